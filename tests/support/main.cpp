@@ -1,0 +1,43 @@
+// standin-exchange: the stand-in exchange service as a program, serving the demo company for
+// local trials. Point the client at it with the two addresses it prints.
+#include "standinexchange.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Stand-in of the exchange service on 127.0.0.1 for local trials."));
+    parser.addHelpOption();
+    const QCommandLineOption apiPort(QStringLiteral("api-port"),
+                                     QStringLiteral("REST port (default: a free port)."),
+                                     QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption feedPort(QStringLiteral("feed-port"),
+                                      QStringLiteral("Event-feed port (default: a free port)."),
+                                      QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption company(QStringLiteral("company"),
+                                     QStringLiteral("Company data file."), QStringLiteral("file"),
+                                     QStringLiteral(ZOV_STANDIN_DATA_DIR "/demo-company.json"));
+    parser.addOptions({apiPort, feedPort, company});
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    zov::test::standInExchange exchange;
+    if (!exchange.loadCompany(parser.value(company))) {
+        err << "cannot read company data " << parser.value(company) << Qt::endl;
+        return 1;
+    }
+    if (!exchange.start(parser.value(apiPort).toUShort(), parser.value(feedPort).toUShort())) {
+        err << "cannot listen on 127.0.0.1" << Qt::endl;
+        return 1;
+    }
+    out << "ZOV_API_URL=" << exchange.apiUrl().toString() << Qt::endl;
+    out << "ZOV_FEED_URL=" << exchange.feedUrl().toString() << Qt::endl;
+    out << "demo user: " << exchange.account().value(u"username").toString() << Qt::endl;
+    return app.exec();
+}
