@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QSharedPointer>
+
+namespace zov {
+
+// Base of every item shown in a list. Items are shared through QSharedPointer and never deleted
+// by hand; QML only borrows them (C++ ownership).
+class listItem : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString id READ id WRITE setId NOTIFY dataChanged)
+    Q_PROPERTY(bool deprecated READ deprecated WRITE setDeprecated NOTIFY dataChanged)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY dataChanged)
+    Q_PROPERTY(QString displayText READ displayText NOTIFY dataChanged)
+    Q_PROPERTY(
+        QString displayIconName READ displayIconName WRITE setDisplayIconName NOTIFY dataChanged)
+
+public:
+    explicit listItem(QObject *parent = nullptr);
+    ~listItem() override;
+
+    virtual QString id() const;
+    virtual QString displayText() const;
+    // Reads the item's own keys from a server object.
+    virtual bool parseFromJSON(const QJsonObject &json) = 0;
+    // Takes over the data of a newer copy of the same item (same id).
+    virtual bool update(const QSharedPointer<zov::listItem> &other) = 0;
+    // A new, unshared copy for editing; null for classes that do not support copies.
+    virtual listItem *copy();
+
+    void setId(const QString &id);
+    bool deprecated() const { return m_deprecated; }
+    // Only a mark for list synchronisation: emits nothing.
+    void setDeprecated(bool deprecated) { m_deprecated = deprecated; }
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    QString displayIconName() const { return m_displayIconName; }
+    void setDisplayIconName(const QString &name);
+
+public slots:
+    void removeFromSourceModel();
+
+signals:
+    void dataChanged();
+    // Asks the list that holds the item to drop it.
+    void selfRemoveItem();
+
+private:
+    QString m_id;
+    QString m_displayIconName;
+    bool m_deprecated = false;
+    bool m_enabled = true;
+};
+
+} // namespace zov

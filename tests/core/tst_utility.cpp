@@ -1,0 +1,478 @@
+#include "utility.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using zov::utility;
+
+class tst_utility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseString_data();
+    void parseString();
+    void typedReaders_data();
+    void typedReaders();
+    void readersWithKeys();
+    void escaping_data();
+    void escaping();
+    void fixSpecialCharacters();
+    void fixLinks();
+    void fixEmoji_data();
+    void fixEmoji();
+
+    void isPhoneNumber_data();
+    void isPhoneNumber();
+    void trimCountryCode_data();
+    void trimCountryCode();
+    void sanitizePhoneNumber_data();
+    void sanitizePhoneNumber();
+    void numberFromLink_data();
+    void numberFromLink();
+
+    void folders();
+    void assetsDir();
+    void formatSecs_data();
+    void formatSecs();
+    void dates();
+    void validateFile();
+    void smallConversions();
+    void qmlSingleton();
+};
+
+void tst_utility::parseString_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("null") << QJsonValue() << QString();
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QString();
+    QTest::newRow("bool") << QJsonValue(true) << QString();
+    QTest::newRow("array") << QJsonValue(QJsonArray{1}) << QString();
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << QString();
+    QTest::newRow("fraction dropped") << QJsonValue(12.9) << "12";
+    QTest::newRow("numeric id") << QJsonValue(1234567890123.0) << "1234567890123";
+    QTest::newRow("negative keeps its sign") << QJsonValue(-1) << "-1";
+    QTest::newRow("negative fraction") << QJsonValue(-7.8) << "-7";
+    QTest::newRow("above signed range") << QJsonValue(1.8e19) << "18000000000000000000";
+    QTest::newRow("plain") << QJsonValue("Anna Berg") << "Anna Berg";
+    QTest::newRow("escaped") << QJsonValue("Caf%C3%A9%20%2B1") << "Café +1";
+    QTest::newRow("plus stays") << QJsonValue("a+b") << "a+b";
+    QTest::newRow("percent then blank") << QJsonValue("50% off") << "50% off";
+    QTest::newRow("percent at end") << QJsonValue("100%") << "100%";
+    QTest::newRow("percent not utf-8") << QJsonValue("50%Cash, 20%ab") << "50%Cash, 20%ab";
+    QTest::newRow("percent half hex") << QJsonValue("%4G%4") << "%4G%4";
+}
+
+void tst_utility::parseString()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, expected);
+    const QString text = utility::parseString(value);
+    QCOMPARE(text, expected);
+    QCOMPARE(text.isNull(), expected.isNull());
+}
+
+void tst_utility::typedReaders_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<int>("asInt");   // parseInt with the default 7
+    QTest::addColumn<bool>("asBool"); // parseBool with the default true
+    QTest::addColumn<double>("asDouble");
+
+    QTest::newRow("null") << QJsonValue() << 7 << true << 0.0;
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << 7 << true << 0.0;
+    QTest::newRow("array") << QJsonValue(QJsonArray{}) << 7 << true << 0.0;
+    QTest::newRow("object") << QJsonValue(QJsonObject{}) << 7 << true << 0.0;
+    QTest::newRow("bool false") << QJsonValue(false) << 7 << false << 0.0;
+    QTest::newRow("bool true") << QJsonValue(true) << 7 << true << 0.0;
+    QTest::newRow("whole number") << QJsonValue(42) << 42 << true << 42.0;
+    QTest::newRow("negative number") << QJsonValue(-3) << -3 << true << -3.0;
+    QTest::newRow("zero") << QJsonValue(0) << 0 << false << 0.0;
+    QTest::newRow("fraction") << QJsonValue(7.5) << 7 << true << 7.5;
+    QTest::newRow("beyond int") << QJsonValue(3e9) << 7 << true << 3e9;
+    QTest::newRow("text 42") << QJsonValue("42") << 42 << true << 42.0;
+    QTest::newRow("text -17") << QJsonValue("-17") << -17 << true << -17.0;
+    QTest::newRow("text 12abc") << QJsonValue("12abc") << 7 << true << 0.0;
+    QTest::newRow("text 2.5") << QJsonValue("2.5") << 7 << true << 2.5;
+    QTest::newRow("text beyond int") << QJsonValue("99999999999") << 7 << true << 99999999999.0;
+    QTest::newRow("empty text") << QJsonValue("") << 7 << false << 0.0;
+    QTest::newRow("text 0") << QJsonValue("0") << 0 << false << 0.0;
+    QTest::newRow("text 1") << QJsonValue("1") << 1 << true << 1.0;
+    QTest::newRow("text false") << QJsonValue("false") << 7 << false << 0.0;
+    QTest::newRow("text FALSE") << QJsonValue("FALSE") << 7 << false << 0.0;
+    QTest::newRow("text true") << QJsonValue("true") << 7 << true << 0.0;
+    QTest::newRow("text no") << QJsonValue("no") << 7 << true << 0.0;
+}
+
+void tst_utility::typedReaders()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(int, asInt);
+    QFETCH(bool, asBool);
+    QFETCH(double, asDouble);
+    QCOMPARE(utility::parseInt(value, 7), asInt);
+    QCOMPARE(utility::parseInt(value), asInt == 7 ? -1 : asInt);
+    QCOMPARE(utility::parseBool(value, true), asBool);
+    QCOMPARE(utility::parseDouble(value), asDouble);
+}
+
+void tst_utility::readersWithKeys()
+{
+    const QJsonObject object =
+        QJsonDocument::fromJson(
+            R"({"nothing": null, "name": "Eva", "count": 5, "code": "x1", "at": "2026-01-31T10:20:30"})")
+            .object();
+    QVERIFY(utility::parseStringOrDefault(object, "nothing", "fallback").isNull());
+    QCOMPARE(utility::parseStringOrDefault(object, "name", "fallback"), "Eva");
+    QCOMPARE(utility::parseStringOrDefault(object, "absent", "fallback"), "fallback");
+    QCOMPARE(utility::parseStringFromIntOrDefault(object, "count"), "5");
+    QCOMPARE(utility::parseStringFromIntOrDefault(object, "code", "fallback"), "-1");
+    QCOMPARE(utility::parseStringFromIntOrDefault(object, "absent", "fallback"), "fallback");
+    QCOMPARE(utility::parseDateTime(object.value("at")),
+             QDateTime(QDate(2026, 1, 31), QTime(10, 20, 30)));
+    QVERIFY(!utility::parseDateTime(object.value("name")).isValid());
+}
+
+void tst_utility::escaping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("escaped");
+
+    QTest::newRow("unreserved") << "Az09-._~" << QByteArray("Az09-._~");
+    QTest::newRow("form characters") << "a b&c=d+e@f%" << QByteArray("a%20b%26c%3Dd%2Be%40f%25");
+    QTest::newRow("non-ascii") << "Åsa 😀" << QByteArray("%C3%85sa%20%F0%9F%98%80");
+}
+
+void tst_utility::escaping()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, escaped);
+    QCOMPARE(utility::escape(text), escaped);
+    QCOMPARE(utility::unescape(QString::fromLatin1(escaped)), text.toUtf8());
+    // Stored escaped strings read back through the typed reader.
+    QCOMPARE(utility::parseString(QJsonValue(QString::fromLatin1(escaped))), text);
+}
+
+void tst_utility::fixSpecialCharacters()
+{
+    QCOMPARE(utility::fixSpecialCharacters("<b>\"Tom\" & 'Jo'</b>\nbye &amp;"),
+             "&lt;b&gt;&quot;Tom&quot; & 'Jo'&lt;/b&gt;<br/>bye &amp;");
+}
+
+void tst_utility::fixLinks()
+{
+    const QString style =
+        "<style>a:link{color:#1D9BD1;text-decoration:none;background-color:transparent;}</style>";
+    const auto anchor = [&](const QString &link) {
+        return style + QString("<a href='%1' target='_blank'>%1</a>").arg(link);
+    };
+
+    QStringList links;
+    QCOMPARE(utility::fixLinks("See https://a.example/x?y=1, or mail eva@b.example.", &links),
+             "See " + anchor("https://a.example/x?y=1") + ", or mail " + anchor("eva@b.example") +
+                 ".");
+    QCOMPARE(links, QStringList({"https://a.example/x?y=1", "eva@b.example"}));
+
+    // A match that QUrl rejects stays text, and the search goes on after it.
+    links.clear();
+    QCOMPARE(utility::fixLinks("http://[oops then ftp://c.example", &links),
+             "http://[oops then " + anchor("ftp://c.example"));
+    QCOMPARE(links, QStringList({"ftp://c.example"}));
+
+    // Line breaks stay outside links, whatever their case; line feeds come back as tags.
+    QCOMPARE(utility::fixLinks("top<br/>http://d.example<BR/>end\nlast"),
+             "top<br/>" + anchor("http://d.example") + "<br/>end<br/>last");
+    QCOMPARE(utility::fixLinks("no links here"), "no links here");
+}
+
+void tst_utility::fixEmoji_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("smile") << "hi :) and :-)"
+                           << "hi 🙂 and 🙂";
+    QTest::newRow("grin any case") << ":D :-D :d :-d"
+                                   << "😀 😀 😀 😀";
+    QTest::newRow("sad and wink") << ":( :-( ;) ;-)"
+                                  << "😟 😟 😉 😉";
+    QTest::newRow("plain") << "time: 10:30"
+                           << "time: 10:30";
+}
+
+void tst_utility::fixEmoji()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(utility::fixEmoji(text), expected);
+}
+
+void tst_utility::isPhoneNumber_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("international") << "+46701234567" << true;
+    QTest::newRow("service code") << "*21#" << true;
+    QTest::newRow("digits") << "0701234567" << true;
+    QTest::newRow("blank") << "070 123" << false;
+    QTest::newRow("dash") << "070-123" << false;
+    QTest::newRow("second plus") << "+46+70" << false;
+    QTest::newRow("lone plus") << "+" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("letters") << "07O" << false;
+    QTest::newRow("trailing line feed") << "0701\n" << false;
+}
+
+void tst_utility::isPhoneNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(bool, expected);
+    QCOMPARE(utility::isPhoneNumber(number), expected);
+    QCOMPARE(utility::isDomesticSwedishNumber("0701"), true);
+    QCOMPARE(utility::isDomesticSwedishNumber("0046701"), false);
+    QCOMPARE(utility::isDomesticSwedishNumber("+46701"), false);
+    QCOMPARE(utility::isDomesticSwedishNumber(""), false);
+}
+
+void tst_utility::trimCountryCode_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("four-digit code first") << "+19395551234"
+                                           << "5551234";
+    QTest::newRow("plus 46") << "+46701234567"
+                             << "701234567";
+    QTest::newRow("00 46") << "0046701234567"
+                           << "701234567";
+    QTest::newRow("national 0") << "0701234567"
+                                << "701234567";
+    QTest::newRow("bare digits") << "701234567"
+                                 << "701234567";
+    QTest::newRow("lone plus") << "+"
+                               << "";
+    QTest::newRow("no known code") << "+0123"
+                                   << "0123";
+    QTest::newRow("three-digit code") << "+3581234"
+                                      << "1234";
+    QTest::newRow("one-digit code") << "+12025550100"
+                                    << "2025550100";
+}
+
+void tst_utility::trimCountryCode()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, expected);
+    QCOMPARE(utility::trimCountryCode(number), expected);
+}
+
+void tst_utility::sanitizePhoneNumber_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("allowStar");
+    QTest::addColumn<bool>("allowHash");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("defaults") << "*12#3" << true << false << QByteArray("*123");
+    QTest::newRow("both allowed") << "*12#3" << true << true << QByteArray("*12#3");
+    QTest::newRow("digits only") << "*12#3" << false << false << QByteArray("123");
+    QTest::newRow("tel link") << "tel:+46 70-123" << true << false << QByteArray("004670123");
+    QTest::newRow("colon last") << "070 12:" << true << false << QByteArray("07012");
+    QTest::newRow("punctuation") << " (070) 12-34 ab é" << true << false << QByteArray("0701234");
+    QTest::newRow("blank only") << "   " << true << false << QByteArray();
+    QTest::newRow("empty") << "" << true << false << QByteArray();
+}
+
+void tst_utility::sanitizePhoneNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(bool, allowStar);
+    QFETCH(bool, allowHash);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(utility::sanitizePhoneNumber(number, allowStar, allowHash), expected);
+    if (allowStar && !allowHash)
+        QCOMPARE(utility::sanitizePhoneNumber(number), expected);
+}
+
+void tst_utility::numberFromLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tel") << "tel:+46701"
+                         << "+46701";
+    QTest::newRow("callto with blank") << "callto:070%20123"
+                                       << "070 123";
+    QTest::newRow("sip user") << "sip:eva@pbx.example"
+                              << "eva@pbx.example";
+    QTest::newRow("upper-case scheme") << "TEL:0701" << QString();
+    QTest::newRow("sips") << "sips:0701" << QString();
+}
+
+void tst_utility::numberFromLink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, expected);
+    const QString number = utility::numberFromLink(link);
+    QCOMPARE(number, expected);
+    QCOMPARE(number.isNull(), expected.isNull());
+}
+
+void tst_utility::folders()
+{
+    // zov_add_test gives each test its own XDG folders.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    QVERIFY(!dataHome.isEmpty());
+    const QString local = utility::localDir();
+    QVERIFY(local.startsWith(dataHome));
+    QVERIFY(local.endsWith("/Brasmoor"));
+    QVERIFY(QFileInfo(local).isDir());
+    QVERIFY(QDir(local).removeRecursively());
+    QCOMPARE(utility::localDir(), local);
+    QVERIFY(QFileInfo(local).isDir());
+
+    QVERIFY(utility::sharedDir().endsWith("/Brasmoor"));
+    QVERIFY(QFileInfo(utility::sharedDir()).isDir());
+    QVERIFY(utility::cacheDir().startsWith(qEnvironmentVariable("XDG_CACHE_HOME")));
+    QVERIFY(QFileInfo(utility::cacheDir()).isDir());
+}
+
+void tst_utility::assetsDir()
+{
+    const QByteArray given = qgetenv("ZOV_ASSETS_DIR");
+    QVERIFY(!given.isEmpty());
+    QCOMPARE(utility::assetsDir(), QString::fromLocal8Bit(given));
+    QCOMPARE(utility::getImage(""), QString());
+    QCOMPARE(utility::getImage("call.svg"),
+             QUrl::fromLocalFile(QString::fromLocal8Bit(given) + "/icons/call.svg").toString());
+    QVERIFY(utility::getImage("call.svg").startsWith("file:///"));
+
+    // Without the override: the assets beside bin/ in a build tree, else the install prefix.
+    qunsetenv("ZOV_ASSETS_DIR");
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString besideProgram = QDir::cleanPath(programDir + "/../assets");
+    QVERIFY(!QFileInfo::exists(besideProgram));
+    QCOMPARE(utility::assetsDir(), QDir::cleanPath(programDir + "/../share/brasmoorv2"));
+    QVERIFY(QDir().mkpath(besideProgram));
+    QCOMPARE(utility::assetsDir(), besideProgram);
+    QVERIFY(QDir(besideProgram).removeRecursively());
+    qputenv("ZOV_ASSETS_DIR", given);
+}
+
+void tst_utility::formatSecs_data()
+{
+    QTest::addColumn<int>("secs");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("zero") << 0 << "00:00";
+    QTest::newRow("negative") << -5 << "00:00";
+    QTest::newRow("5") << 5 << "00:05";
+    QTest::newRow("59") << 59 << "00:59";
+    QTest::newRow("65") << 65 << "01:05";
+    QTest::newRow("3599") << 3599 << "59:59";
+    QTest::newRow("3600") << 3600 << "01:00:00";
+    QTest::newRow("86399") << 86399 << "23:59:59";
+    QTest::newRow("one day") << 86400 << "1d 00:00";
+    QTest::newRow("1d 1h 1m 1s") << 90061 << "1d 01:01:01";
+    QTest::newRow("2d 1h") << 2 * 86400 + 3600 << "2d 01:00:00";
+}
+
+void tst_utility::formatSecs()
+{
+    QFETCH(int, secs);
+    QFETCH(QString, expected);
+    QCOMPARE(utility::formatSecs(secs), expected);
+}
+
+void tst_utility::dates()
+{
+    const QDateTime mondayAfternoon(QDate(2026, 3, 2), QTime(15, 0));
+    QCOMPARE(utility::beginOfWeek(mondayAfternoon), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    QCOMPARE(utility::beginOfWeek(QDateTime(QDate(2026, 3, 8), QTime(9, 30))),
+             QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    QVERIFY(!utility::beginOfWeek(QDateTime()).isValid());
+
+    QCOMPARE(utility::addMonth(QDateTime(QDate(2026, 1, 31), QTime(8, 0))).date(),
+             QDate(2026, 2, 28));
+    QCOMPARE(utility::subMonth(QDateTime(QDate(2024, 3, 31), QTime(8, 0))).date(),
+             QDate(2024, 2, 29));
+
+    QCOMPARE(utility::parseDate("07.03.2026"), QDateTime(QDate(2026, 3, 7), QTime(0, 0)));
+    QVERIFY(utility::isDateValid("29.02.2024"));
+    QVERIFY(!utility::isDateValid("31.02.2024"));
+    QVERIFY(!utility::isDateValid("2024-02-01"));
+}
+
+void tst_utility::validateFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("installer.dmg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray content(20000, 'x'); // spans several read blocks
+    file.write(content);
+    file.close();
+    const QString digest = QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex();
+
+    QVERIFY(utility::validateFile(path, digest));
+    QVERIFY(utility::validateFile(path, digest.toUpper()));
+    QVERIFY(!utility::validateFile(path, ""));
+    QVERIFY(!utility::validateFile(path,
+                                   QString(digest).replace(0, 1, digest.at(0) == 'a' ? "b" : "a")));
+    QVERIFY(!utility::validateFile(dir.filePath("missing"), digest));
+}
+
+void tst_utility::smallConversions()
+{
+    QCOMPARE(utility::qmlUrlToFilePath("file:///tmp/a%20b.wav"), "/tmp/a b.wav");
+    QCOMPARE(utility::qmlUrlToFilePath("https://example.com/a.wav"), QString());
+
+    const QString random = utility::randomString();
+    QVERIFY(QRegularExpression("^[A-Za-z0-9]{12}$").match(random).hasMatch());
+    // Calls within one second differ.
+    QVERIFY(random != utility::randomString());
+
+    QCOMPARE(
+        utility::inputKeyToShortcutSequence(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier),
+        "Ctrl+Shift+A");
+    QCOMPARE(utility::inputKeyToShortcutSequence(Qt::Key_F5, Qt::NoModifier), "F5");
+}
+
+void tst_utility::qmlSingleton()
+{
+    utility::registerQmlTypes();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import zov.utility 1.0
+        QtObject {
+            property string secs: ZOVUtility.formatSecs(3600)
+            property string name: ZOVUtility.parseString({"name": "Caf%C3%A9"}.name)
+            property int missing: ZOVUtility.parseInt(undefined)
+            property bool dialable: ZOVUtility.isPhoneNumber(ZOVUtility.sanitizePhoneNumber("+46 (70) 12"))
+            property string html: ZOVUtility.fixLinks("x http://a.example")
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("secs").toString(), "01:00:00");
+    QCOMPARE(object->property("name").toString(), "Café");
+    QCOMPARE(object->property("missing").toInt(), -1);
+    QCOMPARE(object->property("dialable").toBool(), true);
+    QVERIFY(object->property("html").toString().contains("<a href='http://a.example'"));
+}
+
+QTEST_MAIN(tst_utility)
+#include "tst_utility.moc"
