@@ -1,0 +1,74 @@
+#include "settingsitem.h"
+
+#include "utility.h"
+
+#include <QSignalBlocker>
+
+namespace zovPref {
+
+settingsItem::settingsItem(QObject *parent)
+    : zov::listItem(parent)
+{}
+
+bool settingsItem::update(const QSharedPointer<zov::listItem> &)
+{
+    return true;
+}
+
+void settingsItem::setIdQuietly(const QString &id)
+{
+    const QSignalBlocker quiet(this);
+    setId(id);
+}
+
+void settingsItem::readId(const QJsonObject &json)
+{
+    if (json.contains(QStringLiteral("id")))
+        setIdQuietly(zov::utility::parseString(json.value(QStringLiteral("id"))));
+}
+
+void settingsItem::readString(const QJsonObject &json, const QString &key, QString &member)
+{
+    if (json.contains(key))
+        member = zov::utility::parseString(json.value(key));
+}
+
+void settingsItem::readBool(const QJsonObject &json, const QString &key, bool &member)
+{
+    if (json.contains(key))
+        member = zov::utility::parseBool(json.value(key), false);
+}
+
+void settingsItem::readInt(const QJsonObject &json, const QString &key, int &member)
+{
+    if (json.contains(key))
+        member = zov::utility::parseInt(json.value(key), -1);
+}
+
+void settingsItem::readDouble(const QJsonObject &json, const QString &key, double &member)
+{
+    if (json.contains(key))
+        member = zov::utility::parseDouble(json.value(key));
+}
+
+void settingsItem::appendStrings(const QJsonObject &json, const QString &key, QStringList &list)
+{
+    const QJsonArray array = json.value(key).toArray();
+    for (const QJsonValue &value : array)
+        list.append(zov::utility::parseString(value));
+}
+
+QString settingsItem::escaped(const QString &text)
+{
+    return QString::fromLatin1(zov::utility::escape(text));
+}
+
+QJsonArray settingsItem::escaped(const QStringList &texts)
+{
+    QJsonArray array;
+    for (const QString &text : texts)
+        array.append(escaped(text));
+    return array;
+}
+
+} // namespace zovPref
