@@ -1,0 +1,10 @@
+import QtQuick
+import "../../Templates"
+
+// Brasmoor's dark style.
+DarkStyleTemplate {
+    branding {
+        authFormLogoImage: "/images/LogoDark.png"
+        authFormBackgroundImage: ""
+    }
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import "../Components"
+
+QtObject {
+    property color backgroundColor: "#E5E5E5"
+    property color textColor: "#777777"
+    property ButtonStyle button: ButtonStyle {}
+    property DropdownStyle dropdown: DropdownStyle {}
+    property TextInputStyle input: TextInputStyle {}
+}

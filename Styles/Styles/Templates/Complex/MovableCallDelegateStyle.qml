@@ -1,0 +1,7 @@
+import QtQuick
+
+QtObject {
+    property color backgroundNormalColor: "#EFEFEF"
+    property color backgroundPressedColor: "#FFFFFF"
+    property color borderColor: "#FFFFFF"
+}

@@ -1,0 +1,24 @@
+import QtQuick
+
+QtObject {
+    property color ownBackgroundColor: "#323232"
+    property color ownTextColor: "#FFFFFF"
+    property color ownNameTextColor: "#FFFFFF"
+    property color ownTimeTextColor: "#FFFFFF"
+    property color userBackgroundColor: "#E5E5E5"
+    property color userTextColor: "#666666"
+    property color userNameTextColor: "#666666"
+    property color userTimeTextColor: "#666666"
+    property color footerTextColor: "#666666"
+    property color headerTextColor: "#666666"
+    property ButtonStyle userButtonStyle: ButtonStyle {
+        iconNormalColor: "#777777"
+        iconPressedColor: "#999999"
+        iconHoveredColor: "#999999"
+    }
+    property ButtonStyle ownButtonStyle: ButtonStyle {
+        iconNormalColor: "#777777"
+        iconPressedColor: "#FFFFFF"
+        iconHoveredColor: "#FFFFFF"
+    }
+}

@@ -1,0 +1,5 @@
+import QtQuick
+
+QtObject {
+    property color normalColor: "#E5E5E5"
+}

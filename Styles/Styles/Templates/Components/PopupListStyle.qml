@@ -1,0 +1,6 @@
+import QtQuick
+
+QtObject {
+    property PopupStyle popupStyle: PopupStyle {}
+    property ButtonStyle buttonStyle: ButtonStyle {}
+}

@@ -1,0 +1,143 @@
+import QtQuick
+
+// The light theme: dark text on white and light grey surfaces, the brand colour on the main buttons.
+StyleTemplate {
+    id: root
+
+    defaultButtonStyle {
+        backgroundNormalColor: root.branding.mainColor
+        backgroundPressedColor: "#FFFFFF"
+        backgroundHoveredColor: root.branding.mainColor
+        backgroundDisabledColor: "#D1D1D1"
+        iconPressedColor: root.branding.mainColor
+        textPressedColor: root.branding.mainColor
+    }
+    fullscreenButtonStyle {
+        iconNormalColor: "#555555"
+        iconPressedColor: "#777777"
+        iconHoveredColor: "#777777"
+        iconDisabledColor: "#999999"
+        textNormalColor: "#555555"
+        textHoveredColor: "#777777"
+        textPressedColor: "#777777"
+        textDisabledColor: "#999999"
+    }
+    // Pressed and checked are one colour here; the checked shade is kept so that a checked
+    // button stands out from its neighbours.
+    button2 {
+        backgroundNormalColor: "#F3F3F3"
+        backgroundCheckedColor: "#DADADA"
+        backgroundHoveredColor: "#DADADA"
+        backgroundDisabledColor: "#F3F3F3"
+        iconNormalColor: "#505050"
+        iconHoveredColor: "#222222"
+        iconPressedColor: "#222222"
+        iconDisabledColor: "#818181"
+        textNormalColor: "#505050"
+        textPressedColor: "#505050"
+        textHoveredColor: "#505050"
+    }
+    button3: button2
+    button4 {
+        iconNormalColor: "#505050"
+        iconPressedColor: "#505050"
+        iconHoveredColor: "#777777"
+        iconDisabledColor: "#818181"
+        textNormalColor: "#505050"
+        textHoveredColor: "#777777"
+        textPressedColor: "#505050"
+    }
+    button5 {
+        backgroundPressedColor: "#E5E5E5"
+        backgroundHoveredColor: "#E5E5E5"
+        backgroundNormalColor: "#FFFFFF"
+        borderNormalColor: "#E5E5E5"
+        borderPressedColor: "#E5E5E5"
+        borderHoveredColor: "#E5E5E5"
+        borderDisabledColor: "#E5E5E5"
+        iconNormalColor: "#606060"
+        iconPressedColor: "#606060"
+        iconHoveredColor: "#606060"
+        iconDisabledColor: "#606060"
+        textNormalColor: "#606060"
+        textHoveredColor: "#404040"
+        textPressedColor: "#404040"
+        textDisabledColor: "#606060"
+    }
+    button6 {
+        backgroundNormalColor: "#F3F3F3"
+        backgroundPressedColor: "#F3F3F3"
+        backgroundHoveredColor: "#F3F3F3"
+        backgroundDisabledColor: "#F3F3F3"
+        iconNormalColor: "#505050"
+        iconPressedColor: "#F3F3F3"
+    }
+    defaultToolButton {
+        iconPressedColor: "#505050"
+    }
+    toolButton2 {
+        iconNormalColor: "#606060"
+        iconPressedColor: "#3D3D3D"
+        iconHoveredColor: "#292929"
+    }
+    toolButton3 {
+        iconNormalColor: "#929599"
+        iconPressedColor: "#929599"
+        iconHoveredColor: "#929599"
+        iconDisabledColor: "#929599"
+    }
+    toolButton4 {
+        backgroundNormalColor: "#E2E2E2"
+        backgroundPressedColor: "#FFFFFF"
+        backgroundHoveredColor: "#EAEAEA"
+        backgroundDisabledColor: "#E2E2E2"
+        iconNormalColor: "#606060"
+        iconPressedColor: "#404040"
+        iconHoveredColor: "#404040"
+        iconDisabledColor: "#B7B7B7"
+        textNormalColor: "#606060"
+        textHoveredColor: "#404040"
+        textPressedColor: "#404040"
+        textDisabledColor: "#606060"
+    }
+    toolButton5 {
+        iconNormalColor: "#606060"
+        iconPressedColor: "#3D3D3D"
+        iconHoveredColor: "#292929"
+        iconDisabledColor: "#B7B7B7"
+    }
+    defaultMultiLineInput {
+        backgroundColor: "#EFEFEF"
+        textColor: "#3D3D3D"
+        placeholderTextColor: "#777777"
+        headlightLineActiveColor: "#E5E5E5"
+        headlightLineNormalColor: "#E5E5E5"
+    }
+    switcher {
+        backgroundNormalColor: "#777777"
+        backgroundCheckedColor: root.branding.mainColor
+        backgroundDisabledColor: "#B7B7B7"
+    }
+    circleStat {
+        progressColor1: root.branding.mainColor
+    }
+    mainSearchBar {
+        button1: root.button5
+        button2: root.toolButton5
+    }
+    searchBar {
+        backgroundColor: "#E5E5E5"
+        textColor: "#606060"
+        iconColor: "#606060"
+    }
+    counter3 {
+        backgroundColor: "#FFFFFF"
+        borderColor: "#FFFFFF"
+        textColor: "#606060"
+    }
+    counter4 {
+        backgroundColor: "#606060"
+        borderColor: "#606060"
+        textColor: "#FFFFFF"
+    }
+}
