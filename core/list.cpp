@@ -52,12 +52,8 @@ void list::insert(int row, const QList<itemPtr> &items)
         m_items.insert(row, items.first());
     else
         m_items = m_items.mid(0, row) + items + m_items.mid(row);
-    for (const itemPtr &item : items) {
-        connect(item.data(), &listItem::dataChanged, this, &list::emitDataChanged,
-                Qt::UniqueConnection);
-        connect(item.data(), &listItem::selfRemoveItem, this, &list::selfRemoveItem,
-                Qt::UniqueConnection);
-    }
+    for (const itemPtr &item : items)
+        connectItem(item.data(), Full);
     if (appending && m_indexed) {
         for (int r = row; r < count(); ++r) {
             const listItem *item = m_items.at(r).data();
@@ -244,9 +240,9 @@ void list::buildIndex() const
         m_firstRowByItem.insert(item, row);
     }
     if (m_unwatchedItems) {
+        // Connecting is bookkeeping of the index, which const look-ups build on demand.
         for (const itemPtr &item : m_items)
-            connect(item.data(), &listItem::dataChanged, this, &list::watchedItemChanged,
-                    Qt::UniqueConnection);
+            const_cast<list *>(this)->connectItem(item.data(), IdWatch);
         m_unwatchedItems = false;
     }
     m_indexed = true;
@@ -335,11 +331,28 @@ listItem *list::copyAt(int row)
     return copy;
 }
 
-void list::emitDataChanged()
+void list::connectItem(listItem *item, connection kind)
 {
-    const auto *item = qobject_cast<const listItem *>(sender());
-    if (!item)
+    int &made = m_connections[item];
+    if (made == 0)
+        connect(item, &QObject::destroyed, this, [this, item] { m_connections.remove(item); });
+    if (made & (Full | kind))
         return;
+    made |= kind;
+    if (kind == IdWatch) {
+        connect(item, &listItem::dataChanged, this, [this, item] {
+            if (m_indexed)
+                checkIndexedSender(item);
+        });
+        return;
+    }
+    connect(item, &listItem::dataChanged, this, [this, item] { emitDataChanged(item); });
+    connect(item, &listItem::selfRemoveItem, this,
+            [this, item] { selfRemoveItem(QPointer<listItem>(item)); });
+}
+
+void list::emitDataChanged(const listItem *item)
+{
     if (!m_indexed)
         buildIndex();
     const int row = checkIndexedSender(item);
@@ -347,16 +360,9 @@ void list::emitDataChanged()
         emit dataChanged(index(row), index(row), {});
 }
 
-void list::watchedItemChanged()
-{
-    if (const auto *item = qobject_cast<const listItem *>(sender()); item && m_indexed)
-        checkIndexedSender(item);
-}
-
-void list::selfRemoveItem()
+void list::selfRemoveItem(const QPointer<listItem> &item)
 {
     // Removal runs after the emitting code has returned; by then the item may be gone.
-    QPointer<listItem> item = qobject_cast<listItem *>(sender());
     QMetaObject::invokeMethod(
         this,
         [this, item] {

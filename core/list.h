@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSharedPointer>
 #include <functional>
 
@@ -79,12 +80,13 @@ signals:
     void countChanged();
     void itemsMoved();
 
-private slots:
-    void emitDataChanged();
-    void selfRemoveItem();
-    void watchedItemChanged();
-
 private:
+    // Connections are made once per item and never cut. They carry the item itself, since
+    // QObject::sender() walks every connection of the list and gets slow with many items.
+    enum connection { Full = 1, IdWatch = 2 };
+    void connectItem(listItem *item, connection kind);
+    void emitDataChanged(const listItem *item);
+    void selfRemoveItem(const QPointer<listItem> &item);
     bool isRow(int row) const { return row >= 0 && row < m_items.size(); }
     void replaceItems(const QList<itemPtr> &items);
     void dropIndex() const { m_indexed = false; }
@@ -92,11 +94,14 @@ private:
     // Row of the sender in the index, or -1; drops the index when the sender's id changed.
     int checkIndexedSender(const listItem *sender) const;
 
+    // Declared before the items: items that die with the list still find it here.
+    mutable QHash<const listItem *, int> m_connections;
     QList<itemPtr> m_items;
 
     mutable bool m_indexed = false;
     // Items that entered through update/reset carry no connection yet that reports id changes.
     mutable bool m_unwatchedItems = false;
+
     mutable QHash<QString, int> m_firstRowById;
     mutable QHash<const listItem *, int> m_firstRowByItem;
     mutable QList<QString> m_indexedIds;
