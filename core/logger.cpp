@@ -95,7 +95,7 @@ void logger::newMessageHandler(QtMsgType type, const QMessageLogContext &context
 void logger::dump(QtMsgType type, const QString &moduleName, const QString &description,
                   const QString &data, const QMessageLogContext &context)
 {
-    auto record = QSharedPointer<logRecord>::create();
+    QSharedPointer<logRecord> record;
     bool addHere = false;
     {
         const QMutexLocker lock(&m_mutex);
@@ -110,6 +110,7 @@ void logger::dump(QtMsgType type, const QString &moduleName, const QString &desc
         }
         removeOldFiles();
 
+        record = QSharedPointer<logRecord>::create();
         record->setDateTime(now);
         record->setModuleName(moduleName.isEmpty() ? QStringLiteral("qtInternals") : moduleName);
         record->setThreadId(QString::number(qint64(QThread::currentThreadId())));
