@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-// Reads back what the process logged, newest first. Records from other threads reach the
-// logger's list through the event loop, so callers poll with QTRY_*.
+// Reads back what the process logged, oldest first. Records reach the logger's list through the
+// event loop whenever another thread has logged, so callers poll with QTRY_*.
 namespace zov::test {
 
 inline QStringList loggedData(const QString &description)
@@ -16,7 +16,7 @@ inline QStringList loggedData(const QString &description)
     for (const auto &item : logger::instance()->records()->items()) {
         const auto record = item.objectCast<logRecord>();
         if (record && record->description() == description)
-            data.append(record->data());
+            data.prepend(record->data());
     }
     return data;
 }

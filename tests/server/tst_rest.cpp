@@ -326,7 +326,7 @@ void tst_rest::unsupportedOperation()
                                        at(m_exchange->apiUrl(), u"/user/7"_qs), "a=1");
     sent outcome(*m_client, request);
     QTest::qWait(100);
-    QCOMPARE(zov::test::loggedData(u"unsupported request type"_qs), QStringList{QString()});
+    QTRY_COMPARE(zov::test::loggedData(u"unsupported request type"_qs), QStringList{QString()});
     QVERIFY(m_exchange->requests().isEmpty());
     QCOMPARE(outcome.finished->count() + outcome.failed->count(), 0);
     QVERIFY(!request->reply());
@@ -414,7 +414,7 @@ void tst_rest::outcomes()
     // Qt itself may repeat a request whose connection closed unanswered; the client never does.
     QCOMPARE(received > 0, kind >= 0);
     QCOMPARE(m_exchange->requests().size(), received);
-    QCOMPARE(zov::test::loggedData(u"network error"_qs).size(), ok ? 0 : 1);
+    QTRY_COMPARE(zov::test::loggedData(u"network error"_qs).size(), ok ? 0 : 1);
 }
 
 void tst_rest::unauthorized_data()
