@@ -1,0 +1,19 @@
+#include "items/registercomponents.h"
+
+#include "items/hotkey.h"
+#include "items/localsvgicon.h"
+#include "items/taskbarnotifier.h"
+
+#include <QQmlEngine>
+
+namespace zov {
+
+void registerComponents()
+{
+    const char *uri = "zov.components";
+    qmlRegisterType<taskbarNotifier>(uri, 1, 0, "ZOVTaskbarNotifier");
+    qmlRegisterType<hotkey>(uri, 1, 0, "ZOVHotkey");
+    qmlRegisterType<LocalSvgIcon>(uri, 1, 0, "LocalSvgIcon");
+}
+
+} // namespace zov

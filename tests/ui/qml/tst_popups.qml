@@ -1,0 +1,381 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import zov.utility
+import "qrc:/ui/Components" as Components
+
+// The shared list popup, message box and note editor, placed as the main window places them.
+Item {
+    id: rootPage
+
+    width: 800
+    height: 600
+
+    RegularExpressionValidator {
+        id: dateValidator
+        regularExpression: /^\d{4}-\d{2}-\d{2}$/
+    }
+    Components.GlobalListPopup {
+        id: globalListPopup
+    }
+    Components.MessageBox {
+        id: messageBox
+    }
+    Components.TextEditor {
+        id: textEditor
+    }
+
+    readonly property var entries: [
+        { "id": "a", "text": "Alpha" },
+        { "id": "b", "text": "Bravo, a rather longer entry for the width", "icon": "call.svg" },
+        { "id": "c", "text": "Charlie", "enabled": false }
+    ]
+
+    Component {
+        id: dropdownComponent
+        Components.Dropdown { x: 20; y: 20; width: 160; popupModel: rootPage.entries }
+    }
+    Component {
+        id: toolDropdownComponent
+        Components.ToolDropdown { x: 300; y: 20 }
+    }
+    Component {
+        id: roundDropdownComponent
+        Components.RoundDropdown { x: 400; y: 20 }
+    }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+    Component {
+        id: answerComponent
+
+        Connections {
+            property int ok: 0
+            property int cancel: 0
+            property string note: ""
+
+            enabled: false
+            ignoreUnknownSignals: true
+            function onOkClicked(text) { ++ok; if (text !== undefined) note = text }
+            function onCancelClicked() { ++cancel }
+        }
+    }
+    Component {
+        id: splitterComponent
+
+        Components.Splitter {
+            width: 200
+            height: 400
+            snapTo: 52
+
+            Rectangle { color: "gray"; SplitView.preferredHeight: 110 }
+            Rectangle { color: "white" }
+        }
+    }
+    Component {
+        id: listComponent
+
+        Components.ExtListView {
+            width: 200
+            height: 200
+            model: 100
+            headerPositioning: ListView.OverlayHeader
+            header: Components.MoveTopButton {}
+            delegate: Rectangle { width: 200; height: 40 }
+        }
+    }
+    Component {
+        id: datePickerComponent
+        Components.DatePicker { x: 20; y: 100; width: 240 }
+    }
+    Component {
+        id: stackComponent
+
+        Components.AnimatedStackLayout {
+            width: 100
+            height: 100
+            padding: 10
+
+            Item {}
+            Item {}
+            Item {}
+        }
+    }
+    Component {
+        id: shortcutComponent
+        Components.AppShortcut {}
+    }
+
+    TestCase {
+        name: "Popups"
+        when: windowShown
+
+        function cleanup() {
+            globalListPopup.close()
+            messageBox.close()
+            tryCompare(globalListPopup, "visible", false)
+            tryCompare(messageBox, "visible", false)
+        }
+
+        function arrowOf(dropdown) {
+            for (let i = 0; i < dropdown.children.length; ++i) {
+                const child = dropdown.children[i]
+                if (child.connector === dropdown)
+                    return child
+            }
+            return null
+        }
+
+        function rowAt(index) {
+            return globalListPopup.contentItem.itemAtIndex(index)
+        }
+
+        function test_dropButtonWithOneEntry_data() {
+            return [
+                { tag: "dropdown", component: dropdownComponent, shown: true },
+                { tag: "tool dropdown", component: toolDropdownComponent, shown: false },
+                { tag: "round dropdown", component: roundDropdownComponent, shown: false }
+            ]
+        }
+
+        function test_dropButtonWithOneEntry(data) {
+            const control = createTemporaryObject(data.component, rootPage,
+                                                  { popupModel: [{ "id": "x", "text": "Only" }] })
+            compare(arrowOf(control).visible, data.shown)
+            control.popupModel = rootPage.entries
+            compare(arrowOf(control).visible, true)
+            compare(control.width, data.component === dropdownComponent ? 160 : 54)
+        }
+
+        function test_popupOpensBelowAndGrows() {
+            const dropdown = createTemporaryObject(dropdownComponent, rootPage)
+            compare(dropdown.displayText, "Alpha")
+            mouseClick(arrowOf(dropdown))
+            tryCompare(globalListPopup, "opened", true)
+            verify(dropdown.isPopupOpenedForThis)
+            compare(globalListPopup.count, 3)
+            tryCompare(globalListPopup, "height", 3 * 42 + 2)
+            compare(globalListPopup.y, dropdown.y + dropdown.height + 8)
+            // Grown to the widest row (with its icon), capped at 300, right edges aligned.
+            verify(globalListPopup.width > 200 && globalListPopup.width <= 300)
+            compare(globalListPopup.x, dropdown.x + dropdown.width - globalListPopup.width < 0
+                    ? 0 : dropdown.x + dropdown.width - globalListPopup.width)
+        }
+
+        function test_popupStaysInsideWindow() {
+            const dropdown = createTemporaryObject(dropdownComponent, rootPage,
+                                                   { x: 700, horizontalPopupDirection: Components.GlobalListPopupConnector.Right,
+                                                     popupFixedWidth: 250 })
+            dropdown.openPopup()
+            tryCompare(globalListPopup, "opened", true)
+            compare(globalListPopup.width, 250)
+            compare(globalListPopup.x, rootPage.width - 250)
+            dropdown.verticalPopupDirection = Components.GlobalListPopupConnector.Up
+            dropdown.y = 400
+            globalListPopup.updatePosition()
+            compare(globalListPopup.y, 400 - globalListPopup.height - 8)
+        }
+
+        function test_arrowClosesWithoutReopening() {
+            const dropdown = createTemporaryObject(dropdownComponent, rootPage)
+            const arrow = arrowOf(dropdown)
+            mouseClick(arrow)
+            tryCompare(globalListPopup, "opened", true)
+            mouseClick(arrow)
+            tryCompare(globalListPopup, "visible", false)
+            wait(50)
+            compare(globalListPopup.visible, false)
+            mouseClick(arrow)
+            tryCompare(globalListPopup, "opened", true)
+        }
+
+        // A choice answers the control that opened the popup, and nobody else.
+        function test_choiceAnswersOnlyTheCaller() {
+            const first = createTemporaryObject(dropdownComponent, rootPage)
+            const second = createTemporaryObject(dropdownComponent, rootPage, { y: 300 })
+            const firstSpy = createTemporaryObject(spyComponent, rootPage, { target: first, signalName: "clicked" })
+            const secondSpy = createTemporaryObject(spyComponent, rootPage, { target: second, signalName: "clicked" })
+            first.openPopup()
+            tryCompare(globalListPopup, "height", 3 * 42 + 2)
+            tryVerify(() => rowAt(1) !== null)
+            mouseClick(rowAt(1))
+            compare(firstSpy.count, 1)
+            compare(firstSpy.signalArguments[0][0], "b")
+            compare(firstSpy.signalArguments[0][1], 1)
+            compare(first.currentIndex, 1)
+            compare(first.displayText, rootPage.entries[1].text)
+            compare(secondSpy.count, 0)
+            tryCompare(globalListPopup, "visible", false)
+            verify(!first.connection.enabled)
+        }
+
+        function test_disabledEntryIgnoresClicks() {
+            const dropdown = createTemporaryObject(dropdownComponent, rootPage)
+            const spy = createTemporaryObject(spyComponent, rootPage, { target: dropdown, signalName: "clicked" })
+            dropdown.openPopup()
+            tryCompare(globalListPopup, "opened", true)
+            tryCompare(globalListPopup, "height", 3 * 42 + 2)
+            tryVerify(() => rowAt(2) !== null)
+            verify(rowAt(0).entry.enabled)
+            verify(!rowAt(2).entry.enabled)
+            mouseClick(rowAt(2))
+            compare(spy.count, 0)
+            verify(globalListPopup.visible)
+        }
+
+        function test_messageBoxAnswers_data() {
+            return [
+                { tag: "ok", ok: true, cancel: true, action: "ok", answers: [1, 0] },
+                { tag: "cancel", ok: true, cancel: true, action: "cancel", answers: [0, 1] },
+                { tag: "escape with cancel", ok: true, cancel: true, action: "escape", answers: [0, 1] },
+                { tag: "background with cancel", ok: true, cancel: true, action: "background", answers: [0, 1] },
+                { tag: "background with ok only", ok: true, cancel: false, action: "background", answers: [1, 0] },
+                { tag: "escape with ok only", ok: true, cancel: false, action: "escape", answers: [0, 0] }
+            ]
+        }
+
+        function test_messageBoxAnswers(data) {
+            const asking = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
+            const other = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
+            messageBox.show("Warning", "Restart?", data.ok, data.cancel, asking)
+            tryCompare(messageBox, "opened", true)
+            verify(asking.enabled && !other.enabled)
+            const buttons = messageBox.contentItem.children[0].children[1].children[2].children
+            if (data.action === "ok")
+                mouseClick(buttons[0])
+            else if (data.action === "cancel")
+                mouseClick(buttons[1])
+            else if (data.action === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(messageBox.contentItem, 5, 5)
+            compare([asking.ok, asking.cancel], data.answers)
+            compare([other.ok, other.cancel], [0, 0])
+            const answered = data.answers[0] + data.answers[1] > 0
+            compare(asking.enabled, !answered)
+            tryCompare(messageBox, "visible", !answered)
+        }
+
+        function test_messageBoxKeepsTextsAndButtons() {
+            messageBox.show("Warning", "First", true, true, null)
+            tryCompare(messageBox, "opened", true)
+            messageBox.close()
+            tryCompare(messageBox, "visible", false)
+            messageBox.show("", "", true, false, null)
+            tryCompare(messageBox, "opened", true)
+            compare(messageBox.header, "Warning")
+            compare(messageBox.text, "First")
+            const buttons = messageBox.contentItem.children[0].children[1].children[2].children
+            verify(buttons[0].visible)
+            verify(!buttons[1].visible)
+            // A click on the panel answers nothing.
+            const spy = createTemporaryObject(spyComponent, rootPage, { target: messageBox, signalName: "okClicked" })
+            mouseClick(messageBox.contentItem.children[0], 10, 10)
+            compare(spy.count, 0)
+        }
+
+        function test_textEditorAnswersWithText() {
+            const asking = createTemporaryObject(answerComponent, rootPage, { target: textEditor })
+            textEditor.open("Note", "old", true, true, asking)
+            verify(textEditor.visible && asking.enabled)
+            const area = textEditor.children[1].children[1].children[1]
+            compare(area.text, "old")
+            area.text = "new note"
+            const okButton = textEditor.children[1].children[1].children[2].children[0]
+            mouseClick(okButton)
+            compare(asking.ok, 1)
+            compare(asking.note, "new note")
+            verify(!asking.enabled)
+            tryCompare(textEditor, "visible", false)
+            textEditor.open("Note", "", true, true, null)
+            compare(area.text, "")
+            textEditor.close()
+            tryCompare(textEditor, "visible", false)
+        }
+
+        function test_splitterSnaps_data() {
+            return [
+                { tag: "down", height: 110, snapped: 104 },
+                { tag: "tie goes up", height: 130, snapped: 156 },
+                { tag: "on a step", height: 104, snapped: 104 }
+            ]
+        }
+
+        function test_splitterSnaps(data) {
+            const splitter = createTemporaryObject(splitterComponent, rootPage)
+            const first = splitter.contentChildren[0]
+            first.SplitView.preferredHeight = data.height
+            tryCompare(first, "height", data.height)
+            const spy = createTemporaryObject(spyComponent, rootPage, { target: splitter, signalName: "handleReleased" })
+            const handleY = data.height + splitter.handleWidth / 2
+            mousePress(splitter, 100, handleY)
+            mouseRelease(splitter, 100, handleY)
+            tryCompare(spy, "count", 1)
+            tryCompare(first, "height", data.snapped)
+        }
+
+        function test_moveTopButtonAfter500() {
+            const list = createTemporaryObject(listComponent, rootPage)
+            const button = list.headerItem
+            compare(button.height, 0)
+            list.contentY = 400
+            compare(button.visible, false)
+            list.contentY = 501
+            tryCompare(button, "height", 30)
+            mouseClick(button)
+            tryCompare(list, "contentY", list.originY)
+            tryCompare(button, "height", 0)
+        }
+
+        function test_datePickerMonths() {
+            const picker = createTemporaryObject(datePickerComponent, rootPage,
+                                                 { currentDate: new Date(2024, 0, 31) })
+            compare(picker.currentText, "2024-01-31")
+            picker.currentDate = ZOVUtility.addMonth(picker.currentDate)
+            compare(picker.currentText, "2024-02-29")
+            picker.currentDate = ZOVUtility.subMonth(new Date(2024, 2, 31))
+            compare(picker.currentDate.getDate(), 29)
+        }
+
+        function test_datePickerTypedDate_data() {
+            return [
+                { tag: "valid", text: "2023-07-14", date: [2023, 6, 14] },
+                { tag: "no such day", text: "2023-02-30", date: [2024, 4, 1] },
+                { tag: "other form", text: "14.07.2023", date: [2024, 4, 1] }
+            ]
+        }
+
+        function test_datePickerTypedDate(data) {
+            const picker = createTemporaryObject(datePickerComponent, rootPage,
+                                                 { currentDate: new Date(2024, 4, 1) })
+            const input = picker.children[1].children[0]
+            input.text = data.text
+            compare(Qt.formatDate(picker.currentDate, "yyyy-MM-dd"),
+                    Qt.formatDate(new Date(data.date[0], data.date[1], data.date[2]), "yyyy-MM-dd"))
+            compare(picker.currentDate.getHours(), 0)
+        }
+
+        function test_animatedStackShowsCurrentPage() {
+            const stack = createTemporaryObject(stackComponent, rootPage)
+            const pages = [stack.children[0], stack.children[1], stack.children[2]]
+            compare(pages.map(page => page.visible), [true, false, false])
+            compare(pages[0].width, 80)
+            compare(pages[0].x, 10)
+            stack.currentIndex = 2
+            compare(pages.map(page => page.visible), [false, false, true])
+        }
+
+        // Text fields hand keys to the shortcut list; that activation passes even when disabled.
+        function test_appShortcutActivatedByTextInput() {
+            const shortcut = createTemporaryObject(shortcutComponent, rootPage,
+                                                   { shortcutId: "hangupCall", enabled: false })
+            const spy = createTemporaryObject(spyComponent, rootPage, { target: shortcut, signalName: "activated" })
+            verify(shortcut.shortcutObject !== null)
+            verify(ZOVApplication.settings.selectedUserShared.processTextInputSequence("Alt+Backspace"))
+            compare(spy.count, 1)
+            shortcut.shortcutId = "noSuchShortcut"
+            compare(shortcut.shortcutObject, null)
+        }
+    }
+}

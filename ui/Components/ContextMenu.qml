@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls as QQC
+import Styles
+
+QQC.Menu {
+    id: root
+
+    property QtObject style: CurrentStyle.object.popupListForLightBackground
+
+    padding: 1
+
+    delegate: QQC.MenuItem {
+        id: item
+
+        implicitWidth: 120
+        implicitHeight: 42
+        padding: 10
+        hoverEnabled: true
+
+        contentItem: Text {
+            text: item.text
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            font.family: fontRegular.name
+            font.pixelSize: 14
+            color: item.hovered ? root.style.buttonStyle.textPressedColor
+                                : root.style.buttonStyle.textNormalColor
+        }
+        background: Rectangle {
+            radius: 5
+            color: item.hovered ? root.style.buttonStyle.backgroundPressedColor
+                                : root.style.buttonStyle.backgroundNormalColor
+        }
+    }
+    background: Rectangle {
+        implicitWidth: 120
+        color: root.style.popupStyle.backgroundColor
+        border.width: 1
+        border.color: root.style.popupStyle.borderColor
+        radius: 5
+    }
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import zov.utility
+
+// The drop arrow of the drop-downs; it turns over while its control's popup is open.
+ToolButton {
+    id: root
+
+    required property GlobalListPopupConnector connector
+    property QtObject indicatorStyle
+
+    width: 20
+    iconSize: 20
+    iconSource: ZOVUtility.getImage("arrow_drop_down.svg")
+    iconRotation: connector.isPopupOpenedForThis ? 180 : 0
+    iconNormalColor: indicatorStyle.iconNormalColor
+    iconPressedColor: indicatorStyle.iconPressedColor
+    iconHoveredColor: indicatorStyle.iconHoveredColor
+    iconDisabledColor: indicatorStyle.iconDisabledColor
+    backgroundNormalColor: "transparent"
+    backgroundPressedColor: "transparent"
+    backgroundHoveredColor: "transparent"
+    backgroundDisabledColor: "transparent"
+    onPressed: connector.setDropArrowPressed()
+    onClicked: connector.openPopup()
+}

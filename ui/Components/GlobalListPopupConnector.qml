@@ -1,0 +1,88 @@
+import QtQuick
+
+// Base of the drop-downs: holds the entries and the selection, and opens the window's one shared
+// list popup (`globalListPopup`) for itself. The popup answers through `connection`, which it
+// enables only while it is open for this control.
+Item {
+    id: root
+
+    enum PopupDirectionType {
+        Up,
+        Down,
+        Right,
+        Left
+    }
+
+    // A JavaScript array of {"id", "text"[, "icon"][, "enabled"]} or a list model.
+    property var popupModel: []
+    readonly property int count: !popupModel ? 0
+                               : Array.isArray(popupModel) ? popupModel.length : popupModel.count
+    property int currentIndex: 0
+    property string displayText: ""
+    property int verticalPopupDirection: GlobalListPopupConnector.Down
+    property int horizontalPopupDirection: GlobalListPopupConnector.Left
+    property int popupSpacing: 8
+    property int popupFixedWidth: 0
+    property int iconAlignment: Qt.AlignLeft
+    property bool closeOnItemClicked: true
+    property int maxVisibleItems: 4
+    property bool highlightFollowsCurrentItem: false
+    property bool iconsVisible: true
+    property int popupIconsSize: 18
+    readonly property bool isPopupOpenedForThis: globalListPopup.visible
+                                                 && globalListPopup.connectorItem === root
+    property Connections connection: Connections {
+        enabled: false
+        target: null
+        ignoreUnknownSignals: true
+
+        function onClicked(itemId, index, text) {
+            root.clicked(itemId, index, text)
+            root.currentIndex = index
+        }
+    }
+
+    property bool __clickBlocked: false
+
+    signal clicked(string itemId, int index, string text)
+
+    function openPopup() {
+        if (__clickBlocked) {
+            __clickBlocked = false
+            return
+        }
+        globalListPopup.callerButtonObjectName = objectName
+        if (isPopupOpenedForThis)
+            globalListPopup.close()
+        else
+            globalListPopup.initializeAndOpen(root)
+    }
+
+    // Called on the press of a click: when the popup is open for this control, the release will
+    // close it, and the click that follows must not open it again.
+    function setDropArrowPressed() {
+        if (isPopupOpenedForThis)
+            __clickBlocked = true
+    }
+
+    function forceUpdate() {
+        if (!popupModel || currentIndex < 0 || currentIndex >= count)
+            displayText = ""
+        else if (Array.isArray(popupModel))
+            displayText = popupModel[currentIndex].text
+        else
+            displayText = popupModel.displayText(currentIndex)
+    }
+
+    onPopupModelChanged: forceUpdate()
+    onCurrentIndexChanged: forceUpdate()
+    onCountChanged: forceUpdate()
+
+    Component.onCompleted: {
+        forceUpdate()
+        // A row rebuilt while its popup stays open takes the popup over.
+        if (globalListPopup.visible && objectName !== ""
+                && objectName === globalListPopup.callerButtonObjectName && !closeOnItemClicked)
+            globalListPopup.recreateConnections(root)
+    }
+}

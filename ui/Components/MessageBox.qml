@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls as QQC
+import QtQuick.Layouts
+import Styles
+
+// The window's one message box. A screen asks with show(..., connection), passing a disabled
+// Connections object that handles okClicked and cancelClicked; the box enables it only while
+// it is up, so only the screen that asked hears the answer.
+QQC.Popup {
+    id: root
+
+    property string header: ""
+    property string text: ""
+    property bool okButtonVisible: false
+    property bool cancelButtonVisible: false
+    property Connections connector: null
+
+    signal okClicked
+    signal cancelClicked
+
+    function show(header, text, okVisible, cancelVisible, connection) {
+        connector = connection ? connection : null
+        if (connector)
+            connector.enabled = true
+        if (header !== "")
+            root.header = header
+        if (text !== "")
+            root.text = text
+        okButtonVisible = okVisible
+        cancelButtonVisible = cancelVisible
+        open()
+        if (cancelVisible)
+            cancelButton.forceActiveFocus()
+    }
+
+    function __finish(answer) {
+        answer()
+        if (connector)
+            connector.enabled = false
+        close()
+    }
+
+    // Cancel, Escape and a click beside the panel: the negative answer when there is one.
+    function __dismiss() {
+        if (cancelButtonVisible)
+            __finish(cancelClicked)
+        else if (okButtonVisible)
+            __finish(okClicked)
+        else
+            close()
+    }
+
+    parent: QQC.Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: QQC.Popup.NoAutoClose
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.InOutQuad }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150; easing.type: Easing.InOutQuad }
+    }
+
+    background: Rectangle {
+        color: "#000000"
+        opacity: 0.5
+    }
+
+    contentItem: MouseArea {
+        onClicked: root.__dismiss()
+        Keys.onEscapePressed: if (root.cancelButtonVisible) root.__dismiss()
+
+        Rectangle {
+            id: panel
+
+            anchors.centerIn: parent
+            width: 400
+            height: column.implicitHeight + 32
+            radius: 4
+            color: CurrentStyle.object.module.backgroundColor1
+
+            // The panel itself takes no answer.
+            MouseArea {
+                anchors.fill: parent
+            }
+            ColumnLayout {
+                id: column
+
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 16
+
+                Text {
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                    text: root.header
+                    color: CurrentStyle.object.module.defaultTextColor
+                    font.family: fontBold.name
+                    font.bold: true
+                    font.pixelSize: 13
+                }
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: root.text
+                    color: CurrentStyle.object.module.defaultTextColor
+                    linkColor: CurrentStyle.object.branding.mainColor
+                    font.family: fontBold.name
+                    font.bold: false
+                    font.pixelSize: 13
+                    onLinkActivated: link => Qt.openUrlExternally(link)
+                }
+                Row {
+                    Layout.alignment: Qt.AlignRight
+                    spacing: 8
+
+                    RectButton {
+                        visible: root.okButtonVisible
+                        style: CurrentStyle.object.button3
+                        text: qsTr("OK")
+                        onClicked: root.__finish(root.okClicked)
+                    }
+                    RectButton {
+                        id: cancelButton
+
+                        visible: root.cancelButtonVisible
+                        style: CurrentStyle.object.button2
+                        text: qsTr("Cancel")
+                        onClicked: root.__finish(root.cancelClicked)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls as QQC
+import Styles
+
+// Read-only rich text that wraps and can be selected and copied (right click: "Copy").
+Item {
+    id: root
+
+    property alias text: edit.text
+    property alias font: edit.font
+    property alias color: edit.color
+    property alias textFormat: edit.textFormat
+    property alias horizontalAlignment: edit.horizontalAlignment
+    property alias selectionColor: edit.selectionColor
+    property alias selectedTextColor: edit.selectedTextColor
+    property alias wrapMode: edit.wrapMode
+
+    signal linkActivated(string link)
+
+    implicitWidth: edit.implicitWidth
+    implicitHeight: edit.implicitHeight
+
+    TextEdit {
+        id: edit
+
+        anchors.fill: parent
+        readOnly: true
+        selectByMouse: true
+        textFormat: TextEdit.RichText
+        wrapMode: TextEdit.Wrap
+        font.family: fontRegular.name
+        font.pixelSize: 14
+        selectionColor: CurrentStyle.object.textSelection.lightSelectionBackgroundColor
+        selectedTextColor: CurrentStyle.object.textSelection.lightSelectedTextColor
+        onLinkActivated: link => root.linkActivated(link)
+        onEditingFinished: if (!menu.visible) deselect()
+    }
+    HoverHandler {
+        cursorShape: edit.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: {
+            if (edit.selectedText === "")
+                edit.selectAll()
+            menu.popup()
+        }
+    }
+    ContextMenu {
+        id: menu
+
+        onClosed: edit.deselect()
+
+        QQC.MenuItem {
+            text: qsTr("Copy")
+            onTriggered: {
+                if (edit.selectedText === "")
+                    edit.selectAll()
+                edit.copy()
+            }
+        }
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+
+// One line of text that may be too long: elided at rest, and scrolled back and forth while the
+// mouse is over it (or always) so that the whole text can be read.
+MouseArea {
+    id: root
+
+    property string text: ""
+    property font font: Qt.font({ "family": fontRegular.name, "pixelSize": 14 })
+    property color color: "black"
+    property int verticalAlignment: Text.AlignVCenter
+    property bool animateAlways: false
+    property int animateDuration: 500 + 2 * label.implicitWidth
+    readonly property real contentWidth: label.implicitWidth
+
+    readonly property bool __scrolling: (containsMouse || animateAlways)
+                                        && label.implicitWidth > width
+
+    clip: true
+    hoverEnabled: true
+    acceptedButtons: Qt.NoButton
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+
+    Text {
+        id: label
+
+        width: root.__scrolling ? implicitWidth : root.width
+        height: root.height
+        text: root.text
+        font: root.font
+        color: root.color
+        verticalAlignment: root.verticalAlignment
+        elide: root.__scrolling ? Text.ElideNone : Text.ElideRight
+    }
+
+    SequentialAnimation {
+        running: root.__scrolling
+        loops: Animation.Infinite
+        onRunningChanged: if (!running) label.x = 0
+
+        PauseAnimation { duration: 1500 }
+        NumberAnimation {
+            target: label
+            property: "x"
+            to: root.width - label.implicitWidth
+            duration: root.animateDuration
+            easing.type: Easing.InOutQuad
+        }
+        PauseAnimation { duration: 1500 }
+        NumberAnimation {
+            target: label
+            property: "x"
+            to: 0
+            duration: root.animateDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+}

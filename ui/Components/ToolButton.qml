@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls as QQC
+import Styles
+import "StateColor.js" as StateColor
+
+// A flat icon button with an optional caption under the icon.
+QQC.Button {
+    id: root
+
+    property QtObject style: CurrentStyle.object.defaultToolButton
+    property string iconSource: ""
+    property string iconNormal: iconSource
+    property string iconPressed: iconSource
+    property string iconHovered: iconNormal
+    property string iconDisabled: iconSource
+    property int iconSize: 24
+    property real iconRotation: 0
+    property color iconNormalColor: style.iconNormalColor
+    property color iconPressedColor: style.iconPressedColor
+    property color iconHoveredColor: style.iconHoveredColor
+    property color iconDisabledColor: style.iconDisabledColor
+    property color backgroundNormalColor: style.backgroundNormalColor
+    property color backgroundPressedColor: style.backgroundPressedColor
+    property color backgroundHoveredColor: style.backgroundHoveredColor
+    property color backgroundDisabledColor: style.backgroundDisabledColor
+    property real radius: 0
+    property real topLeftRadius: radius
+    property real topRightRadius: radius
+    property real bottomLeftRadius: radius
+    property real bottomRightRadius: radius
+    property int cursorShape: Qt.PointingHandCursor
+    property string tip: ""
+    readonly property alias currentBackgroundColor: backgroundRect.color
+
+    readonly property bool __down: down || checked
+
+    flat: true
+    hoverEnabled: true
+    padding: 0
+    implicitWidth: 50
+    implicitHeight: 50
+
+    background: CornerRectangle {
+        id: backgroundRect
+
+        implicitWidth: 50
+        implicitHeight: 50
+        topLeftRadius: root.topLeftRadius
+        topRightRadius: root.topRightRadius
+        bottomLeftRadius: root.bottomLeftRadius
+        bottomRightRadius: root.bottomRightRadius
+        color: StateColor.pick(root.enabled, root.__down, root.hovered,
+                               root.backgroundDisabledColor, root.backgroundPressedColor,
+                               root.backgroundHoveredColor, root.backgroundNormalColor)
+    }
+
+    contentItem: Item {
+        Column {
+            anchors.centerIn: parent
+            spacing: 4
+
+            SvgIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                iconSize: root.iconSize
+                iconRotation: root.iconRotation
+                source: StateColor.pick(root.enabled, root.__down, root.hovered, root.iconDisabled,
+                                        root.iconPressed, root.iconHovered, root.iconNormal)
+                color: StateColor.pick(root.enabled, root.__down, root.hovered,
+                                       root.iconDisabledColor, root.iconPressedColor,
+                                       root.iconHoveredColor, root.iconNormalColor)
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: root.text !== ""
+                text: root.text
+                color: root.style.textNormalColor
+                font.family: fontMedium.name
+                font.weight: Font.Medium
+                font.pixelSize: 13
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        cursorShape: root.cursorShape
+    }
+    ToolTip {
+        visible: root.tip !== "" && root.hovered
+        text: root.tip
+    }
+}

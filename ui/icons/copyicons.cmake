@@ -1,0 +1,20 @@
+# cmake -DTABLE=icons.txt -DPACKAGE=<package>/outlined -DOWN=own -DOUT=<assets>/icons -P copyicons.cmake
+# Copies the symbols the table names under their file names. Symbols carry no fill of their own,
+# so the root element gets a black fill that the recolouring icon item can replace.
+if(NOT EXISTS ${PACKAGE})
+    message(FATAL_ERROR "Icon package missing at ${PACKAGE}: run scripts/setup")
+endif()
+file(MAKE_DIRECTORY ${OUT})
+file(STRINGS ${TABLE} lines REGEX "^[a-z]")
+foreach(line ${lines})
+    string(REGEX MATCHALL "[^ \t]+" fields "${line}")
+    list(GET fields 0 name)
+    list(GET fields -1 symbol)
+    file(READ ${PACKAGE}/${symbol}.svg svg)
+    if(NOT svg MATCHES "<svg[^>]*fill=")
+        string(REPLACE "<svg " "<svg fill=\"#000000\" " svg "${svg}")
+    endif()
+    file(WRITE ${OUT}/${name}.svg "${svg}")
+endforeach()
+file(GLOB own ${OWN}/*.svg ${OWN}/*.png)
+file(COPY ${own} DESTINATION ${OUT})
