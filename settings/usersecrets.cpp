@@ -50,9 +50,11 @@ void userSecrets::restore(QJsonObject &user) const
 {
     const QString login = loginOf(user);
     for (const secretField &secret : secretFields()) {
-        const QString value = m_store.read(key(login, secret.item, secret.field));
-        if (value.isEmpty())
+        const QString stored = m_store.read(key(login, secret.item, secret.field));
+        if (stored.isEmpty())
             continue;
+        // The files keep strings percent-encoded; the store keeps the secret itself.
+        const QString value = QString::fromLatin1(utility::escape(stored));
         if (secret.item.isEmpty()) {
             user.insert(secret.field, value);
             continue;
@@ -67,15 +69,15 @@ void userSecrets::keep(QJsonObject &user) const
 {
     const QString login = loginOf(user);
     for (const secretField &secret : secretFields()) {
-        QString value;
+        QJsonValue value;
         if (secret.item.isEmpty()) {
-            value = user.take(secret.field).toString();
+            value = user.take(secret.field);
         } else if (user.contains(secret.item)) {
             QJsonObject item = user.value(secret.item).toObject();
-            value = item.take(secret.field).toString();
+            value = item.take(secret.field);
             user.insert(secret.item, item);
         }
-        m_store.write(key(login, secret.item, secret.field), value);
+        m_store.write(key(login, secret.item, secret.field), utility::parseString(value));
     }
 }
 

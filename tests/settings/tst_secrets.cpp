@@ -1,0 +1,191 @@
+// Secrets against a real Secret Service (a private gnome-keyring started by with-keyring): they go
+// to the store and come back from it, and never reach the settings files.
+#include "buildconfig.h"
+#include "logger.h"
+#include "logrecord.h"
+#include "secretstore.h"
+#include "settings.h"
+
+#include <QFile>
+#include <QtTest>
+
+using zov::settings;
+
+namespace {
+const QString service = QString::fromUtf8(zov::build::productName);
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the store holds now, read by a store object that has not seen the key before.
+QString stored(const QString &key)
+{
+    zov::secretStore fresh(service);
+    return fresh.read(key);
+}
+
+bool warned()
+{
+    for (const auto &item : zov::logger::instance()->records()->items()) {
+        if (item.staticCast<zov::logRecord>()->type() == QtWarningMsg)
+            return true;
+    }
+    return false;
+}
+
+// The secrets of one account, with texts that a careless store or file would alter.
+struct accountSecrets
+{
+    QString refreshToken = QStringLiteral("rt/+=%41 ü");
+    QString hubspot = QStringLiteral("hub-") + QString(20000, QChar(u'x'));
+    QString pipedrive = QStringLiteral("pipe%2Fdrive");
+    QString salesforce = QStringLiteral("sales force");
+    QString freshdesk = QStringLiteral("fresh🙂desk");
+    QString supportpal = QStringLiteral("support+pal");
+    QString zendesk = QStringLiteral("zen&desk=1");
+
+    QStringList all() const
+    {
+        return {refreshToken, hubspot, pipedrive, salesforce, freshdesk, supportpal, zendesk};
+    }
+
+    void giveTo(zovPref::user &user) const
+    {
+        user.hubspotIntegration()->setRefreshToken(hubspot);
+        user.pipedriveIntegration()->setRefreshToken(pipedrive);
+        user.salesforceIntegration()->setRefreshToken(salesforce);
+        user.freshdeskIntegration()->setToken(freshdesk);
+        user.supportpalIntegration()->setToken(supportpal);
+        user.zendeskIntegration()->setToken(zendesk);
+    }
+
+    void verifyHeldBy(zovPref::user &u) const
+    {
+        QCOMPARE(u.refreshToken(), refreshToken);
+        QCOMPARE(u.hubspotIntegration()->refreshToken(), hubspot);
+        QCOMPARE(u.pipedriveIntegration()->refreshToken(), pipedrive);
+        QCOMPARE(u.salesforceIntegration()->refreshToken(), salesforce);
+        QCOMPARE(u.freshdeskIntegration()->token(), freshdesk);
+        QCOMPARE(u.supportpalIntegration()->token(), supportpal);
+        QCOMPARE(u.zendeskIntegration()->token(), zendesk);
+    }
+};
+} // namespace
+
+class tst_secrets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void storeWritesReadsAndRemoves();
+    void secretsGoToTheStoreAndComeBack();
+    void secretsInAnOlderFileMoveToTheStore();
+    void forgettingAndResettingRemoveSecrets();
+};
+
+void tst_secrets::init()
+{
+    QFile::remove(settings::sharedPath());
+    QFile::remove(settings::localPath());
+    zov::logger::instance()->records()->clear();
+}
+
+void tst_secrets::storeWritesReadsAndRemoves()
+{
+    zov::secretStore store(service);
+    const QString value = QStringLiteral("ünïcode %41 ") + QString(5000, QChar(u'k'));
+    store.write(QStringLiteral("test/key"), value);
+    QVERIFY(store.available());
+    QCOMPARE(stored(QStringLiteral("test/key")), value);
+    QVERIFY(stored(QStringLiteral("test/other")).isEmpty());
+
+    store.write(QStringLiteral("test/key"), QString());
+    QVERIFY(stored(QStringLiteral("test/key")).isEmpty());
+    QVERIFY(store.available());
+    QVERIFY(!warned());
+}
+
+void tst_secrets::secretsGoToTheStoreAndComeBack()
+{
+    const accountSecrets secrets;
+    {
+        settings current;
+        current.init(QStringLiteral("alice@example.com"), secrets.refreshToken, false);
+        secrets.giveTo(*current.selectedUserShared());
+        QVERIFY(current.flush());
+    }
+    QVERIFY(!warned());
+
+    for (const QString &path : {settings::sharedPath(), settings::localPath()}) {
+        const QByteArray file = contents(path);
+        QVERIFY(file.contains("alice%40example.com"));
+        QVERIFY(!file.contains("refreshToken"));
+        QVERIFY(!file.contains("\"token\""));
+        for (const QString &secret : secrets.all()) {
+            QVERIFY(!file.contains(secret.toUtf8()));
+            QVERIFY(!file.contains(QUrl::toPercentEncoding(secret)));
+        }
+    }
+    QCOMPARE(stored("shared/alice%40example.com/refreshToken"), secrets.refreshToken);
+    QCOMPARE(stored("local/alice%40example.com/refreshToken"), secrets.refreshToken);
+    QCOMPARE(stored("shared/alice%40example.com/zendeskIntegration/token"), secrets.zendesk);
+    QCOMPARE(stored("shared/alice%40example.com/hubspotIntegration/refreshToken"), secrets.hubspot);
+
+    settings next;
+    QCOMPARE(next.lastSelectedLogin(), QStringLiteral("alice@example.com"));
+    secrets.verifyHeldBy(*next.selectedUserShared());
+    QCOMPARE(next.selectedUserLocal()->refreshToken(), secrets.refreshToken);
+}
+
+void tst_secrets::secretsInAnOlderFileMoveToTheStore()
+{
+    QFile older(settings::sharedPath());
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write(R"({"lastSelectedLogin": "bob", "users": [{"login": "bob",
+        "refreshToken": "legacy%2Btoken", "zendeskIntegration": {"token": "zen%20token"}}]})");
+    older.close();
+    {
+        settings current;
+        QCOMPARE(current.selectedUserShared()->refreshToken(), QStringLiteral("legacy+token"));
+        QVERIFY(current.flush());
+    }
+    QVERIFY(!contents(settings::sharedPath()).contains("legacy"));
+    QVERIFY(!contents(settings::sharedPath()).contains("zen%20token"));
+    QCOMPARE(stored("shared/bob/refreshToken"), QStringLiteral("legacy+token"));
+
+    settings next;
+    QCOMPARE(next.selectedUserShared()->refreshToken(), QStringLiteral("legacy+token"));
+    QCOMPARE(next.selectedUserShared()->zendeskIntegration()->token(), QStringLiteral("zen token"));
+}
+
+void tst_secrets::forgettingAndResettingRemoveSecrets()
+{
+    {
+        settings current;
+        current.init(QStringLiteral("stay"), QStringLiteral("stay-token"), false);
+        current.init(QStringLiteral("leave"), QStringLiteral("leave-token"), false);
+        current.selectedUserShared()->zendeskIntegration()->setToken(QStringLiteral("leave-zen"));
+    }
+    QCOMPARE(stored("shared/leave/zendeskIntegration/token"), QStringLiteral("leave-zen"));
+    {
+        settings leaving;
+        leaving.removeCurrentAccount();
+    }
+    QVERIFY(stored("shared/leave/refreshToken").isEmpty());
+    QVERIFY(stored("local/leave/refreshToken").isEmpty());
+    QVERIFY(stored("shared/leave/zendeskIntegration/token").isEmpty());
+    QCOMPARE(stored("shared/stay/refreshToken"), QStringLiteral("stay-token"));
+
+    settings remaining;
+    QCOMPARE(remaining.selectedUserShared()->refreshToken(), QStringLiteral("stay-token"));
+    remaining.reset();
+    QVERIFY(stored("shared/stay/refreshToken").isEmpty());
+    QVERIFY(stored("local/stay/refreshToken").isEmpty());
+}
+
+QTEST_MAIN(tst_secrets)
+#include "tst_secrets.moc"
