@@ -89,55 +89,52 @@ QString restAPIManager::moduleName() const
     return QString::fromLatin1(typeid(*this).name());
 }
 
-QString restAPIManager::acceptLanguage() const
+QString restAPIManager::read(const QString &member) const
 {
     QMutexLocker locker(&m_lock);
-    return m_acceptLanguage;
+    return member;
+}
+
+bool restAPIManager::store(QString &member, const QString &value)
+{
+    QMutexLocker locker(&m_lock);
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+
+QString restAPIManager::acceptLanguage() const
+{
+    return read(m_acceptLanguage);
 }
 
 void restAPIManager::setAcceptLanguage(const QString &value)
 {
-    {
-        QMutexLocker locker(&m_lock);
-        if (m_acceptLanguage == value)
-            return;
-        m_acceptLanguage = value;
-    }
-    emit acceptLanguageChanged();
+    if (store(m_acceptLanguage, value))
+        emit acceptLanguageChanged();
 }
 
 QString restAPIManager::accessToken() const
 {
-    QMutexLocker locker(&m_lock);
-    return m_accessToken;
+    return read(m_accessToken);
 }
 
 void restAPIManager::setAccessToken(const QString &value)
 {
-    {
-        QMutexLocker locker(&m_lock);
-        if (m_accessToken == value)
-            return;
-        m_accessToken = value;
-    }
-    emit accessTokenChanged();
+    if (store(m_accessToken, value))
+        emit accessTokenChanged();
 }
 
 QString restAPIManager::userAgent() const
 {
-    QMutexLocker locker(&m_lock);
-    return m_userAgent;
+    return read(m_userAgent);
 }
 
 void restAPIManager::setUserAgent(const QString &value)
 {
-    {
-        QMutexLocker locker(&m_lock);
-        if (m_userAgent == value)
-            return;
-        m_userAgent = value;
-    }
-    emit userAgentChanged();
+    if (store(m_userAgent, value))
+        emit userAgentChanged();
 }
 
 QUrl restAPIManager::apiUrl() const

@@ -71,6 +71,9 @@ protected:
 private:
     friend class accessFactory;
 
+    // The four values below are read and written under the lock.
+    QString read(const QString &member) const;
+    bool store(QString &member, const QString &value);
     void takeValues(const restAPIManager &main);
     void addServiceHeaders(QNetworkRequest &request) const;
     static void guardRedirects(QNetworkReply *reply, bool carriesToken);
@@ -78,7 +81,7 @@ private:
     void release(zov::networkRequest *request);
     QString moduleName() const;
 
-    mutable QMutex m_lock; // guards the four values below
+    mutable QMutex m_lock;
     QString m_acceptLanguage = QStringLiteral("English");
     QString m_accessToken;
     QString m_userAgent;

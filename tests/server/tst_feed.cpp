@@ -1,5 +1,6 @@
 // The event feed against the stand-in exchange: the worker's framing and authentication, and the
 // front's delivery in the main thread, heartbeat, reconnection and shutdown.
+#include "buildconfig.h"
 #include "logprobe.h"
 #include "standinexchange.h"
 #include "websocket.h"
@@ -48,15 +49,16 @@ private slots:
     void frames();
     void unauthorizedCloseFrame();
     void refusesWithoutTokenOrConnection();
+    void feedAddressFromEnvironment();
 
     // The front with its feed thread.
     void everyEventReachesTheMainThread();
     void missedHeartbeats_data();
     void missedHeartbeats();
     void silentFeedReconnects();
-    void reconnectsAfterDrop();
+    void reconnects_data();
+    void reconnects();
     void retriesAfterSocketError();
-    void unauthorizedFeedRetriesWithStoredToken();
     void emptyTokenStopsSupervision();
     void shutsDownOnQuit();
     void destroyedWhileConnected();
@@ -224,6 +226,24 @@ void tst_feed::refusesWithoutTokenOrConnection()
     QVERIFY(m_exchange->feedSessions().isEmpty());
 }
 
+// Tests and local trials point the feed at a stand-in through the environment; an address that
+// would carry the token in the clear to another machine is refused.
+void tst_feed::feedAddressFromEnvironment()
+{
+    qputenv("ZOV_FEED_URL", m_exchange->feedUrl().toEncoded());
+    websocketWorker worker;
+    qputenv("ZOV_FEED_URL", "ws://feed.elsewhere.example");
+    websocketWorker refused;
+    qunsetenv("ZOV_FEED_URL");
+    QCOMPARE(refused.feedUrl(), QUrl(QString::fromUtf8(zov::build::feedUrl)));
+
+    worker.setAccessToken(token);
+    worker.initialize();
+    worker.initConnection();
+    QTRY_COMPARE(m_exchange->feedSessions().size(), 1);
+    QCOMPARE(m_exchange->feedSessions()[0].token, token);
+}
+
 void tst_feed::everyEventReachesTheMainThread()
 {
     auto front = connectedFront();
@@ -312,20 +332,6 @@ void tst_feed::silentFeedReconnects()
     QTRY_VERIFY(front->connected());
 }
 
-void tst_feed::reconnectsAfterDrop()
-{
-    auto front = connectedFront();
-    QVERIFY(front);
-    QSignalSpy changes(front.get(), &zov::websocket::connectedChanged);
-    QSignalSpy opened(m_exchange.get(), &standInExchange::feedClientConnected);
-    m_exchange->dropFeedConnections();
-    QTRY_VERIFY(changes.count() >= 2); // lost, then back
-    QVERIFY(front->connected());
-    QCOMPARE(opened.count(), 1);
-    QTRY_COMPARE(loggedData(u"websocket disconnected"_qs).size(), 1);
-    QCOMPARE(m_exchange->feedSessions().last().token, token);
-}
-
 void tst_feed::retriesAfterSocketError()
 {
     QTcpServer closed; // a port that nobody listens on any more
@@ -348,18 +354,36 @@ void tst_feed::retriesAfterSocketError()
     QVERIFY(!front.connected());
 }
 
-// A refused token (close frame 401) stops supervision; the disconnection that follows retries
-// with the stored token until a new one comes.
-void tst_feed::unauthorizedFeedRetriesWithStoredToken()
+void tst_feed::reconnects_data()
 {
+    QTest::addColumn<bool>("refuseToken");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("connection dropped") << false << u"websocket disconnected"_qs;
+    QTest::newRow("token refused") << true << u"websocket authorization failed"_qs;
+}
+
+// A lost feed is opened again after the reconnect period with the token the worker holds. A
+// refused token (close frame 401) stops supervision first; the disconnection that follows retries
+// until a new token comes.
+void tst_feed::reconnects()
+{
+    QFETCH(bool, refuseToken);
+    QFETCH(QString, logged);
     auto front = connectedFront();
     QVERIFY(front);
+    QSignalSpy changes(front.get(), &zov::websocket::connectedChanged);
     QSignalSpy refused(front.get(), &zov::websocket::authorizationFailed);
     QSignalSpy opened(m_exchange.get(), &standInExchange::feedClientConnected);
-    m_exchange->closeUnauthorized();
-    QTRY_COMPARE(refused.count(), 1);
-    QTRY_COMPARE(loggedData(u"websocket authorization failed"_qs).size(), 1);
-    QTRY_COMPARE(opened.count(), 1);
+    if (refuseToken)
+        m_exchange->closeUnauthorized();
+    else
+        m_exchange->dropFeedConnections();
+    QTRY_VERIFY(changes.count() >= 2); // lost, then back
+    QVERIFY(front->connected());
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(refused.count(), refuseToken ? 1 : 0);
+    QTRY_COMPARE(loggedData(logged).size(), 1);
     QCOMPARE(m_exchange->feedSessions().last().token, token);
 }
 
