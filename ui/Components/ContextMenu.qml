@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls as QQC
 import Styles
 
+// A context menu in the popup-list style. Give it Action entries, which its delegate draws.
 QQC.Menu {
     id: root
 

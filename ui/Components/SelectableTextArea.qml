@@ -52,7 +52,7 @@ Item {
 
         onClosed: edit.deselect()
 
-        QQC.MenuItem {
+        QQC.Action {
             text: qsTr("Copy")
             onTriggered: {
                 if (edit.selectedText === "")

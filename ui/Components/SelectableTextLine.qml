@@ -70,7 +70,7 @@ Item {
 
         onClosed: input.deselect()
 
-        QQC.MenuItem {
+        QQC.Action {
             text: qsTr("Copy")
             // The whole text, not its elided form, when all or nothing is selected.
             onTriggered: {

@@ -45,7 +45,7 @@ Window {
             textEditor.open(qsTr("Note"), qsTr("Call back after the meeting about the renewal."),
                             true, true, null)
         else if (name === "contextMenu")
-            contextMenu.popup(selectable, 40, 20)
+            contextMenu.popup(panel, 40, 40)
         else if (name === "layouts")
             longList.contentY = 900
     }
@@ -161,7 +161,7 @@ Window {
                     Components.ToolButton {
                         iconSource: ZOVUtility.getImage("dialpad.svg")
                         text: qsTr("Keypad")
-                        style: CurrentStyle.object.toolButton2
+                        style: CurrentStyle.object.fullscreenButtonStyle
                         width: 70
                         height: 60
                     }
@@ -342,9 +342,9 @@ Window {
             Components.ContextMenu {
                 id: contextMenu
 
-                QQC.MenuItem { text: qsTr("Copy") }
-                QQC.MenuItem { text: qsTr("Call") }
-                QQC.MenuItem { text: qsTr("Send SMS") }
+                QQC.Action { text: qsTr("Copy") }
+                QQC.Action { text: qsTr("Call") }
+                QQC.Action { text: qsTr("Send SMS") }
             }
 
             // Splitter, lists, stacks and the module backdrop.
@@ -396,9 +396,12 @@ Window {
                             padding: 20
 
                             Item {}
-                            Components.ModuleHeader {
-                                text: qsTr("Opening hours")
-                                closeButtonVisible: true
+                            Item {
+                                Components.ModuleHeader {
+                                    width: parent.width
+                                    text: qsTr("Opening hours")
+                                    closeButtonVisible: true
+                                }
                             }
                         }
                     }
