@@ -1,6 +1,7 @@
 #include "support/uitestsetup.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -22,8 +23,23 @@ class tst_gallery : public QObject
     Q_OBJECT
 
 private slots:
+    void componentsCompile();
     void renderPages();
 };
+
+// Every file of the component library compiles, the ones the gallery does not show included.
+void tst_gallery::componentsCompile()
+{
+    QQmlApplicationEngine engine;
+    uiTestSetup::prepare(&engine);
+    const QDir folder(QStringLiteral(":/ui/Components"));
+    const QStringList files = folder.entryList({QStringLiteral("*.qml")});
+    QVERIFY(files.size() > 40);
+    for (const QString &file : files) {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/ui/Components/") + file));
+        QVERIFY2(component.isReady(), qPrintable(file + ": " + component.errorString()));
+    }
+}
 
 void tst_gallery::renderPages()
 {
