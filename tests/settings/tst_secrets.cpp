@@ -1,10 +1,9 @@
 // Secrets against a real Secret Service (a private gnome-keyring started by with-keyring): they go
 // to the store and come back from it, and never reach the settings files.
 #include "buildconfig.h"
-#include "logger.h"
-#include "logrecord.h"
 #include "secretstore.h"
 #include "settings.h"
+#include "settingstesthelpers.h"
 
 #include <QFile>
 #include <QtTest>
@@ -14,26 +13,11 @@ using zov::settings;
 namespace {
 const QString service = QString::fromUtf8(zov::build::productName);
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // What the store holds now, read by a store object that has not seen the key before.
 QString stored(const QString &key)
 {
     zov::secretStore fresh(service);
     return fresh.read(key);
-}
-
-bool warned()
-{
-    for (const auto &item : zov::logger::instance()->records()->items()) {
-        if (item.staticCast<zov::logRecord>()->type() == QtWarningMsg)
-            return true;
-    }
-    return false;
 }
 
 // The secrets of one account, with texts that a careless store or file would alter.
@@ -106,7 +90,7 @@ void tst_secrets::storeWritesReadsAndRemoves()
     store.write(QStringLiteral("test/key"), QString());
     QVERIFY(stored(QStringLiteral("test/key")).isEmpty());
     QVERIFY(store.available());
-    QVERIFY(!warned());
+    QVERIFY(!logged(secretStoreUnavailable));
 }
 
 void tst_secrets::secretsGoToTheStoreAndComeBack()
@@ -118,10 +102,10 @@ void tst_secrets::secretsGoToTheStoreAndComeBack()
         secrets.giveTo(*current.selectedUserShared());
         QVERIFY(current.flush());
     }
-    QVERIFY(!warned());
+    QVERIFY(!logged(secretStoreUnavailable));
 
     for (const QString &path : {settings::sharedPath(), settings::localPath()}) {
-        const QByteArray file = contents(path);
+        const QByteArray file = fileContents(path);
         QVERIFY(file.contains("alice%40example.com"));
         QVERIFY(!file.contains("refreshToken"));
         QVERIFY(!file.contains("\"token\""));
@@ -153,8 +137,8 @@ void tst_secrets::secretsInAnOlderFileMoveToTheStore()
         QCOMPARE(current.selectedUserShared()->refreshToken(), QStringLiteral("legacy+token"));
         QVERIFY(current.flush());
     }
-    QVERIFY(!contents(settings::sharedPath()).contains("legacy"));
-    QVERIFY(!contents(settings::sharedPath()).contains("zen%20token"));
+    QVERIFY(!fileContents(settings::sharedPath()).contains("legacy"));
+    QVERIFY(!fileContents(settings::sharedPath()).contains("zen%20token"));
     QCOMPARE(stored("shared/bob/refreshToken"), QStringLiteral("legacy+token"));
 
     settings next;

@@ -1,8 +1,7 @@
 // The settings files: loading and selecting accounts, writing them back, forgetting and resetting,
 // unreadable files, atomic replacement under a killed writer, and the run without a secret store.
-#include "logger.h"
-#include "logrecord.h"
 #include "settings.h"
+#include "settingstesthelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,15 +19,9 @@ namespace {
 const char *keepWritingArgument = "--keep-writing";
 const qsizetype bigText = 1'000'000;
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QJsonObject readJson(const QString &path)
 {
-    return QJsonDocument::fromJson(contents(path)).object();
+    return QJsonDocument::fromJson(fileContents(path)).object();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -76,15 +69,6 @@ QJsonObject withoutSecrets(QJsonObject user)
         user.insert(item, integration);
     }
     return user;
-}
-
-bool logged(const QString &description)
-{
-    for (const auto &item : zov::logger::instance()->records()->items()) {
-        if (item.staticCast<zov::logRecord>()->description() == description)
-            return true;
-    }
-    return false;
 }
 
 // A child process that rewrites both settings files as fast as it can, announcing each complete
@@ -161,7 +145,7 @@ void tst_settings::firstStartWithoutFiles()
         settings again;
         QVERIFY(again.autoLogin());
     }
-    QCOMPARE(contents(settings::sharedPath()), noAccounts);
+    QCOMPARE(fileContents(settings::sharedPath()), noAccounts);
 }
 
 void tst_settings::newAccountIsWrittenWithEveryDefault()
@@ -179,7 +163,7 @@ void tst_settings::newAccountIsWrittenWithEveryDefault()
         const QJsonObject file = readJson(path);
         QCOMPARE(file.value("users").toArray().size(), 1);
         QCOMPARE(file.value("users").toArray().at(0).toObject(), expectedJson);
-        QVERIFY(contents(path).contains("\n    \"users\": ["));
+        QVERIFY(fileContents(path).contains("\n    \"users\": ["));
     }
     const QJsonObject shared = readJson(settings::sharedPath());
     QCOMPARE(shared.value("lastSelectedLogin").toString(),
@@ -450,7 +434,7 @@ void tst_settings::unreadableFileIsKeptAside()
     const QStringList aside = asideFiles();
     QCOMPARE(aside.size(), 1);
     QVERIFY(aside.first().startsWith(QFileInfo(path).fileName() + ".unreadable-"));
-    QCOMPARE(contents(QFileInfo(path).dir().filePath(aside.first())), bytes);
+    QCOMPARE(fileContents(QFileInfo(path).dir().filePath(aside.first())), bytes);
     QCOMPARE(logins(path), QStringList{"b"}); // a new, whole file beside the kept one
 }
 
@@ -469,7 +453,7 @@ void tst_settings::killedWriterLeavesAWholeFile()
 
         for (const QString &path : {settings::sharedPath(), settings::localPath()}) {
             QJsonParseError error;
-            const QJsonDocument file = QJsonDocument::fromJson(contents(path), &error);
+            const QJsonDocument file = QJsonDocument::fromJson(fileContents(path), &error);
             QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
             const QString screen =
                 file.object().value("users")[0].toObject().value("windowScreenId").toString();
@@ -489,14 +473,14 @@ void tst_settings::withoutSecretStoreSecretsStayInMemory()
         current.selectedUserShared()->zendeskIntegration()->setToken(secrets[2]);
         current.selectedUserShared()->zendeskIntegration()->setEmail("agent@example.com");
         QVERIFY(current.flush());
-        QVERIFY(logged("secret store unavailable, secrets kept in memory for this run only"));
+        QVERIFY(logged(secretStoreUnavailable));
         // Still there for this run.
         QCOMPARE(current.selectedUserShared()->refreshToken(), secrets[0]);
         QCOMPARE(current.selectedUserShared()->zendeskIntegration()->token(), secrets[2]);
     }
-    QVERIFY(contents(settings::sharedPath()).contains("agent%40example.com"));
+    QVERIFY(fileContents(settings::sharedPath()).contains("agent%40example.com"));
     for (const QString &path : {settings::sharedPath(), settings::localPath()}) {
-        const QByteArray bytes = contents(path);
+        const QByteArray bytes = fileContents(path);
         for (const QString &secret : secrets)
             QVERIFY2(!bytes.contains(secret.toUtf8()), qPrintable(secret));
         QVERIFY(!bytes.contains("refreshToken"));
