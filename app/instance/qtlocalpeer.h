@@ -1,0 +1,41 @@
+#pragma once
+
+#include "instance/qtlockedfile.h"
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+// One end of the single-instance channel for one peer id. The lock file tells whether a process
+// holds the id; the holder listens on a local socket named after the id and answers each
+// message with "ack". Socket and lock file lie in the user's runtime folder, which only the user
+// can enter, and the socket itself is readable by the user alone.
+class QtLocalPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    QtLocalPeer(QObject *parent, const QString &appId);
+
+    // True when another process holds this id (this side can only send); otherwise this peer
+    // now holds the lock and listens.
+    bool isClient();
+    bool sendMessage(const QString &message, int timeout);
+
+    // "qtsingleapplication-<checksum of the text>-<user id>", both in lower-case hexadecimal.
+    static QString appSessionId(const QString &appId);
+    // The user's runtime folder (created with mode 0700 when missing), with a trailing "/".
+    static QString runtimeFolder();
+
+signals:
+    void messageReceived(const QString &message, QObject *socket);
+
+private slots:
+    void receiveConnection();
+
+private:
+    QString m_id;
+    QString m_socketName;
+    QLocalServer *m_server = nullptr;
+    SharedTools::QtLockedFile m_lockFile;
+};

@@ -1,0 +1,70 @@
+#include "instance/qtlockedfile.h"
+
+#include <QtGlobal>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+namespace SharedTools {
+
+QtLockedFile::QtLockedFile(const QString &name)
+    : QFile(name)
+{
+}
+
+QtLockedFile::~QtLockedFile()
+{
+    if (isOpen())
+        unlock();
+}
+
+bool QtLockedFile::lock(LockMode mode, bool block)
+{
+    if (!isOpen()) {
+        qWarning("QtLockedFile::lock(): file is not opened");
+        return false;
+    }
+    if (mode == NoLock)
+        return unlock();
+    if (mode == m_lockMode)
+        return true;
+    // A lock of the other mode is converted in place by fcntl, so the file stays on disk.
+
+    struct flock fl = {};
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    fl.l_type = mode == ReadLock ? F_RDLCK : F_WRLCK;
+    if (fcntl(handle(), block ? F_SETLKW : F_SETLK, &fl) == -1) {
+        if (errno != EINTR && errno != EAGAIN && errno != EACCES)
+            qWarning("QtLockedFile::lock(): fcntl: %s", std::strerror(errno));
+        return false;
+    }
+    m_lockMode = mode;
+    return true;
+}
+
+bool QtLockedFile::unlock()
+{
+    if (!isOpen()) {
+        qWarning("QtLockedFile::unlock(): file is not opened");
+        return false;
+    }
+    if (!isLocked())
+        return true;
+
+    struct flock fl = {};
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    fl.l_type = F_UNLCK;
+    if (fcntl(handle(), F_SETLKW, &fl) == -1) {
+        qWarning("QtLockedFile::unlock(): fcntl: %s", std::strerror(errno));
+        return false;
+    }
+    m_lockMode = NoLock;
+    remove();
+    return true;
+}
+
+} // namespace SharedTools

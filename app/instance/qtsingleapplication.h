@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QGuiApplication>
+#include <QString>
+
+class QSharedMemory;
+class QtLocalPeer;
+
+// The application base class that keeps one instance per user. A table of the running instances'
+// process ids in shared memory tells a new instance which one came first; the peers' lock files
+// decide whether an id still runs, so ids left by crashed instances do no harm. Each instance
+// listens on its own socket, and messages go to the first instance's socket.
+class QtSingleApplication : public QGuiApplication
+{
+    Q_OBJECT
+
+public:
+    QtSingleApplication(const QString &appId, int &argc, char **argv);
+    // Takes this instance and every dead one out of the table.
+    ~QtSingleApplication() override;
+
+    // Whether the process with this id runs; -1: the first instance found at start-up.
+    bool isRunning(qint64 pid = -1);
+    bool sendMessage(const QString &message, int timeout = 5000, qint64 pid = -1);
+    QString applicationId() const { return m_appId; }
+
+signals:
+    void messageReceived(const QString &message, QObject *socket);
+    void fileOpenRequest(const QString &file);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QString peerId(qint64 pid) const;
+    QString tableLockPath() const;
+
+    qint64 m_firstPeer = -1;
+    QSharedMemory *m_instances = nullptr;
+    QtLocalPeer *m_peer = nullptr;
+    QString m_appId;
+};
