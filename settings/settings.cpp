@@ -52,10 +52,7 @@ settings::settings(QObject *parent)
 
 settings::~settings()
 {
-    if (m_resetDone)
-        return;
-    writeLocal();
-    writeShared();
+    flush(); // nothing is written after reset()
 }
 
 QString settings::moduleName()
@@ -189,8 +186,7 @@ bool settings::writeShared()
 
 void settings::save()
 {
-    writeLocal();
-    writeShared();
+    flush();
 }
 
 bool settings::flush()

@@ -4,8 +4,8 @@
 
 namespace zov {
 
-// System preferences of the preference screens. Uploading the log file is not offered by the
-// service, so the slot has nothing to do.
+// System preferences of the preference screens. Log files are not uploaded from here: the slot
+// exists for the screens' interface and has no effect.
 class systemPreferences : public QObject
 {
     Q_OBJECT
