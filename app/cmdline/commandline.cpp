@@ -1,0 +1,80 @@
+#include "cmdline/commandline.h"
+
+#include "utility.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace zov {
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("main", text);
+}
+
+bool isLink(const QString &text)
+{
+    return text.startsWith(QLatin1String("tel:")) || text.startsWith(QLatin1String("callto:")) ||
+           text.startsWith(QLatin1String("sip:"));
+}
+} // namespace
+
+commandLine::commandLine()
+    : m_call({QStringLiteral("c"), QStringLiteral("call")}, tr("Call a number"),
+             QStringLiteral("call"))
+    , m_hangup({QStringLiteral("ha"), QStringLiteral("hangup")}, tr("Hangup active call"))
+    , m_user({QStringLiteral("u"), QStringLiteral("user")}, tr("Set username"),
+             QStringLiteral("user"))
+    , m_password({QStringLiteral("p"), QStringLiteral("password")}, tr("Set password"),
+                 QStringLiteral("password"))
+    , m_passwordStdin(QStringLiteral("password-stdin"),
+                      tr("Read the password from the first line of standard input"))
+    , m_opengl({QStringLiteral("o"), QStringLiteral("opengl")},
+               tr("Type of OpenGL API used [system | angle | soft]"), QStringLiteral("opengl"))
+{
+    m_parser.setApplicationDescription(
+        QStringLiteral("Unified Parleon - solves your communication needs"));
+    m_parser.addHelpOption();
+    m_parser.addVersionOption();
+    m_parser.addOptions({m_call, m_hangup, m_user, m_password, m_passwordStdin, m_opengl});
+}
+
+QList<QSharedPointer<pendingCmdlAction>> commandLine::actions(const QStringList &arguments)
+{
+    QList<QSharedPointer<pendingCmdlAction>> result;
+    if (arguments.size() < 2)
+        return result;
+    m_parser.process(arguments);
+
+    const QString number = callNumber(arguments);
+    if (!number.isEmpty())
+        result.append(QSharedPointer<pendingCmdlAction>::create(QStringLiteral("call"), number));
+    const QString user = m_parser.value(m_user);
+    const QString secret = password();
+    if (!user.isEmpty() && !secret.isEmpty())
+        result.append(QSharedPointer<pendingCmdlAction>::create(
+            QStringLiteral("login"), user + QStringLiteral("__sep__") + secret));
+    if (m_parser.isSet(m_hangup))
+        result.append(QSharedPointer<pendingCmdlAction>::create(QStringLiteral("hangup"), QString()));
+    return result;
+}
+
+QString commandLine::callNumber(const QStringList &arguments) const
+{
+    QString link = m_parser.value(m_call);
+    if (link.isEmpty() && arguments.size() > 1 && isLink(arguments.at(1)))
+        link = arguments.at(1);
+    return utility::numberFromLink(link);
+}
+
+QString commandLine::password() const
+{
+    if (!m_parser.isSet(m_passwordStdin))
+        return m_parser.value(m_password);
+    QTextStream in(stdin);
+    return in.readLine();
+}
+
+} // namespace zov

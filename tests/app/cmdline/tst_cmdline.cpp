@@ -1,0 +1,101 @@
+#include "cmdline/commandline.h"
+#include "cmdline/pendingcmdlaction.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+using zov::pendingCmdlAction;
+
+class tst_cmdline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void actionsFromArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected"); // type:data
+
+        const QString program = QStringLiteral("BrasmoorV2");
+        QTest::newRow("program alone") << QStringList{program} << QStringList{};
+        QTest::newRow("forcestart") << QStringList{program, "forcestart"} << QStringList{};
+        QTest::newRow("call option with plus")
+            << QStringList{program, "--call", "tel:+46701234"} << QStringList{"call:+46701234"};
+        QTest::newRow("call option with bare number")
+            << QStringList{program, "-c", "0701"} << QStringList{};
+        QTest::newRow("link as first argument")
+            << QStringList{program, "callto:0701"} << QStringList{"call:0701"};
+        QTest::newRow("percent-encoded sip link")
+            << QStringList{program, "sip:%2B4670@x"} << QStringList{"call:+4670@x"};
+        QTest::newRow("prefix is case-sensitive") << QStringList{program, "TEL:0701"}
+                                                  << QStringList{};
+        QTest::newRow("user and password")
+            << QStringList{program, "-u", "a", "-p", "b"} << QStringList{"login:a__sep__b"};
+        QTest::newRow("user alone") << QStringList{program, "--user", "a"} << QStringList{};
+        QTest::newRow("call then hangup")
+            << QStringList{program, "--hangup", "--call", "tel:1"}
+            << QStringList{"call:1", "hangup:"};
+        QTest::newRow("opengl value unused")
+            << QStringList{program, "tel:5", "-o", "soft"} << QStringList{"call:5"};
+    }
+
+    void actionsFromArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        zov::commandLine commandLine;
+        QStringList actions;
+        for (const auto &action : commandLine.actions(arguments))
+            actions << action->type() + QLatin1Char(':') + action->data();
+        QCOMPARE(actions, expected);
+    }
+
+    void compactJsonCrossesUnchanged()
+    {
+        pendingCmdlAction call(QStringLiteral("call"), QStringLiteral("+46 70/1%?&"));
+        QCOMPARE(call.id(), QStringLiteral("call+46 70/1%?&"));
+        const QByteArray text = QJsonDocument(call.toJSON()).toJson(QJsonDocument::Compact);
+        QVERIFY(text.startsWith(R"({"data":"%2B46%2070%2F1%25%3F%26","type":"call"})"));
+
+        pendingCmdlAction received;
+        QSignalSpy changed(&received, &pendingCmdlAction::dataChanged);
+        QVERIFY(received.parseFromJSON(QJsonDocument::fromJson(text).object()));
+        QCOMPARE(received.type(), call.type());
+        QCOMPARE(received.data(), call.data());
+        QCOMPARE(received.id(), call.id());
+        QVERIFY(!changed.isEmpty());
+    }
+
+    void onlyCallsWaitForConfirmation()
+    {
+        pendingCmdlAction call(QStringLiteral("call"), QStringLiteral("1"));
+        QVERIFY(!call.confirmed());
+        // A message cannot confirm itself.
+        call.parseFromJSON(QJsonObject{{"type", "call"}, {"confirmed", true}});
+        QVERIFY(!call.confirmed());
+        QSignalSpy changed(&call, &pendingCmdlAction::dataChanged);
+        call.confirm();
+        call.confirm();
+        QVERIFY(call.confirmed());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(pendingCmdlAction(QStringLiteral("hangup"), QString()).confirmed());
+    }
+
+    void settersRecomputeIdAndSignalOnChange()
+    {
+        pendingCmdlAction action;
+        QSignalSpy changed(&action, &pendingCmdlAction::dataChanged);
+        action.setType(QStringLiteral("call"));
+        action.setData(QStringLiteral("12"));
+        action.setData(QStringLiteral("12"));
+        QCOMPARE(action.id(), QStringLiteral("call12"));
+        QVERIFY(changed.size() >= 2);
+        const int before = int(changed.size());
+        action.setType(QStringLiteral("call"));
+        QCOMPARE(changed.size(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_cmdline)
+#include "tst_cmdline.moc"
