@@ -1,0 +1,247 @@
+#include "endpoint.h"
+
+#include "libraryerror.h"
+
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QDir>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <linphone++/linphone.hh>
+
+namespace {
+
+// How long shutting down may wait for the registrar and the peers to confirm.
+constexpr int unregisterTimeoutMs = 4000;
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString codecId(const std::shared_ptr<linphone::PayloadType> &codec)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(QString::fromStdString(codec->getMimeType()))
+        .arg(codec->getClockRate())
+        .arg(codec->getChannels());
+}
+
+// OpenSSL's override of the trust store when it is set, else the system's bundle.
+QString rootCertificates()
+{
+    return qEnvironmentVariable("SSL_CERT_FILE",
+                                QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+}
+
+// The library reads these before it starts; nothing comes from a user's file.
+QString coreConfig(const QString &dir)
+{
+    return QStringLiteral("[sip]\n"
+                          "use_ipv6=0\n"
+                          "register_only_when_network_is_up=0\n"
+                          "keepalive_period=15000\n"
+                          "refresher_retry_after=10000\n"
+                          "[storage]\n"
+                          "uri=%1/linphone.db\n"
+                          "call_logs_db_uri=%1/call-history.db\n")
+        .arg(dir);
+}
+
+std::shared_ptr<linphone::Transports> noTransports()
+{
+    auto transports = linphone::Factory::get()->createTransports();
+    transports->setUdpPort(0);
+    transports->setTcpPort(0);
+    transports->setTlsPort(0);
+    transports->setDtlsPort(0);
+    return transports;
+}
+
+void setPort(linphone::Transports &transports, endpoint::transportType type, int port)
+{
+    switch (type) {
+    case endpoint::transportType::udp:
+        return transports.setUdpPort(port);
+    case endpoint::transportType::tcp:
+        return transports.setTcpPort(port);
+    case endpoint::transportType::tls:
+        return transports.setTlsPort(port);
+    }
+}
+
+int portOf(const linphone::Transports &transports, endpoint::transportType type)
+{
+    switch (type) {
+    case endpoint::transportType::udp:
+        return transports.getUdpPort();
+    case endpoint::transportType::tcp:
+        return transports.getTcpPort();
+    case endpoint::transportType::tls:
+        return transports.getTlsPort();
+    }
+    return 0;
+}
+
+} // namespace
+
+endpoint::endpoint(QObject *parent)
+    : QObject(parent)
+{}
+
+endpoint::~endpoint() = default;
+
+void endpoint::libCreate()
+{
+    if (lc) {
+        throw libraryError{-1, QStringLiteral("libCreate"), QStringLiteral("already created")};
+    }
+    const QString dir = dataDir();
+    // Debian's media library ships a video plugin linked to Qt 5, which must never be loaded
+    // into this Qt 6 process. The softphone needs no plugin, so the library's plugin folder is
+    // one of our own that stays empty.
+    const QString plugins = dir + QStringLiteral("/plugins");
+    if (!QDir().mkpath(plugins)) {
+        throw libraryError{-1, QStringLiteral("libCreate"),
+                           QStringLiteral("cannot create ") + plugins};
+    }
+    auto factory = linphone::Factory::get();
+    factory->setDataDir(utf8(dir + '/'));
+    factory->setConfigDir(utf8(dir + '/'));
+    factory->setMspluginsDir(utf8(plugins));
+    linphone::LoggingService::get()->setLogLevel(linphone::LogLevel::Fatal);
+    lc = factory->createCoreWithConfig(factory->createConfigFromString(utf8(coreConfig(dir))),
+                                       nullptr);
+    if (!lc) {
+        throw libraryError{-1, QStringLiteral("libCreate"), QStringLiteral("core not created")};
+    }
+}
+
+void endpoint::libInit(const QString &userAgent)
+{
+    auto core = this->core();
+    core->setUserAgent(utf8(userAgent), "");
+    // The registrar's certificate must chain to a trusted root and name the registrar's host.
+    core->setRootCa(utf8(rootCertificates()));
+    core->verifyServerCertificates(true);
+    core->verifyServerCn(true);
+    core->enableIpv6(false);
+    core->setMaxCalls(maxCalls);
+    core->enableAutoSendRinging(false);
+    core->enableVideoCapture(false);
+    core->enableVideoDisplay(false);
+    core->enableKeepAlive(true);
+    // No SIP port is opened until the account asks for its transport.
+    core->setTransports(noTransports());
+}
+
+void endpoint::libStart()
+{
+    auto core = this->core();
+    if (core->start() != 0) {
+        throw libraryError{-1, QStringLiteral("libStart"), QStringLiteral("core not started")};
+    }
+    iterateTimer = new QTimer(this);
+    connect(iterateTimer, &QTimer::timeout, this, [core] { core->iterate(); });
+    iterateTimer->start(iterateIntervalMs);
+}
+
+void endpoint::libDestroy()
+{
+    if (!lc) {
+        return;
+    }
+    mustBeInSipThread();
+    delete iterateTimer;
+    iterateTimer = nullptr;
+    callTable = callSlots(maxCalls);
+    lc->stopAsync();
+    const QDeadlineTimer deadline(unregisterTimeoutMs);
+    while (lc->getGlobalState() != linphone::GlobalState::Off && !deadline.hasExpired()) {
+        lc->iterate();
+        QThread::msleep(10);
+    }
+    lc->stop();
+    lc.reset();
+}
+
+int endpoint::codecSetPriority(const QString &codecIdPrefix, int priority)
+{
+    auto codecs = core()->getAudioPayloadTypes();
+    bool found = false;
+    for (const auto &codec : codecs) {
+        if (codecId(codec).startsWith(codecIdPrefix, Qt::CaseInsensitive)) {
+            codecPriorities.insert(codecId(codec), priority);
+            codec->enable(priority > 0);
+            found = true;
+        }
+    }
+    if (!found) {
+        return -1;
+    }
+    // Codecs without a priority of ours keep their order behind the ones that have one.
+    codecs.sort([this](const auto &a, const auto &b) {
+        return codecPriorities.value(codecId(a), -1) > codecPriorities.value(codecId(b), -1);
+    });
+    lc->setAudioPayloadTypes(codecs);
+    return 0;
+}
+
+void endpoint::transportCreate(transportType type, int port, int portRange)
+{
+    auto core = this->core();
+    for (int candidate = port; candidate < port + portRange; ++candidate) {
+        auto transports = noTransports();
+        setPort(*transports, type, candidate);
+        // The library accepts a port that it cannot bind and then reports it as 0.
+        if (core->setTransports(transports) == 0 &&
+            portOf(*core->getTransportsUsed(), type) == candidate) {
+            return;
+        }
+    }
+    core->setTransports(noTransports());
+    throw libraryError{
+        -1, QStringLiteral("transportCreate"),
+        QStringLiteral("no free port from %1 to %2").arg(port).arg(port + portRange - 1)};
+}
+
+void endpoint::handleIpChange()
+{
+    // The library's own way through a change of network: it drops its connections and registers
+    // again when the network comes back.
+    auto core = this->core();
+    core->setNetworkReachable(false);
+    core->setNetworkReachable(true);
+}
+
+void endpoint::hangupAllCalls()
+{
+    core()->terminateAllCalls();
+}
+
+std::shared_ptr<linphone::Core> endpoint::core() const
+{
+    if (!lc) {
+        throw libraryError{-1, QStringLiteral("core"),
+                           QStringLiteral("the library is not created")};
+    }
+    mustBeInSipThread();
+    return lc;
+}
+
+callSlots &endpoint::calls()
+{
+    return callTable;
+}
+
+QString endpoint::dataDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/sip");
+}
+
+void endpoint::mustBeInSipThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "endpoint", "used outside the SIP thread");
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Starts a peer program of the tests. It is sent SIGTERM when the test process dies, so a
+// crashed or timed-out test leaves no peer running.
+void startPeer(QProcess &process, const QString &program, const QStringList &arguments);
+// Ends a peer started with startPeer and waits for it.
+void stopPeer(QProcess &process);
+// A loopback port that is free for UDP and TCP alike at the moment of the call.
+int freePort();

@@ -1,0 +1,501 @@
+#include "librarypeer.h"
+#include "peerprocess.h"
+#include "registrar.h"
+#include "sip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <linphone++/linphone.hh>
+#include <memory>
+
+namespace {
+
+constexpr int sipTimeoutMs = 10000;
+
+// The user agent that the application's build values give.
+QString expectedUserAgent()
+{
+    return QStringLiteral("Brasmoor 2.2.2 test test/") + QSysInfo::prettyProductName();
+}
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
+bool holdsQt5()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt5");
+}
+
+} // namespace
+
+// The softphone front as the application runs it: started with the build's values, and ended
+// through the application's aboutToQuit, which is how the SIP thread is meant to stop.
+class softphone
+{
+public:
+    softphone()
+        : front(std::make_unique<zov::sip>())
+    {}
+    ~softphone() { shutdown(); }
+
+    void start() { front->init("Brasmoor", "2.2.2", "test", "test"); }
+
+    // Ends one run of the application's event loop, as at exit, and waits for the SIP thread.
+    void shutdown()
+    {
+        if (!front) {
+            return;
+        }
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        front.reset();
+    }
+
+    zov::sip *operator->() const { return front.get(); }
+    zov::sip *get() const { return front.get(); }
+
+private:
+    std::unique_ptr<zov::sip> front;
+};
+
+class tst_sip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void startAndShutdown();
+    void registration_data();
+    void registration();
+    void reprovisioning();
+    void provisioningBeforeInit();
+    void invalidTransport();
+    void incomingCallsFromLibraryPeer();
+    void incomingCallFromSipp_data();
+    void incomingCallFromSipp();
+    void incomingCallFromBaresip();
+    void srtpPolicy_data();
+    void srtpPolicy();
+
+private:
+    // Starts the phone, provisions the user over UDP and waits until the registrar lists it.
+    bool startRegistered(softphone &phone, const QString &user,
+                         const QString &srtp = QStringLiteral("no"));
+    QString calleeUri(const QString &user) const;
+
+    registrar server;
+};
+
+void tst_sip::initTestCase()
+{
+    const QString failure = server.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void tst_sip::init()
+{
+    qputenv("SSL_CERT_FILE", server.caFile().toLocal8Bit());
+}
+
+bool tst_sip::startRegistered(softphone &phone, const QString &user, const QString &srtp)
+{
+    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
+    phone.start();
+    if (!initialized.wait(sipTimeoutMs)) {
+        return false;
+    }
+    phone->createAccount(QStringLiteral("localhost"), user, registrar::password, srtp,
+                         QStringLiteral("udp"), server.port());
+    return QTest::qWaitFor([&] { return server.contacts(user).size() == 1; }, sipTimeoutMs);
+}
+
+QString tst_sip::calleeUri(const QString &user) const
+{
+    return QStringLiteral("sip:%1@localhost:%2").arg(user).arg(server.port());
+}
+
+void tst_sip::startAndShutdown()
+{
+    const int threadsBefore = threadCount();
+    for (const char *codec : {"G722 priority set to 255", "opus priority set to 254",
+                              "PCMA/8000 priority set to 253", "PCMU/8000 priority set to 252"}) {
+        QTest::ignoreMessage(QtDebugMsg, QByteArray("Codec ") + codec);
+    }
+    softphone phone;
+    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
+    phone.start();
+    QVERIFY(!phone->isInitialized());
+    QVERIFY(initialized.wait(sipTimeoutMs));
+    QVERIFY(phone->isInitialized());
+    // Debian's media library ships a plugin linked to Qt 5; it must not have been loaded.
+    QVERIFY(!holdsQt5());
+
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("lifecycle"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("udp"),
+                         server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(server.contacts(QStringLiteral("lifecycle")).size(), 1, sipTimeoutMs);
+    phone.shutdown();
+    QVERIFY(server.contacts(QStringLiteral("lifecycle")).isEmpty());
+    QCOMPARE(threadCount(), threadsBefore);
+}
+
+void tst_sip::registration_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("trustedCa");
+    QTest::addColumn<int>("failureStatus"); // 0: registers
+
+    const QString right = registrar::password;
+    QTest::newRow("udp") << "udp-user"
+                         << "udp" << right << true << 0;
+    QTest::newRow("udp in capitals") << "udp-caps-user"
+                                     << "UDP" << right << true << 0;
+    QTest::newRow("tcp") << "tcp-user"
+                         << "tcp" << right << true << 0;
+    QTest::newRow("tls") << "tls-user"
+                         << "tls" << right << true << 0;
+    QTest::newRow("wrong password") << "wrong-password-user"
+                                    << "udp"
+                                    << "wrong" << true << 401;
+    QTest::newRow("tcp, wrong password") << "tcp-wrong-user"
+                                         << "tcp"
+                                         << "wrong" << true << 401;
+    QTest::newRow("tls, untrusted certificate") << "untrusted-user"
+                                                << "tls" << right << false << 503;
+}
+
+void tst_sip::registration()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, transport);
+    QFETCH(QString, password);
+    QFETCH(bool, trustedCa);
+    QFETCH(int, failureStatus);
+
+    if (!trustedCa) {
+        qputenv("SSL_CERT_FILE", server.foreignCaFile().toLocal8Bit());
+    }
+    softphone phone;
+    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
+    QSignalSpy created(phone.get(), &zov::sip::accountCreated);
+    QSignalSpy errors(phone.get(), &zov::sip::error);
+    phone.start();
+    QVERIFY(initialized.wait(sipTimeoutMs));
+    const bool tls = transport.toLower() == QLatin1String("tls");
+    phone->createAccount(QStringLiteral("localhost"), user, password, QStringLiteral("no"),
+                         transport, tls ? server.tlsPort() : server.port());
+    QVERIFY(created.wait(sipTimeoutMs));
+
+    if (failureStatus != 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), sipTimeoutMs);
+        const QList<QVariant> error = errors.first();
+        QCOMPARE(error.at(0).value<SipError>(), SipError::Account);
+        QCOMPARE(error.at(1).toInt(), failureStatus);
+        QCOMPARE(error.at(2).toString(), QStringLiteral("Registration failed"));
+        QVERIFY(!error.at(3).toString().isEmpty());
+        QVERIFY(server.contacts(user).isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.contacts(user).size(), 1, sipTimeoutMs);
+    const registrar::contact contact = server.contacts(user).first();
+    QVERIFY2(contact.address.contains(QStringLiteral("transport=") + transport.toLower()),
+             qPrintable(contact.address));
+    QCOMPARE(contact.userAgent, expectedUserAgent());
+    QVERIFY(errors.isEmpty());
+
+    phone.shutdown();
+    QVERIFY(server.contacts(user).isEmpty());
+}
+
+void tst_sip::reprovisioning()
+{
+    softphone phone;
+    QSignalSpy created(phone.get(), &zov::sip::accountCreated);
+    QSignalSpy errors(phone.get(), &zov::sip::error);
+    const QString first = QStringLiteral("first-user");
+    const QString second = QStringLiteral("second-user");
+    QVERIFY(startRegistered(phone, first));
+    QTRY_COMPARE_WITH_TIMEOUT(server.registrations(first), 1, sipTimeoutMs);
+
+    // The same values again only register anew, as after a change of network.
+    phone->createAccount(QStringLiteral("localhost"), first, registrar::password,
+                         QStringLiteral("no"), QStringLiteral("udp"), server.port());
+    QTRY_VERIFY_WITH_TIMEOUT(server.registrations(first) > 1, sipTimeoutMs);
+    QCOMPARE(server.contacts(first).size(), 1);
+
+    // Another user name modifies the account; it is not created again.
+    phone->createAccount(QStringLiteral("localhost"), second, registrar::password,
+                         QStringLiteral("no"), QStringLiteral("udp"), server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(server.contacts(second).size(), 1, sipTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(server.contacts(first).isEmpty(), sipTimeoutMs);
+
+    // New credentials are used at once.
+    phone->createAccount(QStringLiteral("localhost"), second, QStringLiteral("wrong"),
+                         QStringLiteral("no"), QStringLiteral("udp"), server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, sipTimeoutMs);
+    QCOMPARE(errors.first().at(1).toInt(), 401);
+    QCOMPARE(created.size(), 1);
+}
+
+void tst_sip::provisioningBeforeInit()
+{
+    softphone phone;
+    QStringList events;
+    bool inGuiThread = true;
+    QObject context;
+    connect(phone.get(), &zov::sip::error, &context, [&](SipError code, int, QString title) {
+        inGuiThread = inGuiThread && QThread::currentThread() == thread();
+        events.append(QStringLiteral("error %1 %2").arg(code).arg(title));
+    });
+    connect(phone.get(), &zov::sip::initialized, &context,
+            [&] { events.append(QStringLiteral("initialized")); });
+    QSignalSpy created(phone.get(), &zov::sip::accountCreated);
+
+    // Queued ahead of the worker's init, so it runs before the library exists.
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("early-user"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("udp"),
+                         server.port());
+    phone.start();
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, sipTimeoutMs);
+    QCOMPARE(events, QStringList({QStringLiteral("error %1 core").arg(SipError::Account),
+                                  QStringLiteral("initialized")}));
+    QVERIFY(inGuiThread);
+    QVERIFY(created.isEmpty());
+
+    // Nothing of the failed attempt is left in the way.
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("early-user"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("udp"),
+                         server.port());
+    QVERIFY(created.wait(sipTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(server.contacts(QStringLiteral("early-user")).size(), 1,
+                              sipTimeoutMs);
+}
+
+void tst_sip::invalidTransport()
+{
+    softphone phone;
+    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
+    QSignalSpy created(phone.get(), &zov::sip::accountCreated);
+    QSignalSpy errors(phone.get(), &zov::sip::error);
+    phone.start();
+    QVERIFY(initialized.wait(sipTimeoutMs));
+
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("ws-user"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("ws"),
+                         server.port());
+    QVERIFY(errors.wait(sipTimeoutMs));
+    QCOMPARE(errors.first(), QVariantList({QVariant::fromValue(SipError::Account), 0,
+                                           "Invalid transport", QString(), QString()}));
+    QVERIFY(created.isEmpty());
+
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("ws-user"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("tcp"),
+                         server.port());
+    QVERIFY(created.wait(sipTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(server.contacts(QStringLiteral("ws-user")).size(), 1, sipTimeoutMs);
+}
+
+void tst_sip::incomingCallsFromLibraryPeer()
+{
+    softphone phone;
+    QSignalSpy incoming(phone.get(), &zov::sip::callIncoming);
+    QVERIFY(startRegistered(phone, QStringLiteral("callee")));
+    const QString callee = calleeUri(QStringLiteral("callee"));
+
+    // Four callers fill the call table; a fifth is refused as busy.
+    std::vector<std::unique_ptr<libraryPeer>> peers;
+    std::vector<std::shared_ptr<linphone::Call>> calls;
+    for (int i = 0; i < 5; ++i) {
+        peers.push_back(std::make_unique<libraryPeer>(
+            QStringLiteral("\"Peer %1\" <sip:20%1;ext=7@127.0.0.1>").arg(i)));
+        calls.push_back(peers.back()->call(
+            callee, {{QStringLiteral("X-GUID"), QStringLiteral("guid-%1").arg(i)},
+                     {QStringLiteral("X-ChannelID"), QStringLiteral("channel-%1").arg(i)}}));
+        if (i < 4) {
+            QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), i + 1, sipTimeoutMs);
+            QCOMPARE(incoming.last(), QVariantList({100 + i, 0, QStringLiteral("guid-%1").arg(i),
+                                                    QStringLiteral("channel-%1").arg(i),
+                                                    QStringLiteral("Peer %1").arg(i),
+                                                    QStringLiteral("20%1").arg(i)}));
+            QTRY_VERIFY_WITH_TIMEOUT(libraryPeer::isRinging(calls[i]), sipTimeoutMs);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(libraryPeer::failureStatus(calls[4]), 486, sipTimeoutMs);
+    QCOMPARE(incoming.size(), 4);
+
+    // The id of an ended call is taken again once it is the only free one.
+    calls[1]->terminate();
+    QTRY_COMPARE_WITH_TIMEOUT(calls[1]->getState(), linphone::Call::State::Released, sipTimeoutMs);
+    peers[4]->call(callee, {{QStringLiteral("X-GUID"), QStringLiteral("guid-5")}});
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 5, sipTimeoutMs);
+    QCOMPARE(incoming.last().at(0).toInt(), 101);
+    QCOMPARE(incoming.last().at(2).toString(), QStringLiteral("guid-5"));
+    QCOMPARE(incoming.last().at(3).toString(), QString());
+}
+
+void tst_sip::incomingCallFromSipp_data()
+{
+    QTest::addColumn<QString>("firstHeader");
+    QTest::addColumn<QString>("secondHeader");
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<QString>("guid");
+    QTest::addColumn<QString>("channelId");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("header names in other case") << "x-guid: 6f1c-guid"
+                                                << "X-CHANNELID: chan-42"
+                                                << "301"
+                                                << "6f1c-guid"
+                                                << "chan-42"
+                                                << "301";
+    QTest::newRow("no headers") << "X-Other: 1"
+                                << "X-Another: 2"
+                                << "302"
+                                << ""
+                                << ""
+                                << "302";
+    QTest::newRow("number with parameters") << "X-GUID: g"
+                                            << "X-ChannelID: c"
+                                            << "303;rn=4;npdi"
+                                            << "g"
+                                            << "c"
+                                            << "303";
+}
+
+void tst_sip::incomingCallFromSipp()
+{
+    QFETCH(QString, firstHeader);
+    QFETCH(QString, secondHeader);
+    QFETCH(QString, caller);
+    QFETCH(QString, guid);
+    QFETCH(QString, channelId);
+    QFETCH(QString, number);
+
+    softphone phone;
+    QSignalSpy incoming(phone.get(), &zov::sip::callIncoming);
+    QVERIFY(startRegistered(phone, QStringLiteral("sipp-callee")));
+
+    // sipp requires 180 Ringing before it cancels; its exit code is the verdict.
+    QProcess sipp;
+    startPeer(sipp, QStringLiteral("sipp"),
+              {QStringLiteral("127.0.0.1:%1").arg(server.port()),
+               QStringLiteral("-sf"),
+               QStringLiteral(ZOV_TEST_DATA_DIR "/uac_ring_cancel.xml"),
+               QStringLiteral("-s"),
+               QStringLiteral("sipp-callee"),
+               QStringLiteral("-i"),
+               QStringLiteral("127.0.0.1"),
+               QStringLiteral("-p"),
+               QString::number(freePort()),
+               QStringLiteral("-mp"),
+               QString::number(freePort()),
+               QStringLiteral("-m"),
+               QStringLiteral("1"),
+               QStringLiteral("-timeout"),
+               QStringLiteral("20"),
+               QStringLiteral("-timeout_error"),
+               QStringLiteral("-nostdin"),
+               QStringLiteral("-key"),
+               QStringLiteral("first_header"),
+               firstHeader,
+               QStringLiteral("-key"),
+               QStringLiteral("second_header"),
+               secondHeader,
+               QStringLiteral("-key"),
+               QStringLiteral("caller"),
+               caller,
+               QStringLiteral("-key"),
+               QStringLiteral("caller_name"),
+               QStringLiteral("Sipp Caller")});
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, sipTimeoutMs);
+    QCOMPARE(incoming.first(), QVariantList({100, 0, guid, channelId, "Sipp Caller", number}));
+    QVERIFY(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, 25000));
+    QVERIFY2(sipp.exitStatus() == QProcess::NormalExit && sipp.exitCode() == 0,
+             sipp.readAll().constData());
+}
+
+void tst_sip::incomingCallFromBaresip()
+{
+    softphone phone;
+    QSignalSpy incoming(phone.get(), &zov::sip::callIncoming);
+    QVERIFY(startRegistered(phone, QStringLiteral("baresip-callee")));
+
+    QTemporaryDir folder;
+    QFile config(folder.filePath(QStringLiteral("config")));
+    QFile accounts(folder.filePath(QStringLiteral("accounts")));
+    QVERIFY(config.open(QIODevice::WriteOnly) && accounts.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("sip_listen 127.0.0.1:%1\n"
+                                "net_interface 127.0.0.1\n"
+                                "module_path /usr/lib/baresip/modules\n"
+                                "module g711.so\n"
+                                "module account.so\n"
+                                "module menu.so\n")
+                     .arg(freePort())
+                     .toUtf8());
+    accounts.write("\"Bare Sip\" <sip:bs@127.0.0.1>;regint=0\n");
+    config.close();
+    accounts.close();
+
+    QProcess baresip;
+    startPeer(baresip, QStringLiteral("baresip"),
+              {QStringLiteral("-4"), QStringLiteral("-f"), folder.path(), QStringLiteral("-e"),
+               QStringLiteral("/dial sip:baresip-callee@127.0.0.1:%1").arg(server.port()),
+               QStringLiteral("-t"), QStringLiteral("20")});
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, sipTimeoutMs);
+    QCOMPARE(incoming.first(), QVariantList({100, 0, "", "", "Bare Sip", "bs"}));
+    stopPeer(baresip);
+}
+
+void tst_sip::srtpPolicy_data()
+{
+    QTest::addColumn<QString>("srtp");
+    QTest::addColumn<bool>("peerSrtpOnly");
+    QTest::addColumn<bool>("rings");
+
+    QTest::newRow("mandatory, plain offer") << "yes" << false << false;
+    QTest::newRow("mandatory in capitals, SRTP offer") << "YES" << true << true;
+    QTest::newRow("optional, plain offer") << "prefer" << false << true;
+    QTest::newRow("optional, SRTP offer") << "Prefer" << true << true;
+    QTest::newRow("off, plain offer") << "no" << false << true;
+    // Off only stops offering and requiring SRTP; a caller that insists on it is still taken.
+    QTest::newRow("off, SRTP offer") << "no" << true << true;
+    QTest::newRow("unknown mode is off, plain offer") << "sometimes" << false << true;
+}
+
+void tst_sip::srtpPolicy()
+{
+    QFETCH(QString, srtp);
+    QFETCH(bool, peerSrtpOnly);
+    QFETCH(bool, rings);
+
+    softphone phone;
+    QSignalSpy incoming(phone.get(), &zov::sip::callIncoming);
+    QVERIFY(startRegistered(phone, QStringLiteral("srtp-callee"), srtp));
+    libraryPeer peer(QStringLiteral("<sip:peer@127.0.0.1>"));
+    const auto call = peer.call(calleeUri(QStringLiteral("srtp-callee")), {}, peerSrtpOnly);
+
+    if (rings) {
+        QTRY_VERIFY_WITH_TIMEOUT(libraryPeer::isRinging(call), sipTimeoutMs);
+        QCOMPARE(incoming.size(), 1);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(libraryPeer::failureStatus(call), 488, sipTimeoutMs);
+        QVERIFY(incoming.isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_sip)
+#include "tst_sip.moc"
