@@ -13,13 +13,12 @@ int callSlots::size() const
 
 int callSlots::nextId() const
 {
-    const int start = next > 0 && next < size() ? next : 0;
-    for (int id = start; id < size(); ++id) {
+    for (int id = start(); id < size(); ++id) {
         if (isFree(id)) {
             return id;
         }
     }
-    for (int id = 0; id < start; ++id) {
+    for (int id = 0; id < start(); ++id) {
         if (isFree(id)) {
             return id;
         }
@@ -32,19 +31,15 @@ int callSlots::take(const std::shared_ptr<linphone::Call> &call)
     const int id = nextId();
     if (id >= 0) {
         slotCalls[id] = call;
-        next = (next > 0 && next < size() ? next : 0) + 1;
+        next = start() + 1;
     }
     return id;
 }
 
-int callSlots::idOf(const std::shared_ptr<linphone::Call> &call) const
+// The search for a free slot begins after the slot handed out last.
+int callSlots::start() const
 {
-    for (int id = 0; id < size(); ++id) {
-        if (slotCalls[id] == call) {
-            return id;
-        }
-    }
-    return -1;
+    return next > 0 && next < size() ? next : 0;
 }
 
 // A slot is free again once its call has ended; the call object itself may live on a while.

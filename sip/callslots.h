@@ -21,10 +21,9 @@ public:
     int nextId() const;
     // Puts the call in the next free slot and returns its index, or -1 when all are in use.
     int take(const std::shared_ptr<linphone::Call> &call);
-    // The index of the slot holding the call, or -1.
-    int idOf(const std::shared_ptr<linphone::Call> &call) const;
 
 private:
+    int start() const;
     bool isFree(int id) const;
 
     std::vector<std::shared_ptr<linphone::Call>> slotCalls;

@@ -113,17 +113,7 @@ void sipWorker::createAccount(QString host, QString username, QString password, 
         this->transport = transport;
         this->port = port;
 
-        accountConfig config;
-        config.idUri = QStringLiteral("sip:%1@%2").arg(username, host);
-        config.registrarUri =
-            QStringLiteral("sip:%1:%2;transport=%3").arg(host).arg(port).arg(transport);
-        config.username = username;
-        config.password = password;
-        config.registrationSec = registrationSec;
-        config.srtp = srtpUse(srtp);
-        config.mediaPort = mediaPort(generator);
-        config.mediaPortRange = portRange;
-        config.mediaDscp = voiceDscp;
+        const accountConfig config = provisionedConfig(mediaPort(generator));
         if (exists) {
             sipAccount.modify(config);
             emit accountModified();
@@ -163,6 +153,22 @@ void sipWorker::incomingCall(std::shared_ptr<linphone::Call> call)
 void sipWorker::emitError(SipError code, const libraryError &error, const QString &data)
 {
     emit this->error(code, error.status, error.title, error.reason, data);
+}
+
+accountConfig sipWorker::provisionedConfig(int mediaPort) const
+{
+    accountConfig config;
+    config.idUri = QStringLiteral("sip:%1@%2").arg(username, host);
+    config.registrarUri =
+        QStringLiteral("sip:%1:%2;transport=%3").arg(host).arg(port).arg(transport);
+    config.username = username;
+    config.password = password;
+    config.registrationSec = registrationSec;
+    config.srtp = srtpUse(srtp);
+    config.mediaPort = mediaPort;
+    config.mediaPortRange = portRange;
+    config.mediaDscp = voiceDscp;
+    return config;
 }
 
 bool sipWorker::isProvisioned(const QString &host, const QString &username, const QString &password,

@@ -54,6 +54,8 @@ private slots:
 
 private:
     void emitError(SipError code, const libraryError &error, const QString &data);
+    // The account that the provisioning values last applied describe.
+    accountConfig provisionedConfig(int mediaPort) const;
     bool isProvisioned(const QString &host, const QString &username, const QString &password,
                        const QString &srtp, const QString &transport, int port) const;
 

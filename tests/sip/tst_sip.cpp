@@ -77,6 +77,7 @@ private slots:
     void initTestCase();
     void init();
     void startAndShutdown();
+    void failedInit();
     void registration_data();
     void registration();
     void reprovisioning();
@@ -149,6 +150,35 @@ void tst_sip::startAndShutdown()
     phone.shutdown();
     QVERIFY(server.contacts(QStringLiteral("lifecycle")).isEmpty());
     QCOMPARE(threadCount(), threadsBefore);
+}
+
+void tst_sip::failedInit()
+{
+    // The library's folder cannot be made under a file.
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit());
+
+    softphone phone;
+    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
+    QSignalSpy errors(phone.get(), &zov::sip::error);
+    phone.start();
+    const bool reported = errors.wait(sipTimeoutMs);
+    qputenv("XDG_DATA_HOME", dataHome);
+    QVERIFY(reported);
+    QCOMPARE(errors.first().at(0).value<SipError>(), SipError::Init);
+    QCOMPARE(errors.first().at(2).toString(), QStringLiteral("libCreate"));
+    QVERIFY(errors.first().at(3).toString().startsWith(QStringLiteral("cannot create")));
+    // A later request still runs, and reports behind anything that init could have emitted.
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("late-user"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("udp"),
+                         server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 2, sipTimeoutMs);
+    QCOMPARE(errors.last().at(0).value<SipError>(), SipError::Account);
+    QVERIFY(initialized.isEmpty());
+    QVERIFY(!phone->isInitialized());
 }
 
 void tst_sip::registration_data()
