@@ -50,6 +50,13 @@ public:
     ~softphone() { shutdown(); }
 
     void start() { front->init("Brasmoor", "2.2.2", "test", "test"); }
+    // Starts and waits until the library runs.
+    bool started()
+    {
+        QSignalSpy initialized(front.get(), &zov::sip::initialized);
+        start();
+        return initialized.wait(sipTimeoutMs);
+    }
 
     // Ends one run of the application's event loop, as at exit, and waits for the SIP thread.
     void shutdown()
@@ -112,9 +119,7 @@ void tst_sip::init()
 
 bool tst_sip::startRegistered(softphone &phone, const QString &user, const QString &srtp)
 {
-    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
-    phone.start();
-    if (!initialized.wait(sipTimeoutMs)) {
+    if (!phone.started()) {
         return false;
     }
     phone->createAccount(QStringLiteral("localhost"), user, registrar::password, srtp,
@@ -220,11 +225,9 @@ void tst_sip::registration()
         qputenv("SSL_CERT_FILE", server.foreignCaFile().toLocal8Bit());
     }
     softphone phone;
-    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
     QSignalSpy created(phone.get(), &zov::sip::accountCreated);
     QSignalSpy errors(phone.get(), &zov::sip::error);
-    phone.start();
-    QVERIFY(initialized.wait(sipTimeoutMs));
+    QVERIFY(phone.started());
     const bool tls = transport.toLower() == QLatin1String("tls");
     phone->createAccount(QStringLiteral("localhost"), user, password, QStringLiteral("no"),
                          transport, tls ? server.tlsPort() : server.port());
@@ -318,11 +321,9 @@ void tst_sip::provisioningBeforeInit()
 void tst_sip::invalidTransport()
 {
     softphone phone;
-    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
     QSignalSpy created(phone.get(), &zov::sip::accountCreated);
     QSignalSpy errors(phone.get(), &zov::sip::error);
-    phone.start();
-    QVERIFY(initialized.wait(sipTimeoutMs));
+    QVERIFY(phone.started());
 
     phone->createAccount(QStringLiteral("localhost"), QStringLiteral("ws-user"),
                          registrar::password, QStringLiteral("no"), QStringLiteral("ws"),
