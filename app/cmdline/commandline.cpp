@@ -9,11 +9,6 @@
 namespace zov {
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("main", text);
-}
-
 bool isLink(const QString &text)
 {
     return text.startsWith(QLatin1String("tel:")) || text.startsWith(QLatin1String("callto:")) ||
@@ -22,17 +17,21 @@ bool isLink(const QString &text)
 } // namespace
 
 commandLine::commandLine()
-    : m_call({QStringLiteral("c"), QStringLiteral("call")}, tr("Call a number"),
-             QStringLiteral("call"))
-    , m_hangup({QStringLiteral("ha"), QStringLiteral("hangup")}, tr("Hangup active call"))
-    , m_user({QStringLiteral("u"), QStringLiteral("user")}, tr("Set username"),
-             QStringLiteral("user"))
-    , m_password({QStringLiteral("p"), QStringLiteral("password")}, tr("Set password"),
-                 QStringLiteral("password"))
+    : m_call({QStringLiteral("c"), QStringLiteral("call")},
+             QCoreApplication::translate("main", "Call a number"), QStringLiteral("call"))
+    , m_hangup({QStringLiteral("ha"), QStringLiteral("hangup")},
+               QCoreApplication::translate("main", "Hangup active call"))
+    , m_user({QStringLiteral("u"), QStringLiteral("user")},
+             QCoreApplication::translate("main", "Set username"), QStringLiteral("user"))
+    , m_password({QStringLiteral("p"), QStringLiteral("password")},
+                 QCoreApplication::translate("main", "Set password"), QStringLiteral("password"))
     , m_passwordStdin(QStringLiteral("password-stdin"),
-                      tr("Read the password from the first line of standard input"))
-    , m_opengl({QStringLiteral("o"), QStringLiteral("opengl")},
-               tr("Type of OpenGL API used [system | angle | soft]"), QStringLiteral("opengl"))
+                      QCoreApplication::translate(
+                          "main", "Read the password from the first line of standard input"))
+    , m_opengl(
+          {QStringLiteral("o"), QStringLiteral("opengl")},
+          QCoreApplication::translate("main", "Type of OpenGL API used [system | angle | soft]"),
+          QStringLiteral("opengl"))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Unified Parleon - solves your communication needs"));
@@ -57,7 +56,8 @@ QList<QSharedPointer<pendingCmdlAction>> commandLine::actions(const QStringList 
         result.append(QSharedPointer<pendingCmdlAction>::create(
             QStringLiteral("login"), user + QStringLiteral("__sep__") + secret));
     if (m_parser.isSet(m_hangup))
-        result.append(QSharedPointer<pendingCmdlAction>::create(QStringLiteral("hangup"), QString()));
+        result.append(
+            QSharedPointer<pendingCmdlAction>::create(QStringLiteral("hangup"), QString()));
     return result;
 }
 

@@ -110,8 +110,7 @@ void QtLocalPeer::receiveConnection()
         const QByteArray part = socket->read(remaining);
         if (part.isEmpty() && socket->state() != QLocalSocket::ConnectedState &&
             socket->bytesAvailable() == 0) {
-            qWarning("QtLocalPeer: Message reception failed %s",
-                     qPrintable(socket->errorString()));
+            qWarning("QtLocalPeer: Message reception failed %s", qPrintable(socket->errorString()));
             delete socket;
             return;
         }

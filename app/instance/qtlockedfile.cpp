@@ -9,8 +9,7 @@ namespace SharedTools {
 
 QtLockedFile::QtLockedFile(const QString &name)
     : QFile(name)
-{
-}
+{}
 
 QtLockedFile::~QtLockedFile()
 {

@@ -76,8 +76,8 @@ void updater::send(const QString &pathTemplate, const QString &branch,
     QUrl url = portalUrl();
     QString path = pathTemplate;
     url.setPath(url.path() + path.replace(QStringLiteral("__branch__"), branch));
-    auto *request = new networkRequest(QNetworkAccessManager::GetOperation, QNetworkRequest(url),
-                                       QByteArray());
+    auto *request =
+        new networkRequest(QNetworkAccessManager::GetOperation, QNetworkRequest(url), QByteArray());
     request->setUserData(QStringLiteral("requestedBranch"), branch);
     connect(request, &networkRequest::finished, this, [request, handler] {
         handler(QJsonDocument::fromJson(request->replyData()).object());

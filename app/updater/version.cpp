@@ -81,21 +81,23 @@ void version::download()
     auto *request = new networkRequest(QNetworkAccessManager::GetOperation,
                                        QNetworkRequest(QUrl(m_package.url())), QByteArray());
     request->setUserData(QStringLiteral("expectedSha1"), m_package.sha1());
-    connect(request, &networkRequest::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (total > 0)
-            setDownloadState(true, double(received) / double(total));
-    });
-    connect(request, &networkRequest::errorOccurred, this, [this](QNetworkReply::NetworkError code) {
-        logger::instance()->error(moduleName(), QStringLiteral("downloading update failed"),
-                                  QStringLiteral("code: ") + QString::number(code));
-        setDownloadState(false, 0);
-    });
+    connect(request, &networkRequest::downloadProgress, this,
+            [this](qint64 received, qint64 total) {
+                if (total > 0)
+                    setDownloadState(true, double(received) / double(total));
+            });
+    connect(request, &networkRequest::errorOccurred, this,
+            [this](QNetworkReply::NetworkError code) {
+                logger::instance()->error(moduleName(), QStringLiteral("downloading update failed"),
+                                          QStringLiteral("code: ") + QString::number(code));
+                setDownloadState(false, 0);
+            });
     connect(request, &networkRequest::finished, this, [this, request] {
         const QString fileName = downloadFileName();
         const bool written = writePackage(request->replyData(), fileName);
         const bool success =
-            written &&
-            utility::validateFile(fileName, request->userData(QStringLiteral("expectedSha1")).toString());
+            written && utility::validateFile(
+                           fileName, request->userData(QStringLiteral("expectedSha1")).toString());
         if (written && !success) {
             logger::instance()->error(moduleName(), QStringLiteral("update digest mismatch"),
                                       QStringLiteral("fileName: ") + fileName);

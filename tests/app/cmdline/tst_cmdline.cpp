@@ -28,14 +28,13 @@ private slots:
             << QStringList{program, "callto:0701"} << QStringList{"call:0701"};
         QTest::newRow("percent-encoded sip link")
             << QStringList{program, "sip:%2B4670@x"} << QStringList{"call:+4670@x"};
-        QTest::newRow("prefix is case-sensitive") << QStringList{program, "TEL:0701"}
-                                                  << QStringList{};
+        QTest::newRow("prefix is case-sensitive")
+            << QStringList{program, "TEL:0701"} << QStringList{};
         QTest::newRow("user and password")
             << QStringList{program, "-u", "a", "-p", "b"} << QStringList{"login:a__sep__b"};
         QTest::newRow("user alone") << QStringList{program, "--user", "a"} << QStringList{};
-        QTest::newRow("call then hangup")
-            << QStringList{program, "--hangup", "--call", "tel:1"}
-            << QStringList{"call:1", "hangup:"};
+        QTest::newRow("call then hangup") << QStringList{program, "--hangup", "--call", "tel:1"}
+                                          << QStringList{"call:1", "hangup:"};
         QTest::newRow("opengl value unused")
             << QStringList{program, "tel:5", "-o", "soft"} << QStringList{"call:5"};
     }

@@ -86,10 +86,7 @@ private slots:
         QCOMPARE(parts[2], QString::number(::getuid(), 16));
     }
 
-    void aloneNothingRuns()
-    {
-        QCOMPARE(send(QStringLiteral("x")), QByteArray("running 0 sent 0"));
-    }
+    void aloneNothingRuns() { QCOMPARE(send(QStringLiteral("x")), QByteArray("running 0 sent 0")); }
 
     void secondInstanceDeliversToFirst_data()
     {

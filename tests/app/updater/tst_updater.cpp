@@ -15,7 +15,8 @@ namespace {
 QJsonObject versionEntry(const QString &number, const QString &branch, const QString &url = {},
                          const QString &sha1 = QStringLiteral("ab"))
 {
-    QJsonArray platforms{QJsonObject{{"platform", "Q_OS_OSX"}, {"url", "http://x/mac"}, {"sha1", "1"}}};
+    QJsonArray platforms{
+        QJsonObject{{"platform", "Q_OS_OSX"}, {"url", "http://x/mac"}, {"sha1", "1"}}};
     if (!url.isEmpty())
         platforms.append(QJsonObject{
             {"platform", version::packagePlatform}, {"url", url}, {"sha1", sha1}, {"length", 3}});
@@ -54,11 +55,10 @@ private:
 private slots:
     void initTestCase()
     {
-        m_portal.route("/parleon/v2/x86/<arg>/new_version_updater.php",
-                       [this](const QString &) {
-                           ++m_versionRequests;
-                           return m_versionsReply;
-                       });
+        m_portal.route("/parleon/v2/x86/<arg>/new_version_updater.php", [this](const QString &) {
+            ++m_versionRequests;
+            return m_versionsReply;
+        });
         m_portal.route("/parleon/v2/x86/<arg>/changelog.php",
                        [this](const QString &) { return m_changelogReply; });
         m_portal.route("/package", [this] {
@@ -83,13 +83,20 @@ private slots:
         QTest::addColumn<QString>("lhs");
         QTest::addColumn<QString>("rhs");
         QTest::addColumn<bool>("less");
-        QTest::newRow("shorter is lower") << "2.2" << "2.2.0" << true;
-        QTest::newRow("longer is higher") << "2.2.0" << "2.2" << false;
-        QTest::newRow("numeric parts") << "2.9" << "2.10" << true;
-        QTest::newRow("numeric parts reversed") << "2.10" << "2.9" << false;
-        QTest::newRow("text counts as zero") << "2.2.x" << "2.2.0" << false;
-        QTest::newRow("equal") << "2.2.2" << "2.2.2" << false;
-        QTest::newRow("too large counts as zero") << "2.99999999999" << "2.1" << true;
+        QTest::newRow("shorter is lower") << "2.2"
+                                          << "2.2.0" << true;
+        QTest::newRow("longer is higher") << "2.2.0"
+                                          << "2.2" << false;
+        QTest::newRow("numeric parts") << "2.9"
+                                       << "2.10" << true;
+        QTest::newRow("numeric parts reversed") << "2.10"
+                                                << "2.9" << false;
+        QTest::newRow("text counts as zero") << "2.2.x"
+                                             << "2.2.0" << false;
+        QTest::newRow("equal") << "2.2.2"
+                               << "2.2.2" << false;
+        QTest::newRow("too large counts as zero") << "2.99999999999"
+                                                  << "2.1" << true;
     }
 
     void versionOrder()
@@ -109,18 +116,36 @@ private slots:
         QTest::addColumn<QString>("latest");
 
         const QString url = QStringLiteral("http://127.0.0.1/p");
-        QTest::newRow("same version") << QJsonArray{versionEntry("2.2.2", "stable", url)}
-                                      << "stable" << "" << "upToDate" << "2.2.2";
-        QTest::newRow("newer by number")
-            << QJsonArray{versionEntry("2.2.9", "stable", url), versionEntry("2.2.10", "stable", url)}
-            << "stable" << "" << "new" << "2.2.10";
-        QTest::newRow("newer but skipped") << QJsonArray{versionEntry("2.2.10", "stable", url)}
-                                           << "stable" << "2.2.10/stable" << "skipped" << "2.2.10";
+        QTest::newRow("same version")
+            << QJsonArray{versionEntry("2.2.2", "stable", url)} << "stable"
+            << ""
+            << "upToDate"
+            << "2.2.2";
+        QTest::newRow("newer by number") << QJsonArray{versionEntry("2.2.9", "stable", url),
+                                                       versionEntry("2.2.10", "stable", url)}
+                                         << "stable"
+                                         << ""
+                                         << "new"
+                                         << "2.2.10";
+        QTest::newRow("newer but skipped")
+            << QJsonArray{versionEntry("2.2.10", "stable", url)} << "stable"
+            << "2.2.10/stable"
+            << "skipped"
+            << "2.2.10";
         QTest::newRow("no package of this platform")
-            << QJsonArray{versionEntry("9.9.9", "stable")} << "stable" << "" << "upToDate" << "9.9.9";
+            << QJsonArray{versionEntry("9.9.9", "stable")} << "stable"
+            << ""
+            << "upToDate"
+            << "9.9.9";
         QTest::newRow("other branch, lower number")
-            << QJsonArray{versionEntry("2.0.1", "beta", url)} << "beta" << "" << "new" << "2.0.1";
-        QTest::newRow("empty list") << QJsonArray{} << "stable" << "" << "none" << "";
+            << QJsonArray{versionEntry("2.0.1", "beta", url)} << "beta"
+            << ""
+            << "new"
+            << "2.0.1";
+        QTest::newRow("empty list") << QJsonArray{} << "stable"
+                                    << ""
+                                    << "none"
+                                    << "";
     }
 
     void checkOutcome()
@@ -173,7 +198,8 @@ private slots:
     {
         QJsonObject versions;
         for (int i = 0; i < 45; ++i)
-            versions.insert(QStringLiteral("2.%1.0").arg(i), QJsonArray{QStringLiteral("c%1").arg(i), 5});
+            versions.insert(QStringLiteral("2.%1.0").arg(i),
+                            QJsonArray{QStringLiteral("c%1").arg(i), 5});
         m_changelogReply = {{"versions", versions}};
         m_versionsReply = {};
         auto updater = makeUpdater();
@@ -200,8 +226,8 @@ private slots:
         QTest::addColumn<bool>("success");
         QTest::newRow("matching") << QString::fromLatin1(digest) << true;
         QTest::newRow("matching in capitals") << QString::fromLatin1(digest.toUpper()) << true;
-        QTest::newRow("different") << QStringLiteral("0123456789abcdef0123456789abcdef01234567")
-                                   << false;
+        QTest::newRow("different")
+            << QStringLiteral("0123456789abcdef0123456789abcdef01234567") << false;
     }
 
     void downloadIsCheckedByDigest()
