@@ -2,11 +2,22 @@
 
 #include "triggeritem.h"
 
+#include <QList>
+#include <QUrl>
+#include <functional>
+#include <utility>
+
 namespace zovPref {
 
 // One user automation as the local settings file keeps it: its name, the call events and phone
 // devices it applies to, and the action it runs (0 open an application, 1 open a web page,
 // 2 copy to the clipboard) with the templates the action is built from.
+//
+// trigger() fills the call's data into the templates. That data comes from the caller, so it is
+// never allowed to change what runs: the argument template is split into arguments before the
+// values go into each argument, a program is started directly (no shell), values put into a web
+// address are percent-encoded, only http and https addresses are opened, and a filled-in value is
+// never searched for placeholders again.
 class autom : public triggerItem
 {
     Q_OBJECT
@@ -19,8 +30,25 @@ class autom : public triggerItem
                    setClipboardContentTemplate NOTIFY dataChanged)
 
 public:
+    enum actionTypes { OpenApplication = 0, OpenWebPage = 1, CopyToClipboard = 2 };
+    // (placeholder, value) pairs of a call, such as ("$(REMOTE_NUMBER)", "+4930123").
+    using variables = QList<std::pair<QString, QString>>;
+    using programStarter = std::function<bool(const QString &program, const QStringList &args)>;
+    using addressOpener = std::function<bool(const QUrl &address)>;
+
     // Takes the next number of the run as its id.
     autom();
+
+    // The next number of the run, as an id text.
+    static QString nextId();
+    // How programs are started (detached) and addresses handed to the desktop; an empty function
+    // restores the default. Tests put their own in place.
+    static void setProgramStarter(programStarter starter);
+    static void setAddressOpener(addressOpener opener);
+
+    // Runs the action once with the call's variables. The trigger flags and phone devices are the
+    // caller's business.
+    void trigger(const variables &vars) const;
 
     QString displayText() const override { return m_name; }
 
@@ -46,6 +74,10 @@ public:
     bool update(const QSharedPointer<zov::listItem> &other) override;
 
 private:
+    void startProgram(const variables &vars) const;
+    void openAddress(const variables &vars) const;
+    void copyToClipboard(const variables &vars) const;
+
     static int s_lastId;
 
     QString m_name;
