@@ -13,14 +13,20 @@ inline QByteArray fileContents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Whether the logger holds a record with that description.
-inline bool logged(const QString &description)
+// The logger's first record with that description, or null.
+inline QSharedPointer<zov::logRecord> loggedRecord(const QString &description)
 {
     for (const auto &item : zov::logger::instance()->records()->items()) {
-        if (item.staticCast<zov::logRecord>()->description() == description)
-            return true;
+        const auto record = item.staticCast<zov::logRecord>();
+        if (record->description() == description)
+            return record;
     }
-    return false;
+    return {};
+}
+
+inline bool logged(const QString &description)
+{
+    return !loggedRecord(description).isNull();
 }
 
 inline const QString secretStoreUnavailable =

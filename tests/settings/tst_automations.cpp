@@ -47,16 +47,6 @@ QSharedPointer<autom> storedAutomation(zov::list *list, const QString &automatio
     list->append(automation);
     return automation;
 }
-
-QString loggedData(const QString &description)
-{
-    for (const auto &item : zov::logger::instance()->records()->items()) {
-        const auto record = item.staticCast<zov::logRecord>();
-        if (record->description() == description)
-            return record->data();
-    }
-    return QString();
-}
 } // namespace
 
 class tst_automations : public QObject
@@ -284,8 +274,9 @@ void tst_automations::programThatCannotStartIsLogged()
     automation.setActionTarget("/nonexistent/zov-program");
     automation.setActionTargetArgs("--number $(REMOTE_NUMBER)");
     automation.trigger(callVariables());
-    QCOMPARE(loggedData("start detached process"),
-             "action type: /nonexistent/zov-program app args: --number +4930123");
+    const auto record = loggedRecord("start detached process");
+    QVERIFY(record);
+    QCOMPARE(record->data(), "action type: /nonexistent/zov-program app args: --number +4930123");
 }
 
 void tst_automations::editorSavesCopies()
