@@ -1,9 +1,8 @@
+#include "fakeloginmanager.h"
 #include "os/desktopentry.h"
 #include "os/osservices.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,37 +12,6 @@
 using zov::osServices;
 
 namespace {
-
-// Stand-in for logind: owns org.freedesktop.login1 on its own connection, as the real one
-// does, and sends PrepareForSleep from it.
-class fakeLoginManager
-{
-public:
-    fakeLoginManager()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                              QStringLiteral("fakeLogind")))
-    {
-        m_registered = m_bus.registerService(QStringLiteral("org.freedesktop.login1"));
-    }
-    ~fakeLoginManager()
-    {
-        m_bus.unregisterService(QStringLiteral("org.freedesktop.login1"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fakeLogind"));
-    }
-    bool registered() const { return m_registered; }
-    void prepareForSleep(bool sleeping)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
-        signal << sleeping;
-        m_bus.send(signal);
-    }
-
-private:
-    QDBusConnection m_bus;
-    bool m_registered = false;
-};
 
 // A stand-in for a tool on PATH that writes each argument it got on its own line.
 void writeRecordingTool(const QString &folder, const QString &name, const QString &record)
@@ -72,12 +40,8 @@ class tst_osServices : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The program watches the system bus; here it is the private bus of this run.
-        QVERIFY(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", qgetenv("DBUS_SESSION_BUS_ADDRESS"));
-    }
+    // The program watches the system bus; here it is the private bus of this run.
+    void initTestCase() { QVERIFY(fakeLoginManager::redirectSystemBus()); }
 
     void sleepAndWake_data()
     {
@@ -99,6 +63,7 @@ private slots:
         QVERIFY(logind.registered());
         osServices services;
         QVERIFY(!services.hibernated());
+        QVERIFY(logind.handshake([&] { return services.hibernated(); }));
         QSignalSpy spy(&services, &osServices::hibernatedChanged);
         for (bool sleeping : notices)
             logind.prepareForSleep(sleeping);
@@ -114,6 +79,7 @@ private slots:
     {
         fakeLoginManager logind;
         osServices services;
+        QVERIFY(logind.handshake([&] { return services.hibernated(); }));
         QSignalSpy spy(&services, &osServices::hibernatedChanged);
         // Same signal, but not from the owner of org.freedesktop.login1.
         QDBusMessage forged = QDBusMessage::createSignal(
