@@ -1,6 +1,7 @@
 // standin-exchange: the stand-in exchange service as a program, serving the demo company for
 // local trials. Point the client at it with the two addresses it prints.
 #include "standinexchange.h"
+#include "standinlogin.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,6 +33,9 @@ int main(int argc, char *argv[])
         err << "cannot read company data " << parser.value(company) << Qt::endl;
         return 1;
     }
+    // The demo company's user logs in with a password; the feed takes only issued tokens.
+    zov::test::standInLogin login(exchange);
+    login.addAccount(zov::test::standInAccount::fromJson(exchange.account()));
     if (!exchange.start(parser.value(apiPort).toUShort(), parser.value(feedPort).toUShort())) {
         err << "cannot listen on 127.0.0.1" << Qt::endl;
         return 1;

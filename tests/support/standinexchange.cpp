@@ -58,6 +58,14 @@ bool recordedRequest::hasHeader(const QByteArray &name) const
     return false;
 }
 
+QStringList recordedRequest::segments() const
+{
+    QStringList decoded;
+    for (const QString &segment : segmentsOf(encodedPath))
+        decoded << QUrl::fromPercentEncoding(segment.toUtf8());
+    return decoded;
+}
+
 QByteArray recordedRequest::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -95,8 +103,11 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
-        recordedRequest recorded{methodName(request.method()), request.url().path(),
-                                 request.url().query(QUrl::FullyEncoded), request.headers(),
+        recordedRequest recorded{methodName(request.method()),
+                                 request.url().path(),
+                                 request.url().path(QUrl::FullyEncoded),
+                                 request.url().query(QUrl::FullyEncoded),
+                                 request.headers(),
                                  request.body()};
         m_owner->m_requests.append(recorded);
         const cannedReply reply = m_owner->answer(recorded);
@@ -215,7 +226,7 @@ bool standInExchange::loadCompany(const QString &fileName)
 
 cannedReply standInExchange::answer(const recordedRequest &request) const
 {
-    const QStringList segments = segmentsOf(request.path);
+    const QStringList segments = request.segments();
     // Exact routes win over routes with "<arg>" segments.
     const route *found = nullptr;
     for (const route &candidate : m_routes) {
@@ -256,8 +267,9 @@ void standInExchange::acceptFeedClient()
             emit feedMessageReceived(message.toUtf8());
         });
         connect(client, &QWebSocket::binaryMessageReceived, this,
-                [this](const QByteArray &message) {
+                [this, client](const QByteArray &message) {
                     m_feedMessages.append(message);
+                    checkFeedToken(client, message);
                     emit feedMessageReceived(message);
                 });
         connect(client, &QWebSocket::disconnected, this, [this, client] {
@@ -269,6 +281,20 @@ void standInExchange::acceptFeedClient()
             client->sendTextMessage(QStringLiteral("o"));
         emit feedClientConnected();
     }
+}
+
+void standInExchange::checkFeedToken(QWebSocket *client, const QByteArray &message)
+{
+    if (!m_feedTokenCheck)
+        return;
+    // [ "[\"authenticate\",{\"authorization\":\"Bearer <token>\"}]" ]
+    const QString inner = QJsonDocument::fromJson(message).array().at(0).toString();
+    const QJsonArray command = QJsonDocument::fromJson(inner.toUtf8()).array();
+    if (command.at(0).toString() != u"authenticate")
+        return;
+    const QString authorization = command.last().toObject().value(u"authorization").toString();
+    if (!authorization.startsWith(u"Bearer ") || !m_feedTokenCheck(authorization.mid(7)))
+        client->sendTextMessage(QStringLiteral("c[401,\"Unauthorized\"]"));
 }
 
 QString standInExchange::eventFrame(const QList<QPair<QString, QJsonObject>> &events)

@@ -23,14 +23,17 @@ using headerList = QList<QPair<QByteArray, QByteArray>>;
 // One request as the stand-in received it.
 struct recordedRequest
 {
-    QByteArray method; // "GET", "POST", "DELETE", "PATCH", ...
-    QString path;
-    QString query; // percent-encoded, without "?"
+    QByteArray method;   // "GET", "POST", "DELETE", "PATCH", ...
+    QString path;        // decoded
+    QString encodedPath; // as sent, percent-encoded; routes match its decoded segments
+    QString query;       // percent-encoded, without "?"
     headerList headers;
     QByteArray body;
 
     // Header lookups ignore the name's letter case, as HTTP does.
     bool hasHeader(const QByteArray &name) const;
+    // The decoded path segments: an escaped '/' stays inside its segment.
+    QStringList segments() const;
     QByteArray header(const QByteArray &name) const;
 };
 
@@ -101,6 +104,12 @@ public:
 
     // Event feed.
     void setOpenOnConnect(bool open) { m_openOnConnect = open; }
+    // Checks the token of each authenticate message; a client whose token fails gets the
+    // service's close frame c[401,...]. Without a check every token is taken.
+    void setFeedTokenCheck(const std::function<bool(const QString &token)> &check)
+    {
+        m_feedTokenCheck = check;
+    }
     int feedClientCount() const { return int(m_feedClients.size()); }
     QList<feedSession> feedSessions() const { return m_feedSessions; }
     QList<QByteArray> feedMessages() const { return m_feedMessages; }
@@ -134,6 +143,7 @@ private:
     void addRoute(const QByteArray &method, const QString &path, const handler &answer);
     cannedReply answer(const recordedRequest &request) const;
     void acceptFeedClient();
+    void checkFeedToken(QWebSocket *client, const QByteArray &message);
 
     restServer *m_rest = nullptr;
     quint16 m_apiPort = 0;
@@ -142,6 +152,7 @@ private:
     QList<recordedRequest> m_requests;
     QJsonObject m_account;
     bool m_openOnConnect = true;
+    std::function<bool(const QString &)> m_feedTokenCheck;
     QList<QPointer<QWebSocket>> m_feedClients;
     QList<feedSession> m_feedSessions;
     QList<QByteArray> m_feedMessages;
