@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <linphone++/linphone.hh>
 
 namespace {
@@ -156,14 +157,27 @@ void endpoint::libDestroy()
     delete iterateTimer;
     iterateTimer = nullptr;
     callTable = callSlots(maxCalls);
-    lc->stopAsync();
+    // The library unregisters only accounts whose registration has gone through, so one that
+    // is under way is let finish first.
     const QDeadlineTimer deadline(unregisterTimeoutMs);
-    while (lc->getGlobalState() != linphone::GlobalState::Off && !deadline.hasExpired()) {
+    iterateUntil(deadline, [this] {
+        const auto accounts = lc->getAccountList();
+        return std::none_of(accounts.begin(), accounts.end(), [](const auto &account) {
+            return account->getState() == linphone::RegistrationState::Progress;
+        });
+    });
+    lc->stopAsync();
+    iterateUntil(deadline, [this] { return lc->getGlobalState() == linphone::GlobalState::Off; });
+    lc->stop();
+    lc.reset();
+}
+
+void endpoint::iterateUntil(const QDeadlineTimer &deadline, const std::function<bool()> &done)
+{
+    while (!done() && !deadline.hasExpired()) {
         lc->iterate();
         QThread::msleep(10);
     }
-    lc->stop();
-    lc.reset();
 }
 
 int endpoint::codecSetPriority(const QString &codecIdPrefix, int priority)

@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QObject>
+#include <functional>
 #include <memory>
 
+class QDeadlineTimer;
 class QTimer;
 
 namespace linphone {
@@ -57,6 +59,8 @@ public:
 
 private:
     void mustBeInSipThread() const;
+    // Drives the core outside its timer, while shutting down, until done or the deadline.
+    void iterateUntil(const QDeadlineTimer &deadline, const std::function<bool()> &done);
 
     std::shared_ptr<linphone::Core> lc;
     QTimer *iterateTimer = nullptr;

@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -29,6 +29,28 @@ int threadCount()
     return QDir(QStringLiteral("/proc/self/task"))
         .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
         .size();
+}
+
+// The registration states that the SIP thread has written to the debug output so far.
+QMutex registrationLogMutex;
+QStringList registrationLog;
+QtMessageHandler testMessageHandler = nullptr;
+
+void recordRegistration(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("SIP: registration"))) {
+        const QMutexLocker lock(&registrationLogMutex);
+        registrationLog.append(message);
+    }
+    testMessageHandler(type, context, message);
+}
+
+// Whether the last registration that the SIP thread reported has gone through.
+bool registrationDone()
+{
+    const QMutexLocker lock(&registrationLogMutex);
+    return !registrationLog.isEmpty() &&
+           registrationLog.last() == QLatin1String("SIP: registration Registration successful");
 }
 
 bool holdsQt5()
@@ -108,6 +130,7 @@ private:
 
 void tst_sip::initTestCase()
 {
+    testMessageHandler = qInstallMessageHandler(recordRegistration);
     const QString failure = server.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
@@ -124,7 +147,8 @@ bool tst_sip::startRegistered(softphone &phone, const QString &user, const QStri
     }
     phone->createAccount(QStringLiteral("localhost"), user, registrar::password, srtp,
                          QStringLiteral("udp"), server.port());
-    return QTest::qWaitFor([&] { return server.contacts(user).size() == 1; }, sipTimeoutMs);
+    return QTest::qWaitFor([&] { return server.contacts(user).size() == 1 && registrationDone(); },
+                           sipTimeoutMs);
 }
 
 QString tst_sip::calleeUri(const QString &user) const
@@ -269,6 +293,8 @@ void tst_sip::reprovisioning()
                          QStringLiteral("no"), QStringLiteral("udp"), server.port());
     QTRY_VERIFY_WITH_TIMEOUT(server.registrations(first) > 1, sipTimeoutMs);
     QCOMPARE(server.contacts(first).size(), 1);
+    // The library unregisters an account only once its registration is through.
+    QTRY_VERIFY_WITH_TIMEOUT(registrationDone(), sipTimeoutMs);
 
     // Another user name modifies the account; it is not created again.
     phone->createAccount(QStringLiteral("localhost"), second, registrar::password,
@@ -276,9 +302,14 @@ void tst_sip::reprovisioning()
     QTRY_COMPARE_WITH_TIMEOUT(server.contacts(second).size(), 1, sipTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(server.contacts(first).isEmpty(), sipTimeoutMs);
 
-    // New credentials are used at once.
+    // New credentials are used at once, and calls do not outlive the old account.
+    QSignalSpy incoming(phone.get(), &zov::sip::callIncoming);
+    libraryPeer peer(QStringLiteral("<sip:peer@127.0.0.1>"));
+    const auto call = peer.call(calleeUri(second), {});
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, sipTimeoutMs);
     phone->createAccount(QStringLiteral("localhost"), second, QStringLiteral("wrong"),
                          QStringLiteral("no"), QStringLiteral("udp"), server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(call->getState(), linphone::Call::State::Released, sipTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, sipTimeoutMs);
     QCOMPARE(errors.first().at(1).toInt(), 401);
     QCOMPARE(created.size(), 1);
