@@ -43,8 +43,10 @@ websocket::websocket(QObject *parent)
     connect(
         m_worker, &websocketWorker::authorizationFailed, this,
         [this] {
-            // The worker closes the socket; the disconnection then schedules the retries.
+            // Retrying with a refused token cannot succeed: the feed waits for a new token
+            // and the next initConnection (the connection manager refreshes the token).
             logger::instance()->error(moduleName(), u"websocket authorization failed"_qs);
+            m_wanted = false;
             stopSupervision();
         },
         queued);
@@ -105,8 +107,15 @@ void websocket::setReconnectInterval(std::chrono::milliseconds interval)
     m_reconnectTimer.setInterval(interval);
 }
 
+void websocket::initConnection()
+{
+    m_wanted = true;
+    emit sigInitConnection();
+}
+
 void websocket::closeConnection()
 {
+    m_wanted = false;
     stopSupervision();
     emit sigCloseConnection();
 }
@@ -114,9 +123,10 @@ void websocket::closeConnection()
 void websocket::setAccessToken(const QString &value)
 {
     // An empty token only stops supervision; the worker keeps the token it had.
-    if (value.isEmpty())
+    if (value.isEmpty()) {
+        m_wanted = false;
         stopSupervision();
-    else
+    } else
         emit sigSetAccessToken(value);
 }
 
@@ -168,7 +178,8 @@ void websocket::scheduleReconnect()
 {
     m_missedHeartbeats = 0;
     m_heartbeatTimer.stop();
-    m_reconnectTimer.start();
+    if (m_wanted)
+        m_reconnectTimer.start();
 }
 
 } // namespace zov

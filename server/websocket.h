@@ -40,7 +40,7 @@ public:
 
 public slots:
     void initialize() { emit sigInitialize(); }
-    void initConnection() { emit sigInitConnection(); }
+    void initConnection();
     void closeConnection();
     void setAccessToken(const QString &value);
     void setProxy(const QNetworkProxy &proxy) { emit sigSetProxy(proxy); }
@@ -127,6 +127,9 @@ private:
     QTimer m_heartbeatTimer;
     QTimer m_reconnectTimer;
     int m_missedHeartbeats = 0;
+    // The feed is wanted from initConnection until it is closed, its token is taken away or the
+    // service refuses the token; only a wanted feed reconnects by itself.
+    bool m_wanted = false;
 };
 
 } // namespace zov

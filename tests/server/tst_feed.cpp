@@ -364,8 +364,8 @@ void tst_feed::reconnects_data()
 }
 
 // A lost feed is opened again after the reconnect period with the token the worker holds. A
-// refused token (close frame 401) stops supervision first; the disconnection that follows retries
-// until a new token comes.
+// refused token (close frame 401) is not tried again: the feed waits until it is opened anew
+// (the connection manager does so with a new token).
 void tst_feed::reconnects()
 {
     QFETCH(bool, refuseToken);
@@ -379,11 +379,17 @@ void tst_feed::reconnects()
         m_exchange->closeUnauthorized();
     else
         m_exchange->dropFeedConnections();
-    QTRY_VERIFY(changes.count() >= 2); // lost, then back
-    QVERIFY(front->connected());
-    QCOMPARE(opened.count(), 1);
-    QCOMPARE(refused.count(), refuseToken ? 1 : 0);
+    QTRY_VERIFY(changes.count() >= 1); // lost
     QTRY_COMPARE(loggedData(logged).size(), 1);
+    QCOMPARE(refused.count(), refuseToken ? 1 : 0);
+    if (refuseToken) {
+        QTest::qWait(100); // five reconnect periods
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(!front->reconnectActive());
+        front->initConnection();
+    }
+    QTRY_VERIFY(front->connected());
+    QCOMPARE(opened.count(), 1);
     QCOMPARE(m_exchange->feedSessions().last().token, token);
 }
 
