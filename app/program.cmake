@@ -1,9 +1,24 @@
 # The program BrasmoorV2 and what is installed with it.
 
+# The application object and its minimal window, part of zov_app so that tests can build it.
+target_sources(zov_app PRIVATE application.h application.cpp)
+qt_add_resources(zov_app "program_qml" PREFIX "/program" BASE qml FILES qml/MinimalWindow.qml)
+target_link_libraries(zov_app PUBLIC zov_sip Qt6::Quick Qt6::QuickControls2)
+
+qt_add_executable(BrasmoorV2 main.cpp)
+target_link_libraries(BrasmoorV2 PRIVATE zov_app)
+# Beside the build's assets folder, which the program finds as ../assets.
+set_target_properties(BrasmoorV2 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_dependencies(BrasmoorV2 zov_languages)
+
+string(TOLOWER ${PROJECT_NAME} zov_share_name)
+install(TARGETS BrasmoorV2 RUNTIME DESTINATION bin)
+# The desktop entry declares the tel:, callto: and sip: links, so the desktop hands them over.
+install(FILES brasmoorv2.desktop DESTINATION share/applications)
+
 # Translations: compiled from languages/*.ts into the assets folder's "languages" folder.
 file(GLOB zov_ts_files ${PROJECT_SOURCE_DIR}/languages/*.ts)
 set_source_files_properties(${zov_ts_files} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/assets/languages)
 add_custom_target(zov_languages ALL)
 qt_add_lrelease(zov_languages TS_FILES ${zov_ts_files} QM_FILES_OUTPUT_VARIABLE zov_qm_files)
-string(TOLOWER ${PROJECT_NAME} zov_share_name)
 install(FILES ${zov_qm_files} DESTINATION share/${zov_share_name}/languages)

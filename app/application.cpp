@@ -1,0 +1,373 @@
+#include "application.h"
+
+#include "buildconfig.h"
+#include "call.h"
+#include "channelstatus.h"
+#include "contactstatus.h"
+#include "foldertype.h"
+#include "items/registercomponents.h"
+#include "languages/translationloader.h"
+#include "logger.h"
+#include "phonedevicestatus.h"
+#include "profiletype.h"
+#include "serviceaddress.h"
+#include "siperror.h"
+#include "ticket.h"
+#include "utility.h"
+#include "warninglevel.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <typeinfo>
+
+namespace zov {
+
+namespace {
+// Counts down for the whole process: generated notification ids are "-1", "-2", ...
+int notificationCounter = -1;
+
+const QString mainQml = QStringLiteral("qrc:/ui/main.qml");
+// Shown until the main window of the user interface is part of the program.
+const QString minimalQml = QStringLiteral("qrc:/program/MinimalWindow.qml");
+
+template<class T>
+void registerEnumeration(const char *name)
+{
+    qmlRegisterUncreatableType<T>("zov.enums", 1, 0, name, QString());
+}
+} // namespace
+
+application::application(const QString &appId, int &argc, char **argv)
+    : QtSingleApplication(appId, argc, argv)
+{
+    connect(this, &QtSingleApplication::messageReceived, this,
+            [this](const QString &message) { otherInstanceMessage(message); });
+    connect(&m_sip, &sip::error, this,
+            [this](SipError, int status, const QString &title, const QString &reason,
+                   const QString &data) {
+                logger::instance()->error(moduleName(), QStringLiteral("sip error"),
+                                          QStringLiteral("title: ") + title +
+                                              QStringLiteral(" reason: ") + reason +
+                                              QStringLiteral(" status: ") + QString::number(status) +
+                                              QStringLiteral(" data: ") + data);
+            });
+    connect(&m_settings, &settings::usedHeadsetTypeChanged, this, &application::updateUserAgent);
+    updateUserAgent();
+}
+
+application::~application()
+{
+    delete m_style;
+}
+
+application *application::instance()
+{
+    return qobject_cast<application *>(QCoreApplication::instance());
+}
+
+QString application::moduleName() const
+{
+    return QString::fromLatin1(typeid(*this).name());
+}
+
+QString application::serverHost() const
+{
+    return serviceAddress::api().toString();
+}
+
+void application::updateUserAgent()
+{
+    m_restAPIManager.setUserAgent(QStringLiteral("%1 %2 %3 %4/%5%6")
+                                      .arg(QString::fromLatin1(build::branding),
+                                           QString::fromLatin1(build::version),
+                                           QString::fromLatin1(build::versionBuild),
+                                           QString::fromLatin1(build::versionBranch),
+                                           QSysInfo::prettyProductName(),
+                                           m_settings.usedHeadsetType()));
+}
+
+void application::init()
+{
+    m_websocket.initialize();
+    registerQmlTypes();
+    setContextProperties();
+    initTranslation();
+    setStyle(m_settings.lastSelectedStyle());
+    m_engine.setNetworkAccessManagerFactory(&m_accessFactory);
+    m_engine.networkAccessManager();
+    m_engine.addImportPath(QStringLiteral(":/ui"));
+    m_engine.addImportPath(QStringLiteral(":/Styles"));
+    m_engine.addImportPath(QStringLiteral(":/Images"));
+    loadMainWindow();
+    m_sip.init(QString::fromLatin1(build::branding), QString::fromLatin1(build::version),
+               QString::fromLatin1(build::versionBuild), QString::fromLatin1(build::versionBranch));
+}
+
+void application::registerQmlTypes()
+{
+    registerEnumeration<FolderType>("FolderType");
+    registerEnumeration<ChannelStatus>("ChannelStatus");
+    registerEnumeration<PhoneDeviceStatus>("PhoneDeviceStatus");
+    registerEnumeration<ContactStatus>("ContactStatus");
+    registerEnumeration<ProfileType>("ProfileType");
+    registerEnumeration<WarningLevel>("WarningLevel");
+    registerEnumeration<Ticket>("Ticket");
+    qmlRegisterUncreatableMetaObject(SipErrorCodes::staticMetaObject, "zov.enums", 1, 0,
+                                     "SipError", QString());
+    registerComponents();
+    utility::registerQmlTypes();
+}
+
+void application::setContextProperties()
+{
+    QQmlContext *context = m_engine.rootContext();
+    QVariantList screens;
+    for (QScreen *screen : QGuiApplication::screens())
+        screens << QVariant::fromValue(screen);
+    context->setContextProperty(QStringLiteral("ZOVApplication"), this);
+    context->setContextProperty(QStringLiteral("zentoLog"), logger::instance());
+    context->setContextProperty(QStringLiteral("QScreens"), screens);
+    context->setContextProperty(QStringLiteral("APP_VERSION"), QString::fromLatin1(build::version));
+    context->setContextProperty(QStringLiteral("APP_BRANCH"), QString::fromLatin1(build::appBranch));
+    context->setContextProperty(QStringLiteral("BRANDING"), QString::fromLatin1(build::branding));
+    context->setContextProperty(QStringLiteral("PRODUCT_NAME"),
+                                QString::fromLatin1(build::productName));
+    context->setContextProperty(QStringLiteral("DOCS_URL"), QString::fromLatin1(build::docsUrl));
+    context->setContextProperty(QStringLiteral("RESET_PASSWORD_URL"),
+                                QString::fromLatin1(build::portalUrl) +
+                                    QStringLiteral("/forgotpassword"));
+}
+
+void application::initTranslation()
+{
+    const auto chosen = translationLoader(*m_models.languages(), m_translator, moduleName())
+                            .load(translationLoader::defaultFolder(),
+                                  m_settings.lastSelectedLanguage(),
+                                  translationLoader::systemLanguage());
+    if (chosen)
+        m_models.setSelectedLanguage(chosen);
+    installTranslator(&m_translator);
+}
+
+void application::loadMainWindow()
+{
+    const QUrl url(QFile::exists(QStringLiteral(":/ui/main.qml")) ? mainQml : minimalQml);
+    connect(
+        &m_engine, &QQmlApplicationEngine::objectCreated, this,
+        [url](QObject *object, const QUrl &created) {
+            if (!object && created == url)
+                QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
+    m_engine.load(url);
+    if (!m_engine.rootObjects().isEmpty())
+        m_mainWindow = qobject_cast<QWindow *>(m_engine.rootObjects().constFirst());
+}
+
+void application::setDrawMode(const QString &mode)
+{
+    m_settings.setDrawMode(mode);
+}
+
+void application::setIsWindowActive(bool active)
+{
+    if (m_isWindowActive == active)
+        return;
+    m_isWindowActive = active;
+    emit isWindowActiveChanged();
+}
+
+void application::setCurrentModuleObjectName(const QString &name)
+{
+    if (m_currentModuleObjectName == name)
+        return;
+    m_currentModuleObjectName = name;
+    emit currentModuleObjectNameChanged();
+}
+
+void application::setCurrentSubmoduleObjectName(const QString &name)
+{
+    if (m_currentSubmoduleObjectName == name)
+        return;
+    m_currentSubmoduleObjectName = name;
+    emit currentSubmoduleObjectNameChanged();
+}
+
+// --- Requests from outside ------------------------------------------------------------------
+
+void application::processCommandLine()
+{
+    for (const auto &action : m_commandLine.actions(arguments())) {
+        // A login stays with this process; it is never sent to another one.
+        if (action->type() != QLatin1String("login") && isRunning())
+            forwardAction(*action);
+        else
+            appendAction(action);
+    }
+}
+
+void application::forwardAction(const pendingCmdlAction &action)
+{
+    const QString message =
+        QString::fromUtf8(QJsonDocument(action.toJSON()).toJson(QJsonDocument::Compact));
+    const bool sent = sendMessage(message, 5000);
+    logger::instance()->info(moduleName(), QStringLiteral("sending message to other app instance"),
+                             QStringLiteral("result: ") +
+                                 (sent ? QStringLiteral("ok") : QStringLiteral("failed")));
+    if (!sent)
+        m_forwardFailed = true;
+}
+
+void application::appendAction(const QSharedPointer<pendingCmdlAction> &action)
+{
+    m_models.pendingCmdlActions()->append(action);
+}
+
+void application::calltoProtocolHandler(const QUrl &url)
+{
+    const QString number = utility::numberFromLink(url.toString());
+    if (!number.isEmpty())
+        appendAction(QSharedPointer<pendingCmdlAction>::create(QStringLiteral("call"), number));
+}
+
+void application::otherInstanceMessage(const QString &message)
+{
+    // The message may carry a number; only its arrival is logged.
+    logger::instance()->info(moduleName(), QStringLiteral("app message received"),
+                             QStringLiteral("size: ") + QString::number(message.size()));
+    processOtherAppInstanceMessage(QJsonDocument::fromJson(message.toUtf8()).object());
+}
+
+void application::processOtherAppInstanceMessage(const QJsonObject &value)
+{
+    auto action = QSharedPointer<pendingCmdlAction>::create();
+    action->parseFromJSON(value);
+    // Another process may only ask for what a second instance asks for: a call to a number
+    // (which the user still confirms) or a hang-up.
+    const bool isCall = action->type() == QLatin1String("call") && !action->data().isEmpty();
+    const bool isHangup = action->type() == QLatin1String("hangup");
+    if (!isCall && !isHangup) {
+        logger::instance()->warning(moduleName(), QStringLiteral("app message rejected"));
+        return;
+    }
+    appendAction(action);
+}
+
+// --- Window, style and notifications --------------------------------------------------------
+
+void application::raiseAndActivate()
+{
+    if (!m_mainWindow)
+        return;
+    if (!m_mainWindow->isVisible())
+        m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->requestActivate();
+    m_mainWindow->setFlag(Qt::WindowStaysOnTopHint, true);
+    m_mainWindow->setFlag(Qt::WindowStaysOnTopHint, false);
+    m_osServices.activateRootWindow();
+}
+
+void application::setClipboardText(const QString &value)
+{
+    QGuiApplication::clipboard()->setText(value, QClipboard::Clipboard);
+}
+
+void application::setStyle(int value)
+{
+    if (m_style)
+        m_style->deleteLater();
+    m_style = nullptr;
+    m_currentStyleIndex = value;
+    m_settings.setLastSelectedStyle(value);
+    QString path = utility::assetsDir();
+    if (value == 0)
+        path += QStringLiteral("/styles/Light.qml");
+    else if (value == 1)
+        path += QStringLiteral("/styles/Dark.qml");
+    QQmlComponent component(&m_engine, QUrl::fromLocalFile(path));
+    m_style = component.create(m_engine.rootContext());
+    emit styleChanged();
+}
+
+QVariant application::styleProperty(const char *category, const char *propertyName) const
+{
+    if (!m_style)
+        return {};
+    const QVariant value = m_style->property(category);
+    auto *object = value.value<QObject *>();
+    return object ? object->property(propertyName) : QVariant();
+}
+
+void application::showNotification(QString id, const QString &type, int timeout,
+                                   const QJsonObject &data)
+{
+    if (id.isEmpty())
+        id = QString::number(notificationCounter--);
+    emit requestShowNotification(id, type, timeout, data);
+}
+
+// --- Restart, logout and proxy --------------------------------------------------------------
+
+QString application::ownCacheFolder()
+{
+    const QString folder = QDir::cleanPath(utility::cacheDir());
+    const QString shared =
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    if (folder.isEmpty() || shared.isEmpty() || !folder.startsWith(shared + QLatin1Char('/')) ||
+        QCoreApplication::applicationName().isEmpty())
+        return {};
+    return folder;
+}
+
+void application::restart(bool removeSettings)
+{
+    if (removeSettings) {
+        m_settings.reset();
+        const QString cache = ownCacheFolder();
+        if (cache.isEmpty())
+            logger::instance()->warning(moduleName(), QStringLiteral("cache folder kept"),
+                                        utility::cacheDir());
+        else
+            QDir(cache).removeRecursively();
+    } else {
+        // The next process reads the files, so they must be complete first.
+        m_settings.flush();
+    }
+    QCoreApplication::quit();
+    QProcess::startDetached(arguments().constFirst(), {QStringLiteral("forcestart")});
+}
+
+void application::logout()
+{
+    m_settings.setAutoLogin(false);
+    restart(false);
+}
+
+void application::applyProxy(const QNetworkProxy &proxy)
+{
+    m_restAPIManager.setProxy(proxy);
+    emit m_websocket.sigSetProxy(proxy);
+}
+
+void application::setDefaultProxy()
+{
+    applyProxy(QNetworkProxy::applicationProxy());
+}
+
+void application::setProxy(const QString &host, ushort port, const QString &login,
+                           const QString &password)
+{
+    applyProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, port, login, password));
+}
+
+} // namespace zov

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "accessfactory.h"
+#include "busylight.h"
+#include "cmdline/commandline.h"
+#include "headsetsmanager.h"
+#include "instance/qtsingleapplication.h"
+#include "integrations.h"
+#include "os/osservices.h"
+#include "registry/models.h"
+#include "registry/modules.h"
+#include "restapimanager.h"
+#include "settings.h"
+#include "sip.h"
+#include "websocket.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QTranslator>
+#include <QUrl>
+#include <QWindow>
+
+namespace zov {
+
+/*
+ * The one application object of the program. It owns every long-lived service object as a
+ * member, built in this order and destroyed in the reverse one: the QML engine, the command
+ * line, the REST client with its factory for the QML engine, the event feed, the softphone,
+ * the registries of lists and managers, the settings, the operating-system services, the
+ * headsets, the integrations, the translator and the busy light. Every class reaches them
+ * through instance(); QML through the context property ZOVApplication.
+ *
+ * It also turns requests from outside (command line, links, a second instance) into pending
+ * actions, and carries the start-up, style, notification requests, restart and proxy.
+ */
+class application : public QtSingleApplication
+{
+    Q_OBJECT
+    Q_PROPERTY(zov::restAPIManager *restAPIManager READ restAPIManager CONSTANT)
+    Q_PROPERTY(zov::headsetsManager *headsetsManager READ headsetsManager CONSTANT)
+    Q_PROPERTY(zov::websocket *websocket READ websocket CONSTANT)
+    Q_PROPERTY(zov::sip *sip READ sip CONSTANT)
+    Q_PROPERTY(zov::settings *settings READ settings CONSTANT)
+    Q_PROPERTY(zov::models *models READ models CONSTANT)
+    Q_PROPERTY(zov::modules *modules READ modules CONSTANT)
+    Q_PROPERTY(zov::osServices *osServices READ osServices CONSTANT)
+    Q_PROPERTY(QObject *style READ style NOTIFY styleChanged)
+    Q_PROPERTY(QString serverHost READ serverHost CONSTANT)
+    Q_PROPERTY(bool isWindowActive READ isWindowActive WRITE setIsWindowActive NOTIFY
+                   isWindowActiveChanged)
+    Q_PROPERTY(int currentStyleIndex READ currentStyleIndex NOTIFY styleChanged)
+    Q_PROPERTY(zov::integrations *integrations READ integrations CONSTANT)
+    Q_PROPERTY(QString currentModuleObjectName READ currentModuleObjectName WRITE
+                   setCurrentModuleObjectName NOTIFY currentModuleObjectNameChanged)
+    Q_PROPERTY(QString currentSubmoduleObjectName READ currentSubmoduleObjectName WRITE
+                   setCurrentSubmoduleObjectName NOTIFY currentSubmoduleObjectNameChanged)
+
+public:
+    application(const QString &appId, int &argc, char **argv);
+    ~application() override;
+
+    // The running application object; valid from the construction of its members on.
+    static application *instance();
+
+    zov::restAPIManager *restAPIManager() { return &m_restAPIManager; }
+    zov::headsetsManager *headsetsManager() { return &m_headsetsManager; }
+    zov::websocket *websocket() { return &m_websocket; }
+    zov::sip *sip() { return &m_sip; }
+    zov::settings *settings() { return &m_settings; }
+    zov::models *models() { return &m_models; }
+    zov::modules *modules() { return &m_modules; }
+    zov::osServices *osServices() { return &m_osServices; }
+    zov::integrations *integrations() { return &m_integrations; }
+    zov::busylight *busylight() { return &m_busylight; }
+    QQmlApplicationEngine *engine() { return &m_engine; }
+    QWindow *mainWindow() const { return m_mainWindow; }
+
+    QObject *style() const { return m_style; }
+    int currentStyleIndex() const { return m_currentStyleIndex; }
+    QString serverHost() const;
+    bool isWindowActive() const { return m_isWindowActive; }
+    void setIsWindowActive(bool active);
+    QString currentModuleObjectName() const { return m_currentModuleObjectName; }
+    void setCurrentModuleObjectName(const QString &name);
+    QString currentSubmoduleObjectName() const { return m_currentSubmoduleObjectName; }
+    void setCurrentSubmoduleObjectName(const QString &name);
+
+    // Start-up once this process goes on as the running instance: the event feed's socket,
+    // QML types and context, translation, style, the main window and the softphone.
+    void init();
+    void setDrawMode(const QString &mode);
+    // Turns the command line into pending actions; with another instance running, calls and
+    // hang-ups go to it instead.
+    void processCommandLine();
+    // A request from the command line could not be handed to the running instance.
+    bool forwardFailed() const { return m_forwardFailed; }
+
+public slots:
+    void logout();
+    void restart(bool removeSettings);
+    void restart() { restart(false); }
+    void raiseAndActivate();
+    void setClipboardText(const QString &value);
+    void setDefaultProxy();
+    void setProxy(const QString &host, ushort port, const QString &login, const QString &password);
+    void setStyle(int value);
+    QVariant styleProperty(const char *category, const char *propertyName) const;
+    void showNotification(QString id, const QString &type, int timeout, const QJsonObject &data);
+    void removeNotification(const QString &id) { emit requestRemoveNotification(id); }
+    // The desktop's handler of "tel:", "callto:" and "sip:" links: a call that waits for the
+    // user's confirmation.
+    void calltoProtocolHandler(const QUrl &url);
+
+signals:
+    void currentModuleObjectNameChanged();
+    void currentSubmoduleObjectNameChanged();
+    void isWindowActiveChanged();
+    void styleChanged();
+    void requestShowNotification(const QString &id, const QString &type, int timeout,
+                                 const QJsonObject &data);
+    void requestRemoveNotification(const QString &id);
+    void notificationUiEvent(const QString &itemId, const QString &itemType,
+                             const QJsonObject &data);
+
+private slots:
+    void updateUserAgent();
+    void processOtherAppInstanceMessage(const QJsonObject &value);
+
+private:
+    void otherInstanceMessage(const QString &message);
+    void appendAction(const QSharedPointer<pendingCmdlAction> &action);
+    void forwardAction(const pendingCmdlAction &action);
+    void registerQmlTypes();
+    void setContextProperties();
+    void initTranslation();
+    void loadMainWindow();
+    void applyProxy(const QNetworkProxy &proxy);
+    // The cache folder when it is this program's own (a folder of its own below the user's
+    // cache folder); empty otherwise, so nothing else is ever removed.
+    static QString ownCacheFolder();
+    QString moduleName() const;
+
+    QQmlApplicationEngine m_engine;
+    commandLine m_commandLine;
+    zov::restAPIManager m_restAPIManager;
+    accessFactory m_accessFactory{m_restAPIManager};
+    zov::websocket m_websocket;
+    zov::sip m_sip;
+    zov::models m_models;
+    zov::modules m_modules;
+    zov::settings m_settings;
+    zov::osServices m_osServices;
+    zov::headsetsManager m_headsetsManager;
+    zov::integrations m_integrations;
+    QTranslator m_translator;
+    zov::busylight m_busylight;
+
+    QPointer<QWindow> m_mainWindow;
+    QObject *m_style = nullptr;
+    int m_currentStyleIndex = 0;
+    bool m_isWindowActive = false;
+    bool m_forwardFailed = false;
+    QString m_currentModuleObjectName;
+    QString m_currentSubmoduleObjectName;
+};
+
+} // namespace zov

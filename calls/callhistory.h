@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// One row of the user's call history.
+class callHistory : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace zov {
+
+// The user's live calls, phone devices and outgoing numbers: it loads them when a session
+// starts, places calls from the selected phone device, and carries out the call and hang-up
+// requests that reach the program from outside once the user has confirmed them.
+class calls : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(
+        bool transcriptionStarted READ transcriptionStarted NOTIFY transcriptionStartedChanged)
+
+public:
+    // Follows the registry's pending actions from now on.
+    explicit calls(QObject *parent = nullptr);
+
+    bool transcriptionStarted() const { return m_transcriptionStarted; }
+
+public slots:
+    // Loads the phone devices, the calls, the outgoing numbers and the softphone provisioning.
+    void init();
+    // Places a call from the selected phone device (or the given one) through the service.
+    void call(const QString &number);
+    void call(const QString &number, const QVariant &device);
+    void qmlHangupSelectedOrFirstCall();
+    // Carries out the confirmed "call" and "hangup" actions, newest first, once a phone device
+    // is selected; other actions and unconfirmed calls stay.
+    void processPendingActions();
+
+signals:
+    void newIncomingCall();
+    void showInteractions(const QString &reason);
+    void transcriptionStartedChanged();
+
+private:
+    void takePhoneDevices();
+    void takeCalls(const QJsonDocument &reply);
+    QString moduleName() const;
+
+    bool m_transcriptionStarted = false;
+    bool m_waitingForDevice = false;
+    bool m_processing = false;
+};
+
+} // namespace zov

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// The transcript of one call.
+class transcription : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

@@ -1,0 +1,9 @@
+#include "transcriptions.h"
+
+namespace zov {
+
+transcriptions::transcriptions(QObject *parent)
+    : QObject(parent)
+{}
+
+} // namespace zov

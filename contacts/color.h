@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// A colour of the company's colour catalogue.
+class color : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

@@ -1,0 +1,58 @@
+#include "contact.h"
+
+#include "utility.h"
+
+#include <QJsonArray>
+
+namespace zov {
+
+void contact::setIsUser(bool isUser)
+{
+    m_isUser = isUser;
+    updateId();
+}
+
+QString contact::displayText() const
+{
+    return m_surname.isEmpty() ? m_name : m_name + QLatin1Char(' ') + m_surname;
+}
+
+bool contact::parseFromJSON(const QJsonObject &json)
+{
+    if (json.contains(u"id"))
+        m_baseId = utility::parseString(json.value(u"id"));
+    if (json.contains(u"first_name"))
+        m_name = utility::parseString(json.value(u"first_name"));
+    if (json.contains(u"last_name"))
+        m_surname = utility::parseString(json.value(u"last_name"));
+    if (json.contains(u"extension"))
+        m_extension = utility::parseString(json.value(u"extension"));
+    if (json.contains(u"numbers")) {
+        m_numbers.clear();
+        for (const QJsonValue &number : json.value(u"numbers").toArray())
+            m_numbers.append(utility::parseString(number));
+    }
+    updateId();
+    emit dataChanged();
+    return true;
+}
+
+bool contact::update(const QSharedPointer<zov::listItem> &other)
+{
+    const auto newer = other.objectCast<contact>();
+    if (!newer)
+        return false;
+    m_name = newer->m_name;
+    m_surname = newer->m_surname;
+    m_extension = newer->m_extension;
+    m_numbers = newer->m_numbers;
+    emit dataChanged();
+    return true;
+}
+
+void contact::updateId()
+{
+    setId(m_baseId + (m_isUser ? QStringLiteral("_user") : QStringLiteral("_contact")));
+}
+
+} // namespace zov

@@ -1,0 +1,9 @@
+#include "contactcreator.h"
+
+namespace zov {
+
+contactCreator::contactCreator(QObject *parent)
+    : QObject(parent)
+{}
+
+} // namespace zov

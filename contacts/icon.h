@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// An icon of the company's icon catalogue.
+class icon : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

@@ -1,0 +1,9 @@
+#include "integrations.h"
+
+namespace zov {
+
+integrations::integrations(QObject *parent)
+    : QObject(parent)
+{}
+
+} // namespace zov

@@ -1,0 +1,23 @@
+#include "messagetemplates.h"
+
+#include "application.h"
+#include "logger.h"
+#include "messagetemplate.h"
+#include "registry/models.h"
+#include "registry/serverrequest.h"
+
+#include <typeinfo>
+
+namespace zov {
+
+messageTemplates::messageTemplates(QObject *parent)
+    : QObject(parent)
+{}
+
+void messageTemplates::init()
+{
+    serverRequest::load<messageTemplate>(this, QStringLiteral("/user/messagetemplate"),
+                                         *application::instance()->models()->messageTemplates());
+}
+
+} // namespace zov

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// One call recording.
+class recording : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// One SMS conversation entry.
+class smsMessage : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// One finished call of a queue's history.
+class queueHistory : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

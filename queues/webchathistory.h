@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// One finished web-chat session.
+class webchatHistory : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

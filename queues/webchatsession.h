@@ -1,0 +1,36 @@
+#pragma once
+
+#include "listitem.h"
+
+namespace zov {
+
+// One web-chat session of a queue; a reserved session belongs to the agent who took it.
+class webchatSession : public listItem
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isReserved READ isReserved NOTIFY dataChanged)
+    Q_PROPERTY(bool isSelected READ isSelected NOTIFY dataChanged)
+
+public:
+    webchatSession() = default;
+
+    bool isReserved() const { return !m_reservedBy.isEmpty(); }
+    bool isSelected() const { return m_isSelected; }
+    void setSelected(bool selected);
+    QString queueId() const { return m_queueId; }
+    // Reserved by the own user.
+    bool isAssignedToMe() const;
+    // The own user is a member of the session's queue.
+    bool iAmMemberOfQueue() const;
+
+    // Reads "id", "queue_id" and "reserved_by" when present.
+    bool parseFromJSON(const QJsonObject &json) override;
+    bool update(const QSharedPointer<zov::listItem> &other) override;
+
+private:
+    QString m_queueId;
+    QString m_reservedBy;
+    bool m_isSelected = false;
+};
+
+} // namespace zov

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// A call flow control of the company.
+class cfc : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// A sound file of the company.
+class soundFile : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov

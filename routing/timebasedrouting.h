@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registry/serveritem.h"
+
+namespace zov {
+
+// A time-based routing with its opening hours.
+class timeBasedRouting : public serverItem
+{
+    Q_OBJECT
+};
+
+} // namespace zov
