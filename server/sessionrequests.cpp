@@ -1,0 +1,102 @@
+#include "sessionrequests.h"
+
+#include "networkrequest.h"
+#include "utility.h"
+
+namespace zov {
+
+namespace {
+QString segment(const QString &value)
+{
+    return QString::fromLatin1(utility::escape(value));
+}
+} // namespace
+
+sessionRequests::sessionRequests(const QUrl &apiUrl, std::chrono::milliseconds timeout)
+    : m_apiUrl(apiUrl)
+    , m_timeout(timeout)
+{}
+
+void sessionRequests::whenAnswered(networkRequest *request, QObject *context,
+                                   const std::function<void(const sessionAnswer &)> &handler)
+{
+    const auto deliver = [context, handler](const sessionAnswer &answer) {
+        QMetaObject::invokeMethod(
+            context, [handler, answer] { handler(answer); }, Qt::QueuedConnection);
+    };
+    QObject::connect(request, &networkRequest::finished, context, [request, deliver] {
+        deliver({request->replyData(), request->statusCode(), QNetworkReply::NoError});
+    });
+    QObject::connect(request, &networkRequest::errorOccurred, context,
+                     [request, deliver](QNetworkReply::NetworkError code) {
+                         deliver({request->replyData(), request->statusCode(), code});
+                     });
+}
+
+networkRequest *sessionRequests::make(int operation, const QString &path,
+                                      const QByteArray &body) const
+{
+    QNetworkRequest request(
+        QUrl(m_apiUrl.toString(QUrl::StripTrailingSlash) + path, QUrl::StrictMode));
+    request.setTransferTimeout(int(m_timeout.count()));
+    return new networkRequest(QNetworkAccessManager::Operation(operation), request, body);
+}
+
+networkRequest *sessionRequests::credentials(const QString &username, const QString &password,
+                                             const QString &code) const
+{
+    const QByteArray body =
+        "password=" + utility::escape(password) + "&username=" + utility::escape(username) +
+        "&tfa=" + utility::escape(code) + "&client_id=" + clientId + "&grant_type=password";
+    networkRequest *request = make(QNetworkAccessManager::PostOperation,
+                                   QStringLiteral("/oauth2/user-credentials"), body);
+    request->setUserData(QStringLiteral("username"), username);
+    request->setUserData(QStringLiteral("password"), password);
+    request->setUserData(QStringLiteral("tfaCode"), code);
+    return request;
+}
+
+networkRequest *sessionRequests::refresh(const QString &refreshToken) const
+{
+    const QByteArray body =
+        QByteArray("client_id=") + clientId +
+        "&grant_type=refresh_token&refresh_token=" + utility::escape(refreshToken);
+    return make(QNetworkAccessManager::PostOperation, QStringLiteral("/oauth2/refresh-token"),
+                body);
+}
+
+networkRequest *sessionRequests::ping() const
+{
+    networkRequest *request =
+        make(QNetworkAccessManager::GetOperation, QStringLiteral("/company/pingpong"), {});
+    request->setResendAllowed(false);
+    return request;
+}
+
+// The sign-on requests are logins: a 401 refuses the sign-on, not the session's token, so they
+// carry the user name that tells the REST client so.
+networkRequest *sessionRequests::signOn(const QString &email) const
+{
+    networkRequest *request =
+        make(QNetworkAccessManager::PostOperation, QStringLiteral("/saml/url/") + segment(email),
+             QByteArray("client_id=") + clientId);
+    request->setUserData(QStringLiteral("username"), email);
+    return request;
+}
+
+networkRequest *sessionRequests::signOnPoll(const QString &email, const QString &cookie) const
+{
+    networkRequest *request =
+        make(QNetworkAccessManager::GetOperation,
+             QStringLiteral("/saml/authed/%1/%2").arg(segment(email), segment(cookie)), {});
+    request->setUserData(QStringLiteral("username"), email);
+    return request;
+}
+
+networkRequest *sessionRequests::permissions(const QString &userId) const
+{
+    return make(QNetworkAccessManager::GetOperation,
+                QStringLiteral("/user/%1/acl/permission").arg(segment(userId)), {});
+}
+
+} // namespace zov

@@ -1,0 +1,184 @@
+#include "sessionrig.h"
+
+#include "networkrequest.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zov;
+using namespace zov::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A client logged in with the password user, with a clock the test moves.
+struct loggedIn
+{
+    loggedIn(int expiresIn = 3600)
+    {
+        sessionClient::removeSettings();
+        service.login.setExpiresIn(expiresIn);
+        client.connections.setClock([this] { return now; });
+        const standInAccount user = standInService::passwordUser();
+        client.session.login(user.username, user.password);
+        ok = client.waitForStatus(AuthStatus::Success);
+        client.connections.setCheckInterval(10ms);
+    }
+    int refreshes() const { return service.requestCount("POST", u"/oauth2/refresh-token"_qs); }
+    // A REST request that the service refuses with 401 because its token is no longer valid.
+    void sendRefusedRequest()
+    {
+        client.rest.send(new networkRequest(
+            QNetworkAccessManager::GetOperation,
+            QNetworkRequest(QUrl(service.exchange.apiUrl().toString() + u"/company/pingpong"_qs)),
+            {}));
+    }
+
+    QDateTime start = QDateTime::currentDateTime();
+    QDateTime now = start;
+    standInService service;
+    sessionClient client{service};
+    bool ok = false;
+};
+
+} // namespace
+
+class tst_connectionManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refreshBeforeExpiry_data()
+    {
+        QTest::addColumn<int>("expiresIn");
+        QTest::addColumn<int>("quietUntil"); // seconds after the login without a refresh
+        QTest::addColumn<int>("refreshAt");
+        QTest::newRow("one hour") << 3600 << 3539 << 3540;
+        QTest::newRow("no lifetime") << 0 << -61 << 0;
+        QTest::newRow("negative lifetime") << -5 << -61 << 0;
+    }
+    void refreshBeforeExpiry()
+    {
+        QFETCH(int, expiresIn);
+        QFETCH(int, quietUntil);
+        QFETCH(int, refreshAt);
+        loggedIn session(expiresIn);
+        QVERIFY(session.ok);
+        session.now = session.start.addSecs(quietUntil);
+        QTest::qWait(60);
+        QCOMPARE(session.refreshes(), 0);
+
+        session.service.login.setExpiresIn(3600); // the new token lives long
+        session.now = session.start.addSecs(refreshAt);
+        QTRY_COMPARE(session.refreshes(), 1);
+        // The refreshed token reaches the REST client and the feed, and the account keeps the
+        // new refresh token.
+        QTRY_COMPARE(session.client.rest.accessToken(), session.service.login.lastAccessToken());
+        QVERIFY(session.client.waitForStatus(AuthStatus::Success));
+        QTRY_COMPARE(session.service.exchange.feedSessions().last().token,
+                     session.service.login.lastAccessToken());
+        QCOMPARE(session.client.store.selectedUserShared()->refreshToken(),
+                 session.service.login.lastRefreshToken());
+    }
+
+    // Several refused REST requests start one refresh; its refusal ends the session and starts
+    // nothing more.
+    void refusedRefreshDoesNotLoop()
+    {
+        loggedIn session;
+        QVERIFY(session.ok);
+        session.service.login.revokeAccessTokens();
+        session.service.login.revokeRefreshTokens();
+        QSignalSpy statuses(&session.client.session, &auth::statusChanged);
+
+        session.sendRefusedRequest();
+        session.sendRefusedRequest();
+        QVERIFY(session.client.waitForStatus(AuthStatus::RefreshTokenError));
+        QTest::qWait(300);
+        QCOMPARE(session.refreshes(), 1);
+        QCOMPARE(statuses.count(), 1);
+        QVERIFY(!session.client.connections.connected());
+        QVERIFY(session.client.rest.accessToken().isEmpty());
+        QTRY_COMPARE(session.service.exchange.feedClientCount(), 0);
+
+        // Later refusals (the check timer, REST 401s) start nothing either.
+        session.now = session.start.addSecs(7200);
+        session.sendRefusedRequest();
+        QTest::qWait(100);
+        QCOMPARE(session.refreshes(), 1);
+    }
+
+    void feedRefusalRefreshesToken()
+    {
+        loggedIn session;
+        QVERIFY(session.ok);
+        const QString refused = session.service.login.lastAccessToken();
+        session.service.login.revokeAccessTokens();
+        session.service.exchange.closeUnauthorized();
+
+        QTRY_COMPARE(session.refreshes(), 1);
+        QTRY_VERIFY(session.client.connections.connected());
+        QVERIFY(session.client.waitForStatus(AuthStatus::Success));
+        const QString fresh = session.service.login.lastAccessToken();
+        QVERIFY(fresh != refused);
+        QTRY_COMPARE(session.service.exchange.feedSessions().last().token, fresh);
+        // Never again with the refused token.
+        QTest::qWait(200);
+        QCOMPARE(session.service.exchange.feedSessions().last().token, fresh);
+    }
+
+    void feedRefusingEveryTokenEndsSession()
+    {
+        loggedIn session;
+        QVERIFY(session.ok);
+        session.service.login.setFeedRefusesTokens(true);
+        session.service.exchange.closeUnauthorized();
+
+        QVERIFY(session.client.waitForStatus(AuthStatus::RefreshTokenError));
+        QTest::qWait(300);
+        QCOMPARE(session.refreshes(), 1);
+        QCOMPARE(session.client.session.status(), AuthStatus::RefreshTokenError);
+    }
+
+    // A running session rides out a service that cannot be reached and resumes without a new
+    // login.
+    void refreshRetriedWhileUnreachable()
+    {
+        loggedIn session;
+        QVERIFY(session.ok);
+        session.service.login.setOffline(true);
+        session.now = session.start.addSecs(3600);
+        QTRY_VERIFY(session.refreshes() >= 3);
+        QVERIFY(!session.client.connections.connected());
+        QCOMPARE(session.client.session.status(), AuthStatus::Success);
+
+        session.now = session.start;
+        session.service.login.setOffline(false);
+        QTRY_VERIFY(session.client.connections.connected());
+        QCOMPARE(session.client.rest.accessToken(), session.service.login.lastAccessToken());
+        QCOMPARE(session.client.store.selectedUserShared()->refreshToken(),
+                 session.service.login.lastRefreshToken());
+    }
+
+    // The refresh token is kept on the account that logged in, even when the login screen's
+    // selection has moved to another account (or to none).
+    void refreshStoresOnLoggedInAccount()
+    {
+        loggedIn session;
+        QVERIFY(session.ok);
+        const QString account = standInService::passwordUser().username;
+        session.client.store.selectUserShared(u"not stored"_qs);
+        QVERIFY(!session.client.store.selectedUserShared());
+
+        session.now = session.start.addSecs(3600);
+        QTRY_COMPARE(session.refreshes(), 1);
+        QTRY_VERIFY(session.client.connections.connected());
+        const auto user =
+            session.client.store.usersShared()->find(account).objectCast<zovPref::user>();
+        QVERIFY(user);
+        QCOMPARE(user->refreshToken(), session.service.login.lastRefreshToken());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_connectionManager)
+#include "tst_connectionmanager.moc"
