@@ -31,6 +31,14 @@ QString loggableUrl(const QUrl &url)
     return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
+// A request whose path holds a secret names the form to log in its user data "loggedUrl".
+QString loggedUrl(const networkRequest &request)
+{
+    if (request.containsUserData(u"loggedUrl"_qs))
+        return request.userData(u"loggedUrl"_qs).toString();
+    return loggableUrl(request.request().url());
+}
+
 QString withoutUrl(QString text, const QUrl &url)
 {
     for (const QString &form : {url.toString(), url.toString(QUrl::FullyEncoded)})
@@ -272,9 +280,8 @@ void restAPIManager::logError(networkRequest *request, QNetworkReply::NetworkErr
 {
     if (!request)
         return;
-    logger::instance()->error(
-        moduleName(), u"network error"_qs,
-        u"url: %1 code: %2"_qs.arg(loggableUrl(request->request().url())).arg(int(code)));
+    logger::instance()->error(moduleName(), u"network error"_qs,
+                              u"url: %1 code: %2"_qs.arg(loggedUrl(*request)).arg(int(code)));
     switch (code) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:

@@ -86,10 +86,12 @@ networkRequest *sessionRequests::signOn(const QString &email) const
 
 networkRequest *sessionRequests::signOnPoll(const QString &email, const QString &cookie) const
 {
-    networkRequest *request =
-        make(QNetworkAccessManager::GetOperation,
-             QStringLiteral("/saml/authed/%1/%2").arg(segment(email), segment(cookie)), {});
+    const QString path = QStringLiteral("/saml/authed/%1/").arg(segment(email));
+    networkRequest *request = make(QNetworkAccessManager::GetOperation, path + segment(cookie), {});
     request->setUserData(QStringLiteral("username"), email);
+    // Whoever holds the cookie can collect the tokens: the logs never see it.
+    request->setUserData(QStringLiteral("loggedUrl"),
+                         m_apiUrl.toString(QUrl::StripTrailingSlash) + path + u"..."_qs);
     return request;
 }
 

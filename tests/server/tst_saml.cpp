@@ -1,3 +1,4 @@
+#include "logprobe.h"
 #include "sessionrig.h"
 
 #include <QSignalSpy>
@@ -44,6 +45,9 @@ private slots:
         QCOMPARE(sso.client.openedPages,
                  (QList<QUrl>{QUrl(u"https://idp.demo.example/sso/start?c=1"_qs)}));
         QTRY_VERIFY(sso.polls() >= 3);
+        // Each unanswered poll is logged, never with the cookie.
+        QTRY_VERIFY(loggedData(u"network error"_qs).size() >= 3);
+        QVERIFY(!loggedText().contains(u"secret"_qs));
         // The address and the cookie are escaped into the path: the stand-in finds both.
         const auto sent = sso.service.exchange.requests("POST", u"/saml/url/"_qs + email);
         QCOMPARE(sent.size(), 1);

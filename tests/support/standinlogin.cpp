@@ -124,7 +124,8 @@ cannedReply standInLogin::signOn(const recordedRequest &request)
     for (const standInAccount &account : std::as_const(m_accounts)) {
         if (account.ssoEmail.isEmpty() || account.ssoEmail != email)
             continue;
-        const QString cookie = u"c%1 %2"_qs.arg(m_cookies.size() + 1).arg(email);
+        // A cookie with characters that must be escaped in a path.
+        const QString cookie = u"secret/%1 &+"_qs.arg(m_cookies.size() + 1);
         m_cookies.insert(email, cookie);
         m_signedOn.remove(email);
         m_refused.remove(email);
