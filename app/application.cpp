@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "authstatus.h"
 #include "buildconfig.h"
 #include "call.h"
 #include "channelstatus.h"
@@ -98,6 +99,7 @@ void application::updateUserAgent()
 void application::init()
 {
     m_websocket.initialize();
+    m_connectionManager.init(m_restAPIManager, m_websocket, m_settings, m_saml);
     registerQmlTypes();
     setContextProperties();
     initTranslation();
@@ -115,6 +117,7 @@ void application::init()
 void application::registerQmlTypes()
 {
     registerEnumeration<FolderType>("FolderType");
+    registerEnumeration<AuthStatus>("AuthStatus");
     registerEnumeration<ChannelStatus>("ChannelStatus");
     registerEnumeration<PhoneDeviceStatus>("PhoneDeviceStatus");
     registerEnumeration<ContactStatus>("ContactStatus");

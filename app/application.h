@@ -1,15 +1,18 @@
 #pragma once
 
 #include "accessfactory.h"
+#include "connectionmanager.h"
 #include "busylight.h"
 #include "cmdline/commandline.h"
 #include "headsetsmanager.h"
 #include "instance/qtsingleapplication.h"
 #include "integrations.h"
 #include "os/osservices.h"
+#include "permissions.h"
 #include "registry/models.h"
 #include "registry/modules.h"
 #include "restapimanager.h"
+#include "saml.h"
 #include "settings.h"
 #include "sip.h"
 #include "websocket.h"
@@ -26,8 +29,8 @@ namespace zov {
 /*
  * The one application object of the program. It owns every long-lived service object as a
  * member, built in this order and destroyed in the reverse one: the QML engine, the command
- * line, the REST client with its factory for the QML engine, the event feed, the softphone,
- * the registries of lists and managers, the settings, the operating-system services, the
+ * line, the connection manager, single sign-on, the REST client with its factory for the QML
+ * engine, the event feed, the softphone, the permissions, the registries of lists and managers, the settings, the operating-system services, the
  * headsets, the integrations, the translator and the busy light. Every class reaches them
  * through instance(); QML through the context property ZOVApplication.
  *
@@ -37,6 +40,8 @@ namespace zov {
 class application : public QtSingleApplication
 {
     Q_OBJECT
+    Q_PROPERTY(zov::connectionManager *connectionManager READ connectionManager CONSTANT)
+    Q_PROPERTY(zov::saml *saml READ saml CONSTANT)
     Q_PROPERTY(zov::restAPIManager *restAPIManager READ restAPIManager CONSTANT)
     Q_PROPERTY(zov::headsetsManager *headsetsManager READ headsetsManager CONSTANT)
     Q_PROPERTY(zov::websocket *websocket READ websocket CONSTANT)
@@ -44,6 +49,7 @@ class application : public QtSingleApplication
     Q_PROPERTY(zov::settings *settings READ settings CONSTANT)
     Q_PROPERTY(zov::models *models READ models CONSTANT)
     Q_PROPERTY(zov::modules *modules READ modules CONSTANT)
+    Q_PROPERTY(zov::permissions *permissions READ permissions CONSTANT)
     Q_PROPERTY(zov::osServices *osServices READ osServices CONSTANT)
     Q_PROPERTY(QObject *style READ style NOTIFY styleChanged)
     Q_PROPERTY(QString serverHost READ serverHost CONSTANT)
@@ -63,7 +69,10 @@ public:
     // The running application object; valid from the construction of its members on.
     static application *instance();
 
+    zov::connectionManager *connectionManager() { return &m_connectionManager; }
+    zov::saml *saml() { return &m_saml; }
     zov::restAPIManager *restAPIManager() { return &m_restAPIManager; }
+    zov::permissions *permissions() { return &m_permissions; }
     zov::headsetsManager *headsetsManager() { return &m_headsetsManager; }
     zov::websocket *websocket() { return &m_websocket; }
     zov::sip *sip() { return &m_sip; }
@@ -143,10 +152,13 @@ private:
 
     QQmlApplicationEngine m_engine;
     commandLine m_commandLine;
+    zov::connectionManager m_connectionManager;
+    zov::saml m_saml;
     zov::restAPIManager m_restAPIManager;
     accessFactory m_accessFactory{m_restAPIManager};
     zov::websocket m_websocket;
     zov::sip m_sip;
+    zov::permissions m_permissions{m_restAPIManager};
     zov::models m_models;
     zov::modules m_modules;
     zov::settings m_settings;

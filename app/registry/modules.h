@@ -2,6 +2,7 @@
 
 #include "allcallers.h"
 #include "audiopreferences.h"
+#include "auth.h"
 #include "automations.h"
 #include "callflowcontrol.h"
 #include "calls.h"
@@ -41,6 +42,7 @@ class modules : public QObject
     Q_PROPERTY(zov::omnigroups *omnigroups READ omnigroups CONSTANT)
     Q_PROPERTY(zov::allCallers *allCallers READ allCallers CONSTANT)
     Q_PROPERTY(zov::automations *automations READ automations CONSTANT)
+    Q_PROPERTY(zov::auth *auth READ auth CONSTANT)
     Q_PROPERTY(zov::calls *calls READ calls CONSTANT)
     Q_PROPERTY(zov::chats *chats READ chats CONSTANT)
     Q_PROPERTY(zov::callFlowControl *callFlowControl READ callFlowControl CONSTANT)
@@ -68,6 +70,7 @@ public:
     zov::omnigroups *omnigroups() { return &m_omnigroups; }
     zov::allCallers *allCallers() { return &m_allCallers; }
     zov::automations *automations() { return &m_automations; }
+    zov::auth *auth() { return &m_auth; }
     zov::calls *calls() { return &m_calls; }
     zov::chats *chats() { return &m_chats; }
     zov::callFlowControl *callFlowControl() { return &m_callFlowControl; }
@@ -89,15 +92,14 @@ public:
     zov::soundFiles *soundFiles() { return &m_soundFiles; }
     zov::transcriptions *transcriptions() { return &m_transcriptions; }
 
-public slots:
+private:
     // The login status changed: autosave runs exactly while logged in, and a success starts
     // the chain with the contacts.
-    void loginStatusChanged(bool success);
-
-private:
+    void loginStatusChanged();
     void connectStartChain();
 
     zov::omnigroups m_omnigroups;
+    zov::auth m_auth;
     zov::calls m_calls;
     zov::chats m_chats;
     zov::queues m_queues;

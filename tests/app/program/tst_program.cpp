@@ -1,0 +1,159 @@
+#include "instance/qtsingleapplication.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QString programId = QStringLiteral("zentoParleonApp2");
+} // namespace
+
+// Starts BrasmoorV2 with its own home folder; the test process itself is registered as an
+// instance of the program, so a start of the program finds it running.
+class tst_program : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit tst_program(QtSingleApplication &app)
+        : m_app(app)
+    {
+    }
+
+private:
+    QtSingleApplication &m_app;
+    QTemporaryDir m_home;
+    std::unique_ptr<QProcess> m_program;
+
+    // `runtime` empty: this test's runtime folder, where this process counts as running.
+    std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &runtime = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!runtime.isEmpty())
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.remove(QStringLiteral("XDG_CACHE_HOME"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(qEnvironmentVariable("ZOV_PROGRAM"), arguments);
+        process->waitForStarted();
+        return process;
+    }
+
+    // Waits for the program to end while this process keeps answering messages.
+    static bool finishes(QProcess &process)
+    {
+        return QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; },
+                               20000) &&
+               process.exitStatus() == QProcess::NormalExit;
+    }
+
+    // Whether the program is still up after it had time to decide.
+    static bool keepsRunning(QProcess &process)
+    {
+        return !process.waitForFinished(3000) && process.state() == QProcess::Running;
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (m_program) {
+            m_program->kill();
+            m_program->waitForFinished();
+            m_program.reset();
+        }
+    }
+
+    void secondStartForwardsLinkAndEnds()
+    {
+        QSignalSpy received(&m_app, &QtSingleApplication::messageReceived);
+        auto second = start({QStringLiteral("tel:+46 701")});
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 15000);
+        QCOMPARE(received.at(0).at(0).toString(),
+                 QStringLiteral(R"({"data":"%2B46%20701","type":"call"})"));
+        QVERIFY(finishes(*second));
+        QCOMPARE(second->exitCode(), 0);
+    }
+
+    void hangupFollowsCall()
+    {
+        QSignalSpy received(&m_app, &QtSingleApplication::messageReceived);
+        auto second = start({QStringLiteral("--hangup"), QStringLiteral("--call"),
+                             QStringLiteral("callto:12")});
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 15000);
+        QCOMPARE(received.at(0).at(0).toString(), QStringLiteral(R"({"data":"12","type":"call"})"));
+        QCOMPARE(received.at(1).at(0).toString(), QStringLiteral(R"({"data":"","type":"hangup"})"));
+        QVERIFY(finishes(*second));
+        QCOMPARE(second->exitCode(), 0);
+    }
+
+    void unacknowledgedRequestIsReported()
+    {
+        // This process answers nothing while it blocks here, so the request is never
+        // acknowledged.
+        auto second = start({QStringLiteral("tel:5")});
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitCode(), 2);
+        QVERIFY(second->readAll().contains("did not take the request"));
+    }
+
+    void killedInstanceDoesNotBlock()
+    {
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+        auto first = start({}, runtime.path());
+        QVERIFY(keepsRunning(*first));
+        first->kill();
+        first->waitForFinished();
+        m_program = start({}, runtime.path());
+        QVERIFY(keepsRunning(*m_program));
+    }
+
+    void forcestartBypassesTheGuard_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("first argument") << QStringList{QStringLiteral("forcestart")} << true;
+        QTest::newRow("second argument")
+            << QStringList{QStringLiteral("-u"), QStringLiteral("a"), QStringLiteral("forcestart")}
+            << false;
+    }
+
+    void forcestartBypassesTheGuard()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, runs);
+        m_program = start(arguments);
+        QVERIFY(m_program->waitForStarted());
+        if (runs) {
+            QVERIFY(keepsRunning(*m_program));
+        } else {
+            QVERIFY(finishes(*m_program));
+            QCOMPARE(m_program->exitCode(), 0);
+        }
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // A runtime folder of this test's own, as the user's session would give the program.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QtSingleApplication app(programId, argc, argv);
+    if (app.isRunning())
+        qFatal("another instance runs in this test's runtime folder");
+    tst_program test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_program.moc"
