@@ -173,7 +173,7 @@ private slots:
         QVERIFY(second.waitForStatus(AuthStatus::Success));
         const auto refreshes = service.exchange.requests("POST", u"/oauth2/refresh-token"_qs);
         QCOMPARE(refreshes.size(), 1);
-        QVERIFY(refreshes[0].body.endsWith("&refresh_token=" + stored.toUtf8()));
+        QVERIFY(refreshes[0].body.endsWith("&refresh_token=" + QUrl::toPercentEncoding(stored)));
         // The new refresh token replaces the used one on the account.
         QCOMPARE(second.store.selectedUserShared()->refreshToken(),
                  service.login.lastRefreshToken());

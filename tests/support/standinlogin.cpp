@@ -71,7 +71,8 @@ cannedReply standInLogin::tokensFor(const QString &username)
 {
     ++m_issued;
     m_lastAccessToken = u"access-%1"_qs.arg(m_issued);
-    m_lastRefreshToken = u"refresh-%1"_qs.arg(m_issued);
+    // Characters that a form body must escape: an unescaped token would not come back whole.
+    m_lastRefreshToken = u"refresh-%1+&=/"_qs.arg(m_issued);
     m_accessTokens.insert(m_lastAccessToken, username);
     m_refreshTokens.insert(m_lastRefreshToken, username);
     return cannedReply::json(QJsonObject{{u"access_token"_qs, m_lastAccessToken},

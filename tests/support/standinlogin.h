@@ -27,8 +27,8 @@ struct standInAccount
 /*
  * The login side of the stand-in exchange: password and two-factor login, token refresh (each
  * refresh token works once), the validation ping, single sign-on, the user's permissions, and
- * the event feed's token check. Tokens are issued as "access-<n>" and "refresh-<n>"; tests revoke
- * them to play a service that has ended a session.
+ * the event feed's token check. Tokens are issued as "access-<n>" and "refresh-<n>+&=/"; tests
+ * revoke them to play a service that has ended a session.
  *
  * Single sign-on: /saml/url/<email> answers with the page and a cookie; polls of
  * /saml/authed/<email>/<cookie> answer 404 until the test plays the browser with
