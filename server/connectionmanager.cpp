@@ -45,6 +45,8 @@ void connectionManager::init(restAPIManager &rest, websocket &feed, settings &st
     m_feed = &feed;
     m_settings = &store;
     m_saml = &sso;
+    // Single sign-on sends through the same REST client; it is built after single sign-on.
+    sso.setRestAPIManager(&rest);
     const auto queued = Qt::QueuedConnection;
     connect(
         &rest, &restAPIManager::authorizationFailed, this,

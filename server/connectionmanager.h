@@ -41,7 +41,8 @@ public:
     using clockFunction = std::function<QDateTime()>;
 
     explicit connectionManager(QObject *parent = nullptr);
-    // Wires the manager to the objects it drives; called once, after they all exist.
+    // Wires the manager to the objects it drives, and single sign-on to the REST client; called
+    // once, after they all exist. The machine's sleep and wake arrive through setHibernated.
     void init(restAPIManager &rest, websocket &feed, settings &store, saml &sso);
 
     bool connected() const { return m_connected; }

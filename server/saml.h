@@ -31,7 +31,7 @@ public:
     using browserFunction = std::function<bool(const QUrl &)>;
 
     explicit saml(QObject *parent = nullptr);
-    // The REST client is set once, before the first login (the application builds it later).
+    // The REST client, set once by connectionManager::init (the application builds it later).
     void setRestAPIManager(restAPIManager *rest) { m_rest = rest; }
 
     // True while the sign-on request is in flight.

@@ -36,7 +36,6 @@ sessionClient::sessionClient(const standInService &service)
     feed.setFeedUrl(service.exchange.feedUrl());
     feed.setReconnectInterval(50ms);
     feed.initialize();
-    sso.setRestAPIManager(&rest);
     sso.setPollInterval(20ms);
     sso.setBrowserFunction([this](const QUrl &page) {
         openedPages << page;
