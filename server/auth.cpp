@@ -81,10 +81,7 @@ void auth::login(const QString &username, const QString &password)
     const QString token = user->refreshToken();
     m_saml.cancel();
     m_settings.init(username, token, false);
-    m_connections.startLogin();
-    m_connections.setAccount(username);
-    m_connections.setRefreshToken(token);
-    m_connections.refreshTokenRequest();
+    m_connections.loginWithRefreshToken(username, token);
 }
 
 void auth::tfaLogin(const QString &username, const QString &password, const QString &code)

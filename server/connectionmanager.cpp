@@ -90,6 +90,14 @@ void connectionManager::startLogin()
     m_loginTimer.start();
 }
 
+void connectionManager::loginWithRefreshToken(const QString &login, const QString &refreshToken)
+{
+    startLogin();
+    m_account = login;
+    m_refreshToken = refreshToken;
+    refreshTokenRequest();
+}
+
 void connectionManager::setHibernated(bool hibernated)
 {
     if (hibernated)
@@ -243,8 +251,6 @@ void connectionManager::validateAccessToken()
     sessionRequests::whenAnswered(request, this, [this, generation](const sessionAnswer &answer) {
         if (generation == m_generation)
             validated(answer);
-        else if (answer.failed() || !isPong(answer))
-            logger::instance()->warning(moduleName(), u"access token validation failed"_qs);
     });
     m_rest->send(request);
 }
@@ -296,13 +302,8 @@ void connectionManager::samlAuthorizationFinished(const QString &accessToken,
     startLogin();
     m_refreshToken = refreshToken;
     m_account = m_saml->email();
-    m_accessToken = accessToken;
-    m_rest->setAccessToken(accessToken);
-    m_feed->setAccessToken(accessToken);
-    emit accessTokenRefreshed();
+    takeTokens(accessToken, expiresIn);
     m_settings->init(m_account, refreshToken, true);
-    m_expiry = m_now().addSecs(qMax(expiresIn, 0));
-    m_checkTimer.start();
 }
 
 void connectionManager::stopSession()

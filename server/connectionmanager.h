@@ -53,11 +53,11 @@ public:
     QString refreshToken() const { return m_refreshToken; }
     QDateTime expiry() const { return m_expiry; }
 
-    // A stored-token login: the account and its refresh token; the next refresh logs it in.
     void setRefreshToken(const QString &token) { m_refreshToken = token; }
-    void setAccount(const QString &login) { m_account = login; }
     // A login starts: from now on it has the login time limit to reach the connected feed.
     void startLogin();
+    // A stored-token login: the account's refresh token is refreshed, which logs it in.
+    void loginWithRefreshToken(const QString &login, const QString &refreshToken);
     // The reply of this credentials request completes the login.
     void watchLoginReply(networkRequest *request);
 
