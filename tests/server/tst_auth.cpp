@@ -157,8 +157,7 @@ private slots:
         const standInAccount user = standInService::passwordUser();
         {
             sessionClient first(service);
-            first.session.login(user.username, user.password);
-            QVERIFY(first.waitForStatus(AuthStatus::Success));
+            QVERIFY(first.logIn(user));
         }
         QFile shared(zov::settings::sharedPath());
         QVERIFY(shared.open(QIODevice::ReadOnly));
@@ -184,8 +183,7 @@ private slots:
         standInService service;
         const standInAccount user = standInService::passwordUser();
         sessionClient client(service);
-        client.session.login(user.username, user.password);
-        QVERIFY(client.waitForStatus(AuthStatus::Success));
+        QVERIFY(client.logIn(user));
         service.login.revokeRefreshTokens();
 
         client.session.login(user.username);
@@ -200,8 +198,7 @@ private slots:
         standInService service;
         sessionClient client(service);
         const standInAccount user = standInService::passwordUser();
-        client.session.login(user.username, user.password);
-        QVERIFY(client.waitForStatus(AuthStatus::Success));
+        QVERIFY(client.logIn(user));
 
         client.session.login(u"someone.else@demo.example"_qs);
         QTest::qWait(100);

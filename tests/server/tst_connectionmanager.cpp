@@ -20,8 +20,7 @@ struct loggedIn
         service.login.setExpiresIn(expiresIn);
         client.connections.setClock([this] { return now; });
         const standInAccount user = standInService::passwordUser();
-        client.session.login(user.username, user.password);
-        ok = client.waitForStatus(AuthStatus::Success);
+        ok = client.logIn(user);
         client.connections.setCheckInterval(10ms);
     }
     int refreshes() const { return service.requestCount("POST", u"/oauth2/refresh-token"_qs); }

@@ -122,8 +122,7 @@ private slots:
                                                    entry(u"user"_qs, u"pbx_soundfile"_qs, 15)}}};
         service.login.addAccount(user);
         sessionClient client(service);
-        client.session.login(user.username, user.password);
-        QVERIFY(client.waitForStatus(AuthStatus::Success));
+        QVERIFY(client.logIn(user));
 
         permissions rights(client.rest);
         QSignalSpy initialized(&rights, &permissions::initialized);

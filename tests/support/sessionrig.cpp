@@ -58,6 +58,12 @@ void sessionClient::removeSettings()
     QFile::remove(zov::settings::sharedPath());
 }
 
+bool sessionClient::logIn(const standInAccount &account)
+{
+    session.login(account.username, account.password);
+    return waitForStatus(AuthStatus::Success);
+}
+
 bool sessionClient::waitForStatus(AuthStatus::Enum status, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return session.status() == status; }, timeoutMs);

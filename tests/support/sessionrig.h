@@ -46,6 +46,8 @@ public:
 
     // Deletes both settings files, for a test that starts on a new machine.
     static void removeSettings();
+    // Logs the account in with its password; false when the status did not become Success.
+    bool logIn(const standInAccount &account);
     // Waits until the login status is `status`; false when it did not come.
     bool waitForStatus(AuthStatus::Enum status, int timeoutMs = 5000);
 

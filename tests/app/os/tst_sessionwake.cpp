@@ -34,8 +34,7 @@ private slots:
         QCOMPARE(pings(), 0);
 
         const standInAccount user = standInService::passwordUser();
-        client.session.login(user.username, user.password);
-        QVERIFY(client.waitForStatus(AuthStatus::Success));
+        QVERIFY(client.logIn(user));
         QCOMPARE(pings(), 1);
 
         logind.prepareForSleep(true);
