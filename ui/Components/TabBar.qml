@@ -41,6 +41,8 @@ Row {
 
     spacing: 0
     onChildrenChanged: layoutTabs()
+    // Tabs change their visibility while the bar is torn down; the bar no longer listens then.
+    Component.onDestruction: __watchedTabs.forEach(tab => tab.visibleChanged.disconnect(layoutTabs))
     onCurrentIndexChanged: {
         for (let k = 1; k < children.length; ++k)
             children[k].checked = k - 1 === currentIndex
