@@ -1,0 +1,71 @@
+import QtQuick
+import QtTest
+
+// A test case on a fresh main window over the stand-in application object (ZOVApplication),
+// which every test starts from its reset state. `calls(name)` lists the arguments of each call
+// the window made to the application's objects under that name.
+TestCase {
+    id: root
+
+    property var window: null
+    property var invocations: []
+    readonly property QtObject app: ZOVApplication
+
+    function calls(name) {
+        return invocations.filter(entry => entry.name === name).map(entry => entry.args)
+    }
+
+    function createWindow() {
+        const component = Qt.createComponent("qrc:/ui/main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = createTemporaryObject(component, null)
+        verify(window !== null)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        waitForRendering(window.contentItem)
+        return window
+    }
+
+    function child(name, parent) {
+        const found = findChild(parent ? parent : window.contentItem, name)
+        verify(found !== null, "no object named " + name)
+        return found
+    }
+
+    // Logs in: the session is up and the dashboard has loaded.
+    function logIn() {
+        app.websocket.connected = true
+        app.connectionManager.connected = true
+        app.modules.auth.status = 1
+        const loader = child("rootLoader")
+        tryCompare(loader, "status", Loader.Ready)
+        waitForRendering(window.contentItem)
+        return loader.item
+    }
+
+    function record(name, args) {
+        invocations.push({ "name": name, "args": args })
+    }
+
+    when: windowShown
+
+    function initTestCase() {
+        windowTestSetup.countWarnings()
+    }
+
+    function init() {
+        // Any warning of the window, its teardown included, fails the test.
+        failOnWarning(/.*/)
+        invocations = []
+        app.reset()
+        app.invoked.connect(record)
+    }
+
+    function cleanup() {
+        app.invoked.disconnect(record)
+        if (window)
+            window.destroy()
+        window = null
+        wait(0)
+    }
+}

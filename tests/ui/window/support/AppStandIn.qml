@@ -1,0 +1,247 @@
+import QtQuick
+
+// Stands in for the application object (ZOVApplication) in the main window's tests: the
+// registries, managers, settings and session objects that the window reads, each with the
+// state the tests set. Every call the window makes is reported as invoked(name, args).
+QtObject {
+    id: app
+
+    property int currentStyleIndex: 0
+    property bool isWindowActive: false
+    property string currentModuleObjectName: ""
+    property QtObject primaryScreen: QtObject {
+        property rect availableGeometry: Qt.rect(0, 0, 1280, 800)
+    }
+
+    signal invoked(string name, var args)
+    signal styleChanged
+    signal requestShowNotification(string id, string type, int timeout, var data)
+    signal requestRemoveNotification(string id)
+    signal notificationUiEvent(string itemId, string itemType, var data)
+
+    function restart(removeSettings) { invoked("restart", [removeSettings === true]) }
+    function logout() { invoked("logout", []) }
+    function raiseAndActivate() { invoked("raiseAndActivate", []) }
+
+    // Back to the state of a fresh start with one known account.
+    function reset() {
+        currentStyleIndex = 0
+        currentModuleObjectName = ""
+        websocket.connected = false
+        connectionManager.connected = false
+        osServices.hibernated = false
+        saml.blocked = false
+        permissions.smsEditorPermitted = false
+        permissions.desktopOperatorPermitted = false
+        permissions.soundFilesPermission = 0
+        settings.autoLogin = false
+        settings.lastSelectedLogin = "anna@demo.test"
+        settings.selectedUserShared = sharedAnna
+        settings.selectedUserLocal = localAnna
+        for (const user of [sharedAnna, sharedBert]) {
+            user.fullscreenMode = false
+            user.enableAnimations = false
+            user.allCallersAsDefaultView = false
+            user.stayOnTop = false
+            user.appMinimizeOnClose = false
+            user.appMinimizeOnCallHangup = false
+            user.appRaiseOnIncomingCall = false
+            user.appRaiseOnOutgoingCall = false
+            user.tutorialViewed = true
+        }
+        sharedAnna.refreshToken = "stored-token"
+        localAnna.windowSlim = false
+        localAnna.windowGeometry = Qt.rect(-1, -1, 944, 754)
+        localAnna.windowScreenId = ""
+        localAnna.windowVisibility = 2
+        modules.auth.status = 0
+        modules.calls.transcriptionStarted = false
+        modules.chats.isModuleVisible = false
+        modules.openingHours.isModuleVisible = false
+        modules.scheduler.tbrSchedules = true
+        modules.scheduler.selectedContact = null
+        models.searchText = ""
+        models.calls.clear()
+        models.outgoingCalls.clear()
+        models.queuesOwnCallers.clear()
+        models.cfc.clear()
+        models.timeBasedRoutings.clear()
+        models.selectedCall = null
+        models.selectedContact = null
+        models.contactDragTarget = null
+        models.selectedQueue = null
+        models.selectedPhoneDevice = null
+        models.selectedOutgoingNumber = null
+        models.previousSelectedOutgoingNumber = null
+        models.unreadRecordingsCount = 0
+        models.unreadVoicemailsCount = 0
+        models.unreadTicketsCommonCount = 0
+        models.unreadMissedCallsCount = 0
+        models.unreadChatMessagesCount = 0
+        models.unreadWebchatMessagesCount = 0
+        ownUser.callWaiting = false
+        ownUser.hideNumber = false
+    }
+
+    property QtObject websocket: QtObject {
+        property bool connected: false
+    }
+    property QtObject connectionManager: QtObject {
+        property bool connected: false
+
+        signal tfaCodeRequired(string username, string password)
+    }
+    property QtObject osServices: QtObject {
+        property bool hibernated: false
+    }
+    property QtObject saml: QtObject {
+        property bool blocked: false
+
+        function login(email) { app.invoked("saml.login", [email]) }
+    }
+    property QtObject restAPIManager: QtObject {
+        function sendLog(text) { app.invoked("sendLog", [text]) }
+    }
+    property QtObject permissions: QtObject {
+        property bool smsEditorPermitted: false
+        property bool desktopOperatorPermitted: false
+        property int soundFilesPermission: 0
+
+        function canRead(permission) { return (permission & 2) !== 0 }
+    }
+    property QtObject sip: QtObject {
+        signal error(int code, int status, string title, string reason, string data)
+    }
+
+    // Real preference trees of two accounts, set by the test setup: "anna" (selected, with a
+    // stored token) and "bert", and the local tree of "anna".
+    property QtObject sharedAnna: null
+    property QtObject sharedBert: null
+    property QtObject localAnna: null
+    property QtObject accounts: null
+
+    property QtObject settings: QtObject {
+        property bool autoLogin: false
+        property string lastSelectedLogin: "anna@demo.test"
+        property QtObject selectedUserShared: app.sharedAnna
+        property QtObject selectedUserLocal: app.localAnna
+        readonly property QtObject usersShared: app.accounts
+
+        function selectUserShared(id) {
+            app.invoked("selectUserShared", [id])
+            selectedUserShared = id === "bert" ? app.sharedBert : app.sharedAnna
+        }
+        function selectUserLocal(id) { app.invoked("selectUserLocal", [id]) }
+        function removeCurrentAccount() { app.invoked("removeCurrentAccount", []) }
+    }
+
+    readonly property QtObject ownUser: QtObject {
+        property string baseId: "7"
+        property string name: "Anna"
+        property string surname: "Berg"
+        property string extension: "201"
+        property bool isUser: true
+        property bool callWaiting: false
+        property bool hideNumber: false
+        property bool transcriptionEnabled: true
+        property QtObject selectedAvatar: null
+        property QtObject activeSchedule: null
+        property int selectedProfileType: 0
+        property QtObject selectedProfile: null
+
+        function firstNumber() { return "+46701234567" }
+        function requestCallWaiting(yes) { app.invoked("requestCallWaiting", [yes]) }
+        function requestHideNumber(yes) { app.invoked("requestHideNumber", [yes]) }
+    }
+
+    property QtObject models: QtObject {
+        property string searchText: ""
+        property StandInList calls: StandInList {}
+        property StandInList outgoingCalls: StandInList {}
+        property StandInList queuesOwnCallers: StandInList {}
+        property StandInList cfc: StandInList {}
+        property StandInList timeBasedRoutings: StandInList {}
+        property StandInList ownProfiles: StandInList {}
+        property StandInList phoneDevices: StandInList {}
+        property StandInList outgoingNumbers: StandInList {}
+        property var selectedCall: null
+        property var selectedContact: null
+        property var contactDragTarget: null
+        property var selectedQueue: null
+        property QtObject selectedPhoneDevice: null
+        property QtObject selectedOutgoingNumber: null
+        property QtObject previousSelectedOutgoingNumber: null
+        readonly property QtObject ownUser: app.ownUser
+        property int unreadRecordingsCount: 0
+        property int unreadVoicemailsCount: 0
+        property int unreadTicketsCommonCount: 0
+        property int unreadMissedCallsCount: 0
+        property int unreadChatMessagesCount: 0
+        property int unreadWebchatMessagesCount: 0
+        property QtObject contactsModel: QtObject {
+            function update() { app.invoked("contactsModel.update", []) }
+        }
+    }
+
+    property QtObject modules: QtObject {
+        property QtObject auth: QtObject {
+            property int status: 0
+
+            function init() { app.invoked("auth.init", []) }
+            function login(username, password) { app.invoked("auth.login", [username, password]) }
+            function tfaLogin(username, password, code) {
+                app.invoked("auth.tfaLogin", [username, password, code])
+            }
+        }
+        property QtObject calls: QtObject {
+            property bool transcriptionStarted: false
+
+            signal newIncomingCall
+            signal showInteractions(string reason)
+
+            function call(number, device) { app.invoked("calls.call", [number]) }
+        }
+        property QtObject chats: QtObject {
+            property bool isModuleVisible: false
+
+            signal openView
+            signal unreadMessageReceived
+
+            function qmlStartChatWithSingleUser(id) { app.invoked("startChat", [id]) }
+        }
+        property QtObject history: QtObject {
+            function qmlResetMissedCallsCounter() { app.invoked("resetMissedCalls", []) }
+        }
+        property QtObject scheduler: QtObject {
+            property bool tbrSchedules: true
+            property QtObject selectedContact: null
+
+            function qmlCreateSchedule(profile, from, to, till, repeat, every, description) {
+                app.invoked("createSchedule", [profile, from, to, till, repeat, every, description])
+            }
+        }
+        property QtObject contacts: QtObject {
+            signal ownUserIsHidden
+        }
+        property QtObject openingHours: QtObject {
+            property bool isModuleVisible: false
+        }
+    }
+
+    // A list of the registry: rows with the role "listItem" and the look-ups the screens use.
+    component StandInList: ListModel {
+        function displayText(row) {
+            return row >= 0 && row < count ? get(row).listItem.displayText : ""
+        }
+        function findIndex(id) {
+            for (let row = 0; row < count; ++row) {
+                if (get(row).listItem.id === id)
+                    return row
+            }
+            return -1
+        }
+        function qmlGetByIndex(row) {
+            return row >= 0 && row < count ? get(row).listItem : null
+        }
+    }
+}

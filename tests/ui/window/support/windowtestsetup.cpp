@@ -1,0 +1,110 @@
+#include "support/windowtestsetup.h"
+
+#include "../support/uitestsetup.h"
+#include "authstatus.h"
+#include "channelstatus.h"
+#include "notifications/systemtray.h"
+#include "profiletype.h"
+#include "siperror.h"
+#include "user.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+int warnings = 0;
+
+void countWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ++warnings;
+    previousHandler(type, context, message);
+}
+
+QSharedPointer<zovPref::user> account(const QString &login)
+{
+    auto user = QSharedPointer<zovPref::user>::create();
+    user->setId(login.section(QLatin1Char('@'), 0, 0));
+    user->setLogin(login);
+    return user;
+}
+
+// The accounts of the stand-in's settings: real preference trees, as the window binds them.
+class standInAccounts : public zov::list
+{
+public:
+    explicit standInAccounts(QObject *app)
+        : local(account(QStringLiteral("anna@demo.test")))
+    {
+        const auto anna = account(QStringLiteral("anna@demo.test"));
+        const auto bert = account(QStringLiteral("bert@demo.test"));
+        append(anna);
+        append(bert);
+        app->setProperty("sharedAnna", QVariant::fromValue<QObject *>(anna.data()));
+        app->setProperty("sharedBert", QVariant::fromValue<QObject *>(bert.data()));
+        app->setProperty("localAnna", QVariant::fromValue<QObject *>(local.data()));
+        app->setProperty("accounts", QVariant::fromValue<QObject *>(this));
+    }
+
+    QSharedPointer<zovPref::user> local;
+};
+
+} // namespace
+
+QObject *windowTestSetup::prepare(QQmlEngine *engine)
+{
+    static const bool registered = [] {
+        qmlRegisterUncreatableType<zov::AuthStatus>("zov.enums", 1, 0, "AuthStatus", QString());
+        qmlRegisterUncreatableType<zov::ChannelStatus>("zov.enums", 1, 0, "ChannelStatus",
+                                                       QString());
+        qmlRegisterUncreatableType<zov::ProfileType>("zov.enums", 1, 0, "ProfileType", QString());
+        qmlRegisterUncreatableMetaObject(SipErrorCodes::staticMetaObject, "zov.enums", 1, 0,
+                                         "SipError", QString());
+        zov::registerNotificationTypes();
+        return true;
+    }();
+    Q_UNUSED(registered);
+
+    uiTestSetup::prepare(engine);
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/tests/window/AppStandIn.qml")));
+    QObject *app = component.create(engine->rootContext());
+    if (!app)
+        qFatal("%s", qPrintable(component.errorString()));
+    app->setParent(engine);
+    (new standInAccounts(app))->setParent(app);
+    QMetaObject::invokeMethod(app, "reset");
+    QQmlContext *context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("ZOVApplication"), app);
+    const QPair<const char *, const char *> constants[] = {
+        {"APP_VERSION", "2.2.2"},
+        {"APP_BRANCH", "stable"},
+        {"BRANDING", "Brasmoor"},
+        {"PRODUCT_NAME", "Brasmoor Unified Parleon V2"},
+        {"DOCS_URL", "https://docs.brasmoor.test"},
+        {"RESET_PASSWORD_URL", "https://portal.brasmoor.test/forgotpassword"}};
+    for (const auto &constant : constants)
+        context->setContextProperty(QLatin1String(constant.first), QLatin1String(constant.second));
+    return app;
+}
+
+void windowTestSetup::countWarnings()
+{
+    // Warnings still reach the test library's own handler.
+    if (!previousHandler)
+        previousHandler = qInstallMessageHandler(countWarning);
+}
+
+void windowTestSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    prepare(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("windowTestSetup"), this);
+}
+
+void windowTestSetup::cleanupTestCase()
+{
+    if (warnings > 0)
+        qFatal("%d warnings while the window tests ran", warnings);
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyList {
+    objectName: "callersAndHistory"
+    iconName: "restore.svg"
+    emptyText: qsTr("No callers waiting")
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyList {
+    objectName: "contacts"
+    iconName: "contact_phone.svg"
+    emptyText: qsTr("No contacts")
+}

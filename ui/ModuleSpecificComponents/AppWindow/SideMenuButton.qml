@@ -1,0 +1,38 @@
+import QtQuick
+import Styles
+import zov.utility
+import "qrc:/ui/Components" as Components
+
+// An item of the side menu's column: an icon with a tip, checked while it is the selected item,
+// with the unread counters given as `counters` at its top-right corner.
+Components.ToolButton {
+    id: root
+
+    property string buttonId: ""
+    property string iconName: ""
+    default property alias counters: counterRow.data
+
+    objectName: buttonId + "Button"
+    width: 56
+    height: 48
+    style: CurrentStyle.object.sideMenu.button
+    iconSize: 24
+    iconSource: ZOVUtility.getImage(iconName)
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: 3
+        height: 24
+        radius: 1.5
+        visible: root.checked
+        color: CurrentStyle.object.sideMenu.button.iconPressedColor
+    }
+    Row {
+        id: counterRow
+
+        x: parent.width / 2 + 2
+        y: 6
+        spacing: -4
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Layouts
+import Styles
+import zov.enums
+import "qrc:/ui/Components" as Components
+
+// First login on this machine: user name and password, or single sign-on.
+AuthPanel {
+    id: root
+
+    loginEnabled: username.text !== "" && password.text !== ""
+    onSubmit: ZOVApplication.modules.auth.login(username.text, password.text)
+    onVisibleChanged: if (visible) username.forceActiveFocus()
+
+    // Tab and Backtab move between the two fields; a shortcut, because the fields hand their
+    // keys to the user's keyboard shortcuts first.
+    Shortcut {
+        sequences: ["Tab", "Backtab", "Shift+Tab", "Shift+Backtab"]
+        enabled: root.visible && !window.hotkeyCapturing
+        onActivated: (password.activeFocus ? username : password).forceActiveFocus()
+    }
+
+    FieldHeader { text: qsTr("Username") }
+    Components.LineEdit {
+        id: username
+
+        objectName: "usernameField"
+        Layout.fillWidth: true
+        placeholderText: qsTr("name@company.com")
+        focus: true
+    }
+    FieldHeader { text: qsTr("Password") }
+    Components.LineEdit {
+        id: password
+
+        objectName: "passwordField"
+        Layout.fillWidth: true
+        echoMode: TextInput.Password
+        placeholderText: qsTr("Password")
+    }
+    Components.Label {
+        objectName: "errorMessage"
+        Layout.fillWidth: true
+        visible: ZOVApplication.modules.auth.status === AuthStatus.CredentialsError
+        error: true
+        text: qsTr("Invalid username or password. Please try again")
+    }
+    Components.CheckBox {
+        text: qsTr("Auto login")
+        checked: ZOVApplication.settings.autoLogin
+        onClicked: ZOVApplication.settings.autoLogin = checked
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        spacing: 12
+
+        Components.RectButton {
+            objectName: "loginButton"
+            Layout.preferredWidth: 100
+            text: qsTr("Login")
+            enabled: root.loginEnabled
+            onClicked: root.submit()
+        }
+        Components.RectButton {
+            objectName: "ssoButton"
+            Layout.preferredWidth: 130
+            style: CurrentStyle.object.button2
+            text: qsTr("Login with SSO")
+            onClicked: root.switchTo("saml")
+        }
+    }
+    LinkText {
+        text: qsTr("New user/Forgot password?")
+        url: RESET_PASSWORD_URL
+    }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Layouts
+import Styles
+import zov.enums
+import "qrc:/ui/Components" as Components
+
+// Single sign-on: the e-mail address goes to the identity provider in the browser.
+AuthPanel {
+    id: root
+
+    loginEnabled: email.text !== "" && !ZOVApplication.saml.blocked
+    onSubmit: ZOVApplication.saml.login(email.text)
+    onVisibleChanged: if (visible) email.forceActiveFocus()
+
+    FieldHeader { text: qsTr("SSO Login") }
+    Components.LineEdit {
+        id: email
+
+        objectName: "emailField"
+        Layout.fillWidth: true
+        placeholderText: qsTr("name@company.com")
+        inputMethodHints: Qt.ImhEmailCharactersOnly
+    }
+    Components.Label {
+        objectName: "errorMessage"
+        Layout.fillWidth: true
+        visible: ZOVApplication.modules.auth.status === AuthStatus.SamlAliasNotFound
+        error: true
+        text: qsTr("This email is not associated with any SSO account")
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        spacing: 12
+
+        Components.RectButton {
+            objectName: "loginButton"
+            Layout.preferredWidth: 100
+            text: qsTr("Login")
+            enabled: root.loginEnabled
+            onClicked: root.submit()
+        }
+        Components.RectButton {
+            objectName: "cancelButton"
+            Layout.preferredWidth: 130
+            style: CurrentStyle.object.button2
+            text: qsTr("Cancel")
+            onClicked: root.switchTo("newUser")
+        }
+    }
+}

@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Particles
+import Styles
+import zov.utility
+import "qrc:/ui/Components" as Components
+import "qrc:/ui/ModuleSpecificComponents/Authorization"
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+// The login screen, shown while the login status is not Success: the brand's logo over a form
+// with one of four panels (new user, known users, single sign-on, two-factor code).
+Rectangle {
+    id: root
+
+    // False while the update window covers the screen.
+    property bool formVisible: true
+    // "newUser", "loginPass", "saml" or "tfa".
+    property string currentPanel: ""
+    readonly property QtObject branding: CurrentStyle.object.branding
+    readonly property Item shownPanel: currentPanel === "newUser" ? newUser
+                                     : currentPanel === "loginPass" ? loginPass
+                                     : currentPanel === "saml" ? saml : tfa
+
+    function assetUrl(path) {
+        return path === "" ? "" : "file://" + ZOVUtility.assetsDir() + path
+    }
+
+    objectName: "auth"
+    color: branding.authBackgroundColor
+
+    Component.onCompleted: {
+        const settings = ZOVApplication.settings
+        currentPanel = settings.usersShared.count === 0 ? "newUser" : "loginPass"
+        const auth = ZOVApplication.modules.auth
+        auth.init()
+        const user = settings.selectedUserShared
+        if (settings.autoLogin && user.login !== "" && user.refreshToken !== "")
+            auth.login(settings.lastSelectedLogin, "")
+    }
+
+    Connections {
+        target: ZOVApplication.connectionManager
+
+        function onTfaCodeRequired(username, password) {
+            tfa.username = username
+            tfa.password = password
+            root.currentPanel = "tfa"
+        }
+    }
+    // A click beside the form takes the focus from its fields.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.forceActiveFocus()
+    }
+    Image {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 2
+        source: root.assetUrl(root.branding.authFormBackgroundImage)
+        visible: source !== ""
+    }
+    AppWindow.WindowButtons {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        iconColor: CurrentStyle.object.module.defaultTextColor
+    }
+    Column {
+        anchors.centerIn: parent
+        visible: root.formVisible
+
+        Image {
+            id: logo
+
+            objectName: "logo"
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: root.assetUrl(root.branding.authFormLogoImage)
+            visible: status === Image.Ready
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            bottomPadding: 34
+            visible: !logo.visible
+            text: PRODUCT_NAME
+            color: "#FFFFFF"
+            font.family: fontLight.name
+            font.weight: Font.Light
+            font.pixelSize: 28
+        }
+        Rectangle {
+            objectName: "authForm"
+            width: 348
+            height: root.shownPanel.implicitHeight + 48
+            radius: 8
+            color: CurrentStyle.object.module.backgroundColor1
+            clip: true
+
+            Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+            NewUserAuth {
+                id: newUser
+
+                objectName: "newUserAuth"
+                x: 24
+                y: 24
+                width: 300
+                visible: root.currentPanel === "newUser"
+                onSwitchTo: panel => root.currentPanel = panel
+            }
+            LoginPassAuth {
+                id: loginPass
+
+                objectName: "loginPassAuth"
+                x: 24
+                y: 24
+                width: 300
+                visible: root.currentPanel === "loginPass"
+                onSwitchTo: panel => root.currentPanel = panel
+            }
+            SamlAuth {
+                id: saml
+
+                objectName: "samlAuth"
+                x: 24
+                y: 24
+                width: 300
+                visible: root.currentPanel === "saml"
+                onSwitchTo: panel => root.currentPanel = panel
+            }
+            TFACode {
+                id: tfa
+
+                objectName: "tfaCode"
+                x: 24
+                y: 24
+                width: 300
+                visible: root.currentPanel === "tfa"
+                onSwitchTo: panel => root.currentPanel = panel
+            }
+        }
+    }
+    Components.ToolButton {
+        id: removeSettings
+
+        objectName: "removeSettingsButton"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        width: 40
+        height: 40
+        iconSize: 20
+        iconSource: ZOVUtility.getImage("healing.svg")
+        iconNormalColor: CurrentStyle.object.module.defaultIconColor
+        iconHoveredColor: CurrentStyle.object.module.defaultIconColor
+        iconPressedColor: CurrentStyle.object.module.defaultIconColor
+        tip: qsTr("Remove settings")
+        opacity: hovered ? 1 : 0
+
+        Behavior on opacity { NumberAnimation { duration: 500 } }
+
+        onClicked: messageBox.show(qsTr("Warning"),
+                                   qsTr("Are you sure you want to remove your settings?"),
+                                   true, true, removeSettingsAnswer)
+
+        Connections {
+            id: removeSettingsAnswer
+
+            target: messageBox
+            enabled: false
+
+            function onOkClicked() {
+                ZOVApplication.restart(true)
+            }
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: APP_BRANCH === "alpha" && [10, 11, 0, 1].indexOf(new Date().getMonth()) >= 0
+        sourceComponent: Snow {}
+    }
+
+    component Snow: Item {
+        ParticleSystem {
+            id: particles
+        }
+        ImageParticle {
+            system: particles
+            source: "qrc:/ui/Images/snowflake.png"
+            colorVariation: 0.3
+            alpha: 0.8
+            alphaVariation: 0.4
+            rotationVariation: 360
+            rotationVelocityVariation: 30
+        }
+        Emitter {
+            system: particles
+            width: parent.width
+            height: 1
+            emitRate: 3
+            lifeSpan: 8000
+            lifeSpanVariation: 2000
+            size: 16
+            sizeVariation: 12
+            endSize: 8
+            velocity: PointDirection { y: 60; yVariation: 30; xVariation: 20 }
+            acceleration: PointDirection { y: 5; xVariation: 10 }
+        }
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyModule {
+    objectName: "callFlowControl"
+    title: qsTr("Call flow control")
+    iconName: "account_tree.svg"
+}

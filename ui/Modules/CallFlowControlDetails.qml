@@ -1,0 +1,8 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyModule {
+    objectName: "callFlowControlDetails"
+    title: qsTr("CFC details")
+    iconName: "account_tree.svg"
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyList {
+    objectName: "calls"
+    iconName: "call.svg"
+    emptyText: qsTr("No calls")
+}

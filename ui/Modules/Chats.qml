@@ -1,0 +1,8 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyList {
+    objectName: "chats"
+    iconName: "chat.svg"
+    emptyText: qsTr("No chats")
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyList {
+    property bool enableDragAndDrop: false
+
+    objectName: "contacts"
+    iconName: "contact_phone.svg"
+    emptyText: qsTr("No contacts")
+}

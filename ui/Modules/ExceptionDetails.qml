@@ -1,0 +1,12 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyModule {
+    property bool initSchedule
+    property var initStartDate
+    property var initEndDate
+
+    objectName: "exceptionDetails"
+    title: qsTr("Create exception")
+    iconName: "event_available.svg"
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyModule {
+    property int selectedTabIndex
+
+    objectName: "history"
+    title: qsTr("Calls history")
+    iconName: "restore.svg"
+}

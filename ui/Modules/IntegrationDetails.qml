@@ -1,0 +1,10 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyModule {
+    property int selectedIntegrationIndex
+
+    objectName: "integrationDetails"
+    title: qsTr("Integration details")
+    iconName: "flash_on.svg"
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+
+AppWindow.EmptyModule {
+    objectName: "preferences"
+    title: qsTr("Preferences")
+    iconName: "settings.svg"
+}

@@ -1,0 +1,272 @@
+import QtQuick
+import Qt.labs.platform as Platform
+import Styles
+import zov.components
+import zov.enums
+import zov.utility
+import "Modules"
+import "Components" as Components
+import "ModuleSpecificComponents/AppWindow" as AppWindow
+
+// The program's one window: the login screen until the session is up, then the dashboard with
+// the top bar and the side menu, and the window-wide objects that every screen reaches by id.
+ParleonWindow {
+    id: window
+
+    // The title of the module shown on the right side, shown in the top bar.
+    property string currentModuleTitle: ""
+    // True while the shortcut preferences capture a key; every shortcut is off meanwhile.
+    property bool hotkeyCapturing: false
+    // How long the event feed may stay down before the restart prompt.
+    property int restartPromptInterval: 120000
+    readonly property QtObject models: ZOVApplication.models
+    readonly property QtObject modules: ZOVApplication.modules
+
+    function showSession(success) {
+        if (success) {
+            loadWindowState()
+            isAuthorized = true
+            zovAuth.visible = false
+            rootLoader.active = true
+            rootLoader.visible = true
+        } else {
+            isAuthorized = false
+            rootLoader.visible = false
+            zovAuth.visible = true
+        }
+    }
+
+    function alertAndRaise(raise) {
+        alert(3600000)
+        if (raise) {
+            show()
+            ZOVApplication.raiseAndActivate()
+        }
+    }
+
+    objectName: "applicationWindow"
+
+    Components.GlobalSignals {
+        id: globalSignals
+    }
+    FontLoader { id: fontBold; source: "qrc:///ui/Fonts/Inter_24pt-Bold.ttf" }
+    FontLoader { id: fontBoldItalic; source: "qrc:///ui/Fonts/Inter_24pt-BoldItalic.ttf" }
+    FontLoader { id: fontLight; source: "qrc:///ui/Fonts/Inter_24pt-Light.ttf" }
+    FontLoader { id: fontLightItalic; source: "qrc:///ui/Fonts/Inter_24pt-LightItalic.ttf" }
+    FontLoader { id: fontMedium; source: "qrc:///ui/Fonts/Inter_24pt-Medium.ttf" }
+    FontLoader { id: fontMediumItalic; source: "qrc:///ui/Fonts/Inter_24pt-MediumItalic.ttf" }
+    FontLoader { id: fontRegular; source: "qrc:///ui/Fonts/Inter_24pt-Regular.ttf" }
+
+    RegularExpressionValidator {
+        id: dateValidator
+
+        regularExpression: /^\d{4}-\d{2}-\d{2}$/
+    }
+    RegularExpressionValidator {
+        id: domainValidator
+
+        regularExpression: /^((?!-))(xn--)?[a-z0-9][a-z0-9-_]{0,61}[a-z0-9]{0,}\.?((xn--)?([a-z0-9\-.]{1,61}|[a-z0-9-]{1,30})\.?[a-z]{2,})$/
+    }
+    RegularExpressionValidator {
+        id: emailValidator
+
+        regularExpression: /^[a-zA-Z0-9.!#$%&’*+\/=?^_`{|}~-]+@[a-zA-Z0-9-]+(?:\.[a-zA-Z0-9-]+)*$/
+    }
+
+    Binding {
+        target: ZOVApplication
+        property: "isWindowActive"
+        value: window.active && window.visible
+    }
+    ZOVTaskbarNotifier {
+        error: !ZOVApplication.websocket.connected && window.isAuthorized
+        value: window.models.unreadRecordingsCount + window.models.unreadVoicemailsCount
+               + window.models.unreadTicketsCommonCount + window.models.unreadMissedCallsCount
+               + window.models.unreadChatMessagesCount + window.models.unreadWebchatMessagesCount
+    }
+    Connections {
+        target: ZOVApplication
+
+        function onStyleChanged() {
+            CurrentStyle.type = ZOVApplication.currentStyleIndex === 0 ? CurrentStyle.Light
+                                                                       : CurrentStyle.Dark
+        }
+    }
+    Connections {
+        target: window.modules.auth
+
+        function onStatusChanged() {
+            window.showSession(window.modules.auth.status === AuthStatus.Success)
+        }
+    }
+    Connections {
+        target: window.models.calls
+
+        function onCountChanged() {
+            if (window.models.calls.count === 0 && window.sharedUser.appMinimizeOnCallHangup)
+                window.showMinimized()
+        }
+    }
+    Connections {
+        target: window.modules.calls
+
+        function onNewIncomingCall() {
+            window.alertAndRaise(window.sharedUser.appRaiseOnIncomingCall)
+        }
+    }
+    Connections {
+        property int previousCount: 0
+
+        target: window.models.outgoingCalls
+
+        function onCountChanged() {
+            const count = window.models.outgoingCalls.count
+            if (count > previousCount)
+                window.alertAndRaise(window.sharedUser.appRaiseOnOutgoingCall)
+            previousCount = count
+        }
+    }
+    Connections {
+        target: window.modules.contacts
+
+        function onOwnUserIsHidden() {
+            messageBox.show(qsTr("Warning"), qsTr("Your user account is currently hidden, which could affect the functionality of the application. Please contact the administrator of your company to resolve this issue."), true, false, null)
+        }
+    }
+    // The event feed stayed down while the machine was awake and the dashboard shown.
+    Timer {
+        id: restartPrompt
+
+        interval: window.restartPromptInterval
+        running: !ZOVApplication.websocket.connected && !ZOVApplication.osServices.hibernated
+                 && !zovAuth.visible
+        onTriggered: messageBox.show(qsTr("Warning"), qsTr("Connection problem detected. Would you like to restart application?"), true, true, restartAnswer)
+    }
+    Connections {
+        id: restartAnswer
+
+        target: messageBox
+        enabled: false
+
+        function onOkClicked() {
+            ZOVApplication.restart()
+        }
+    }
+    Timer {
+        interval: 3600000
+        repeat: true
+        triggeredOnStart: true
+        running: BRANDING === "Ostrel"
+        onTriggered: messageBox.show(qsTr("Information"), qsTr("Ostrel has been discontinued and will not receive any further updates. Please download and install Halvane instead: ") + "<a href=\"" + DOCS_URL + "/download\">" + qsTr("Click here!") + "</a>", true, false, null)
+    }
+    Loader {
+        active: ZOVSystemTray.available
+
+        sourceComponent: Platform.SystemTrayIcon {
+            visible: true
+            icon.source: "file://" + ZOVUtility.assetsDir() + "/icons/Icon.png"
+            tooltip: PRODUCT_NAME
+            onActivated: reason => {
+                if (reason === Platform.SystemTrayIcon.DoubleClick)
+                    window.showNormal()
+            }
+            menu: Platform.Menu {
+                Platform.MenuItem {
+                    text: qsTr("Quit")
+                    onTriggered: {
+                        window.forceClose = true
+                        Qt.quit()
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: rootPage
+
+        objectName: "rootPage"
+
+        // The page keeps its size while the window slims or grows, so the content does not reflow.
+        Binding on width {
+            when: !window.resizeAnimationRunning
+            value: window.width
+            restoreMode: Binding.RestoreNone
+        }
+        Binding on height {
+            when: !window.resizeAnimationRunning
+            value: window.height
+            restoreMode: Binding.RestoreNone
+        }
+
+        // A click on an empty place of the page takes the keyboard focus.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: rootPage.forceActiveFocus()
+        }
+        Auth {
+            id: zovAuth
+
+            anchors.fill: parent
+        }
+        AppWindow.TopMenu {
+            id: topMenu
+
+            objectName: "topMenu"
+            x: sideMenu.collapsedWidth
+            width: parent.width - x
+            visible: rootLoader.visible
+        }
+        Loader {
+            id: rootLoader
+
+            objectName: "rootLoader"
+            anchors.top: topMenu.bottom
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: sideMenu.collapsedWidth
+            active: false
+            visible: false
+            asynchronous: true
+            source: window.sharedUser.fullscreenMode ? "qrc:///ui/FullscreenModules/Dashboard.qml"
+                                                     : "qrc:///ui/Modules/Dashboard.qml"
+        }
+        AppWindow.SideMenu {
+            id: sideMenu
+
+            objectName: "sideMenu"
+            anchors.fill: parent
+            visible: rootLoader.visible
+        }
+        Transfer {
+            id: zovTransfer
+
+            anchors.fill: parent
+        }
+        TrayNotifications2 {
+            id: trayNotifications2
+        }
+        AppWindow.LogoutConfirmationWindow {
+            id: logoutConfirmationWindow
+
+            anchors.fill: parent
+        }
+        AppWindow.ExitConfirmationWindow {
+            id: exitConfirmationWindow
+
+            anchors.fill: parent
+        }
+        Components.GlobalListPopup {
+            id: globalListPopup
+        }
+        Components.TextEditor {
+            id: textEditor
+
+            anchors.fill: parent
+        }
+        Components.MessageBox {
+            id: messageBox
+        }
+    }
+}
