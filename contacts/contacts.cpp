@@ -90,9 +90,7 @@ void contacts::takeUsers(const QJsonDocument &reply)
 
 void contacts::takeContacts(const QJsonDocument &reply)
 {
-    appendContacts(reply.isArray() ? reply.array()
-                                   : serverRequest::arrayOf(reply, QStringLiteral("items")),
-                   false);
+    appendContacts(serverRequest::arrayOf(reply, QStringLiteral("items")), false);
     m_contactsRead = true;
     checkInitialized();
 }

@@ -28,7 +28,7 @@ void send(QObject *context, QNetworkAccessManager::Operation operation,
 
 QJsonArray arrayOf(const QJsonDocument &reply, const QString &key)
 {
-    if (key.isEmpty())
+    if (reply.isArray() || key.isEmpty())
         return reply.array();
     const QJsonValue value = reply.object().value(key);
     if (value.isArray())

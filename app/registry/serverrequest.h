@@ -26,8 +26,8 @@ inline void get(QObject *context, const QString &pathAndQuery, const replyHandle
     send(context, QNetworkAccessManager::GetOperation, pathAndQuery, {}, handler);
 }
 
-// The array of a reply: the reply itself, the array under `key`, or the values of the object
-// under `key` (the service keys some lists by id).
+// The array of a reply: the reply itself when it is one, else the array under `key`, or the
+// values of the object under `key` (the service keys some lists by id).
 QJsonArray arrayOf(const QJsonDocument &reply, const QString &key = {});
 
 // Brings `target` in step with the server objects: each parsed into a new Item, which updates
