@@ -1,4 +1,6 @@
 #include "instance/qtsingleapplication.h"
+#include "standinexchange.h"
+#include "standinlogin.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -30,10 +32,12 @@ private:
     std::unique_ptr<QProcess> m_program;
 
     // `runtime` empty: this test's runtime folder, where this process counts as running.
-    std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &runtime = {})
+    std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &runtime = {},
+                                    const QProcessEnvironment &extra = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         if (!runtime.isEmpty())
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("HOME"), m_home.path());
@@ -115,6 +119,51 @@ private slots:
         first->waitForFinished();
         m_program = start({}, runtime.path());
         QVERIFY(keepsRunning(*m_program));
+    }
+
+    void commandLineLoginRunsTheChain()
+    {
+        zov::test::standInExchange exchange;
+        zov::test::standInLogin login(exchange);
+        QVERIFY(exchange.loadCompany(QStringLiteral(ZOV_STANDIN_DATA_DIR) +
+                                     QStringLiteral("/program-company.json")));
+        login.addAccount(zov::test::standInAccount::fromJson(exchange.account()));
+        QVERIFY(exchange.start());
+        QProcessEnvironment service;
+        service.insert(QStringLiteral("ZOV_API_URL"), exchange.apiUrl().toString());
+        service.insert(QStringLiteral("ZOV_FEED_URL"), exchange.feedUrl().toString());
+        service.insert(QStringLiteral("ZOV_PORTAL_URL"), exchange.apiUrl().toString());
+
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+        // The password comes on standard input, where other local users cannot read it.
+        m_program = start({QStringLiteral("-u"), exchange.account().value(u"username").toString(),
+                           QStringLiteral("--password-stdin")},
+                          runtime.path(), service);
+        m_program->write(exchange.account().value(u"password").toString().toUtf8() + '\n');
+        m_program->closeWriteChannel();
+
+        const auto firstRow = [&exchange](const QString &path) {
+            const auto requests = exchange.requests();
+            for (int row = 0; row < requests.size(); ++row) {
+                if (requests[row].path == path)
+                    return row;
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstRow(QStringLiteral("/sound/tts/language")) >= 0, 20000);
+        // Login, contacts, then what needs the users, then what needs the permissions.
+        const QStringList steps = {QStringLiteral("/oauth2/user-credentials"),
+                                   QStringLiteral("/color"), QStringLiteral("/user/contacts"),
+                                   QStringLiteral("/user/101/acl/permission"),
+                                   QStringLiteral("/company/cfc")};
+        for (int i = 1; i < steps.size(); ++i)
+            QVERIFY2(firstRow(steps[i - 1]) < firstRow(steps[i]), qPrintable(steps[i]));
+        QVERIFY(firstRow(QStringLiteral("/unread")) > firstRow(QStringLiteral("/color")));
+        QVERIFY(firstRow(QStringLiteral("/parleon/v2/x86/stable/new_version_updater.php")) >= 0);
+        QCOMPARE(exchange.feedClientCount(), 1);
+        QVERIFY(m_program->state() == QProcess::Running);
     }
 
     void forcestartBypassesTheGuard_data()
