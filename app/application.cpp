@@ -8,6 +8,7 @@
 #include "foldertype.h"
 #include "items/registercomponents.h"
 #include "languages/translationloader.h"
+#include "notifications/systemtray.h"
 #include "logger.h"
 #include "phonedevicestatus.h"
 #include "profiletype.h"
@@ -127,6 +128,7 @@ void application::registerQmlTypes()
     qmlRegisterUncreatableMetaObject(SipErrorCodes::staticMetaObject, "zov.enums", 1, 0,
                                      "SipError", QString());
     registerComponents();
+    registerNotificationTypes();
     utility::registerQmlTypes();
 }
 

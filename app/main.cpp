@@ -7,9 +7,15 @@
 #include "utility.h"
 
 #include <QDesktopServices>
+#include <QQuickStyle>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cstring>
+
+#ifdef ZOV_WITH_UI
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(StylesPlugin)
+#endif
 
 namespace {
 constexpr int restartCode = 1337;
@@ -41,6 +47,7 @@ int main(int argc, char *argv[])
     qDebug().noquote() << "local dir:" << zov::utility::localDir();
     // This platform's media backend.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
 
     int result = 0;
     do {

@@ -7,6 +7,15 @@ target_link_libraries(zov_app PUBLIC zov_sip Qt6::Quick Qt6::QuickControls2)
 
 qt_add_executable(BrasmoorV2 main.cpp)
 target_link_libraries(BrasmoorV2 PRIVATE zov_app)
+# The user interface and its Styles module, when this build has them; without them the program
+# shows its minimal window.
+zov_folder_enabled(ui ui_enabled)
+zov_folder_enabled(Styles styles_enabled)
+if(ui_enabled AND styles_enabled AND EXISTS ${PROJECT_SOURCE_DIR}/ui/CMakeLists.txt
+   AND EXISTS ${PROJECT_SOURCE_DIR}/Styles/CMakeLists.txt)
+    target_link_libraries(BrasmoorV2 PRIVATE zov_ui StylesLib StylesLibplugin)
+    target_compile_definitions(BrasmoorV2 PRIVATE ZOV_WITH_UI)
+endif()
 # Beside the build's assets folder, which the program finds as ../assets.
 set_target_properties(BrasmoorV2 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(BrasmoorV2 zov_languages)

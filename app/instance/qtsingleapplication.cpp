@@ -27,7 +27,7 @@ private:
 } // namespace
 
 QtSingleApplication::QtSingleApplication(const QString &appId, int &argc, char **argv)
-    : QGuiApplication(argc, argv)
+    : QApplication(argc, argv)
     , m_appId(appId)
 {
     m_instances = new QSharedMemory(QtLocalPeer::appSessionId(appId), this);
@@ -102,7 +102,7 @@ bool QtSingleApplication::event(QEvent *event)
         emit fileOpenRequest(static_cast<QFileOpenEvent *>(event)->file());
         return true;
     }
-    return QGuiApplication::event(event);
+    return QApplication::event(event);
 }
 
 QString QtSingleApplication::peerId(qint64 pid) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QString>
 
 class QSharedMemory;
@@ -10,7 +10,9 @@ class QtLocalPeer;
 // process ids in shared memory tells a new instance which one came first; the peers' lock files
 // decide whether an id still runs, so ids left by crashed instances do no harm. Each instance
 // listens on its own socket, and messages go to the first instance's socket.
-class QtSingleApplication : public QGuiApplication
+//
+// It is a QApplication: on Linux the tray icon and menus of Qt Labs Platform need Qt Widgets.
+class QtSingleApplication : public QApplication
 {
     Q_OBJECT
 
