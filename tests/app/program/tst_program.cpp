@@ -166,6 +166,19 @@ private slots:
         QVERIFY(m_program->state() == QProcess::Running);
     }
 
+    void runScriptNamesAMissingDisplay()
+    {
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        script.setProcessEnvironment(env);
+        script.start(QStringLiteral(ZOV_SOURCE_DIR "/scripts/run"), {});
+        QVERIFY(script.waitForFinished(10000));
+        QCOMPARE(script.exitCode(), 1);
+        QVERIFY(script.readAllStandardError().contains("no display found"));
+    }
+
     void forcestartBypassesTheGuard_data()
     {
         QTest::addColumn<QStringList>("arguments");
