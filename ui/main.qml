@@ -48,6 +48,8 @@ ParleonWindow {
 
     Components.GlobalSignals {
         id: globalSignals
+
+        objectName: "globalSignals"
     }
     FontLoader { id: fontBold; source: "qrc:///ui/Fonts/Inter_24pt-Bold.ttf" }
     FontLoader { id: fontBoldItalic; source: "qrc:///ui/Fonts/Inter_24pt-BoldItalic.ttf" }

@@ -189,7 +189,7 @@ Rectangle {
                         anchors.bottom: parent.bottom
                         width: parent.width
                         onItemChanged: {
-                            ZOVApplication.currentModuleObjectName = root.moduleName
+                            ZOVApplication.currentModuleObjectName = item ? item.objectName : ""
                             contactsHeight.to = item ? leftSplitter.moduleHeight : leftSplitter.fullHeight
                             contactsHeight.restart()
                         }

@@ -285,7 +285,7 @@ Rectangle {
         width: Math.max(parent.width - x, 0)
         visible: width > 0
         onItemChanged: {
-            ZOVApplication.currentModuleObjectName = root.moduleName
+            ZOVApplication.currentModuleObjectName = item ? item.objectName : ""
             window.currentModuleTitle = item && item.title !== undefined ? item.title : ""
         }
 

@@ -270,6 +270,7 @@ QQC.Popup {
             color: CurrentStyle.object.module.defaultTextColor
         }
         Components.RectButton {
+            objectName: "changeButton"
             Layout.preferredHeight: 28
             style: CurrentStyle.object.button2
             fontPixelSize: 12

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import zov.test
 
 // A test case on a fresh main window over the stand-in application object (ZOVApplication),
 // which every test starts from its reset state. `calls(name)` lists the arguments of each call
@@ -43,6 +44,18 @@ TestCase {
         return loader.item
     }
 
+    // A new list item; it lives until the test ends.
+    function makeItem(values) {
+        return createTemporaryObject(itemComponent, null, values ? values : {})
+    }
+
+    // A new item in one of the registry's lists.
+    function addItem(list, values) {
+        const item = makeItem(values)
+        list.add(item)
+        return item
+    }
+
     function record(name, args) {
         invocations.push({ "name": name, "args": args })
     }
@@ -67,5 +80,11 @@ TestCase {
             window.destroy()
         window = null
         wait(0)
+    }
+
+    Component {
+        id: itemComponent
+
+        StandInItem {}
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import zov.test
 
 // Stands in for the application object (ZOVApplication) in the main window's tests: the
 // registries, managers, settings and session objects that the window reads, each with the
@@ -61,11 +62,13 @@ QtObject {
         modules.scheduler.tbrSchedules = true
         modules.scheduler.selectedContact = null
         models.searchText = ""
-        models.calls.clear()
-        models.outgoingCalls.clear()
-        models.queuesOwnCallers.clear()
-        models.cfc.clear()
-        models.timeBasedRoutings.clear()
+        models.calls.clearItems()
+        models.outgoingCalls.clearItems()
+        models.queuesOwnCallers.clearItems()
+        models.cfc.clearItems()
+        models.phoneDevices.clearItems()
+        models.outgoingNumbers.clearItems()
+        models.timeBasedRoutings.clearItems()
         models.selectedCall = null
         models.selectedContact = null
         models.contactDragTarget = null
@@ -225,23 +228,6 @@ QtObject {
         }
         property QtObject openingHours: QtObject {
             property bool isModuleVisible: false
-        }
-    }
-
-    // A list of the registry: rows with the role "listItem" and the look-ups the screens use.
-    component StandInList: ListModel {
-        function displayText(row) {
-            return row >= 0 && row < count ? get(row).listItem.displayText : ""
-        }
-        function findIndex(id) {
-            for (let row = 0; row < count; ++row) {
-                if (get(row).listItem.id === id)
-                    return row
-            }
-            return -1
-        }
-        function qmlGetByIndex(row) {
-            return row >= 0 && row < count ? get(row).listItem : null
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "notifications/systemtray.h"
 #include "profiletype.h"
 #include "siperror.h"
+#include "support/standinitems.h"
 #include "user.h"
 
 #include <QQmlComponent>
@@ -64,6 +65,8 @@ QObject *windowTestSetup::prepare(QQmlEngine *engine)
         qmlRegisterUncreatableMetaObject(SipErrorCodes::staticMetaObject, "zov.enums", 1, 0,
                                          "SipError", QString());
         zov::registerNotificationTypes();
+        qmlRegisterType<standInItem>("zov.test", 1, 0, "StandInItem");
+        qmlRegisterType<standInList>("zov.test", 1, 0, "StandInList");
         return true;
     }();
     Q_UNUSED(registered);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "list.h"
+#include "listitem.h"
+
+#include <QVariantList>
+
+// An item of the stand-in registry's lists (QML StandInItem): a label, and the calls that
+// outgoing numbers receive.
+class standInItem : public zov::listItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QString label MEMBER m_label NOTIFY dataChanged)
+    Q_PROPERTY(QVariantList activations MEMBER m_activations NOTIFY dataChanged)
+    Q_PROPERTY(QVariantList nextCalls MEMBER m_nextCalls NOTIFY dataChanged)
+
+public:
+    using zov::listItem::listItem;
+
+    bool parseFromJSON(const QJsonObject &) override { return true; }
+    bool update(const QSharedPointer<zov::listItem> &) override { return true; }
+
+public slots:
+    void activate(bool yes);
+    void nextCall(bool yes);
+
+private:
+    QString m_label;
+    QVariantList m_activations;
+    QVariantList m_nextCalls;
+};
+
+// A list of the stand-in registry (QML StandInList) that holds items made in QML, which keep
+// their own lifetime.
+class standInList : public zov::list
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void add(zov::listItem *item);
+    Q_INVOKABLE void clearItems() { clear(); }
+};
