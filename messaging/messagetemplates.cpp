@@ -1,12 +1,9 @@
 #include "messagetemplates.h"
 
 #include "application.h"
-#include "logger.h"
 #include "messagetemplate.h"
 #include "registry/models.h"
 #include "registry/serverrequest.h"
-
-#include <typeinfo>
 
 namespace zov {
 

@@ -1,12 +1,9 @@
 #include "sms.h"
 
 #include "application.h"
-#include "logger.h"
 #include "registry/models.h"
 #include "registry/serverrequest.h"
 #include "smsmessage.h"
-
-#include <typeinfo>
 
 namespace zov {
 

@@ -2,11 +2,8 @@
 
 #include "application.h"
 #include "cfc.h"
-#include "logger.h"
 #include "registry/models.h"
 #include "registry/serverrequest.h"
-
-#include <typeinfo>
 
 namespace zov {
 

@@ -1,10 +1,10 @@
-#include "phonedevice.h"
+#include "registry/labelleditem.h"
 
 #include "utility.h"
 
 namespace zov {
 
-bool phoneDevice::parseFromJSON(const QJsonObject &json)
+bool labelledItem::parseFromJSON(const QJsonObject &json)
 {
     if (json.contains(u"id"))
         setId(utility::parseString(json.value(u"id")));
@@ -14,9 +14,9 @@ bool phoneDevice::parseFromJSON(const QJsonObject &json)
     return true;
 }
 
-bool phoneDevice::update(const QSharedPointer<zov::listItem> &other)
+bool labelledItem::update(const QSharedPointer<zov::listItem> &other)
 {
-    const auto newer = other.objectCast<phoneDevice>();
+    const auto newer = other.objectCast<labelledItem>();
     if (!newer)
         return false;
     m_label = newer->m_label;
