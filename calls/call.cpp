@@ -1,5 +1,8 @@
 #include "call.h"
 
+#include "application.h"
+#include "autom.h"
+#include "settings.h"
 #include "utility.h"
 
 #include <QJsonArray>
@@ -58,10 +61,66 @@ QSharedPointer<call> call::findCall(const zov::list *calls, const QString &guid,
     return {};
 }
 
+QList<std::pair<QString, QString>> call::automationVariables() const
+{
+    QList<std::pair<QString, QString>> variables = {
+        {QStringLiteral("$(INCOMING_PSTN_NUMBER)"), m_did},
+        {QStringLiteral("$(INCOMING_DIVERSION_NUMBER)"), m_diversion}};
+    if (m_hasRemoteParty) {
+        variables.append({QStringLiteral("$(REMOTE_NUMBER)"), m_remoteNumber});
+        variables.append({QStringLiteral("$(REMOTE_NAME)"), m_remoteName});
+        variables.append({QStringLiteral("$(CALLERNUMBER)"), m_remoteNumber});
+        variables.append({QStringLiteral("$(CALLERNAME)"), m_remoteName});
+    }
+    return variables;
+}
+
+bool call::onPhoneDevices(const QStringList &deviceIds) const
+{
+    for (const auto &item : m_channels.items()) {
+        const auto leg = item.objectCast<channel>();
+        if (leg && deviceIds.contains(leg->phoneDeviceId()))
+            return true;
+    }
+    return false;
+}
+
+void call::triggerAutomations()
+{
+    if (!m_hasRemoteParty)
+        return;
+    const bool incoming = m_direction == QLatin1String("IN") && !m_activeChannel;
+    const bool outgoing = m_direction == QLatin1String("OUT");
+    const auto variables = automationVariables();
+    list *automations = application::instance()->settings()->qmlSelectedUserLocal()->automations();
+    for (const auto &item : automations->items()) {
+        const auto automation = item.objectCast<zovPref::autom>();
+        if (!automation || m_triggeredAutomationIds.contains(automation->id()))
+            continue;
+        const bool wanted = (incoming && automation->triggerOnIncomingCall()) ||
+                            (outgoing && automation->triggerOnOutgoingCall());
+        if (!wanted || !(automation->triggerOnAllPhoneDevices() ||
+                         onPhoneDevices(automation->phoneDevicesIds())))
+            continue;
+        m_triggeredAutomationIds.insert(automation->id());
+        automation->trigger(variables);
+    }
+}
+
 bool call::parseFromJSON(const QJsonObject &json)
 {
     if (json.contains(u"direction"))
         m_direction = utility::parseString(json.value(u"direction"));
+    if (json.contains(u"did"))
+        m_did = utility::parseString(json.value(u"did"));
+    if (json.contains(u"diversion"))
+        m_diversion = utility::parseString(json.value(u"diversion"));
+    if (json.contains(u"remote")) {
+        const QJsonObject first = json.value(u"remote").toArray().first().toObject();
+        m_hasRemoteParty = !first.isEmpty();
+        m_remoteNumber = utility::parseString(first.value(u"number"));
+        m_remoteName = utility::parseString(first.value(u"name"));
+    }
     if (json.contains(u"local")) {
         for (const QJsonValue &entry : json.value(u"local").toArray()) {
             auto leg = QSharedPointer<channel>::create();
@@ -81,6 +140,11 @@ bool call::update(const QSharedPointer<zov::listItem> &other)
     if (!newer)
         return false;
     m_direction = newer->m_direction;
+    m_did = newer->m_did;
+    m_diversion = newer->m_diversion;
+    m_hasRemoteParty = newer->m_hasRemoteParty;
+    m_remoteNumber = newer->m_remoteNumber;
+    m_remoteName = newer->m_remoteName;
     m_activeChannel = newer->m_activeChannel;
     m_channels.reset(newer->m_channels);
     emit dataChanged();

@@ -3,7 +3,9 @@
 #include "channel.h"
 #include "list.h"
 
+#include <QSet>
 #include <QSharedPointer>
+#include <utility>
 
 namespace zov {
 
@@ -40,15 +42,30 @@ public:
                                          const QSharedPointer<channel> &channel, int sipCallId,
                                          int *row = nullptr);
 
-    // Reads "direction" and the channels of "local"; an "Up" channel becomes the active one.
+    // The placeholders of the user's automations with this call's values: the dialled and
+    // diversion numbers, then, when the call has a remote party, its number and name.
+    QList<std::pair<QString, QString>> automationVariables() const;
+    // Runs every automation of the selected local user whose incoming- or outgoing-call trigger
+    // matches this call on one of its phone devices; each runs at most once per call.
+    void triggerAutomations();
+
+    // Reads "direction", "did", "diversion", the channels of "local" (an "Up" channel becomes
+    // the active one) and the first remote party of "remote".
     bool parseFromJSON(const QJsonObject &json) override;
     bool update(const QSharedPointer<zov::listItem> &other) override;
 
 private:
     bool hasChannel(const QString &channelId, const QSharedPointer<channel> &channel) const;
+    bool onPhoneDevices(const QStringList &deviceIds) const;
 
     QString m_callGuid;
     QString m_direction;
+    QString m_did;
+    QString m_diversion;
+    bool m_hasRemoteParty = false;
+    QString m_remoteNumber;
+    QString m_remoteName;
+    QSet<QString> m_triggeredAutomationIds;
     QSharedPointer<channel> m_activeChannel;
     zov::list m_channels;
     zov::list m_callTravel;

@@ -28,6 +28,8 @@ calls::calls(QObject *parent)
     // A call confirmed by the user is carried out as soon as it is confirmed.
     connect(registry()->pendingCmdlActions(), &list::dataChanged, this,
             &calls::processPendingActions);
+    connect(application::instance()->websocket(), &websocket::userCallsEvent, this,
+            &calls::takeCalls, Qt::QueuedConnection);
 }
 
 QString calls::moduleName() const
@@ -42,7 +44,7 @@ void calls::init()
     connect(registry()->phoneDevices(), &list::countChanged, this, &calls::takePhoneDevices,
             Qt::UniqueConnection);
     serverRequest::get(this, QStringLiteral("/user/calls"),
-                       [this](const QJsonDocument &reply) { takeCalls(reply); });
+                       [this](const QJsonDocument &reply) { takeCalls(reply.object()); });
     serverRequest::load<outgoingNumber>(this, QStringLiteral("/user/cid"),
                                         *registry()->outgoingNumbers());
     serverRequest::get(this, QStringLiteral("/user/provisioning"), {});
@@ -56,20 +58,22 @@ void calls::takePhoneDevices()
             registry()->phoneDevices()->at(0).objectCast<phoneDevice>());
 }
 
-void calls::takeCalls(const QJsonDocument &reply)
+void calls::takeCalls(const QJsonObject &report)
 {
-    const QJsonObject byGuid = reply.object().value(u"calls").toObject();
+    const QJsonObject byGuid = report.value(u"calls").toObject();
     list *live = registry()->calls();
     live->deprecateAll();
     for (auto it = byGuid.begin(); it != byGuid.end(); ++it) {
         auto fresh = QSharedPointer<zov::call>::create();
         fresh->parseFromJSON(it.value().toObject());
         fresh->setCallGuid(it.key());
-        if (const auto kept = live->find(it.key())) {
+        if (const auto kept = live->find(it.key()).objectCast<zov::call>()) {
             kept->update(fresh);
             kept->setDeprecated(false);
+            kept->triggerAutomations();
         } else {
             live->append(fresh);
+            fresh->triggerAutomations();
         }
     }
     live->removeDeprecated();

@@ -16,7 +16,7 @@ class calls : public QObject
         bool transcriptionStarted READ transcriptionStarted NOTIFY transcriptionStartedChanged)
 
 public:
-    // Follows the registry's pending actions from now on.
+    // Follows the registry's pending actions and the calls of the event feed from now on.
     explicit calls(QObject *parent = nullptr);
 
     bool transcriptionStarted() const { return m_transcriptionStarted; }
@@ -39,7 +39,8 @@ signals:
 
 private:
     void takePhoneDevices();
-    void takeCalls(const QJsonDocument &reply);
+    // Brings the calls list in step with a report {"calls": {<GUID>: <call>, ...}}.
+    void takeCalls(const QJsonObject &report);
     QString moduleName() const;
 
     bool m_transcriptionStarted = false;

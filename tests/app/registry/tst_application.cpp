@@ -1,4 +1,5 @@
 #include "application.h"
+#include "autom.h"
 #include "call.h"
 #include "outgoingnumber.h"
 #include "recording.h"
@@ -123,6 +124,54 @@ private slots:
         m_exchange.dropFeedConnections();
         QVERIFY(waitForRequest(u"/sound"_qs, before));
         verifyChainFrom(before);
+    }
+
+    void automationRunsARecordingProgram()
+    {
+        // A small program that writes each argument it gets on a line of its own.
+        QTemporaryDir folder;
+        const QString program = folder.filePath(u"record"_qs);
+        const QString output = folder.filePath(u"arguments.txt"_qs);
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\"\n"
+                     "mv \"$0.part\" \"$(dirname \"$0\")/arguments.txt\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+        auto automation = QSharedPointer<zovPref::autom>::create();
+        automation->setActionType(0);
+        automation->setActionTarget(program);
+        automation->setActionTargetArgs(u"--number $(REMOTE_NUMBER) \"$(REMOTE_NAME)\" --to $(INCOMING_PSTN_NUMBER)"_qs);
+        automation->setTriggerOnIncomingCall(true);
+        automation->setTriggerOnAllPhoneDevices(true);
+        zov::list *automations = m_app.settings()->qmlSelectedUserLocal()->automations();
+        automations->append(automation);
+
+        // The caller's name carries quotes and a command; it stays one argument.
+        const QJsonObject ringing{{"direction", "IN"},
+                                  {"did", "+4681234"},
+                                  {"local", QJsonArray{QJsonObject{{"id", "ch1"}, {"state", 4}}}},
+                                  {"remote", QJsonArray{QJsonObject{
+                                                 {"number", "+46701234567"},
+                                                 {"name", "Ola \"Holm\"; rm -rf ~"}}}}};
+        m_exchange.pushEvent(u"UserCalls"_qs, QJsonObject{{"calls", QJsonObject{{"g-ring", ringing}}}});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 10000);
+        QFile written(output);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{u"--number"_qs, u"+46701234567"_qs, u"Ola \"Holm\"; rm -rf ~"_qs,
+                              u"--to"_qs, u"+4681234"_qs}));
+        QTRY_COMPARE(models().calls()->count(), 1);
+
+        // The next report of the same call runs nothing again.
+        QFile::remove(output);
+        m_exchange.pushEvent(u"UserCalls"_qs, QJsonObject{{"calls", QJsonObject{{"g-ring", ringing}}}});
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(output));
+        automations->remove(automation->id());
+        m_exchange.pushEvent(u"UserCalls"_qs, QJsonObject{{"calls", QJsonObject{}}});
+        QTRY_COMPARE(models().calls()->count(), 0);
     }
 
     void unreadFillsTheCounters()
