@@ -63,6 +63,9 @@ application::application(const QString &appId, int &argc, char **argv)
                                               QStringLiteral(" data: ") + data);
             });
     connect(&m_settings, &settings::usedHeadsetTypeChanged, this, &application::updateUserAgent);
+    // Waking up makes the session check its token again.
+    connect(&m_osServices, &osServices::hibernatedChanged, this,
+            [this] { m_connectionManager.setHibernated(m_osServices.hibernated()); });
     updateUserAgent();
 }
 

@@ -5,24 +5,43 @@
 
 #include <QFileOpenEvent>
 #include <QSharedMemory>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 constexpr int tableSize = 1024;
 
-// Holds the write lock of the table lock file for one change of the table.
+// Holds the write lock of the table lock file for one change of the table. The holder deletes
+// the file when it lets go, so a process that waited for the lock may hold it on a file that is
+// gone while a third one locks a new file of the same name: the lock counts only when the name
+// still leads to the locked file.
 class tableLock
 {
 public:
     explicit tableLock(const QString &path)
-        : m_file(path)
     {
-        m_file.open(QIODevice::ReadWrite);
-        m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_file.lock(SharedTools::QtLockedFile::WriteLock, true);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_file = std::make_unique<SharedTools::QtLockedFile>(path);
+            m_file->open(QIODevice::ReadWrite);
+            m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (m_file->lock(SharedTools::QtLockedFile::WriteLock, true) && isNamed(path))
+                return;
+            // Closed without unlocking, so the new file of that name stays.
+            m_file->close();
+        }
     }
 
 private:
-    SharedTools::QtLockedFile m_file;
+    bool isNamed(const QString &path) const
+    {
+        struct stat opened = {};
+        struct stat named = {};
+        return ::fstat(m_file->handle(), &opened) == 0 &&
+               ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+               opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+    }
+
+    std::unique_ptr<SharedTools::QtLockedFile> m_file;
 };
 } // namespace
 
@@ -30,7 +49,10 @@ QtSingleApplication::QtSingleApplication(const QString &appId, int &argc, char *
     : QApplication(argc, argv)
     , m_appId(appId)
 {
-    m_instances = new QSharedMemory(QtLocalPeer::appSessionId(appId), this);
+    // One table per runtime folder: the instances of one user session, guarded by the table
+    // lock file of that folder.
+    m_instances =
+        new QSharedMemory(QtLocalPeer::appSessionId(appId) + QtLocalPeer::runtimeFolder(), this);
     const bool created = m_instances->create(tableSize);
     if (!created && !m_instances->attach()) {
         qWarning("Failed to initialize instances shared memory: %s",

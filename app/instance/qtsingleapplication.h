@@ -6,10 +6,11 @@
 class QSharedMemory;
 class QtLocalPeer;
 
-// The application base class that keeps one instance per user. A table of the running instances'
-// process ids in shared memory tells a new instance which one came first; the peers' lock files
-// decide whether an id still runs, so ids left by crashed instances do no harm. Each instance
-// listens on its own socket, and messages go to the first instance's socket.
+// The application base class that keeps one instance per user session. A table of the running
+// instances' process ids in shared memory (one table per runtime folder) tells a new instance which
+// one came first; the peers' lock files decide whether an id still runs, so ids left by crashed
+// instances do no harm. Each instance listens on its own socket, and messages go to the first
+// instance's socket.
 //
 // It is a QApplication: on Linux the tray icon and menus of Qt Labs Platform need Qt Widgets.
 class QtSingleApplication : public QApplication

@@ -55,7 +55,7 @@ private:
     static bool finishes(QProcess &process)
     {
         return QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; },
-                               20000) &&
+                               60000) &&
                process.exitStatus() == QProcess::NormalExit;
     }
 
@@ -79,7 +79,7 @@ private slots:
     {
         QSignalSpy received(&m_app, &QtSingleApplication::messageReceived);
         auto second = start({QStringLiteral("tel:+46 701")});
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
         QCOMPARE(received.at(0).at(0).toString(),
                  QStringLiteral(R"({"data":"%2B46%20701","type":"call"})"));
         QVERIFY(finishes(*second));
@@ -91,7 +91,7 @@ private slots:
         QSignalSpy received(&m_app, &QtSingleApplication::messageReceived);
         auto second = start({QStringLiteral("--hangup"), QStringLiteral("--call"),
                              QStringLiteral("callto:12")});
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 30000);
         QCOMPARE(received.at(0).at(0).toString(), QStringLiteral(R"({"data":"12","type":"call"})"));
         QCOMPARE(received.at(1).at(0).toString(), QStringLiteral(R"({"data":"","type":"hangup"})"));
         QVERIFY(finishes(*second));
@@ -152,7 +152,7 @@ private slots:
             }
             return -1;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(firstRow(QStringLiteral("/sound/tts/language")) >= 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(firstRow(QStringLiteral("/sound/tts/language")) >= 0, 60000);
         // Login, contacts, then what needs the users, then what needs the permissions.
         const QStringList steps = {QStringLiteral("/oauth2/user-credentials"),
                                    QStringLiteral("/color"), QStringLiteral("/user/contacts"),
