@@ -68,6 +68,7 @@ Item {
         }
     }
     Instantiator {
+        objectName: "notificationWindows"
         model: notifications
 
         TrayNotifications.Notification {

@@ -22,6 +22,7 @@ Window {
                                  ? ZOVApplication.primaryScreen.availableGeometry
                                  : Qt.rect(0, 0, 0, 0)
     readonly property Item body: loader.item
+    readonly property alias frameOpacity: frame.opacity
 
     // Faded out after closing; the manager then removes the entry.
     signal finished

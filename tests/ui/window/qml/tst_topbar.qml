@@ -54,7 +54,7 @@ WindowTestCase {
 
     function test_enterCallsTheSanitisedNumber(data) {
         open()
-        const accepted = signalSpy.createObject(window, {
+        const accepted = createTemporaryObject(signalSpy, null, {
             target: child("globalSignals", window), signalName: "searchbarAccepted" })
         type(data.text)
         compare(app.models.searchText, data.text)
@@ -98,7 +98,7 @@ WindowTestCase {
             compare(app.models.searchText, "")
         }
         if (data.transfer) {
-            const requests = signalSpy.createObject(window, {
+            const requests = createTemporaryObject(signalSpy, null, {
                 target: child("globalSignals", window), signalName: "transferRequest" })
             app.models.selectedContact = app.ownUser
             mouseClick(transferButton)
