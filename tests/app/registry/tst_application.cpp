@@ -317,6 +317,37 @@ private slots:
         QCOMPARE(changed.size(), 1);
     }
 
+    void webchatSelectionMarksOneReservedSession()
+    {
+        zov::list *sessions = models().webchatSessions();
+        const auto reserved = [](const QString &id) {
+            auto session = QSharedPointer<zov::webchatSession>::create();
+            session->parseFromJSON({{"id", id}, {"reserved_by", "101"}});
+            return session;
+        };
+        const auto first = reserved(u"w1"_qs);
+        const auto second = reserved(u"w2"_qs);
+        sessions->append(first);
+        sessions->append(second);
+        QCOMPARE(models().reservedWebchatSessions()->count(), 2);
+
+        QSignalSpy changed(&models(), &zov::models::selectedWebchatSessionChanged);
+        models().qmlSelectWebchatSession(second.data());
+        QVERIFY(second->isSelected() && !first->isSelected());
+        models().selectWebchatSession(second);
+        QCOMPARE(changed.size(), 1);
+        models().qmlUnselectWebchatSession(second.data());
+        QVERIFY(!models().selectedWebchatSession());
+        QVERIFY(!second->isSelected());
+
+        // Without a list to look in, a history entry selects nothing.
+        QSignalSpy history(&models(), &zov::models::selectedWebchatSessionHistoryChanged);
+        auto entry = QSharedPointer<zov::webchatHistory>::create();
+        models().qmlSetSelectedWebchatSessionHistory(entry.data(), nullptr);
+        QCOMPARE(history.size(), 0);
+        sessions->clear();
+    }
+
     void newRecordingsShowTheFirstTen()
     {
         zov::list *recordings = models().recordings();
