@@ -71,8 +71,13 @@ QString commandLine::callNumber(const QStringList &arguments) const
 
 QString commandLine::password() const
 {
-    if (!m_parser.isSet(m_passwordStdin))
+    if (!m_parser.isSet(m_passwordStdin)) {
+        if (m_parser.isSet(m_password))
+            QTextStream(stderr) << "A password on the command line is visible to other users of "
+                                   "this machine; --password-stdin reads it from standard input."
+                                << Qt::endl;
         return m_parser.value(m_password);
+    }
     QTextStream in(stdin);
     return in.readLine();
 }
