@@ -326,13 +326,14 @@ void application::showNotification(QString id, const QString &type, int timeout,
 
 // --- Restart, logout and proxy --------------------------------------------------------------
 
-QString application::ownCacheFolder()
+QString application::ownCacheFolder(const QString &cache, const QString &userCache,
+                                    const QString &programName)
 {
-    const QString folder = QDir::cleanPath(utility::cacheDir());
-    const QString shared =
-        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
-    if (folder.isEmpty() || shared.isEmpty() || !folder.startsWith(shared + QLatin1Char('/')) ||
-        QCoreApplication::applicationName().isEmpty())
+    const QString folder = QDir::cleanPath(cache);
+    const QString shared = QDir::cleanPath(userCache);
+    if (cache.isEmpty() || userCache.isEmpty() || programName.isEmpty() ||
+        !folder.startsWith(shared + QLatin1Char('/')) ||
+        !folder.endsWith(QLatin1Char('/') + programName))
         return {};
     return folder;
 }
@@ -341,7 +342,10 @@ void application::restart(bool removeSettings)
 {
     if (removeSettings) {
         m_settings.reset();
-        const QString cache = ownCacheFolder();
+        const QString cache = ownCacheFolder(
+            utility::cacheDir(),
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+            QCoreApplication::applicationName());
         if (cache.isEmpty())
             logger::instance()->warning(moduleName(), QStringLiteral("cache folder kept"),
                                         utility::cacheDir());

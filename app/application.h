@@ -102,6 +102,10 @@ public:
     // Turns the command line into pending actions; with another instance running, calls and
     // hang-ups go to it instead.
     void processCommandLine();
+    // `cache` when it is this program's own cache folder: below the user's cache folder and
+    // named after the program; empty otherwise, so that a restart never removes anything else.
+    static QString ownCacheFolder(const QString &cache, const QString &userCache,
+                                  const QString &programName);
     // A request from the command line could not be handed to the running instance.
     bool forwardFailed() const { return m_forwardFailed; }
 
@@ -145,9 +149,6 @@ private:
     void initTranslation();
     void loadMainWindow();
     void applyProxy(const QNetworkProxy &proxy);
-    // The cache folder when it is this program's own (a folder of its own below the user's
-    // cache folder); empty otherwise, so nothing else is ever removed.
-    static QString ownCacheFolder();
     QString moduleName() const;
 
     QQmlApplicationEngine m_engine;

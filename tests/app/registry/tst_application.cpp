@@ -413,6 +413,28 @@ private slots:
         qunsetenv("ZOV_ASSETS_DIR");
     }
 
+    void onlyTheOwnCacheFolderMayGo_data()
+    {
+        QTest::addColumn<QString>("cache");
+        QTest::addColumn<QString>("kept");
+        const QString own = u"/home/u/.cache/Quorvel/BrasmoorV2"_qs;
+        QTest::newRow("own folder") << own << own;
+        QTest::newRow("own folder, unclean") << u"/home/u/.cache//Quorvel/./BrasmoorV2/"_qs << own;
+        QTest::newRow("the user's cache folder") << u"/home/u/.cache"_qs << QString();
+        QTest::newRow("organisation folder") << u"/home/u/.cache/Quorvel"_qs << QString();
+        QTest::newRow("outside") << u"/home/u/BrasmoorV2"_qs << QString();
+        QTest::newRow("climbing out") << u"/home/u/.cache/../BrasmoorV2"_qs << QString();
+        QTest::newRow("similar prefix") << u"/home/u/.cache2/BrasmoorV2"_qs << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void onlyTheOwnCacheFolderMayGo()
+    {
+        QFETCH(QString, cache);
+        QFETCH(QString, kept);
+        QCOMPARE(application::ownCacheFolder(cache, u"/home/u/.cache"_qs, u"BrasmoorV2"_qs), kept);
+    }
+
     // Last: a restart ends this process's event loop.
     void restartWithRemovalTouchesOnlyOwnFolders()
     {
