@@ -121,7 +121,7 @@ private slots:
         QVERIFY(keepsRunning(*m_program));
     }
 
-    void commandLineLoginRunsTheChain()
+    void commandLineLoginRunsTheChainOnEachConnection()
     {
         zov::test::standInExchange exchange;
         zov::test::standInLogin login(exchange);
@@ -144,24 +144,38 @@ private slots:
         m_program->write(exchange.account().value(u"password").toString().toUtf8() + '\n');
         m_program->closeWriteChannel();
 
-        const auto firstRow = [&exchange](const QString &path) {
+        const auto firstRow = [&exchange](const QString &path, int from = 0) {
             const auto requests = exchange.requests();
-            for (int row = 0; row < requests.size(); ++row) {
+            for (int row = from; row < requests.size(); ++row) {
                 if (requests[row].path == path)
                     return row;
             }
             return -1;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(firstRow(QStringLiteral("/sound/tts/language")) >= 0, 60000);
-        // Login, contacts, then what needs the users, then what needs the permissions.
-        const QStringList steps = {QStringLiteral("/oauth2/user-credentials"),
-                                   QStringLiteral("/color"), QStringLiteral("/user/contacts"),
+        // Contacts, then what needs the users, then what needs the permissions.
+        const QStringList chain = {QStringLiteral("/color"), QStringLiteral("/user/contacts"),
                                    QStringLiteral("/user/101/acl/permission"),
                                    QStringLiteral("/company/cfc")};
-        for (int i = 1; i < steps.size(); ++i)
-            QVERIFY2(firstRow(steps[i - 1]) < firstRow(steps[i]), qPrintable(steps[i]));
+        const auto verifyChainFrom = [&](int from) {
+            for (int i = 1; i < chain.size(); ++i) {
+                const int before = firstRow(chain[i - 1], from);
+                QVERIFY2(before >= from && before < firstRow(chain[i], from), qPrintable(chain[i]));
+            }
+        };
+
+        QTRY_VERIFY_WITH_TIMEOUT(firstRow(QStringLiteral("/sound/tts/language")) >= 0, 60000);
+        QVERIFY(firstRow(QStringLiteral("/oauth2/user-credentials")) < firstRow(chain[0]));
+        verifyChainFrom(0);
         QVERIFY(firstRow(QStringLiteral("/unread")) > firstRow(QStringLiteral("/color")));
         QVERIFY(firstRow(QStringLiteral("/parleon/v2/x86/stable/new_version_updater.php")) >= 0);
+
+        // The service closes the feed; the program takes a new token, connects again, and the
+        // chain runs once more.
+        const int cut = int(exchange.requests().size());
+        exchange.closeUnauthorized();
+        QTRY_VERIFY_WITH_TIMEOUT(firstRow(QStringLiteral("/sound/tts/language"), cut) >= 0, 60000);
+        QVERIFY(firstRow(QStringLiteral("/oauth2/refresh-token"), cut) >= cut);
+        verifyChainFrom(cut);
         QCOMPARE(exchange.feedClientCount(), 1);
         QVERIFY(m_program->state() == QProcess::Running);
     }
