@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -43,5 +44,11 @@ int main(int argc, char *argv[])
     out << "ZOV_API_URL=" << exchange.apiUrl().toString() << Qt::endl;
     out << "ZOV_FEED_URL=" << exchange.feedUrl().toString() << Qt::endl;
     out << "demo user: " << exchange.account().value(u"username").toString() << Qt::endl;
+
+    // Like the real service, keep the feed alive, or clients take it for lost and reconnect.
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, &exchange,
+                     &zov::test::standInExchange::sendHeartbeat);
+    heartbeat.start(25000);
     return app.exec();
 }
