@@ -81,6 +81,7 @@ ParleonWindow {
         value: window.active && window.visible
     }
     ZOVTaskbarNotifier {
+        objectName: "taskbarNotifier"
         error: !ZOVApplication.websocket.connected && window.isAuthorized
         value: window.models.unreadRecordingsCount + window.models.unreadVoicemailsCount
                + window.models.unreadTicketsCommonCount + window.models.unreadMissedCallsCount
@@ -269,6 +270,8 @@ ParleonWindow {
         }
         Components.MessageBox {
             id: messageBox
+
+            objectName: "messageBox"
         }
     }
 }

@@ -122,7 +122,7 @@ Window {
         if (geometry.x !== -1 && geometry.y !== -1) {
             x = geometry.x
             y = geometry.y
-            width = slim ? geometry.width : Math.max(geometry.width, minimumWidth)
+            width = Math.min(Math.max(geometry.width, minimumWidth), maximumWidth)
             height = geometry.height
         }
         visibility = localUser.windowVisibility
