@@ -19,8 +19,8 @@ ParleonWindow {
     property bool hotkeyCapturing: false
     // How long the event feed may stay down before the restart prompt.
     property int restartPromptInterval: 120000
-    readonly property QtObject models: ZOVApplication.models
-    readonly property QtObject modules: ZOVApplication.modules
+    readonly property var models: ZOVApplication.models
+    readonly property var modules: ZOVApplication.modules
 
     function showSession(success) {
         if (success) {

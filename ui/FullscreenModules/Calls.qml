@@ -6,7 +6,7 @@ Item {
 
     signal acceptTransferClicked
     signal cancelTransferClicked
-    signal clicked(QtObject call)
+    signal clicked(var call)
 
     objectName: "operatorCalls"
     implicitHeight: 0

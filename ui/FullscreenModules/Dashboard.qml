@@ -9,7 +9,7 @@ import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
 Rectangle {
     id: root
 
-    readonly property QtObject modules: ZOVApplication.modules
+    readonly property var modules: ZOVApplication.modules
     readonly property string moduleName: pane.item ? pane.item.objectName : ""
     property alias pane: pane
     property alias contacts: contacts

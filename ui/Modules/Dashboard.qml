@@ -13,10 +13,10 @@ import "qrc:/ui/ModuleSpecificComponents/Webchat" as Webchat
 Rectangle {
     id: root
 
-    readonly property QtObject models: ZOVApplication.models
-    readonly property QtObject modules: ZOVApplication.modules
-    readonly property QtObject sharedUser: ZOVApplication.settings.selectedUserShared
-    readonly property QtObject localUser: ZOVApplication.settings.selectedUserLocal
+    readonly property var models: ZOVApplication.models
+    readonly property var modules: ZOVApplication.modules
+    readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
+    readonly property var localUser: ZOVApplication.settings.selectedUserLocal
     property alias listSwitcher: listSwitcher
     property alias moduleArea: moduleArea
     readonly property string moduleName: moduleArea.item ? moduleArea.item.objectName : ""

@@ -22,8 +22,8 @@ Window {
     readonly property bool isCollapsed: width === minimumSlimAppWidth && localUser.windowSlim
     property rect beforeMaximizedGeometry: Qt.rect(0, 0, 952, 762)
 
-    readonly property QtObject sharedUser: ZOVApplication.settings.selectedUserShared
-    readonly property QtObject localUser: ZOVApplication.settings.selectedUserLocal
+    readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
+    readonly property var localUser: ZOVApplication.settings.selectedUserLocal
     property bool __followSlim: true
 
     signal expandingFinished

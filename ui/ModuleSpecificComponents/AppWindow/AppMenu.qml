@@ -11,8 +11,8 @@ import "qrc:/ui/Components" as Components
 QQC.Popup {
     id: root
 
-    readonly property QtObject models: ZOVApplication.models
-    readonly property QtObject ownUser: models.ownUser
+    readonly property var models: ZOVApplication.models
+    readonly property var ownUser: models.ownUser
     readonly property QtObject popupStyle: CurrentStyle.object.popupForLightBackground
     readonly property QtObject itemStyle: CurrentStyle.object.popupListForLightBackground.buttonStyle
     property int chosenNumberIndex: -1
@@ -64,10 +64,10 @@ QQC.Popup {
                     Layout.preferredHeight: 36
                     text: qsTr("Call waiting")
                     enabled: root.ownUser !== null
-                    checked: root.ownUser ? root.ownUser.callWaiting : false
+                    checked: root.ownUser ? root.ownUser.callWaiting === true : false
                     onClicked: {
                         root.ownUser.requestCallWaiting(checked)
-                        checked = Qt.binding(() => root.ownUser ? root.ownUser.callWaiting : false)
+                        checked = Qt.binding(() => root.ownUser ? root.ownUser.callWaiting === true : false)
                     }
                 }
                 Components.CheckBox {
@@ -77,10 +77,10 @@ QQC.Popup {
                     Layout.preferredHeight: 36
                     text: qsTr("Hide number")
                     enabled: root.ownUser !== null
-                    checked: root.ownUser ? root.ownUser.hideNumber : false
+                    checked: root.ownUser ? root.ownUser.hideNumber === true : false
                     onClicked: {
                         root.ownUser.requestHideNumber(checked)
-                        checked = Qt.binding(() => root.ownUser ? root.ownUser.hideNumber : false)
+                        checked = Qt.binding(() => root.ownUser ? root.ownUser.hideNumber === true : false)
                     }
                 }
                 MenuHeader { text: qsTr("Display Number") }
@@ -109,7 +109,7 @@ QQC.Popup {
                     model: root.models.phoneDevices
 
                     MenuItem {
-                        required property QtObject listItem
+                        required property var listItem
 
                         text: listItem.label
                         onClicked: {
@@ -141,7 +141,7 @@ QQC.Popup {
                     model: root.models.outgoingNumbers
 
                     MenuItem {
-                        required property QtObject listItem
+                        required property var listItem
                         required property int index
 
                         text: listItem.label

@@ -11,7 +11,7 @@ QtObject {
     // The list shown in the normal dashboard: 0 contacts, 1 chats, 2 queues, 3 calls.
     property int shownList: 0
 
-    readonly property QtObject models: ZOVApplication.models
+    readonly property var models: ZOVApplication.models
     readonly property bool contactCase: models.selectedContact !== null && models.selectedCall !== null
                                         && (operatorMode || shownList === 0)
     readonly property bool queueCase: !operatorMode && models.selectedQueue !== null

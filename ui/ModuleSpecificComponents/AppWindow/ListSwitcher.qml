@@ -9,8 +9,8 @@ import "qrc:/ui/Diagnostics.js" as Diagnostics
 Rectangle {
     id: root
 
-    readonly property QtObject models: ZOVApplication.models
-    readonly property QtObject calls: ZOVApplication.modules.calls
+    readonly property var models: ZOVApplication.models
+    readonly property var calls: ZOVApplication.modules.calls
     property alias currentIndex: bar.currentIndex
     property alias callsTab: callsTab
     readonly property bool hasCalls: models.calls.count > 0

@@ -12,8 +12,8 @@ Rectangle {
     id: root
 
     readonly property QtObject style: CurrentStyle.object.mainSearchBar
-    readonly property QtObject models: ZOVApplication.models
-    readonly property QtObject localUser: ZOVApplication.settings.selectedUserLocal
+    readonly property var models: ZOVApplication.models
+    readonly property var localUser: ZOVApplication.settings.selectedUserLocal
     readonly property string number: PhoneNumber.callableNumber(field.text)
     readonly property bool transferPossible: {
         const call = models.selectedCall

@@ -19,11 +19,11 @@ Item {
     readonly property int expandedWidth: 286
     property string currentButtonId: ""
     property bool expanded: false
-    readonly property QtObject models: ZOVApplication.models
-    readonly property QtObject permissions: ZOVApplication.permissions
-    readonly property QtObject sharedUser: ZOVApplication.settings.selectedUserShared
-    readonly property QtObject localUser: ZOVApplication.settings.selectedUserLocal
-    readonly property QtObject ownUser: models.ownUser
+    readonly property var models: ZOVApplication.models
+    readonly property var permissions: ZOVApplication.permissions
+    readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
+    readonly property var localUser: ZOVApplication.settings.selectedUserLocal
+    readonly property var ownUser: models.ownUser
     readonly property QtObject style: CurrentStyle.object.sideMenu
     property alias ownUserAvatar: avatar
     property alias profilesList: profilesList
@@ -167,10 +167,10 @@ Item {
             onClicked: root.expanded = !root.expanded
 
             Profiles.Icon {
-                readonly property QtObject schedule: root.ownUser ? root.ownUser.activeSchedule : null
+                readonly property var schedule: root.ownUser ? root.ownUser.activeSchedule : null
                 readonly property bool fromSchedule: schedule !== null
                                                      && root.ownUser.selectedProfileType !== ProfileType.Forced
-                readonly property QtObject profile: root.ownUser ? root.ownUser.selectedProfile : null
+                readonly property var profile: root.ownUser ? root.ownUser.selectedProfile : null
 
                 x: parent.width - width + 4
                 y: parent.height - height + 4

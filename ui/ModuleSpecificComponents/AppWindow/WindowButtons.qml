@@ -9,7 +9,7 @@ import "qrc:/ui/Diagnostics.js" as Diagnostics
 Item {
     id: root
 
-    readonly property QtObject sharedUser: ZOVApplication.settings.selectedUserShared
+    readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
     readonly property bool slim: ZOVApplication.settings.selectedUserLocal.windowSlim
     property bool titleVisible: false
     property color iconColor: "#FFFFFF"

@@ -9,8 +9,8 @@ import "qrc:/ui/Components" as Components
 AuthPanel {
     id: root
 
-    readonly property QtObject settings: ZOVApplication.settings
-    readonly property QtObject selectedUser: settings.selectedUserShared
+    readonly property var settings: ZOVApplication.settings
+    readonly property var selectedUser: settings.selectedUserShared
     // The built-in default user stands in while no account is selected; it has no login.
     readonly property bool hasSelectedUser: selectedUser !== null && selectedUser.login !== ""
     readonly property int status: ZOVApplication.modules.auth.status
@@ -26,6 +26,8 @@ AuthPanel {
             return qsTr("Token expired. Please re-enter password")
         case AuthStatus.SamlAliasNotFound:
             return qsTr("This email is not associated with any SSO account")
+        case AuthStatus.ConnectionError:
+            return qsTr("The service cannot be reached. Please check your connection and try again")
         }
         return ""
     }

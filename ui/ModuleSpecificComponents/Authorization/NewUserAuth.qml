@@ -39,11 +39,17 @@ AuthPanel {
         placeholderText: qsTr("Password")
     }
     Components.Label {
+        readonly property int status: ZOVApplication.modules.auth.status
+
         objectName: "errorMessage"
         Layout.fillWidth: true
-        visible: ZOVApplication.modules.auth.status === AuthStatus.CredentialsError
+        visible: text !== ""
         error: true
-        text: qsTr("Invalid username or password. Please try again")
+        text: status === AuthStatus.CredentialsError
+              ? qsTr("Invalid username or password. Please try again")
+              : status === AuthStatus.ConnectionError
+                ? qsTr("The service cannot be reached. Please check your connection and try again")
+                : ""
     }
     Components.CheckBox {
         text: qsTr("Auto login")

@@ -7,7 +7,7 @@ import "qrc:/ui/Components" as Components
 ColumnLayout {
     id: root
 
-    property QtObject checkedProfile: null
+    property var checkedProfile: null
 
     signal accepted(var endDate)
 

@@ -8,9 +8,9 @@ ColumnLayout {
     id: root
 
     property var model: null
-    property QtObject checkedProfile: null
+    property var checkedProfile: null
 
-    signal clicked(QtObject profile)
+    signal clicked(var profile)
     signal cancelClicked
 
     spacing: 0
@@ -21,7 +21,7 @@ ColumnLayout {
         Rectangle {
             id: row
 
-            required property QtObject listItem
+            required property var listItem
 
             Layout.fillWidth: true
             Layout.preferredHeight: 40
