@@ -106,7 +106,7 @@ ParleonWindow {
         target: window.models.calls
 
         function onCountChanged() {
-            if (window.models.calls.count === 0 && window.sharedUser.appMinimizeOnCallHangup)
+            if (window.models.calls.count === 0 && window.sharedUser?.appMinimizeOnCallHangup)
                 window.showMinimized()
         }
     }
@@ -114,7 +114,7 @@ ParleonWindow {
         target: window.modules.calls
 
         function onNewIncomingCall() {
-            window.alertAndRaise(window.sharedUser.appRaiseOnIncomingCall)
+            window.alertAndRaise(window.sharedUser?.appRaiseOnIncomingCall)
         }
     }
     Connections {
@@ -125,7 +125,7 @@ ParleonWindow {
         function onCountChanged() {
             const count = window.models.outgoingCalls.count
             if (count > previousCount)
-                window.alertAndRaise(window.sharedUser.appRaiseOnOutgoingCall)
+                window.alertAndRaise(window.sharedUser?.appRaiseOnOutgoingCall)
             previousCount = count
         }
     }
@@ -232,7 +232,7 @@ ParleonWindow {
             active: false
             visible: false
             asynchronous: true
-            source: window.sharedUser.fullscreenMode ? "qrc:///ui/FullscreenModules/Dashboard.qml"
+            source: window.sharedUser?.fullscreenMode ? "qrc:///ui/FullscreenModules/Dashboard.qml"
                                                      : "qrc:///ui/Modules/Dashboard.qml"
         }
         AppWindow.SideMenu {

@@ -47,7 +47,7 @@ Rectangle {
     }
 
     function showDefaultModule() {
-        setCurrentIndex(sharedUser.allCallersAsDefaultView ? 16 : 0)
+        setCurrentIndex(sharedUser?.allCallersAsDefaultView ? 16 : 0)
     }
 
     function showSideMenuModule(buttonId) {
@@ -236,7 +236,7 @@ Rectangle {
             objectName: "listSwitcher"
             width: parent.width
             onCurrentIndexChanged: {
-                if (root.sharedUser.allCallersAsDefaultView)
+                if (root.sharedUser?.allCallersAsDefaultView)
                     root.setCurrentIndex(16)
                 else if (currentIndex === 3)
                     root.setCurrentIndex(1)
@@ -313,7 +313,7 @@ Rectangle {
         visible: opacity > 0
 
         // A dashboard made in the slim window starts covered.
-        Component.onCompleted: opacity = root.localUser.windowSlim ? 1 : 0
+        Component.onCompleted: opacity = root.localUser?.windowSlim ? 1 : 0
 
         SequentialAnimation {
             id: slimIn
@@ -333,7 +333,7 @@ Rectangle {
             target: root.localUser
 
             function onWindowSlimChanged() {
-                if (root.localUser.windowSlim) {
+                if (root.localUser?.windowSlim) {
                     slimOut.stop()
                     slimIn.restart()
                 }

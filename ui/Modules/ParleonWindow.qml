@@ -19,7 +19,7 @@ Window {
     readonly property bool collapseAnimationRunning: collapseAnimation.running
     readonly property bool expandAnimationRunning: expandAnimation.running
     readonly property bool resizeAnimationRunning: collapseAnimationRunning || expandAnimationRunning
-    readonly property bool isCollapsed: width === minimumSlimAppWidth && localUser.windowSlim
+    readonly property bool isCollapsed: width === minimumSlimAppWidth && localUser?.windowSlim === true
     property rect beforeMaximizedGeometry: Qt.rect(0, 0, 952, 762)
 
     readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
@@ -30,7 +30,7 @@ Window {
     signal collapsingFinished
 
     function collapse() {
-        if (sharedUser.enableAnimations) {
+        if (sharedUser?.enableAnimations) {
             minimumWidth = 0
             maximumWidth = maximumAppWidth
             collapseAnimation.restart()
@@ -47,7 +47,7 @@ Window {
     }
 
     function expand() {
-        if (sharedUser.enableAnimations) {
+        if (sharedUser?.enableAnimations) {
             minimumWidth = 0
             maximumWidth = maximumAppWidth
             expandAnimation.restart()
@@ -80,7 +80,7 @@ Window {
 
     // Whether the stored position lies on the screen, edges included.
     function checkScreenGeometry(screen) {
-        const geometry = localUser.windowGeometry
+        const geometry = localUser?.windowGeometry
         return geometry.x >= screen.virtualX && geometry.x <= screen.virtualX + screen.width
                && geometry.y >= screen.virtualY && geometry.y <= screen.virtualY + screen.height
     }
@@ -95,7 +95,7 @@ Window {
     }
 
     function loadWindowState() {
-        const slim = localUser.windowSlim
+        const slim = localUser?.windowSlim
         if (slim) {
             minimumWidth = minimumSlimAppWidth
             maximumWidth = minimumSlimAppWidth
@@ -104,7 +104,7 @@ Window {
             maximumWidth = maximumAppWidth
         }
         let target = screen
-        const storedId = localUser.windowScreenId
+        const storedId = localUser?.windowScreenId
         if (storedId !== "") {
             target = null
             const screens = Qt.application.screens
@@ -118,15 +118,15 @@ Window {
         }
         if (!checkScreenGeometry(target))
             return
-        const geometry = localUser.windowGeometry
+        const geometry = localUser?.windowGeometry
         if (geometry.x !== -1 && geometry.y !== -1) {
             x = geometry.x
             y = geometry.y
             width = Math.min(Math.max(geometry.width, minimumWidth), maximumWidth)
             height = geometry.height
         }
-        visibility = localUser.windowVisibility
-        if (sharedUser.stayOnTop)
+        visibility = localUser?.windowVisibility
+        if (sharedUser?.stayOnTop)
             flags |= Qt.WindowStaysOnTopHint
     }
 
@@ -146,7 +146,7 @@ Window {
         y = beforeMaximizedGeometry.y
         width = beforeMaximizedGeometry.width
         height = beforeMaximizedGeometry.height
-        maximumWidth = Qt.binding(() => localUser.windowSlim && !resizeAnimationRunning
+        maximumWidth = Qt.binding(() => localUser?.windowSlim && !resizeAnimationRunning
                                          ? minimumSlimAppWidth : maximumAppWidth)
     }
 
@@ -165,7 +165,7 @@ Window {
         beforeMaximizedGeometry = Qt.rect(x, y, 952, 762)
     }
     onClosing: close => {
-        if (sharedUser.appMinimizeOnClose && !forceClose) {
+        if (sharedUser?.appMinimizeOnClose && !forceClose) {
             close.accepted = false
             showMinimized()
         } else {
@@ -184,7 +184,7 @@ Window {
         enabled: root.__followSlim
 
         function onWindowSlimChanged() {
-            if (!root.localUser.windowSlim)
+            if (!root.localUser?.windowSlim)
                 root.expand()
         }
     }

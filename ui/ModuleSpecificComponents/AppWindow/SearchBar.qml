@@ -186,12 +186,12 @@ Rectangle {
                 iconSize: 22
                 visible: window.visibility !== Window.Maximized
                          && window.visibility !== Window.FullScreen
-                         && !ZOVApplication.settings.selectedUserShared.fullscreenMode
-                iconSource: ZOVUtility.getImage(root.localUser.windowSlim ? "window_expand.svg"
+                         && !ZOVApplication.settings.selectedUserShared?.fullscreenMode
+                iconSource: ZOVUtility.getImage(root.localUser?.windowSlim ? "window_expand.svg"
                                                                           : "window_collapse.svg")
                 iconNormalColor: root.style.textColor
                 onClicked: {
-                    root.localUser.windowSlim = !root.localUser.windowSlim
+                    root.localUser.windowSlim = !root.localUser?.windowSlim
                     Diagnostics.sendDiagnosticsText("searchBar_expandcollapse")
                 }
             }

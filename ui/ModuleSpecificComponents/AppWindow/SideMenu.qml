@@ -65,7 +65,7 @@ Item {
         case "sms":
             return permissions.smsEditorPermitted
         case "chats":
-            return sharedUser.fullscreenMode
+            return sharedUser?.fullscreenMode === true
         case "company":
             return models.cfc.count > 0 || models.timeBasedRoutings.count > 0
                    || permissions.canRead(permissions.soundFilesPermission)
@@ -79,16 +79,16 @@ Item {
     function groupClick(buttonId) {
         expanded = false
         check(buttonId)
-        if (localUser.windowSlim)
+        if (localUser?.windowSlim)
             localUser.windowSlim = false
     }
 
     // A click on an item: its own steps, the common ones and the usage event.
     function itemPressed(item) {
         if (item.id === "fullscreenMode") {
-            sharedUser.fullscreenMode = !sharedUser.fullscreenMode
+            sharedUser.fullscreenMode = !sharedUser?.fullscreenMode
             applyOperatorMode()
-            if (sharedUser.fullscreenMode)
+            if (sharedUser?.fullscreenMode)
                 Diagnostics.sendDiagnosticsText(item.event)
             return
         }
@@ -103,7 +103,7 @@ Item {
     }
 
     function applyOperatorMode() {
-        if (sharedUser.fullscreenMode)
+        if (sharedUser?.fullscreenMode)
             window.enableFullscreen()
         else
             window.disableFullscreen()
@@ -168,16 +168,16 @@ Item {
 
             Profiles.Icon {
                 readonly property var schedule: root.ownUser ? root.ownUser.activeSchedule : null
-                readonly property bool fromSchedule: schedule !== null
+                readonly property bool fromSchedule: !!schedule
                                                      && root.ownUser.selectedProfileType !== ProfileType.Forced
                 readonly property var profile: root.ownUser ? root.ownUser.selectedProfile : null
 
                 x: parent.width - width + 4
                 y: parent.height - height + 4
                 size: 18
-                visible: fromSchedule || profile !== null
+                visible: fromSchedule || !!profile
                 color: fromSchedule ? (schedule.color ? schedule.color.hex : "#FF0000")
-                                    : profile ? profile.color : "transparent"
+                                    : (profile && profile.color) || "transparent"
                 source: {
                     const icon = fromSchedule ? schedule.icon : profile ? profile.icon : null
                     return icon ? icon.cacheUrl : ""
@@ -200,7 +200,7 @@ Item {
                     iconName: modelData.icon
                     tip: modelData.tip
                     visible: root.isShown(modelData.id)
-                    checked: modelData.id === "fullscreenMode" ? root.sharedUser.fullscreenMode
+                    checked: modelData.id === "fullscreenMode" ? root.sharedUser?.fullscreenMode === true
                                                                : root.currentButtonId === modelData.id
                     onClicked: root.itemPressed(modelData)
 
@@ -290,7 +290,7 @@ Item {
                     font.pixelSize: 14
                 }
                 Rectangle {
-                    visible: root.ownUser !== null && root.ownUser.transcriptionEnabled
+                    visible: root.ownUser ? root.ownUser.transcriptionEnabled === true : false
                     width: 24
                     height: 16
                     radius: 4

@@ -6,8 +6,8 @@ import Styles
 Rectangle {
     id: root
 
-    readonly property bool slim: ZOVApplication.settings.selectedUserLocal.windowSlim
-    readonly property bool animated: ZOVApplication.settings.selectedUserShared.enableAnimations
+    readonly property bool slim: ZOVApplication.settings.selectedUserLocal?.windowSlim === true
+    readonly property bool animated: ZOVApplication.settings.selectedUserShared?.enableAnimations === true
     property alias searchBar: searchBar
 
     color: CurrentStyle.object.branding.mainColor

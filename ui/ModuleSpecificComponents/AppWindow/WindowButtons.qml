@@ -10,18 +10,18 @@ Item {
     id: root
 
     readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
-    readonly property bool slim: ZOVApplication.settings.selectedUserLocal.windowSlim
+    readonly property bool slim: ZOVApplication.settings.selectedUserLocal?.windowSlim === true
     property bool titleVisible: false
     property color iconColor: "#FFFFFF"
 
     height: slim ? 30 : 50
 
     Behavior on height {
-        enabled: root.sharedUser.enableAnimations
+        enabled: root.sharedUser?.enableAnimations === true
         NumberAnimation { duration: 500 }
     }
 
-    onSlimChanged: if (sharedUser.enableAnimations) pinBlink.restart()
+    onSlimChanged: if (sharedUser?.enableAnimations) pinBlink.restart()
 
     ErrorNotification {
         id: notice
@@ -45,7 +45,7 @@ Item {
         anchors.right: pin.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        text: root.sharedUser.fullscreenMode ? "" : window.currentModuleTitle
+        text: root.sharedUser?.fullscreenMode ? "" : window.currentModuleTitle
         elide: Text.ElideRight
         color: "#FFFFFF"
         font.family: fontMedium.name
@@ -66,7 +66,7 @@ Item {
         width: 42
         height: parent.height
         iconSize: 20
-        iconSource: ZOVUtility.getImage(root.sharedUser.stayOnTop ? "unpin.svg" : "pin.svg")
+        iconSource: ZOVUtility.getImage(root.sharedUser?.stayOnTop ? "unpin.svg" : "pin.svg")
         iconNormalColor: root.iconColor
         iconHoveredColor: root.iconColor
         iconPressedColor: root.iconColor

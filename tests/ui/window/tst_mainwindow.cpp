@@ -1,0 +1,350 @@
+#include "application.h"
+#include "standinexchange.h"
+#include "standinlogin.h"
+#include "user.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QQuickStyle>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUuid>
+
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(StylesPlugin)
+
+using zov::application;
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+QStringList warnings;
+
+void collectWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings << message;
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+// The real program in this process, under Xvfb on the xcb platform, against the stand-in exchange
+// serving the demo company: logins through the login screen, the dashboards, every module, the
+// notifications, the restart prompt and logout. Screenshots go to the build folder
+// (screenshots/*.png) for a person to look at. Any warning while the window runs fails the test.
+class tst_mainwindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit tst_mainwindow(application &app)
+        : m_app(app)
+    {
+    }
+
+private:
+    application &m_app;
+    zov::test::standInExchange m_exchange;
+    zov::test::standInLogin m_login{m_exchange};
+    QQuickWindow *m_window = nullptr;
+    const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
+
+    // Items made by repeaters hang in the item tree only, so both trees are searched.
+    static QObject *search(QObject *parent, const QString &name)
+    {
+        if (QObject *found = parent->findChild<QObject *>(name))
+            return found;
+        const auto *item = qobject_cast<QQuickItem *>(parent);
+        const auto *window = qobject_cast<QQuickWindow *>(parent);
+        const QList<QQuickItem *> children = item ? item->childItems()
+                                           : window ? window->contentItem()->childItems()
+                                                    : QList<QQuickItem *>();
+        for (QQuickItem *child : children) {
+            if (child->objectName() == name)
+                return child;
+            if (QObject *found = search(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    template<class T = QQuickItem>
+    T *find(const QString &name, QObject *parent = nullptr)
+    {
+        return qobject_cast<T *>(search(parent ? parent : m_window, name));
+    }
+
+    bool shownAndIdle(QQuickItem *item) { return item && item->isVisible() && item->isEnabled(); }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTRY_VERIFY(shownAndIdle(item));
+        QTest::qWait(300); // panels and menus slide into place
+        const QPoint centre = item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
+    }
+
+    void type(const QString &field, const QString &text, QQuickItem *panel)
+    {
+        QQuickItem *input = find(field, panel);
+        QVERIFY(input);
+        input->setProperty("text", text);
+    }
+
+    void shoot(const QString &name)
+    {
+        QTest::qWait(500); // fades and slides end
+        QVERIFY(m_window->grabWindow().save(m_shots.filePath(name + QStringLiteral(".png"))));
+    }
+
+    QString status() const
+    {
+        return QVariant::fromValue(m_app.modules()->auth()->status()).toString();
+    }
+
+    void setStyle(int index)
+    {
+        m_app.setStyle(index);
+        QTest::qWait(100);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_shots.mkpath(QStringLiteral(".")));
+        QVERIFY(m_exchange.loadCompany(QStringLiteral(ZOV_STANDIN_DATA_DIR) +
+                                       QStringLiteral("/program-company.json")));
+        auto anna = zov::test::standInAccount::fromJson(m_exchange.account());
+        m_login.addAccount(anna);
+        auto carl = anna;
+        carl.username = QStringLiteral("carl.dahl@demo.example");
+        carl.password = QStringLiteral("carl-password-2");
+        carl.tfaCode = QStringLiteral("424242");
+        m_login.addAccount(carl);
+        QVERIFY(m_exchange.start());
+        m_app.restAPIManager()->setApiUrl(m_exchange.apiUrl());
+        m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
+        m_app.websocket()->setReconnectInterval(std::chrono::milliseconds(100));
+        previousHandler = qInstallMessageHandler(collectWarning);
+        m_app.init();
+        m_window = qobject_cast<QQuickWindow *>(m_app.mainWindow());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->setProperty("restartPromptInterval", 400);
+    }
+
+    void wrongPasswordShowsItsMessage()
+    {
+        QQuickItem *auth = find(QStringLiteral("auth"));
+        QVERIFY(auth && auth->isVisible());
+        QCOMPARE(auth->property("currentPanel").toString(), QStringLiteral("newUser"));
+        shoot(QStringLiteral("login-light"));
+        setStyle(1);
+        shoot(QStringLiteral("login-dark"));
+        setStyle(0);
+        QQuickItem *panel = find(QStringLiteral("newUserAuth"), auth);
+        type(QStringLiteral("usernameField"), m_exchange.account().value(u"username").toString(),
+             panel);
+        type(QStringLiteral("passwordField"), QStringLiteral("wrong"), panel);
+        click(find(QStringLiteral("loginButton"), panel));
+        QTRY_COMPARE(status(), QStringLiteral("CredentialsError"));
+        QQuickItem *message = find(QStringLiteral("errorMessage"), panel);
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->property("text").toString(),
+                 QStringLiteral("Invalid username or password. Please try again"));
+        QVERIFY(auth->isVisible());
+    }
+
+    void passwordLoginShowsTheDashboard()
+    {
+        QQuickItem *panel = find(QStringLiteral("newUserAuth"));
+        type(QStringLiteral("passwordField"), m_exchange.account().value(u"password").toString(),
+             panel);
+        click(find(QStringLiteral("loginButton"), panel));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
+        QQuickItem *loader = find(QStringLiteral("rootLoader"));
+        QTRY_VERIFY(loader->isVisible() && find(QStringLiteral("dashboard")));
+        QVERIFY(!find(QStringLiteral("auth"))->isVisible());
+        shoot(QStringLiteral("dashboard-light"));
+        setStyle(1);
+        shoot(QStringLiteral("dashboard-dark"));
+        m_app.settings()->qmlSelectedUserLocal()->setWindowSlim(true);
+        QTRY_COMPARE(m_window->width(), 416);
+        shoot(QStringLiteral("dashboard-slim-dark"));
+        setStyle(0);
+        shoot(QStringLiteral("dashboard-slim-light"));
+        m_app.settings()->qmlSelectedUserLocal()->setWindowSlim(false);
+        QTRY_COMPARE(m_window->width(), 944);
+    }
+
+    void everyModuleOpens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] {
+            auto *item = area->property("item").value<QQuickItem *>();
+            return item ? item->objectName() : QString();
+        };
+        QCOMPARE(shown(), QStringLiteral("queueDetails"));
+        const QStringList items = {QStringLiteral("voicemails"),  QStringLiteral("history"),
+                                   QStringLiteral("scheduler"),   QStringLiteral("automations"),
+                                   QStringLiteral("preferences")};
+        const QStringList modules = {QStringLiteral("voicemailsAndRecordings"),
+                                     QStringLiteral("history"), QStringLiteral("scheduler"),
+                                     QStringLiteral("automations"), QStringLiteral("preferences")};
+        for (int i = 0; i < items.size(); ++i) {
+            click(find(items[i] + QStringLiteral("Button"), find(QStringLiteral("sideMenu"))));
+            QTRY_COMPARE(shown(), modules[i]);
+            QCOMPARE(m_app.currentModuleObjectName(), modules[i]);
+        }
+        // The other modules open from the screens through the navigation signals.
+        for (int index = 0; index < 24; ++index) {
+            QMetaObject::invokeMethod(dashboard, "setCurrentIndex", Q_ARG(QVariant, index),
+                                      Q_ARG(QVariant, QVariantMap()));
+            QVERIFY(!shown().isEmpty());
+            QCOMPARE(m_app.currentModuleObjectName(), shown());
+        }
+        shoot(QStringLiteral("dashboard-module"));
+    }
+
+    void notificationsStack()
+    {
+        const QStringList kinds = {QStringLiteral("default"), QStringLiteral("withCall"),
+                                   QStringLiteral("withTextInput")};
+        const QStringList headers = {QStringLiteral("Missed call"), QStringLiteral("Bert Lind"),
+                                     QStringLiteral("Chat: Support team")};
+        const QStringList texts = {QStringLiteral("+46 70 555 01 23 called at 10:42"),
+                                   QStringLiteral("Incoming call · +46 8 123 456"),
+                                   QStringLiteral("Can you take the customer on line 2?")};
+        const QStringList icons = {QStringLiteral("call_missed.svg"), QStringLiteral("call.svg"),
+                                   QStringLiteral("chat.svg")};
+        for (int i = 0; i < kinds.size(); ++i) {
+            m_app.showNotification({}, kinds[i], 0,
+                                   {{"itemId", QString::number(i)},
+                                    {"itemType", kinds[i]},
+                                    {"headerText", headers[i]},
+                                    {"subHeaderText", texts[i]},
+                                    {"contentText", texts[i]},
+                                    {"iconName", icons[i]},
+                                    {"buttonName", i == 0 ? QStringLiteral("Call back") : QString()}});
+        }
+        QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
+        QTRY_COMPARE(windows->property("count").toInt(), 3);
+        QTest::qWait(600);
+        // What the desktop shows: the main window and the notifications above it, in place.
+        const QRect screen = m_window->screen()->geometry();
+        QImage desktop(screen.size(), QImage::Format_ARGB32);
+        desktop.fill(QColor(QStringLiteral("#5B6770")));
+        QPainter painter(&desktop);
+        painter.drawImage(m_window->position(), m_window->grabWindow());
+        for (int row = 0; row < 3; ++row) {
+            QObject *object = nullptr;
+            QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
+                                      Q_ARG(int, row));
+            auto *notification = qobject_cast<QQuickWindow *>(object);
+            QVERIFY(notification && notification->isVisible());
+            QCOMPARE(notification->x() + notification->width(), screen.right() + 1 - 20);
+            painter.drawImage(notification->position(), notification->grabWindow());
+        }
+        painter.end();
+        QVERIFY(desktop.save(m_shots.filePath(QStringLiteral("notifications.png"))));
+        for (int row = 0; row < 3; ++row)
+            m_app.removeNotification(QString::number(-1 - row));
+        QTRY_COMPARE(windows->property("count").toInt(), 0);
+    }
+
+    void feedKeptDownShowsTheRestartPrompt()
+    {
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        // The feed goes and stays away longer than the prompt waits.
+        m_app.websocket()->setReconnectInterval(std::chrono::seconds(5));
+        m_exchange.dropFeedConnections();
+        QTRY_VERIFY(!m_app.websocket()->connected());
+        QTRY_VERIFY_WITH_TIMEOUT(box->property("visible").toBool(), 5000);
+        QCOMPARE(box->property("text").toString(),
+                 QStringLiteral(
+                     "Connection problem detected. Would you like to restart application?"));
+        shoot(QStringLiteral("restart-prompt"));
+        QMetaObject::invokeMethod(box, "cancelClicked");
+        QMetaObject::invokeMethod(box, "close");
+        m_app.websocket()->setReconnectInterval(std::chrono::milliseconds(100));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.websocket()->connected(), 15000);
+    }
+
+    void twoFactorLoginAfterTheSessionEnded()
+    {
+        // The service ends the session: the refresh is refused and the login screen returns.
+        m_login.revokeAccessTokens();
+        m_login.revokeRefreshTokens();
+        m_exchange.dropFeedConnections();
+        QQuickItem *auth = find(QStringLiteral("auth"));
+        QTRY_VERIFY_WITH_TIMEOUT(auth->isVisible(), 15000);
+        auth->setProperty("currentPanel", QStringLiteral("newUser"));
+        QQuickItem *panel = find(QStringLiteral("newUserAuth"), auth);
+        type(QStringLiteral("usernameField"), QStringLiteral("carl.dahl@demo.example"), panel);
+        type(QStringLiteral("passwordField"), QStringLiteral("carl-password-2"), panel);
+        click(find(QStringLiteral("loginButton"), panel));
+        QTRY_COMPARE(auth->property("currentPanel").toString(), QStringLiteral("tfa"));
+        QQuickItem *tfa = find(QStringLiteral("tfaCode"), auth);
+        type(QStringLiteral("codeField"), QStringLiteral("000000"), tfa);
+        click(find(QStringLiteral("loginButton"), tfa));
+        QTRY_COMPARE(status(), QStringLiteral("TFACodeError"));
+        QTRY_VERIFY(find(QStringLiteral("errorMessage"), tfa)->isVisible());
+        shoot(QStringLiteral("login-two-factor"));
+        type(QStringLiteral("codeField"), QStringLiteral("424242"), tfa);
+        click(find(QStringLiteral("loginButton"), tfa));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
+        QTRY_VERIFY(find(QStringLiteral("rootLoader"))->isVisible());
+    }
+
+    void logoutAsksFirst()
+    {
+        QQuickItem *menu = find(QStringLiteral("sideMenu"));
+        click(find(QStringLiteral("ownUserAvatar"), menu));
+        click(find(QStringLiteral("logoutButton"), menu));
+        QQuickItem *dialog = find(QStringLiteral("logoutConfirmationWindow"));
+        QTRY_VERIFY(dialog->isVisible());
+        shoot(QStringLiteral("logout-confirmation"));
+        m_app.settings()->setAutoLogin(true);
+        click(find(QStringLiteral("confirmButton"), dialog));
+        QVERIFY(!m_app.settings()->autoLogin());
+        QVERIFY(m_window->property("forceClose").toBool());
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(previousHandler);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // Logging out restarts the program with "forcestart": that copy ends here.
+    if (argc > 1 && qstrcmp(argv[1], "forcestart") == 0)
+        return 0;
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    // A machine where nobody has logged in yet: settings, logs and cache of this run only.
+    QTemporaryDir home;
+    for (const char *folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(folder, (home.path() + u'/' + QLatin1String(folder)).toUtf8());
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    application app(u"tst-mainwindow-"_qs + QUuid::createUuid().toString(QUuid::Id128), argc, argv);
+    tst_mainwindow test(app);
+    const int result = QTest::qExec(&test, argc, argv);
+    // Leaving the event loop as the program does lets the softphone thread shut down.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    return result;
+}
+
+#include "tst_mainwindow.moc"
