@@ -21,6 +21,7 @@ ParleonWindow {
     property int restartPromptInterval: 120000
     readonly property var models: ZOVApplication.models
     readonly property var modules: ZOVApplication.modules
+    property var pendingCall: null
 
     function showSession(success) {
         if (success) {
@@ -33,6 +34,22 @@ ParleonWindow {
             isAuthorized = false
             rootLoader.visible = false
             zovAuth.visible = true
+        }
+    }
+
+    // Calls from links and other programs wait for the user's word, one question at a time.
+    function askPendingCall() {
+        const actions = models.pendingCmdlActions
+        if (pendingCall || !actions)
+            return
+        for (let row = 0; row < actions.count; ++row) {
+            const action = actions.qmlGetByIndex(row)
+            if (action && action.type === "call" && !action.confirmed) {
+                pendingCall = action
+                messageBox.show(qsTr("Call"), qsTr("Call %1?").arg(action.data), true, true,
+                                pendingCallAnswer)
+                return
+            }
         }
     }
 
@@ -129,6 +146,33 @@ ParleonWindow {
             previousCount = count
         }
     }
+    Connections {
+        target: window.models.pendingCmdlActions
+
+        function onCountChanged() {
+            window.askPendingCall()
+        }
+    }
+    Connections {
+        id: pendingCallAnswer
+
+        target: messageBox
+        enabled: false
+
+        function onOkClicked() {
+            const action = window.pendingCall
+            window.pendingCall = null
+            action.confirm()
+            Qt.callLater(window.askPendingCall)
+        }
+        function onCancelClicked() {
+            const action = window.pendingCall
+            window.pendingCall = null
+            action.removeFromSourceModel()
+            Qt.callLater(window.askPendingCall)
+        }
+    }
+    Component.onCompleted: askPendingCall()
     Connections {
         target: window.modules.contacts
 

@@ -191,4 +191,20 @@ WindowTestCase {
         app.styleChanged()
         compare(child("auth").color, "#e1d9d3")
     }
+
+    // Calls from links wait for the user: OK confirms, Cancel drops the call; one at a time.
+    function test_pendingCallsAreConfirmed() {
+        createWindow()
+        const box = child("messageBox", window)
+        const first = addItem(app.models.pendingCmdlActions, { "type": "call", "data": "0701" })
+        const second = addItem(app.models.pendingCmdlActions, { "type": "call", "data": "0702" })
+        addItem(app.models.pendingCmdlActions, { "type": "login", "data": "x" })
+        tryCompare(box, "visible", true)
+        compare(box.text, "Call 0701?")
+        box.okClicked()
+        verify(first.confirmed)
+        tryCompare(box, "text", "Call 0702?")
+        box.cancelClicked()
+        verify(!second.confirmed)
+    }
 }

@@ -68,6 +68,7 @@ QtObject {
         models.cfc.clearItems()
         models.phoneDevices.clearItems()
         models.outgoingNumbers.clearItems()
+        models.pendingCmdlActions.clearItems()
         models.timeBasedRoutings.clearItems()
         models.selectedCall = null
         models.selectedContact = null
@@ -167,6 +168,7 @@ QtObject {
         property StandInList ownProfiles: StandInList {}
         property StandInList phoneDevices: StandInList {}
         property StandInList outgoingNumbers: StandInList {}
+        property StandInList pendingCmdlActions: StandInList {}
         property var selectedCall: null
         property var selectedContact: null
         property var contactDragTarget: null

@@ -12,6 +12,12 @@ void standInItem::nextCall(bool yes)
     emit dataChanged();
 }
 
+void standInItem::confirm()
+{
+    m_confirmed = true;
+    emit dataChanged();
+}
+
 void standInList::add(zov::listItem *item)
 {
     append(itemPtr(item, [](zov::listItem *) {}));
