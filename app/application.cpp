@@ -71,6 +71,9 @@ application::application(const QString &appId, int &argc, char **argv)
 
 application::~application()
 {
+    // The engine is the first member and so goes last, but the window's bindings read the
+    // registries and managers: take the window down while they still exist.
+    qDeleteAll(m_engine.rootObjects());
     delete m_style;
 }
 

@@ -338,12 +338,24 @@ int main(int argc, char *argv[])
     for (const char *folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(folder, (home.path() + u'/' + QLatin1String(folder)).toUtf8());
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    application app(u"tst-mainwindow-"_qs + QUuid::createUuid().toString(QUuid::Id128), argc, argv);
-    tst_mainwindow test(app);
-    const int result = QTest::qExec(&test, argc, argv);
-    // Leaving the event loop as the program does lets the softphone thread shut down.
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    int result = 0;
+    {
+        application app(u"tst-mainwindow-"_qs + QUuid::createUuid().toString(QUuid::Id128), argc,
+                        argv);
+        tst_mainwindow test(app);
+        result = QTest::qExec(&test, argc, argv);
+        // Leaving the event loop as the program does lets the softphone thread shut down.
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        // The window must go down quietly with the application, as it does when the user quits.
+        warnings.clear();
+        previousHandler = qInstallMessageHandler(collectWarning);
+    }
+    qInstallMessageHandler(previousHandler);
+    if (!warnings.isEmpty()) {
+        qCritical("warnings while the application ended:\n%s", qPrintable(warnings.join(u'\n')));
+        return result + 1;
+    }
     return result;
 }
 
