@@ -8,8 +8,8 @@
 #include "foldertype.h"
 #include "items/registercomponents.h"
 #include "languages/translationloader.h"
-#include "notifications/systemtray.h"
 #include "logger.h"
+#include "notifications/systemtray.h"
 #include "phonedevicestatus.h"
 #include "profiletype.h"
 #include "serviceaddress.h"
@@ -41,8 +41,7 @@ const QString mainQml = QStringLiteral("qrc:/ui/main.qml");
 // Shown until the main window of the user interface is part of the program.
 const QString minimalQml = QStringLiteral("qrc:/program/MinimalWindow.qml");
 
-template<class T>
-void registerEnumeration(const char *name)
+template <class T> void registerEnumeration(const char *name)
 {
     qmlRegisterUncreatableType<T>("zov.enums", 1, 0, name, QString());
 }
@@ -56,11 +55,11 @@ application::application(const QString &appId, int &argc, char **argv)
     connect(&m_sip, &sip::error, this,
             [this](SipError, int status, const QString &title, const QString &reason,
                    const QString &data) {
-                logger::instance()->error(moduleName(), QStringLiteral("sip error"),
-                                          QStringLiteral("title: ") + title +
-                                              QStringLiteral(" reason: ") + reason +
-                                              QStringLiteral(" status: ") + QString::number(status) +
-                                              QStringLiteral(" data: ") + data);
+                logger::instance()->error(
+                    moduleName(), QStringLiteral("sip error"),
+                    QStringLiteral("title: ") + title + QStringLiteral(" reason: ") + reason +
+                        QStringLiteral(" status: ") + QString::number(status) +
+                        QStringLiteral(" data: ") + data);
             });
     connect(&m_settings, &settings::usedHeadsetTypeChanged, this, &application::updateUserAgent);
     // Waking up makes the session check its token again.
@@ -94,13 +93,12 @@ QString application::serverHost() const
 
 void application::updateUserAgent()
 {
-    m_restAPIManager.setUserAgent(QStringLiteral("%1 %2 %3 %4/%5%6")
-                                      .arg(QString::fromLatin1(build::branding),
-                                           QString::fromLatin1(build::version),
-                                           QString::fromLatin1(build::versionBuild),
-                                           QString::fromLatin1(build::versionBranch),
-                                           QSysInfo::prettyProductName(),
-                                           m_settings.usedHeadsetType()));
+    m_restAPIManager.setUserAgent(
+        QStringLiteral("%1 %2 %3 %4/%5%6")
+            .arg(QString::fromLatin1(build::branding), QString::fromLatin1(build::version),
+                 QString::fromLatin1(build::versionBuild),
+                 QString::fromLatin1(build::versionBranch), QSysInfo::prettyProductName(),
+                 m_settings.usedHeadsetType()));
 }
 
 void application::init()
@@ -131,8 +129,8 @@ void application::registerQmlTypes()
     registerEnumeration<ProfileType>("ProfileType");
     registerEnumeration<WarningLevel>("WarningLevel");
     registerEnumeration<Ticket>("Ticket");
-    qmlRegisterUncreatableMetaObject(SipErrorCodes::staticMetaObject, "zov.enums", 1, 0,
-                                     "SipError", QString());
+    qmlRegisterUncreatableMetaObject(SipErrorCodes::staticMetaObject, "zov.enums", 1, 0, "SipError",
+                                     QString());
     registerComponents();
     registerNotificationTypes();
     utility::registerQmlTypes();
@@ -148,7 +146,8 @@ void application::setContextProperties()
     context->setContextProperty(QStringLiteral("zentoLog"), logger::instance());
     context->setContextProperty(QStringLiteral("QScreens"), screens);
     context->setContextProperty(QStringLiteral("APP_VERSION"), QString::fromLatin1(build::version));
-    context->setContextProperty(QStringLiteral("APP_BRANCH"), QString::fromLatin1(build::appBranch));
+    context->setContextProperty(QStringLiteral("APP_BRANCH"),
+                                QString::fromLatin1(build::appBranch));
     context->setContextProperty(QStringLiteral("BRANDING"), QString::fromLatin1(build::branding));
     context->setContextProperty(QStringLiteral("PRODUCT_NAME"),
                                 QString::fromLatin1(build::productName));
@@ -160,10 +159,10 @@ void application::setContextProperties()
 
 void application::initTranslation()
 {
-    const auto chosen = translationLoader(*m_models.languages(), m_translator, moduleName())
-                            .load(translationLoader::defaultFolder(),
-                                  m_settings.lastSelectedLanguage(),
-                                  translationLoader::systemLanguage());
+    const auto chosen =
+        translationLoader(*m_models.languages(), m_translator, moduleName())
+            .load(translationLoader::defaultFolder(), m_settings.lastSelectedLanguage(),
+                  translationLoader::systemLanguage());
     if (chosen)
         m_models.setSelectedLanguage(chosen);
     installTranslator(&m_translator);
@@ -345,10 +344,10 @@ void application::restart(bool removeSettings)
 {
     if (removeSettings) {
         m_settings.reset();
-        const QString cache = ownCacheFolder(
-            utility::cacheDir(),
-            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-            QCoreApplication::applicationName());
+        const QString cache =
+            ownCacheFolder(utility::cacheDir(),
+                           QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+                           QCoreApplication::applicationName());
         if (cache.isEmpty())
             logger::instance()->warning(moduleName(), QStringLiteral("cache folder kept"),
                                         utility::cacheDir());

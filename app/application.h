@@ -1,9 +1,9 @@
 #pragma once
 
 #include "accessfactory.h"
-#include "connectionmanager.h"
 #include "busylight.h"
 #include "cmdline/commandline.h"
+#include "connectionmanager.h"
 #include "headsetsmanager.h"
 #include "instance/qtsingleapplication.h"
 #include "integrations.h"
@@ -30,9 +30,10 @@ namespace zov {
  * The one application object of the program. It owns every long-lived service object as a
  * member, built in this order and destroyed in the reverse one: the QML engine, the command
  * line, the connection manager, single sign-on, the REST client with its factory for the QML
- * engine, the event feed, the softphone, the permissions, the registries of lists and managers, the settings, the operating-system services, the
- * headsets, the integrations, the translator and the busy light. Every class reaches them
- * through instance(); QML through the context property ZOVApplication.
+ * engine, the event feed, the softphone, the permissions, the registries of lists and managers, the
+ * settings, the operating-system services, the headsets, the integrations, the translator and the
+ * busy light. Every class reaches them through instance(); QML through the context property
+ * ZOVApplication.
  *
  * It also turns requests from outside (command line, links, a second instance) into pending
  * actions, and carries the start-up, style, notification requests, restart and proxy.

@@ -60,15 +60,15 @@ int main(int argc, char *argv[])
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &app,
                                             "calltoProtocolHandler");
         QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
-        QCoreApplication::setOrganizationDomain(QString::fromLatin1(zov::build::organizationDomain));
+        QCoreApplication::setOrganizationDomain(
+            QString::fromLatin1(zov::build::organizationDomain));
         app.setDrawMode(drawMode);
         app.processCommandLine();
 
         const bool forced = argc >= 2 && std::strcmp(argv[1], "forcestart") == 0;
         if (app.isRunning() && !forced) {
-            zov::logger::instance()->warning(mainModule,
-                                             QStringLiteral("other app instance is already running"),
-                                             QString());
+            zov::logger::instance()->warning(
+                mainModule, QStringLiteral("other app instance is already running"), QString());
             if (app.forwardFailed()) {
                 QTextStream(stderr) << "The running instance did not take the request." << Qt::endl;
                 return forwardFailedCode;

@@ -7,8 +7,7 @@ namespace zov {
 
 hotkey::hotkey(QQuickItem *parent)
     : QQuickItem(parent)
-{
-}
+{}
 
 bool hotkey::event(QEvent *event)
 {

@@ -10,8 +10,7 @@ namespace zov {
 
 launcherEntry::launcherEntry(const QString &appUri)
     : m_appUri(appUri)
-{
-}
+{}
 
 QString launcherEntry::defaultAppUri()
 {

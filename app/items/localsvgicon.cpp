@@ -65,9 +65,8 @@ void LocalSvgIcon::loadAndProcessSvg()
         return;
     }
 
-    const QString path = m_source.startsWith(QStringLiteral("file://"))
-                             ? QUrl(m_source).toLocalFile()
-                             : m_source;
+    const QString path =
+        m_source.startsWith(QStringLiteral("file://")) ? QUrl(m_source).toLocalFile() : m_source;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Failed to open SVG file:" << path;

@@ -14,8 +14,7 @@ const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 systemTray::systemTray(QObject *parent)
     : QObject(parent)
     , m_available(hostRegistered())
-{
-}
+{}
 
 bool systemTray::hostRegistered()
 {
@@ -32,10 +31,9 @@ bool systemTray::hostRegistered()
 
 void registerNotificationTypes()
 {
-    qmlRegisterSingletonType<systemTray>("zov.components", 1, 0, "ZOVSystemTray",
-                                         [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                             return new systemTray;
-                                         });
+    qmlRegisterSingletonType<systemTray>(
+        "zov.components", 1, 0, "ZOVSystemTray",
+        [](QQmlEngine *, QJSEngine *) -> QObject * { return new systemTray; });
 }
 
 } // namespace zov

@@ -8,8 +8,8 @@
 
 namespace zov::serverRequest {
 
-void send(QObject *context, QNetworkAccessManager::Operation operation,
-          const QString &pathAndQuery, const QByteArray &body, const replyHandler &handler)
+void send(QObject *context, QNetworkAccessManager::Operation operation, const QString &pathAndQuery,
+          const QByteArray &body, const replyHandler &handler)
 {
     restAPIManager *rest = application::instance()->restAPIManager();
     const QUrl url(rest->apiUrl().toString() + pathAndQuery);

@@ -19,8 +19,8 @@ namespace serverRequest {
 
 using replyHandler = std::function<void(const QJsonDocument &reply)>;
 
-void send(QObject *context, QNetworkAccessManager::Operation operation,
-          const QString &pathAndQuery, const QByteArray &body = {}, const replyHandler &handler = {});
+void send(QObject *context, QNetworkAccessManager::Operation operation, const QString &pathAndQuery,
+          const QByteArray &body = {}, const replyHandler &handler = {});
 inline void get(QObject *context, const QString &pathAndQuery, const replyHandler &handler)
 {
     send(context, QNetworkAccessManager::GetOperation, pathAndQuery, {}, handler);
@@ -32,8 +32,7 @@ QJsonArray arrayOf(const QJsonDocument &reply, const QString &key = {});
 
 // Brings `target` in step with the server objects: each parsed into a new Item, which updates
 // the item with the same id or is appended; items the reply no longer holds are removed.
-template<class Item>
-void sync(zov::list &target, const QJsonArray &objects)
+template <class Item> void sync(zov::list &target, const QJsonArray &objects)
 {
     target.deprecateAll();
     for (const QJsonValue &value : objects) {
@@ -50,13 +49,11 @@ void sync(zov::list &target, const QJsonArray &objects)
 }
 
 // GETs a list from the service and brings `target` in step with it (see sync).
-template<class Item>
-void load(QObject *context, const QString &pathAndQuery, zov::list &target,
-          const QString &key = {})
+template <class Item>
+void load(QObject *context, const QString &pathAndQuery, zov::list &target, const QString &key = {})
 {
-    get(context, pathAndQuery, [&target, key](const QJsonDocument &reply) {
-        sync<Item>(target, arrayOf(reply, key));
-    });
+    get(context, pathAndQuery,
+        [&target, key](const QJsonDocument &reply) { sync<Item>(target, arrayOf(reply, key)); });
 }
 
 } // namespace serverRequest

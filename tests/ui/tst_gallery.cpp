@@ -1,8 +1,8 @@
 #include "support/uitestsetup.h"
 
 #include <QDir>
-#include <QQmlComponent>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTest>
 

@@ -59,16 +59,13 @@ void tst_items::hotkeyTexts_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letter with modifiers") << int(Qt::Key_A)
-                                           << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                           << "Ctrl+Shift+A";
+    QTest::newRow("letter with modifiers")
+        << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::ShiftModifier) << "Ctrl+Shift+A";
     QTest::newRow("meta becomes ctrl") << int(Qt::Key_K) << int(Qt::MetaModifier) << "Ctrl+K";
     QTest::newRow("control alone") << int(Qt::Key_Control) << int(Qt::ControlModifier) << "Ctrl";
     QTest::newRow("meta alone") << int(Qt::Key_Meta) << int(Qt::MetaModifier) << "Ctrl";
-    QTest::newRow("alt and return") << int(Qt::Key_Return) << int(Qt::AltModifier)
-                                    << "Alt+Return";
-    QTest::newRow("backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
-                             << "Shift+Backtab";
+    QTest::newRow("alt and return") << int(Qt::Key_Return) << int(Qt::AltModifier) << "Alt+Return";
+    QTest::newRow("backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "Shift+Backtab";
 }
 
 void tst_items::hotkeyTexts()
@@ -122,13 +119,16 @@ void tst_items::recolour_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("fill none kept, stroke recoloured")
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><path fill=\"none\" stroke=\"#000\" d=\"M0 0h4\"/></svg>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><path fill=\"none\" stroke=\"#000\" d=\"M0 "
+           "0h4\"/></svg>"
         << QStringList{"fill=\"none\"", "stroke=\"#3d3d3d\""} << QStringList{"#000\""};
     QTest::newRow("style declarations")
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><path style=\"fill:none;stroke-width:2\" d=\"M0 0h4\"/></svg>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><path style=\"fill:none;stroke-width:2\" "
+           "d=\"M0 0h4\"/></svg>"
         << QStringList{"fill:#3d3d3d;stroke-width:2"} << QStringList{"fill:none"};
     QTest::newRow("root fill, comment and white space")
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" fill=\"red\">\n  <!-- mark -->\n  <circle r=\"2\"/>\n</svg>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" fill=\"red\">\n  <!-- mark -->\n  <circle "
+           "r=\"2\"/>\n</svg>"
         << QStringList{"fill=\"#3d3d3d\"", "<!-- mark -->", "<?xml"} << QStringList{"red", "\n  "};
 }
 
@@ -163,8 +163,9 @@ QString tst_items::writeSvg(const QTemporaryDir &dir, const QString &name, const
 void tst_items::iconCacheReadsEachPairOnce()
 {
     QTemporaryDir dir;
-    const QString square = QStringLiteral(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"20\"><rect width=\"10\" height=\"20\" fill=\"#000\"/></svg>");
+    const QString square =
+        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"20\"><rect "
+                       "width=\"10\" height=\"20\" fill=\"#000\"/></svg>");
     const QString path = writeSvg(dir, "icon.svg", square);
     zov::LocalSvgIcon first;
     first.setColor(QColor("#102030"));
@@ -192,12 +193,14 @@ void tst_items::iconSources()
 {
     QTemporaryDir dir;
     const QString path = writeSvg(
-        dir, "url.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\" height=\"4\"/></svg>");
+        dir, "url.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\" height=\"4\"/></svg>");
     const int cached = zov::LocalSvgIcon::svgIconsCache.size();
 
     zov::LocalSvgIcon item;
     item.setSource(QUrl::fromLocalFile(path).toString());
-    QVERIFY(zov::LocalSvgIcon::svgIconsCache.contains(QUrl::fromLocalFile(path).toString() + "#000000"));
+    QVERIFY(zov::LocalSvgIcon::svgIconsCache.contains(QUrl::fromLocalFile(path).toString() +
+                                                      "#000000"));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to open SVG file:"));
     item.setSource(QStringLiteral("qrc:/no/such.svg"));
@@ -251,14 +254,16 @@ void tst_items::badgeOnWindowIcon()
 
     notifier.setError(true);
     const QImage warning(":/ui/Images/Warning.png");
-    QCOMPARE(windowIconImage().pixelColor(plain.width() - warning.width() / 2, warning.height() / 2),
-             warning.pixelColor(warning.width() / 2, warning.height() / 2));
+    QCOMPARE(
+        windowIconImage().pixelColor(plain.width() - warning.width() / 2, warning.height() / 2),
+        warning.pixelColor(warning.width() / 2, warning.height() / 2));
     notifier.setError(false);
     QCOMPARE(windowIconImage().pixelColor(badgeEdge), QColor("#E25957"));
 
     notifier.setValue(0);
     QCOMPARE(valueChanged.count(), 2);
-    QCOMPARE(windowIconImage().pixelColor(badgeCentre), plain.convertToFormat(QImage::Format_ARGB32).pixelColor(badgeCentre));
+    QCOMPARE(windowIconImage().pixelColor(badgeCentre),
+             plain.convertToFormat(QImage::Format_ARGB32).pixelColor(badgeCentre));
 }
 
 void tst_items::launcherCount()

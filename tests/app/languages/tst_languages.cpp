@@ -83,8 +83,8 @@ private slots:
         zov::list languages;
         QTranslator translator;
         const auto selected = translationLoader(languages, translator, QStringLiteral("test"))
-                                  .load(translationLoader::defaultFolder(), QStringLiteral("Swedish"),
-                                        QStringLiteral("English"));
+                                  .load(translationLoader::defaultFolder(),
+                                        QStringLiteral("Swedish"), QStringLiteral("English"));
         QVERIFY(selected);
         QVERIFY(languages.contains(QStringLiteral("English")));
         QCOMPARE(translator.translate("main", "Call a number"), QStringLiteral("Ring ett nummer"));

@@ -26,8 +26,7 @@ class trayWatcher : public QObject
 public:
     explicit trayWatcher(bool hostRegistered)
         : m_hostRegistered(hostRegistered)
-    {
-    }
+    {}
     bool hostRegistered() const { return m_hostRegistered; }
 
 private:

@@ -23,8 +23,7 @@ class tst_program : public QObject
 public:
     explicit tst_program(QtSingleApplication &app)
         : m_app(app)
-    {
-    }
+    {}
 
 private:
     QtSingleApplication &m_app;
@@ -89,8 +88,8 @@ private slots:
     void hangupFollowsCall()
     {
         QSignalSpy received(&m_app, &QtSingleApplication::messageReceived);
-        auto second = start({QStringLiteral("--hangup"), QStringLiteral("--call"),
-                             QStringLiteral("callto:12")});
+        auto second = start(
+            {QStringLiteral("--hangup"), QStringLiteral("--call"), QStringLiteral("callto:12")});
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 30000);
         QCOMPARE(received.at(0).at(0).toString(), QStringLiteral(R"({"data":"12","type":"call"})"));
         QCOMPARE(received.at(1).at(0).toString(), QStringLiteral(R"({"data":"","type":"hangup"})"));
@@ -222,8 +221,8 @@ int main(int argc, char *argv[])
 {
     // A runtime folder of this test's own, as the user's session would give the program.
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QtSingleApplication app(programId, argc, argv);
     if (app.isRunning())

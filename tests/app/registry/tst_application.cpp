@@ -36,8 +36,7 @@ class tst_application : public QObject
 public:
     explicit tst_application(application &app)
         : m_app(app)
-    {
-    }
+    {}
 
 private:
     application &m_app;
@@ -68,11 +67,16 @@ private:
         QVERIFY(own > colors);
         QVERIFY(users > own && contacts > own);
         // The contacts are in: the permissions and the eleven managers start.
-        const QStringList second = {u"/user/101/acl/permission"_qs, u"/user/omnigroup"_qs,
-                                    u"/user/accounts"_qs,           u"/user/calls"_qs,
-                                    u"/user/call/history"_qs,       u"/user/avatar"_qs,
-                                    u"/user/mailbox"_qs,            u"/user/recordings"_qs,
-                                    u"/user/webchat/channel"_qs,    u"/user/messagetemplate"_qs,
+        const QStringList second = {u"/user/101/acl/permission"_qs,
+                                    u"/user/omnigroup"_qs,
+                                    u"/user/accounts"_qs,
+                                    u"/user/calls"_qs,
+                                    u"/user/call/history"_qs,
+                                    u"/user/avatar"_qs,
+                                    u"/user/mailbox"_qs,
+                                    u"/user/recordings"_qs,
+                                    u"/user/webchat/channel"_qs,
+                                    u"/user/messagetemplate"_qs,
                                     u"/user/tbr"_qs};
         for (const QString &path : second) {
             const int row = rowOf(path, {}, from);
@@ -81,8 +85,8 @@ private:
         QVERIFY(rowOf(u"/combifetch"_qs, u"browse_queues"_qs, from) > contacts);
         // The permissions are in: the last four start.
         const int rights = rowOf(u"/user/101/acl/permission"_qs, {}, from);
-        for (const QString &path : {u"/company/cfc"_qs, u"/user/sms"_qs, u"/user/chat/rooms"_qs,
-                                    u"/sound"_qs}) {
+        for (const QString &path :
+             {u"/company/cfc"_qs, u"/user/sms"_qs, u"/user/chat/rooms"_qs, u"/sound"_qs}) {
             QVERIFY2(rowOf(path, {}, from) > rights, qPrintable(path));
         }
     }
@@ -142,20 +146,22 @@ private slots:
         auto automation = QSharedPointer<zovPref::autom>::create();
         automation->setActionType(0);
         automation->setActionTarget(program);
-        automation->setActionTargetArgs(u"--number $(REMOTE_NUMBER) \"$(REMOTE_NAME)\" --to $(INCOMING_PSTN_NUMBER)"_qs);
+        automation->setActionTargetArgs(
+            u"--number $(REMOTE_NUMBER) \"$(REMOTE_NAME)\" --to $(INCOMING_PSTN_NUMBER)"_qs);
         automation->setTriggerOnIncomingCall(true);
         automation->setTriggerOnAllPhoneDevices(true);
         zov::list *automations = m_app.settings()->qmlSelectedUserLocal()->automations();
         automations->append(automation);
 
         // The caller's name carries quotes and a command; it stays one argument.
-        const QJsonObject ringing{{"direction", "IN"},
-                                  {"did", "+4681234"},
-                                  {"local", QJsonArray{QJsonObject{{"id", "ch1"}, {"state", 4}}}},
-                                  {"remote", QJsonArray{QJsonObject{
-                                                 {"number", "+46701234567"},
-                                                 {"name", "Ola \"Holm\"; rm -rf ~"}}}}};
-        m_exchange.pushEvent(u"UserCalls"_qs, QJsonObject{{"calls", QJsonObject{{"g-ring", ringing}}}});
+        const QJsonObject ringing{
+            {"direction", "IN"},
+            {"did", "+4681234"},
+            {"local", QJsonArray{QJsonObject{{"id", "ch1"}, {"state", 4}}}},
+            {"remote", QJsonArray{QJsonObject{{"number", "+46701234567"},
+                                              {"name", "Ola \"Holm\"; rm -rf ~"}}}}};
+        m_exchange.pushEvent(u"UserCalls"_qs,
+                             QJsonObject{{"calls", QJsonObject{{"g-ring", ringing}}}});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 10000);
         QFile written(output);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -166,7 +172,8 @@ private slots:
 
         // The next report of the same call runs nothing again.
         QFile::remove(output);
-        m_exchange.pushEvent(u"UserCalls"_qs, QJsonObject{{"calls", QJsonObject{{"g-ring", ringing}}}});
+        m_exchange.pushEvent(u"UserCalls"_qs,
+                             QJsonObject{{"calls", QJsonObject{{"g-ring", ringing}}}});
         QTest::qWait(300);
         QVERIFY(!QFileInfo::exists(output));
         automations->remove(automation->id());
@@ -439,7 +446,8 @@ private slots:
     void restartWithRemovalTouchesOnlyOwnFolders()
     {
         const QString cache = zov::utility::cacheDir();
-        const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        const QString shared =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         QVERIFY(cache.startsWith(shared + QLatin1Char('/')));
         QVERIFY(QDir().mkpath(shared + u"/other-program"_qs));
         QFile cached(cache + u"/avatar.png"_qs);
@@ -461,10 +469,11 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "forcestart") == 0)
         return 0;
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    application app(u"tst-application-"_qs + QUuid::createUuid().toString(QUuid::Id128), argc, argv);
+    application app(u"tst-application-"_qs + QUuid::createUuid().toString(QUuid::Id128), argc,
+                    argv);
     QDesktopServices::setUrlHandler(u"tel"_qs, &app, "calltoProtocolHandler");
     tst_application test(app);
     const int result = QTest::qExec(&test, argc, argv);

@@ -44,13 +44,16 @@ QObject *uiTestSetup::prepare(QQmlEngine *engine)
     QQmlContext *context = engine->rootContext();
     QObject *app = create(engine, {}, QUrl(QStringLiteral("qrc:/tests/StandIn.qml")));
     context->setContextProperty(QStringLiteral("ZOVApplication"), app);
-    const char *faces[][2] = {{"fontRegular", "Regular"}, {"fontMedium", "Medium"},
-                              {"fontBold", "Bold"},       {"fontBoldItalic", "BoldItalic"},
-                              {"fontLight", "Light"},     {"fontLightItalic", "LightItalic"},
+    const char *faces[][2] = {{"fontRegular", "Regular"},
+                              {"fontMedium", "Medium"},
+                              {"fontBold", "Bold"},
+                              {"fontBoldItalic", "BoldItalic"},
+                              {"fontLight", "Light"},
+                              {"fontLightItalic", "LightItalic"},
                               {"fontMediumItalic", "MediumItalic"}};
     for (const auto &face : faces) {
-        const QByteArray qml = "import QtQuick\nFontLoader { source: \"qrc:/ui/Fonts/Inter_24pt-"
-                               + QByteArray(face[1]) + ".ttf\" }";
+        const QByteArray qml = "import QtQuick\nFontLoader { source: \"qrc:/ui/Fonts/Inter_24pt-" +
+                               QByteArray(face[1]) + ".ttf\" }";
         context->setContextProperty(QString::fromLatin1(face[0]), create(engine, qml));
     }
     return app;

@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QPainter>
-#include <QQuickStyle>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -44,8 +44,7 @@ class tst_mainwindow : public QObject
 public:
     explicit tst_mainwindow(application &app)
         : m_app(app)
-    {
-    }
+    {}
 
 private:
     application &m_app;
@@ -61,9 +60,9 @@ private:
             return found;
         const auto *item = qobject_cast<QQuickItem *>(parent);
         const auto *window = qobject_cast<QQuickWindow *>(parent);
-        const QList<QQuickItem *> children = item ? item->childItems()
-                                           : window ? window->contentItem()->childItems()
-                                                    : QList<QQuickItem *>();
+        const QList<QQuickItem *> children = item     ? item->childItems()
+                                             : window ? window->contentItem()->childItems()
+                                                      : QList<QQuickItem *>();
         for (QQuickItem *child : children) {
             if (child->objectName() == name)
                 return child;
@@ -73,8 +72,7 @@ private:
         return nullptr;
     }
 
-    template<class T = QQuickItem>
-    T *find(const QString &name, QObject *parent = nullptr)
+    template <class T = QQuickItem> T *find(const QString &name, QObject *parent = nullptr)
     {
         return qobject_cast<T *>(search(parent ? parent : m_window, name));
     }
@@ -192,8 +190,8 @@ private slots:
             return item ? item->objectName() : QString();
         };
         QCOMPARE(shown(), QStringLiteral("queueDetails"));
-        const QStringList items = {QStringLiteral("voicemails"),  QStringLiteral("history"),
-                                   QStringLiteral("scheduler"),   QStringLiteral("automations"),
+        const QStringList items = {QStringLiteral("voicemails"), QStringLiteral("history"),
+                                   QStringLiteral("scheduler"), QStringLiteral("automations"),
                                    QStringLiteral("preferences")};
         const QStringList modules = {QStringLiteral("voicemailsAndRecordings"),
                                      QStringLiteral("history"), QStringLiteral("scheduler"),
@@ -225,14 +223,15 @@ private slots:
         const QStringList icons = {QStringLiteral("call_missed.svg"), QStringLiteral("call.svg"),
                                    QStringLiteral("chat.svg")};
         for (int i = 0; i < kinds.size(); ++i) {
-            m_app.showNotification({}, kinds[i], 0,
-                                   {{"itemId", QString::number(i)},
-                                    {"itemType", kinds[i]},
-                                    {"headerText", headers[i]},
-                                    {"subHeaderText", texts[i]},
-                                    {"contentText", texts[i]},
-                                    {"iconName", icons[i]},
-                                    {"buttonName", i == 0 ? QStringLiteral("Call back") : QString()}});
+            m_app.showNotification(
+                {}, kinds[i], 0,
+                {{"itemId", QString::number(i)},
+                 {"itemType", kinds[i]},
+                 {"headerText", headers[i]},
+                 {"subHeaderText", texts[i]},
+                 {"contentText", texts[i]},
+                 {"iconName", icons[i]},
+                 {"buttonName", i == 0 ? QStringLiteral("Call back") : QString()}});
         }
         QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
         QTRY_COMPARE(windows->property("count").toInt(), 3);
@@ -267,9 +266,9 @@ private slots:
         m_exchange.dropFeedConnections();
         QTRY_VERIFY(!m_app.websocket()->connected());
         QTRY_VERIFY_WITH_TIMEOUT(box->property("visible").toBool(), 5000);
-        QCOMPARE(box->property("text").toString(),
-                 QStringLiteral(
-                     "Connection problem detected. Would you like to restart application?"));
+        QCOMPARE(
+            box->property("text").toString(),
+            QStringLiteral("Connection problem detected. Would you like to restart application?"));
         shoot(QStringLiteral("restart-prompt"));
         QMetaObject::invokeMethod(box, "cancelClicked");
         QMetaObject::invokeMethod(box, "close");
@@ -330,8 +329,8 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "forcestart") == 0)
         return 0;
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     // A machine where nobody has logged in yet: settings, logs and cache of this run only.
     QTemporaryDir home;
