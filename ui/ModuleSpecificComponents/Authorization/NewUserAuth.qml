@@ -70,7 +70,7 @@ AuthPanel {
         }
         Components.RectButton {
             objectName: "ssoButton"
-            Layout.preferredWidth: 130
+            Layout.preferredWidth: Math.max(130, implicitWidth)
             style: CurrentStyle.object.button2
             text: qsTr("Login with SSO")
             onClicked: root.switchTo("saml")
