@@ -39,6 +39,9 @@ networkRequest *sessionRequests::make(int operation, const QString &path,
     QNetworkRequest request(
         QUrl(m_apiUrl.toString(QUrl::StripTrailingSlash) + path, QUrl::StrictMode));
     request.setTransferTimeout(int(m_timeout.count()));
+    // These requests carry or return credentials (tokens, the sign-on cookie, what the token
+    // grants): none of them may reach the disk cache, which outlives the session.
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     return new networkRequest(QNetworkAccessManager::Operation(operation), request, body);
 }
 

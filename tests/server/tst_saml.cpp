@@ -1,6 +1,10 @@
 #include "logprobe.h"
 #include "sessionrig.h"
 
+#include "utility.h"
+
+#include <QDirIterator>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +66,31 @@ private slots:
         const int polls = sso.polls();
         QTest::qWait(100);
         QCOMPARE(sso.polls(), polls);
+    }
+
+    // The tokens and the cookie that leads to them never reach the disk cache, which outlives a
+    // logout.
+    void credentialsStayOutOfTheCache()
+    {
+        QDir(utility::cacheDir()).removeRecursively();
+        signingOn sso;
+        QVERIFY(sso.ok);
+        QSignalSpy tokens(&sso.client.sso, &saml::authorizationSuccess);
+        const QByteArray cookie = sso.service.login.cookieOf(email).toUtf8();
+        sso.service.login.finishSignOn(email);
+        QTRY_COMPARE(tokens.count(), 1);
+        // The ping and the feed's start ran with the new token too.
+        QVERIFY(sso.client.waitForStatus(AuthStatus::Success));
+        const QByteArrayList secrets{cookie, tokens[0][0].toString().toUtf8(),
+                                     tokens[0][1].toString().toUtf8()};
+        QDirIterator files(utility::cacheDir(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray content = file.readAll();
+            for (const QByteArray &secret : secrets)
+                QVERIFY2(!content.contains(secret), qPrintable(file.fileName()));
+        }
     }
 
     void onlyWebPagesAreOpened_data()
