@@ -47,7 +47,7 @@ ParleonWindow {
             if (action && action.type === "call" && !action.confirmed) {
                 pendingCall = action
                 messageBox.show(qsTr("Call"), qsTr("Call %1?").arg(action.data), true, true,
-                                pendingCallAnswer)
+                                pendingCallAnswer, true)
                 return
             }
         }

@@ -14,11 +14,24 @@ QQC.Popup {
     property bool okButtonVisible: false
     property bool cancelButtonVisible: false
     property Connections connector: null
+    property bool plainText: false
 
     signal okClicked
     signal cancelClicked
 
-    function show(header, text, okVisible, cancelVisible, connection) {
+    // Counts the questions, so an answer handler that asks the next one keeps it up.
+    property int __question: 0
+
+    // plainText: the text shows as it stands, never as markup (numbers from links and the like).
+    function show(header, text, okVisible, cancelVisible, connection, plainText) {
+        // A question still up is replaced: its asker hears Cancel, and nothing after that.
+        const replaced = connector
+        connector = null
+        ++__question
+        if (replaced && replaced !== connection && replaced.enabled)
+            cancelClicked()
+        if (replaced)
+            replaced.enabled = false
         connector = connection ? connection : null
         if (connector)
             connector.enabled = true
@@ -26,6 +39,7 @@ QQC.Popup {
             root.header = header
         if (text !== "")
             root.text = text
+        root.plainText = plainText === true
         okButtonVisible = okVisible
         cancelButtonVisible = cancelVisible
         open()
@@ -34,10 +48,14 @@ QQC.Popup {
     }
 
     function __finish(answer) {
+        const asked = connector
+        const question = __question
+        connector = null // answered: a question asked meanwhile replaces nothing
         answer()
-        if (connector)
-            connector.enabled = false
-        close()
+        if (asked && asked !== connector)
+            asked.enabled = false
+        if (question === __question)
+            close()
     }
 
     // Cancel, Escape and a click beside the panel: the negative answer when there is one.
@@ -47,7 +65,7 @@ QQC.Popup {
         else if (okButtonVisible)
             __finish(okClicked)
         else
-            close()
+            __finish(() => {})
     }
 
     parent: QQC.Overlay.overlay
@@ -109,6 +127,7 @@ QQC.Popup {
                 Text {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
+                    textFormat: root.plainText ? Text.PlainText : Text.AutoText
                     text: root.text
                     color: CurrentStyle.object.module.defaultTextColor
                     linkColor: CurrentStyle.object.branding.mainColor

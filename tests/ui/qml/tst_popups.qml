@@ -257,6 +257,55 @@ Item {
             tryCompare(messageBox, "visible", !answered)
         }
 
+        // A question that replaces another: the first asker hears Cancel once, and the answer to
+        // the new question reaches only its own asker.
+        function test_messageBoxReplacedQuestion_data() {
+            return [
+                { tag: "by a question, ok", second: true, action: "ok", answers: [1, 0] },
+                { tag: "by a question, cancel", second: true, action: "cancel", answers: [0, 1] },
+                { tag: "by a notice", second: false, action: "ok", answers: [0, 0] }
+            ]
+        }
+
+        function test_messageBoxReplacedQuestion(data) {
+            const first = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
+            const second = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
+            messageBox.show("Call", "Call 112?", true, true, first)
+            tryCompare(messageBox, "opened", true)
+            messageBox.show("Warning", "Remove settings?", true, data.second, data.second ? second : null)
+            compare([first.ok, first.cancel], [0, 1])
+            verify(!first.enabled)
+            compare(second.enabled, data.second)
+            const buttons = messageBox.contentItem.children[0].children[1].children[2].children
+            mouseClick(buttons[data.action === "ok" ? 0 : 1])
+            compare([first.ok, first.cancel], [0, 1])
+            compare([second.ok, second.cancel], data.answers)
+            verify(!second.enabled)
+            tryCompare(messageBox, "visible", false)
+        }
+
+        // An answer that asks the next question leaves the box up with that question's asker.
+        function test_messageBoxAnswerAsksAgain() {
+            const next = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
+            const first = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
+            const ask = () => messageBox.show("Call", "Call 113?", true, true, next)
+            messageBox.okClicked.connect(ask)
+            messageBox.show("Call", "Call 112?", true, true, first)
+            tryCompare(messageBox, "opened", true)
+            const buttons = messageBox.contentItem.children[0].children[1].children[2].children
+            mouseClick(buttons[0])
+            messageBox.okClicked.disconnect(ask)
+            compare([first.ok, first.cancel], [1, 0])
+            compare([next.ok, next.cancel], [0, 0])
+            verify(next.enabled && !first.enabled)
+            compare(messageBox.text, "Call 113?")
+            wait(200)
+            verify(messageBox.visible)
+            mouseClick(buttons[1])
+            compare([next.ok, next.cancel], [0, 1])
+            tryCompare(messageBox, "visible", false)
+        }
+
         function test_messageBoxKeepsTextsAndButtons() {
             messageBox.show("Warning", "First", true, true, null)
             tryCompare(messageBox, "opened", true)

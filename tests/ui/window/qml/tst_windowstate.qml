@@ -207,4 +207,20 @@ WindowTestCase {
         box.cancelClicked()
         verify(!second.confirmed)
     }
+
+    // A call question that another message replaces is cancelled: OK on the new message places
+    // no call. The number shows as plain text.
+    function test_replacedCallPromptPlacesNoCall() {
+        createWindow()
+        const box = child("messageBox", window)
+        const call = addItem(app.models.pendingCmdlActions, { "type": "call", "data": "<b>0701</b>" })
+        tryCompare(box, "visible", true)
+        verify(box.plainText)
+        app.modules.contacts.ownUserIsHidden()
+        compare(box.header, "Warning")
+        verify(!box.plainText)
+        box.okClicked()
+        verify(!call.confirmed)
+        tryCompare(app.models.pendingCmdlActions, "count", 0)
+    }
 }
