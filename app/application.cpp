@@ -244,7 +244,7 @@ void application::appendAction(const QSharedPointer<pendingCmdlAction> &action)
 
 void application::calltoProtocolHandler(const QUrl &url)
 {
-    const QString number = utility::numberFromLink(url.toString());
+    const QString number = utility::dialableNumber(utility::numberFromLink(url.toString()));
     if (!number.isEmpty())
         appendAction(QSharedPointer<pendingCmdlAction>::create(QStringLiteral("call"), number));
 }
@@ -263,6 +263,8 @@ void application::processOtherAppInstanceMessage(const QJsonObject &value)
     action->parseFromJSON(value);
     // Another process may only ask for what a second instance asks for: a call to a number
     // (which the user still confirms) or a hang-up.
+    if (action->type() == QLatin1String("call"))
+        action->setData(utility::dialableNumber(action->data()));
     const bool isCall = action->type() == QLatin1String("call") && !action->data().isEmpty();
     const bool isHangup = action->type() == QLatin1String("hangup");
     if (!isCall && !isHangup) {

@@ -7,6 +7,7 @@
 #include "phonedevice.h"
 #include "registry/models.h"
 #include "registry/serverrequest.h"
+#include "utility.h"
 
 #include <QScopedValueRollback>
 #include <typeinfo>
@@ -86,16 +87,19 @@ void calls::call(const QString &number)
 
 void calls::call(const QString &number, const QVariant &device)
 {
+    // No device, or QML's null or undefined: the selected device places the call.
     const auto selected = registry()->selectedPhoneDevice();
-    const QString deviceId =
-        device.isValid() ? device.toString() : (selected ? selected->id() : QString());
+    const QString given = device.isNull() ? QString() : device.toString();
+    const QString deviceId = !given.isEmpty() ? given : (selected ? selected->id() : QString());
     if (deviceId.isEmpty() || number.isEmpty()) {
         logger::instance()->warning(moduleName(), QStringLiteral("no phone device to call from"));
         return;
     }
     serverRequest::send(this, QNetworkAccessManager::PostOperation,
-                        QStringLiteral("/account/") + deviceId + QStringLiteral("/call"),
-                        QByteArray("exten=") + number.toUtf8());
+                        QStringLiteral("/account/") +
+                            QString::fromLatin1(utility::escape(deviceId)) +
+                            QStringLiteral("/call"),
+                        QByteArray("exten=") + utility::escape(number));
 }
 
 void calls::qmlHangupSelectedOrFirstCall()

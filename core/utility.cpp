@@ -317,7 +317,6 @@ QByteArray utility::sanitizePhoneNumber(const QString &number, bool allowStar, b
 
 QString utility::numberFromLink(const QString &link)
 {
-    qDebug().noquote() << "//// number from link:" << link;
     qsizetype schemeLength = 0;
     if (link.startsWith(QStringLiteral("tel:")) || link.startsWith(QStringLiteral("sip:")))
         schemeLength = 4;
@@ -326,6 +325,18 @@ QString utility::numberFromLink(const QString &link)
     else
         return {};
     return percentDecoded(link.mid(schemeLength));
+}
+
+QString utility::dialableNumber(const QString &number)
+{
+    QString kept;
+    for (const QChar c : number.trimmed()) {
+        if (c == u'@' || c == u';')
+            break;
+        if (!c.isSpace() && c != u'-' && c != u'.' && c != u'(' && c != u')')
+            kept += c;
+    }
+    return isPhoneNumber(kept) ? kept : QString();
 }
 
 // --- Folders --------------------------------------------------------------------------------

@@ -53,6 +53,10 @@ public:
     Q_INVOKABLE static QByteArray sanitizePhoneNumber(const QString &number, bool allowStar = true,
                                                       bool allowHash = false);
     Q_INVOKABLE static QString numberFromLink(const QString &link);
+    // The number a link or another program asks to call, as the call request carries it: visual
+    // separators dropped, a SIP host or URI parameters cut off; empty unless the rest is a phone
+    // number, so nothing else can ride along into a prompt or a request.
+    Q_INVOKABLE static QString dialableNumber(const QString &number);
 
     // Folders.
     Q_INVOKABLE static QString localDir();

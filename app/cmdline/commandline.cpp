@@ -66,7 +66,7 @@ QString commandLine::callNumber(const QStringList &arguments) const
     QString link = m_parser.value(m_call);
     if (link.isEmpty() && arguments.size() > 1 && isLink(arguments.at(1)))
         link = arguments.at(1);
-    return utility::numberFromLink(link);
+    return utility::dialableNumber(utility::numberFromLink(link));
 }
 
 QString commandLine::password() const

@@ -27,7 +27,16 @@ private slots:
         QTest::newRow("link as first argument")
             << QStringList{program, "callto:0701"} << QStringList{"call:0701"};
         QTest::newRow("percent-encoded sip link")
-            << QStringList{program, "sip:%2B4670@x"} << QStringList{"call:+4670@x"};
+            << QStringList{program, "sip:%2B4670@x"} << QStringList{"call:+4670"};
+        QTest::newRow("separators dropped")
+            << QStringList{program, "tel:+46 (70) 12-34.5"} << QStringList{"call:+467012345"};
+        QTest::newRow("uri parameters cut off")
+            << QStringList{program, "tel:0701;phone-context=x"} << QStringList{"call:0701"};
+        QTest::newRow("form fields refused")
+            << QStringList{program, "tel:112%26account_id%3D7"} << QStringList{};
+        QTest::newRow("markup refused")
+            << QStringList{program, "--call", "tel:%3Cb%3E112%3C/b%3E"} << QStringList{};
+        QTest::newRow("sip name refused") << QStringList{program, "sip:eva@x"} << QStringList{};
         QTest::newRow("prefix is case-sensitive")
             << QStringList{program, "TEL:0701"} << QStringList{};
         QTest::newRow("user and password")

@@ -80,7 +80,7 @@ private slots:
         auto second = start({QStringLiteral("tel:+46 701")});
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 30000);
         QCOMPARE(received.at(0).at(0).toString(),
-                 QStringLiteral(R"({"data":"%2B46%20701","type":"call"})"));
+                 QStringLiteral(R"({"data":"%2B46701","type":"call"})"));
         QVERIFY(finishes(*second));
         QCOMPARE(second->exitCode(), 0);
     }

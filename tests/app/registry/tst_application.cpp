@@ -237,6 +237,33 @@ private slots:
         QCOMPARE(pending->count(), 0);
     }
 
+    // The call request carries the number as one escaped value; QML's null for the device means
+    // the selected one.
+    void callRequestFromTheSelectedDevice_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QVariant>("device");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no device") << "0701" << QVariant() << QByteArray("exten=0701");
+        QTest::newRow("null device")
+            << "0702" << QVariant::fromValue(nullptr) << QByteArray("exten=0702");
+        QTest::newRow("empty device") << "0703" << QVariant(QString()) << QByteArray("exten=0703");
+        QTest::newRow("form field in the number")
+            << "112&account_id=7" << QVariant() << QByteArray("exten=112%26account_id%3D7");
+    }
+    void callRequestFromTheSelectedDevice()
+    {
+        QFETCH(QString, number);
+        QFETCH(QVariant, device);
+        QFETCH(QByteArray, body);
+        QTRY_VERIFY(models().selectedPhoneDevice());
+        const QString callPath = u"/account/501/call"_qs;
+        const int before = int(m_exchange.requests("POST", callPath).size());
+        m_app.modules()->calls()->call(number, device);
+        QTRY_COMPARE(m_exchange.requests("POST", callPath).size(), before + 1);
+        QCOMPARE(m_exchange.requests("POST", callPath).constLast().body, body);
+    }
+
     void otherProcessesMaySendOnlyCallsAndHangups_data()
     {
         QTest::addColumn<QJsonObject>("message");
@@ -245,6 +272,10 @@ private slots:
         QTest::newRow("hangup") << QJsonObject{{"type", "hangup"}, {"data", QString()}} << true;
         QTest::newRow("login") << QJsonObject{{"type", "login"}, {"data", "a__sep__b"}} << false;
         QTest::newRow("call without number") << QJsonObject{{"type", "call"}} << false;
+        QTest::newRow("call with form fields")
+            << QJsonObject{{"type", "call"}, {"data", "112%26account_id%3D7"}} << false;
+        QTest::newRow("call with markup")
+            << QJsonObject{{"type", "call"}, {"data", "%3Cs%3E0701%3C%2Fs%3E0702"}} << false;
         QTest::newRow("no object") << QJsonObject{} << false;
     }
 
