@@ -101,6 +101,11 @@ void websocketWorker::initialize()
     // Qt 6.4 names the error signal "error".
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             &websocketWorker::socketError);
+    applyMaxFrameSize();
+    connect(m_socket, &QWebSocket::disconnected, this, [this] {
+        if (m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            dropFrame(u"message too large"_qs, m_maxFrameSize);
+    });
     connect(m_socket, &QWebSocket::disconnected, this, &websocketWorker::socketDisconnected);
     connect(m_socket, &QWebSocket::connected, this, &websocketWorker::heartbeat);
     connect(m_socket, &QWebSocket::bytesWritten, this, &websocketWorker::heartbeat);
@@ -109,6 +114,21 @@ void websocketWorker::initialize()
     connect(m_socket, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
         emit connectedChanged(state == QAbstractSocket::ConnectedState);
     });
+}
+
+void websocketWorker::setMaxFrameSize(qsizetype bytes)
+{
+    m_maxFrameSize = bytes;
+    applyMaxFrameSize();
+}
+
+// Qt would otherwise buffer a message of up to 2 GiB before handing it over.
+void websocketWorker::applyMaxFrameSize()
+{
+    if (!m_socket)
+        return;
+    m_socket->setMaxAllowedIncomingFrameSize(quint64(m_maxFrameSize));
+    m_socket->setMaxAllowedIncomingMessageSize(quint64(m_maxFrameSize));
 }
 
 void websocketWorker::initConnection()

@@ -32,8 +32,8 @@ public:
     explicit websocketWorker(QObject *parent = nullptr);
 
     void authenticate();
-    // Frames above this size are dropped unread.
-    void setMaxFrameSize(qsizetype bytes) { m_maxFrameSize = bytes; }
+    // A message above this size ends the connection while it arrives, before it fills memory.
+    void setMaxFrameSize(qsizetype bytes);
     QUrl feedUrl() const { return m_feedUrl; }
 
 public slots:
@@ -112,6 +112,7 @@ private slots:
 
 private:
     QUrl connectionUrl() const;
+    void applyMaxFrameSize();
     void readEvents(QStringView frame);
     void readClose(QStringView frame);
     void dropFrame(const QString &reason, qsizetype size);

@@ -47,6 +47,7 @@ private slots:
     void authenticatesWhenOpened();
     void frames_data();
     void frames();
+    void oversizedMessageEndsTheConnection();
     void unauthorizedCloseFrame();
     void refusesWithoutTokenOrConnection();
     void feedAddressFromEnvironment();
@@ -141,7 +142,6 @@ void tst_feed::frames_data()
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<int>("dropped");
-    QTest::addColumn<int>("maxFrameSize");
 
     const QString calls = eventText(u"UserCalls"_qs, QJsonObject{{u"calls"_qs, QJsonObject()}});
     QTest::newRow("three events in order")
@@ -150,26 +150,23 @@ void tst_feed::frames_data()
                                         {u"Cdr"_qs, {{u"id"_qs, 7}}}})
         << QStringList{calls, eventText(u"UserStatus"_qs, {{u"id"_qs, 102}}),
                        eventText(u"Cdr"_qs, {{u"id"_qs, 7}})}
-        << 0 << 0;
+        << 0;
     QTest::newRow("name in other letter case")
-        << standInExchange::eventFrame({{u"cdr"_qs, {}}}) << QStringList() << 0 << 0;
+        << standInExchange::eventFrame({{u"cdr"_qs, {}}}) << QStringList() << 0;
     QTest::newRow("unknown name") << standInExchange::eventFrame({{u"Weather"_qs, {}}})
-                                  << QStringList() << 0 << 0;
-    QTest::newRow("keep-alive") << "h" << QStringList() << 0 << 0;
-    QTest::newRow("close, other code") << R"(c[3000,"Go away"])" << QStringList() << 0 << 0;
-    QTest::newRow("not JSON") << "a[secret-payload" << QStringList() << 1 << 0;
+                                  << QStringList() << 0;
+    QTest::newRow("keep-alive") << "h" << QStringList() << 0;
+    QTest::newRow("close, other code") << R"(c[3000,"Go away"])" << QStringList() << 0;
+    QTest::newRow("not JSON") << "a[secret-payload" << QStringList() << 1;
     QTest::newRow("truncated") << R"(a["[\"Cdr\",{\"note\":\"secret-payload\"}]")" << QStringList()
-                               << 1 << 0;
-    QTest::newRow("element not a string") << "a[5]" << QStringList() << 1 << 0;
-    QTest::newRow("name not a string") << R"(a["[5,{}]"])" << QStringList() << 1 << 0;
+                               << 1;
+    QTest::newRow("element not a string") << "a[5]" << QStringList() << 1;
+    QTest::newRow("name not a string") << R"(a["[5,{}]"])" << QStringList() << 1;
     QTest::newRow("payload not an object")
-        << R"(a["[\"Cdr\",\"secret-payload\"]"])" << QStringList() << 1 << 0;
+        << R"(a["[\"Cdr\",\"secret-payload\"]"])" << QStringList() << 1;
     QTest::newRow("bad event beside a good one")
-        << R"(a["[\"Cdr\"]","[\"UserCalls\",{\"calls\":{}}]"])" << QStringList{calls} << 1 << 0;
-    QTest::newRow("close frame not JSON") << "c[secret-payload" << QStringList() << 1 << 0;
-    QTest::newRow("oversized") << standInExchange::eventFrame(
-                                      {{u"Cdr"_qs, {{u"note"_qs, QString(200, u'x')}}}})
-                               << QStringList() << 1 << 100;
+        << R"(a["[\"Cdr\"]","[\"UserCalls\",{\"calls\":{}}]"])" << QStringList{calls} << 1;
+    QTest::newRow("close frame not JSON") << "c[secret-payload" << QStringList() << 1;
 }
 
 // Every frame is a sign of life; events arrive in order, anything unusable is dropped with a log
@@ -177,10 +174,7 @@ void tst_feed::frames_data()
 void tst_feed::frames()
 {
     QFETCH(QString, frame);
-    QFETCH(int, maxFrameSize);
     websocketWorker worker;
-    if (maxFrameSize > 0)
-        worker.setMaxFrameSize(maxFrameSize);
     connectWorker(worker);
     QSignalSpy refused(&worker, &websocketWorker::authorizationFailed);
 
@@ -196,6 +190,21 @@ void tst_feed::frames()
     QVERIFY(!zov::test::loggedText().contains(u"secret"_qs));
     QCOMPARE(refused.count(), 0);
     QCOMPARE(m_exchange->feedClientCount(), 1);
+}
+
+// A message above the limit ends the connection while it arrives: Qt never buffers it whole.
+void tst_feed::oversizedMessageEndsTheConnection()
+{
+    websocketWorker worker;
+    connectWorker(worker);
+    worker.setMaxFrameSize(100);
+    QSignalSpy closed(m_exchange.get(), &standInExchange::feedClientDisconnected);
+    m_exchange->sendFrame(
+        standInExchange::eventFrame({{u"Cdr"_qs, {{u"note"_qs, QString(200, u'x')}}}}));
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(m_events.isEmpty());
+    QCOMPARE(loggedData(u"dropped feed frame"_qs),
+             QStringList{u"message too large (100 characters)"_qs});
 }
 
 void tst_feed::unauthorizedCloseFrame()
