@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <unistd.h>
 
 namespace {
@@ -85,42 +86,49 @@ bool QtLocalPeer::sendMessage(const QString &message, int timeout)
     return written && answered && socket.read(3) == "ack";
 }
 
+// Each connection is read as its bytes arrive, so a process that connects and sends nothing
+// never holds up the GUI thread; one that does not finish within the receive time-out is dropped.
 void QtLocalPeer::receiveConnection()
 {
-    QLocalSocket *socket = m_server->nextPendingConnection();
-    if (!socket)
-        return;
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        auto *deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
+            qWarning("QtLocalPeer: Message reception failed, no complete message in time");
+            socket->abort();
+            socket->deleteLater();
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        deadline->start(m_receiveTimeout);
+        readMessage(socket);
+    }
+}
 
-    while (socket->bytesAvailable() < qint64(sizeof(quint32))) {
-        if (!socket->isValid())
-            return;
-        socket->waitForReadyRead(1000);
-    }
-    QDataStream in(socket);
-    quint32 remaining = 0;
-    in >> remaining;
-    if (remaining > maxMessageSize) {
+void QtLocalPeer::readMessage(QLocalSocket *socket)
+{
+    // The frame is a QDataStream byte array: its length, then the bytes.
+    if (socket->property("answered").toBool() || socket->bytesAvailable() < qint64(sizeof(quint32)))
+        return;
+    QByteArray head = socket->peek(sizeof(quint32));
+    quint32 size = 0;
+    QDataStream(head) >> size;
+    if (size == 0xFFFFFFFF)
+        size = 0; // a null byte array
+    if (size > maxMessageSize) {
         qWarning("QtLocalPeer: Message reception failed, message too large");
-        delete socket;
+        socket->abort();
+        socket->deleteLater();
         return;
     }
-    QByteArray text;
-    text.reserve(remaining);
-    while (remaining > 0) {
-        const QByteArray part = socket->read(remaining);
-        if (part.isEmpty() && socket->state() != QLocalSocket::ConnectedState &&
-            socket->bytesAvailable() == 0) {
-            qWarning("QtLocalPeer: Message reception failed %s", qPrintable(socket->errorString()));
-            delete socket;
-            return;
-        }
-        text += part;
-        remaining -= quint32(part.size());
-        // A sender that announced more than it sends: go on with what came.
-        if (remaining > 0 && !socket->waitForReadyRead(2000) && socket->bytesAvailable() == 0)
-            break;
-    }
+    if (socket->bytesAvailable() < qint64(sizeof(quint32)) + size)
+        return;
+    socket->skip(sizeof(quint32));
+    const QByteArray text = socket->read(size);
+    socket->setProperty("answered", true);
     socket->write("ack", 3);
-    socket->waitForBytesWritten(1000);
     emit messageReceived(QString::fromUtf8(text), socket);
+    // The sender closes once it has read the answer; the deadline frees the socket otherwise.
+    socket->flush();
+    socket->disconnectFromServer();
 }

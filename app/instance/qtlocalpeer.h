@@ -5,6 +5,9 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <chrono>
+
+class QLocalSocket;
 
 // One end of the single-instance channel for one peer id. The lock file tells whether a process
 // holds the id; the holder listens on a local socket named after the id and answers each
@@ -21,6 +24,8 @@ public:
     // now holds the lock and listens.
     bool isClient();
     bool sendMessage(const QString &message, int timeout);
+    // How long a connection may take to deliver its message before it is dropped.
+    void setReceiveTimeout(std::chrono::milliseconds timeout) { m_receiveTimeout = timeout; }
 
     // "qtsingleapplication-<checksum of the text>-<user id>", both in lower-case hexadecimal.
     static QString appSessionId(const QString &appId);
@@ -34,6 +39,10 @@ private slots:
     void receiveConnection();
 
 private:
+    // Reads what has arrived; answers and frees the socket once the message is whole.
+    void readMessage(QLocalSocket *socket);
+
+    std::chrono::milliseconds m_receiveTimeout{5000};
     QString m_id;
     QString m_socketName;
     QLocalServer *m_server = nullptr;

@@ -1,12 +1,17 @@
 #include "instance/qtlocalpeer.h"
 #include "instance/qtlockedfile.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using SharedTools::QtLockedFile;
@@ -104,6 +109,35 @@ private slots:
         QTRY_VERIFY(m_holder->canReadLine());
         QCOMPARE(m_holder->readLine().trimmed(),
                  QStringLiteral("message %1 %2").arg(text.size()).arg(text).toUtf8());
+    }
+
+    // A local process that connects and says nothing neither holds up this thread nor keeps its
+    // socket past the receive time-out.
+    void silentConnectionIsDropped()
+    {
+        QtLocalPeer peer(nullptr, m_appId);
+        QVERIFY(!peer.isClient());
+        peer.setReceiveTimeout(std::chrono::milliseconds(100));
+        const QString name = QtLocalPeer::runtimeFolder() + QtLocalPeer::appSessionId(m_appId);
+        std::atomic<bool> droppedByPeer = false;
+        std::atomic<bool> done = false;
+        std::thread silent([&] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (socket.waitForConnected(2000))
+                droppedByPeer = socket.waitForDisconnected(2000);
+            done = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        qint64 timerAfter = -1;
+        QTimer::singleShot(20, this, [&] { timerAfter = clock.elapsed(); });
+        QTRY_VERIFY(timerAfter >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+        silent.join();
+        QVERIFY(timerAfter < 1000);
+        QVERIFY(droppedByPeer);
+        QTRY_VERIFY(peer.findChildren<QLocalSocket *>().isEmpty());
     }
 
     void lockFileIsPrivateAndHeld()
