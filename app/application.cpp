@@ -111,6 +111,8 @@ void application::init()
     setStyle(m_settings.lastSelectedStyle());
     m_engine.setNetworkAccessManagerFactory(&m_accessFactory);
     m_engine.networkAccessManager();
+    // The user interface's modules ("ui", "ui.Components", ...) sit at their folders' paths.
+    m_engine.addImportPath(QStringLiteral(":/"));
     m_engine.addImportPath(QStringLiteral(":/ui"));
     m_engine.addImportPath(QStringLiteral(":/Styles"));
     m_engine.addImportPath(QStringLiteral(":/Images"));

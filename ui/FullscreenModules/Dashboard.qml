@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls as QQC
 import Styles
-import "qrc:/ui/Components" as Components
-import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+import ui.Components as Components
+import ui.ModuleSpecificComponents.AppWindow as AppWindow
 
 // The operator dashboard of the fullscreen mode: the live calls on top; at the left the contacts
 // over one module pane, at the right the queues over the callers and history.

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Particles
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
-import "qrc:/ui/ModuleSpecificComponents/Authorization"
-import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+import ui.Components as Components
+import ui.ModuleSpecificComponents.Authorization
+import ui.ModuleSpecificComponents.AppWindow as AppWindow
 
 // The login screen, shown while the login status is not Success: the brand's logo over a form
 // with one of four panels (new user, known users, single sign-on, two-factor code).

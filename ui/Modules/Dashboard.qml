@@ -3,10 +3,10 @@ import QtQml
 import QtQuick.Layouts
 import Styles
 import zov.enums
-import "qrc:/ui/Components" as Components
-import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
-import "qrc:/ui/ModuleSpecificComponents/Calls" as CallsUi
-import "qrc:/ui/ModuleSpecificComponents/Webchat" as Webchat
+import ui.Components as Components
+import ui.ModuleSpecificComponents.AppWindow as AppWindow
+import ui.ModuleSpecificComponents.Calls as CallsUi
+import ui.ModuleSpecificComponents.Webchat as Webchat
 
 // The normal dashboard: the live calls on top, the lists column at the left and the module area
 // at the right, which shows one module screen at a time.

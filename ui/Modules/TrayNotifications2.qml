@@ -1,6 +1,6 @@
 import QtQuick
 import QtQml.Models
-import "qrc:/ui/ModuleSpecificComponents/TrayNotifications" as TrayNotifications
+import ui.ModuleSpecificComponents.TrayNotifications as TrayNotifications
 
 // The desktop notifications that the managers request through the application object: one
 // small window per request, stacked upwards from the bottom-right corner of the primary screen.

@@ -1,5 +1,5 @@
 import QtQuick
-import "qrc:/ui/ModuleSpecificComponents/AppWindow" as AppWindow
+import ui.ModuleSpecificComponents.AppWindow as AppWindow
 
 AppWindow.EmptyModule {
     objectName: "voicemailsAndRecordings"

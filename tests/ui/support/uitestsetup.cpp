@@ -40,6 +40,7 @@ QObject *uiTestSetup::prepare(QQmlEngine *engine)
     Q_UNUSED(registered);
 
     engine->addImportPath(QStringLiteral(":/Styles"));
+    engine->addImportPath(QStringLiteral(":/"));
     engine->addImportPath(QStringLiteral(":/ui"));
     QQmlContext *context = engine->rootContext();
     QObject *app = create(engine, {}, QUrl(QStringLiteral("qrc:/tests/StandIn.qml")));

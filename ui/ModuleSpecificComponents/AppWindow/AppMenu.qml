@@ -3,7 +3,7 @@ import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // The call-settings menu of the search bar: call waiting and hidden number of the own user, the
 // number shown to the called party and the phone device that places calls. It always opens on

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Styles
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // A question over the dimmed window with a "Forget my account" box; a click on the dim closes it.
 Item {

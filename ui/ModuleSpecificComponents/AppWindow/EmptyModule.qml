@@ -1,7 +1,7 @@
 import QtQuick
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // A module screen without content of its own yet: its icon and title over an empty page. It
 // carries what the dashboards expect of every module: an object name, a title and `close`.

@@ -1,7 +1,7 @@
 import QtQuick
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // "Reconnecting..." while the session has lost its connection to the service.
 Row {

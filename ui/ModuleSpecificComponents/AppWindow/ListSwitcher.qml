@@ -2,8 +2,8 @@ import QtQuick
 import QtQml
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
-import "qrc:/ui/Diagnostics.js" as Diagnostics
+import ui.Components as Components
+import "../../Diagnostics.js" as Diagnostics
 
 // The tabs above the lists column: contacts, chats, queues and calls.
 Rectangle {

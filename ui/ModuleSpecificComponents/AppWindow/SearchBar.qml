@@ -2,8 +2,8 @@ import QtQuick
 import Styles
 import zov.enums
 import zov.utility
-import "qrc:/ui/Components" as Components
-import "qrc:/ui/Diagnostics.js" as Diagnostics
+import ui.Components as Components
+import "../../Diagnostics.js" as Diagnostics
 import "PhoneNumber.js" as PhoneNumber
 
 // The search field of the top bar. It filters the lists through the models' search text, and a

@@ -4,10 +4,10 @@ import QtQuick.Layouts
 import Styles
 import zov.enums
 import zov.utility
-import "qrc:/ui/Components" as Components
-import "qrc:/ui/ModuleSpecificComponents/Contacts" as Contacts
-import "qrc:/ui/ModuleSpecificComponents/Profiles" as Profiles
-import "qrc:/ui/Diagnostics.js" as Diagnostics
+import ui.Components as Components
+import ui.ModuleSpecificComponents.Contacts as Contacts
+import ui.ModuleSpecificComponents.Profiles as Profiles
+import "../../Diagnostics.js" as Diagnostics
 
 // The menu at the left of the window: the own user's avatar and profiles, the items that open
 // the modules, the operator mode, help, logout and exit. The dashboards open the screen of the

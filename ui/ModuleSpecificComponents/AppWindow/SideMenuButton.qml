@@ -1,7 +1,7 @@
 import QtQuick
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // An item of the side menu's column: an icon with a tip, checked while it is the selected item,
 // with the unread counters given as `counters` at its top-right corner.

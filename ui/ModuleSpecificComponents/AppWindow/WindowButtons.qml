@@ -1,8 +1,8 @@
 import QtQuick
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
-import "qrc:/ui/Diagnostics.js" as Diagnostics
+import ui.Components as Components
+import "../../Diagnostics.js" as Diagnostics
 
 // The strip along the top of the window, on the top bar and on the login screen: the
 // connection notice, the title of the shown module and the stay-on-top pin.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Styles
 import zov.enums
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // Login with an account known on this machine: the stored token logs in without a password,
 // unless there is none or it was refused.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Styles
 import zov.enums
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // First login on this machine: user name and password, or single sign-on.
 AuthPanel {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Styles
 import zov.enums
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // Single sign-on: the e-mail address goes to the identity provider in the browser.
 AuthPanel {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Styles
 import zov.enums
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // The second step of a password login for accounts with two-factor authentication. The user
 // name and password of the first step are kept here until the code is sent.

@@ -1,6 +1,6 @@
 import QtQuick
 import Styles
-import "qrc:/ui/Effects" as Effects
+import ui.Effects as Effects
 
 // A contact's round picture, or the initials while there is none.
 Item {

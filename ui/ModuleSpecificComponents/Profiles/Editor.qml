@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Styles
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // How long the checked profile stays on: until further notice (null) or for a while.
 ColumnLayout {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Styles
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // The own presence profiles to pick from; a click picks one for the time editor.
 ColumnLayout {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Styles
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // A plain notice: icon, header, a sub-header that scrolls sideways, and an optional button.
 Item {

@@ -1,7 +1,7 @@
 import QtQuick
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // One desktop notification: a frameless window in the bottom-right corner of the primary screen,
 // above the notifications that came before it. It fades in, closes by its button, by an answer

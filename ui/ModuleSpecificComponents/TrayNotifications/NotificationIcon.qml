@@ -1,7 +1,7 @@
 import QtQuick
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // The icon named by the notification, in a circle.
 Rectangle {

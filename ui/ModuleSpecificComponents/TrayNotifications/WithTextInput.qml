@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Styles
 import zov.utility
-import "qrc:/ui/Components" as Components
+import ui.Components as Components
 
 // A message with a reply field. While the field has the focus the notification stays.
 Item {
