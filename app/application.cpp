@@ -9,6 +9,7 @@
 #include "items/registercomponents.h"
 #include "languages/translationloader.h"
 #include "logger.h"
+#include "logmodulename.h"
 #include "notifications/systemtray.h"
 #include "phonedevicestatus.h"
 #include "profiletype.h"
@@ -29,7 +30,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
-#include <typeinfo>
 
 namespace zov {
 
@@ -56,7 +56,7 @@ application::application(const QString &appId, int &argc, char **argv)
             [this](SipError, int status, const QString &title, const QString &reason,
                    const QString &data) {
                 logger::instance()->error(
-                    moduleName(), QStringLiteral("sip error"),
+                    moduleName(this), QStringLiteral("sip error"),
                     QStringLiteral("title: ") + title + QStringLiteral(" reason: ") + reason +
                         QStringLiteral(" status: ") + QString::number(status) +
                         QStringLiteral(" data: ") + data);
@@ -79,11 +79,6 @@ application::~application()
 application *application::instance()
 {
     return qobject_cast<application *>(QCoreApplication::instance());
-}
-
-QString application::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
 }
 
 QString application::serverHost() const
@@ -162,7 +157,7 @@ void application::setContextProperties()
 void application::initTranslation()
 {
     const auto chosen =
-        translationLoader(*m_models.languages(), m_translator, moduleName())
+        translationLoader(*m_models.languages(), m_translator, moduleName(this))
             .load(translationLoader::defaultFolder(), m_settings.lastSelectedLanguage(),
                   translationLoader::systemLanguage());
     if (chosen)
@@ -232,9 +227,9 @@ void application::forwardAction(const pendingCmdlAction &action)
     const QString message =
         QString::fromUtf8(QJsonDocument(action.toJSON()).toJson(QJsonDocument::Compact));
     const bool sent = sendMessage(message, 5000);
-    logger::instance()->info(moduleName(), QStringLiteral("sending message to other app instance"),
-                             QStringLiteral("result: ") +
-                                 (sent ? QStringLiteral("ok") : QStringLiteral("failed")));
+    logger::instance()->info(
+        moduleName(this), QStringLiteral("sending message to other app instance"),
+        QStringLiteral("result: ") + (sent ? QStringLiteral("ok") : QStringLiteral("failed")));
     if (!sent)
         m_forwardFailed = true;
 }
@@ -254,7 +249,7 @@ void application::calltoProtocolHandler(const QUrl &url)
 void application::otherInstanceMessage(const QString &message)
 {
     // The message may carry a number; only its arrival is logged.
-    logger::instance()->info(moduleName(), QStringLiteral("app message received"),
+    logger::instance()->info(moduleName(this), QStringLiteral("app message received"),
                              QStringLiteral("size: ") + QString::number(message.size()));
     processOtherAppInstanceMessage(QJsonDocument::fromJson(message.toUtf8()).object());
 }
@@ -270,7 +265,7 @@ void application::processOtherAppInstanceMessage(const QJsonObject &value)
     const bool isCall = action->type() == QLatin1String("call") && !action->data().isEmpty();
     const bool isHangup = action->type() == QLatin1String("hangup");
     if (!isCall && !isHangup) {
-        logger::instance()->warning(moduleName(), QStringLiteral("app message rejected"));
+        logger::instance()->warning(moduleName(this), QStringLiteral("app message rejected"));
         return;
     }
     appendAction(action);
@@ -353,7 +348,7 @@ void application::restart(bool removeSettings)
                            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
                            QCoreApplication::applicationName());
         if (cache.isEmpty())
-            logger::instance()->warning(moduleName(), QStringLiteral("cache folder kept"),
+            logger::instance()->warning(moduleName(this), QStringLiteral("cache folder kept"),
                                         utility::cacheDir());
         else
             QDir(cache).removeRecursively();

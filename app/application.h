@@ -11,6 +11,7 @@
 #include "permissions.h"
 #include "registry/models.h"
 #include "registry/modules.h"
+#include "registry/notifier.h"
 #include "restapimanager.h"
 #include "saml.h"
 #include "settings.h"
@@ -30,15 +31,16 @@ namespace zov {
  * The one application object of the program. It owns every long-lived service object as a
  * member, built in this order and destroyed in the reverse one: the QML engine, the command
  * line, the connection manager, single sign-on, the REST client with its factory for the QML
- * engine, the event feed, the softphone, the permissions, the registries of lists and managers, the
- * settings, the operating-system services, the headsets, the integrations, the translator and the
- * busy light. Every class reaches them through instance(); QML through the context property
- * ZOVApplication.
+ * engine, the event feed, the softphone, the permissions, the settings, the registries of lists
+ * and managers, the operating-system services, the headsets, the integrations, the translator
+ * and the busy light. The managers are handed what they use by the manager registry, and the
+ * application itself as their notifier; the shell reaches the members through instance(), QML
+ * through the context property ZOVApplication.
  *
  * It also turns requests from outside (command line, links, a second instance) into pending
  * actions, and carries the start-up, style, notification requests, restart and proxy.
  */
-class application : public QtSingleApplication
+class application : public QtSingleApplication, public notifier
 {
     Q_OBJECT
     Q_PROPERTY(zov::connectionManager *connectionManager READ connectionManager CONSTANT)
@@ -114,14 +116,15 @@ public slots:
     void logout();
     void restart(bool removeSettings);
     void restart() { restart(false); }
-    void raiseAndActivate();
+    void raiseAndActivate() override;
     void setClipboardText(const QString &value);
     void setDefaultProxy();
     void setProxy(const QString &host, ushort port, const QString &login, const QString &password);
     void setStyle(int value);
     QVariant styleProperty(const char *category, const char *propertyName) const;
-    void showNotification(QString id, const QString &type, int timeout, const QJsonObject &data);
-    void removeNotification(const QString &id) { emit requestRemoveNotification(id); }
+    void showNotification(QString id, const QString &type, int timeout,
+                          const QJsonObject &data) override;
+    void removeNotification(const QString &id) override { emit requestRemoveNotification(id); }
     // The desktop's handler of "tel:", "callto:" and "sip:" links: a call that waits for the
     // user's confirmation.
     void calltoProtocolHandler(const QUrl &url);
@@ -150,7 +153,6 @@ private:
     void initTranslation();
     void loadMainWindow();
     void applyProxy(const QNetworkProxy &proxy);
-    QString moduleName() const;
 
     QQmlApplicationEngine m_engine;
     commandLine m_commandLine;
@@ -161,9 +163,10 @@ private:
     zov::websocket m_websocket;
     zov::sip m_sip;
     zov::permissions m_permissions{m_restAPIManager};
-    zov::models m_models;
-    zov::modules m_modules;
     zov::settings m_settings;
+    zov::models m_models{m_restAPIManager};
+    zov::modules m_modules{{m_restAPIManager, m_connectionManager, m_settings, m_saml, m_websocket,
+                            m_permissions, m_models, *this}};
     zov::osServices m_osServices;
     zov::headsetsManager m_headsetsManager;
     zov::integrations m_integrations;

@@ -1,16 +1,16 @@
 #include "audiopreferences.h"
 
-#include "application.h"
 #include "audiodevice.h"
-#include "registry/models.h"
+#include "models.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
 
 namespace zov {
 
-audioPreferences::audioPreferences(QObject *parent)
+audioPreferences::audioPreferences(models &registry, QObject *parent)
     : QObject(parent)
+    , m_registry(registry)
 {
     updateDevices();
 }
@@ -28,9 +28,8 @@ void audioPreferences::updateDevices()
         ringDevices << QSharedPointer<audioDevice>::create(QString::fromUtf8(device.id()),
                                                            device.description(), false, true);
     }
-    models *registry = application::instance()->models();
-    registry->audioDevices()->update(devices);
-    registry->qtRingAudioDevices()->update(ringDevices);
+    m_registry.audioDevices()->update(devices);
+    m_registry.qtRingAudioDevices()->update(ringDevices);
 }
 
 } // namespace zov

@@ -1,8 +1,6 @@
 #include "call.h"
 
-#include "application.h"
 #include "autom.h"
-#include "settings.h"
 #include "utility.h"
 
 #include <QJsonArray>
@@ -85,15 +83,14 @@ bool call::onPhoneDevices(const QStringList &deviceIds) const
     return false;
 }
 
-void call::triggerAutomations()
+void call::triggerAutomations(const zov::list &automations)
 {
     if (!m_hasRemoteParty)
         return;
     const bool incoming = m_direction == QLatin1String("IN") && !m_activeChannel;
     const bool outgoing = m_direction == QLatin1String("OUT");
     const auto variables = automationVariables();
-    list *automations = application::instance()->settings()->qmlSelectedUserLocal()->automations();
-    for (const auto &item : automations->items()) {
+    for (const auto &item : automations.items()) {
         const auto automation = item.objectCast<zovPref::autom>();
         if (!automation || m_triggeredAutomationIds.contains(automation->id()))
             continue;
@@ -109,12 +106,9 @@ void call::triggerAutomations()
 
 bool call::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"direction"))
-        m_direction = utility::parseString(json.value(u"direction"));
-    if (json.contains(u"did"))
-        m_did = utility::parseString(json.value(u"did"));
-    if (json.contains(u"diversion"))
-        m_diversion = utility::parseString(json.value(u"diversion"));
+    readString(json, u"direction", m_direction);
+    readString(json, u"did", m_did);
+    readString(json, u"diversion", m_diversion);
     if (json.contains(u"remote")) {
         const QJsonObject first = json.value(u"remote").toArray().first().toObject();
         m_hasRemoteParty = !first.isEmpty();

@@ -45,9 +45,10 @@ public:
     // The placeholders of the user's automations with this call's values: the dialled and
     // diversion numbers, then, when the call has a remote party, its number and name.
     QList<std::pair<QString, QString>> automationVariables() const;
-    // Runs every automation of the selected local user whose incoming- or outgoing-call trigger
-    // matches this call on one of its phone devices; each runs at most once per call.
-    void triggerAutomations();
+    // Runs every automation of `automations` (the selected local user's) whose incoming- or
+    // outgoing-call trigger matches this call on one of its phone devices; each runs at most
+    // once per call.
+    void triggerAutomations(const zov::list &automations);
 
     // Reads "direction", "did", "diversion", the channels of "local" (an "Up" channel becomes
     // the active one) and the first remote party of "remote".

@@ -1,10 +1,18 @@
 #pragma once
 
+#include "generation.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 namespace zov {
+
+class call;
+class models;
+class restAPIManager;
+class settings;
+class websocket;
 
 // The user's live calls, phone devices and outgoing numbers: it loads them when a session
 // starts, places calls from the selected phone device, and carries out the call and hang-up
@@ -16,14 +24,18 @@ class calls : public QObject
         bool transcriptionStarted READ transcriptionStarted NOTIFY transcriptionStartedChanged)
 
 public:
-    // Follows the registry's pending actions and the calls of the event feed from now on.
-    explicit calls(QObject *parent = nullptr);
+    // Follows the registry's pending actions and the calls of the event feed from now on; the
+    // settings hold the automations that new calls trigger.
+    calls(restAPIManager &rest, models &registry, websocket &feed, settings &store,
+          QObject *parent = nullptr);
 
     bool transcriptionStarted() const { return m_transcriptionStarted; }
 
 public slots:
     // Loads the phone devices, the calls, the outgoing numbers and the softphone provisioning.
     void init();
+    // Drops the answers of the run under way: the session has ended.
+    void stop() { m_runs.next(); }
     // Places a call from the selected phone device (or the given one) through the service.
     void call(const QString &number);
     void call(const QString &number, const QVariant &device);
@@ -41,8 +53,13 @@ private:
     void takePhoneDevices();
     // Brings the calls list in step with a report {"calls": {<GUID>: <call>, ...}}.
     void takeCalls(const QJsonObject &report);
-    QString moduleName() const;
+    void triggerAutomations(zov::call &call);
 
+    restAPIManager &m_rest;
+    models &m_registry;
+    settings &m_settings;
+    // Each init starts a new run; the answers of an older run are dropped.
+    generation m_runs;
     bool m_transcriptionStarted = false;
     bool m_waitingForDevice = false;
     bool m_processing = false;

@@ -1,19 +1,15 @@
 #include "channel.h"
 
-#include "utility.h"
-
 namespace zov {
 
 bool channel::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"id"))
-        setId(utility::parseString(json.value(u"id")));
-    if (json.contains(u"state"))
-        m_status = ChannelStatus::Enum(utility::parseInt(json.value(u"state")));
-    if (json.contains(u"pbx_account_id"))
-        m_phoneDeviceId = utility::parseString(json.value(u"pbx_account_id"));
-    if (json.contains(u"pjsip_callid"))
-        m_sipCallId = utility::parseInt(json.value(u"pjsip_callid"));
+    readId(json);
+    int state = m_status;
+    if (readInt(json, u"state", state))
+        m_status = ChannelStatus::Enum(state);
+    readString(json, u"pbx_account_id", m_phoneDeviceId);
+    readInt(json, u"pjsip_callid", m_sipCallId);
     emit dataChanged();
     return true;
 }

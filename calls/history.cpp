@@ -1,33 +1,34 @@
 #include "history.h"
 
-#include "application.h"
 #include "callhistory.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "models.h"
+#include "serverrequest.h"
 
 namespace zov {
 
-history::history(QObject *parent)
+history::history(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
 
 void history::init()
 {
-    models *registry = application::instance()->models();
-    if (registry->callHistory()->count() > 0) {
-        registry->setUnreadMissedCallsCount(0);
-        registry->callHistory()->clear();
+    m_runs.next();
+    if (m_registry.callHistory()->count() > 0) {
+        m_registry.setUnreadMissedCallsCount(0);
+        m_registry.callHistory()->clear();
     }
     serverRequest::load<callHistory>(
-        this, QStringLiteral("/user/call/history?limit=50&order=DESC&limit_from=0"),
-        *registry->callHistory(), QStringLiteral("items"));
+        m_rest, this, QStringLiteral("/user/call/history?limit=50&order=DESC&limit_from=0"),
+        *m_registry.callHistory(), QStringLiteral("items"), &m_runs);
 }
 
 void history::qmlResetMissedCallsCounter()
 {
-    serverRequest::send(this, QNetworkAccessManager::PostOperation,
+    serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
                         QStringLiteral("/unread/callhistory/all"));
-    application::instance()->models()->setUnreadMissedCallsCount(0);
+    m_registry.setUnreadMissedCallsCount(0);
 }
 
 } // namespace zov

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/labelleditem.h"
+#include "labelleditem.h"
 
 namespace zov {
 

@@ -19,14 +19,11 @@ QString contact::displayText() const
 
 bool contact::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"id"))
-        m_baseId = utility::parseString(json.value(u"id"));
-    if (json.contains(u"first_name"))
-        m_name = utility::parseString(json.value(u"first_name"));
-    if (json.contains(u"last_name"))
-        m_surname = utility::parseString(json.value(u"last_name"));
-    if (json.contains(u"extension"))
-        m_extension = utility::parseString(json.value(u"extension"));
+    // The list id tells users from address-book contacts; the service's id is the base id.
+    readString(json, u"id", m_baseId);
+    readString(json, u"first_name", m_name);
+    readString(json, u"last_name", m_surname);
+    readString(json, u"extension", m_extension);
     if (json.contains(u"numbers")) {
         m_numbers.clear();
         for (const QJsonValue &number : json.value(u"numbers").toArray())

@@ -1,58 +1,38 @@
 #include "contacts.h"
 
-#include "application.h"
 #include "color.h"
 #include "contact.h"
 #include "icon.h"
 #include "logger.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "logmodulename.h"
+#include "models.h"
+#include "serverrequest.h"
 #include "utility.h"
 
 #include <QJsonArray>
-#include <typeinfo>
 
 namespace zov {
 
-namespace {
-models *registry()
-{
-    return application::instance()->models();
-}
-
-// Appends the server objects to the master list as users or as address-book contacts.
-void appendContacts(const QJsonArray &objects, bool areUsers)
-{
-    list *master = registry()->contactsModel()->master();
-    for (const QJsonValue &value : objects) {
-        auto entry = QSharedPointer<contact>::create();
-        entry->parseFromJSON(value.toObject());
-        entry->setIsUser(areUsers);
-        master->append(entry);
-    }
-}
-} // namespace
-
-contacts::contacts(QObject *parent)
+contacts::contacts(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
-
-QString contacts::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
-}
 
 void contacts::init()
 {
-    logger::instance()->info(moduleName(), QStringLiteral("app initialization"));
-    serverRequest::get(this, QStringLiteral("/color"), [this](const QJsonDocument &reply) {
-        serverRequest::sync<color>(*registry()->colors(), serverRequest::arrayOf(reply));
-        serverRequest::get(this,
-                           QStringLiteral("/combifetch?read_user[]=profiles&read_user[]=avatars"
-                                          "&read_user[]=fields&read_user[]=schedules"
-                                          "&read_user[]=unread&browse_icons[]=svg"),
-                           [this](const QJsonDocument &ownReply) { takeOwnUser(ownReply); });
-    });
+    m_runs.next();
+    logger::instance()->info(moduleName(this), QStringLiteral("app initialization"));
+    serverRequest::get(
+        m_rest, this, QStringLiteral("/color"), m_runs.guard([this](const QJsonDocument &reply) {
+            serverRequest::sync<color>(*m_registry.colors(), serverRequest::arrayOf(reply));
+            serverRequest::get(
+                m_rest, this,
+                QStringLiteral("/combifetch?read_user[]=profiles&read_user[]=avatars"
+                               "&read_user[]=fields&read_user[]=schedules"
+                               "&read_user[]=unread&browse_icons[]=svg"),
+                m_runs.guard([this](const QJsonDocument &ownReply) { takeOwnUser(ownReply); }));
+        }));
 }
 
 void contacts::takeOwnUser(const QJsonDocument &reply)
@@ -60,30 +40,41 @@ void contacts::takeOwnUser(const QJsonDocument &reply)
     const QJsonObject object = reply.object();
     if (object.contains(u"user"))
         m_ownUserId = utility::parseString(object.value(u"user").toObject().value(u"id"));
-    serverRequest::sync<icon>(*registry()->iconList(),
+    serverRequest::sync<icon>(*m_registry.iconList(),
                               serverRequest::arrayOf(reply, QStringLiteral("icons")));
     populate();
 }
 
 void contacts::populate()
 {
-    registry()->contactsModel()->clear();
+    m_registry.contactsModel()->clear();
     m_usersRead = false;
     m_contactsRead = false;
-    serverRequest::get(this,
+    serverRequest::get(m_rest, this,
                        QStringLiteral("/combifetch?browse_users[]=profiles"
                                       "&browse_users[]=current_schedules&browse_users[]=fields"),
-                       [this](const QJsonDocument &reply) { takeUsers(reply); });
-    serverRequest::get(this, QStringLiteral("/user/contacts?limit=5000"),
-                       [this](const QJsonDocument &reply) { takeContacts(reply); });
+                       m_runs.guard([this](const QJsonDocument &reply) { takeUsers(reply); }));
+    serverRequest::get(m_rest, this, QStringLiteral("/user/contacts?limit=5000"),
+                       m_runs.guard([this](const QJsonDocument &reply) { takeContacts(reply); }));
+}
+
+void contacts::appendContacts(const QJsonArray &objects, bool areUsers)
+{
+    list *master = m_registry.contactsModel()->master();
+    for (const QJsonValue &value : objects) {
+        auto entry = QSharedPointer<contact>::create();
+        entry->parseFromJSON(value.toObject());
+        entry->setIsUser(areUsers);
+        master->append(entry);
+    }
 }
 
 void contacts::takeUsers(const QJsonDocument &reply)
 {
     appendContacts(serverRequest::arrayOf(reply, QStringLiteral("users")), true);
     if (!m_ownUserId.isEmpty())
-        registry()->setOwnUser(m_ownUserId + QStringLiteral("_user"));
-    registry()->updateUnreadCounters();
+        m_registry.setOwnUser(m_ownUserId + QStringLiteral("_user"));
+    m_registry.updateUnreadCounters();
     m_usersRead = true;
     checkInitialized();
 }
@@ -99,7 +90,7 @@ void contacts::checkInitialized()
 {
     if (!m_usersRead || !m_contactsRead)
         return;
-    registry()->contactsModel()->sortAndUpdate(false);
+    m_registry.contactsModel()->sortAndUpdate(false);
     emit initialized();
 }
 

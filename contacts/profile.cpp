@@ -1,15 +1,11 @@
 #include "profile.h"
 
-#include "utility.h"
-
 namespace zov {
 
 bool profile::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"id"))
-        setId(utility::parseString(json.value(u"id")));
-    if (json.contains(u"user_id"))
-        m_userId = utility::parseString(json.value(u"user_id"));
+    readId(json);
+    readString(json, u"user_id", m_userId);
     emit dataChanged();
     return true;
 }

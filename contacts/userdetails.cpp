@@ -1,16 +1,18 @@
 #include "userdetails.h"
 
-#include "registry/serverrequest.h"
+#include "serverrequest.h"
 
 namespace zov {
 
-userDetails::userDetails(QObject *parent)
+userDetails::userDetails(restAPIManager &rest, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
 {}
 
 void userDetails::init()
 {
-    serverRequest::get(this, QStringLiteral("/user/avatar"), {});
+    m_runs.next();
+    serverRequest::get(m_rest, this, QStringLiteral("/user/avatar"));
 }
 
 } // namespace zov

@@ -1,5 +1,7 @@
 #include "listitem.h"
 
+#include "utility.h"
+
 #include <QJSEngine>
 
 namespace zov {
@@ -54,6 +56,54 @@ void listItem::setDisplayIconName(const QString &name)
 void listItem::removeFromSourceModel()
 {
     emit selfRemoveItem();
+}
+
+bool listItem::readId(const QJsonObject &json, QStringView key)
+{
+    if (!json.contains(key))
+        return false;
+    setId(utility::parseString(json.value(key)));
+    return true;
+}
+
+bool listItem::readString(const QJsonObject &json, QStringView key, QString &target)
+{
+    if (!json.contains(key))
+        return false;
+    target = utility::parseString(json.value(key));
+    return true;
+}
+
+bool listItem::readBool(const QJsonObject &json, QStringView key, bool &target)
+{
+    if (!json.contains(key))
+        return false;
+    target = utility::parseBool(json.value(key));
+    return true;
+}
+
+bool listItem::readInt(const QJsonObject &json, QStringView key, int &target)
+{
+    if (!json.contains(key))
+        return false;
+    target = utility::parseInt(json.value(key));
+    return true;
+}
+
+bool listItem::readDouble(const QJsonObject &json, QStringView key, double &target)
+{
+    if (!json.contains(key))
+        return false;
+    target = utility::parseDouble(json.value(key));
+    return true;
+}
+
+bool listItem::readDateTime(const QJsonObject &json, QStringView key, QDateTime &target)
+{
+    if (!json.contains(key))
+        return false;
+    target = utility::parseDateTime(json.value(key));
+    return true;
 }
 
 } // namespace zov

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
 #include <QSharedPointer>
+#include <QStringView>
 
 namespace zov {
 
@@ -42,6 +44,19 @@ public:
 
 public slots:
     void removeFromSourceModel();
+
+protected:
+    // Typed readers of a server object for parseFromJSON. Each takes the key's value only when
+    // the key is there, so an object that names some fields keeps the others, and reads it as
+    // the utility's parse* helpers do: a mistyped value yields their fallback. True when the
+    // key was there.
+    bool readId(const QJsonObject &json, QStringView key = u"id");
+    static bool readString(const QJsonObject &json, QStringView key, QString &target);
+    static bool readBool(const QJsonObject &json, QStringView key, bool &target);
+    static bool readInt(const QJsonObject &json, QStringView key, int &target);
+    static bool readDouble(const QJsonObject &json, QStringView key, double &target);
+    // An ISO 8601 date and time.
+    static bool readDateTime(const QJsonObject &json, QStringView key, QDateTime &target);
 
 signals:
     void dataChanged();

@@ -1,6 +1,13 @@
 #include "logmodulename.h"
 
+#include <typeinfo>
+
 namespace zov {
+
+QString moduleName(const QObject *object)
+{
+    return QString::fromLatin1(typeid(*object).name());
+}
 
 logModuleName::logModuleName(QObject *parent)
     : listItem(parent)

@@ -4,6 +4,9 @@
 
 namespace zov {
 
+// The name under which an object's class logs: the same text for every object of one class.
+QString moduleName(const QObject *object);
+
 // One entry of the log reader's module filter; its id is the module name.
 class logModuleName : public listItem
 {

@@ -1,21 +1,14 @@
 #include "chat.h"
 
-#include "utility.h"
-
 namespace zov {
 
 bool chat::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"id"))
-        setId(utility::parseString(json.value(u"id")));
-    if (json.contains(u"name"))
-        m_name = utility::parseString(json.value(u"name"));
-    if (json.contains(u"folder"))
-        m_folder = utility::parseString(json.value(u"folder"));
-    if (json.contains(u"bot"))
-        m_isBot = utility::parseBool(json.value(u"bot"));
-    if (json.contains(u"last_message_created"))
-        m_lastMessageCreated = utility::parseDateTime(json.value(u"last_message_created"));
+    readId(json);
+    readString(json, u"name", m_name);
+    readString(json, u"folder", m_folder);
+    readBool(json, u"bot", m_isBot);
+    readDateTime(json, u"last_message_created", m_lastMessageCreated);
     emit dataChanged();
     return true;
 }

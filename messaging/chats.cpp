@@ -1,27 +1,35 @@
 #include "chats.h"
 
-#include "application.h"
 #include "chat.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "models.h"
+#include "serverrequest.h"
 
 namespace zov {
 
 namespace {
-models *registry()
+QSharedPointer<chat> chatAt(models &registry, int row)
 {
-    return application::instance()->models();
-}
-
-QSharedPointer<chat> chatAt(int row)
-{
-    return registry()->chats()->at(row).objectCast<chat>();
+    return registry.chats()->at(row).objectCast<chat>();
 }
 } // namespace
 
-chats::chats(QObject *parent)
+chats::chats(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
-{}
+    , m_rest(rest)
+    , m_registry(registry)
+{
+    listProxy *visible = m_registry.visibleChats();
+    visible->setLessThanFunction([this](const QModelIndex &left, const QModelIndex &right) {
+        return chatLessThan(left, right);
+    });
+    visible->setFilterFunction([this](int row) { return chatsFilter(row); });
+}
+
+chats::~chats()
+{
+    m_registry.visibleChats()->setFilterFunction({});
+    m_registry.visibleChats()->setLessThanFunction({});
+}
 
 void chats::setIsModuleVisible(bool visible)
 {
@@ -33,28 +41,29 @@ void chats::setIsModuleVisible(bool visible)
 
 void chats::init()
 {
-    serverRequest::load<chat>(this, QStringLiteral("/user/chat/rooms"), *registry()->chats(),
-                              QStringLiteral("rooms"));
+    m_runs.next();
+    serverRequest::load<chat>(m_rest, this, QStringLiteral("/user/chat/rooms"), *m_registry.chats(),
+                              QStringLiteral("rooms"), &m_runs);
 }
 
 void chats::qmlStartChatWithSingleUser(const QString &contactId)
 {
-    if (const auto room = registry()->chats()->find(contactId).objectCast<chat>()) {
-        registry()->setSelectedChat(room);
+    if (const auto room = m_registry.chats()->find(contactId).objectCast<chat>()) {
+        m_registry.setSelectedChat(room);
         emit openView();
     }
 }
 
 bool chats::chatsFilter(int row) const
 {
-    const auto room = chatAt(row);
-    return room && room->name().contains(registry()->searchText(), Qt::CaseInsensitive);
+    const auto room = chatAt(m_registry, row);
+    return room && room->name().contains(m_registry.searchText(), Qt::CaseInsensitive);
 }
 
 bool chats::chatLessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const auto l = chatAt(left.row());
-    const auto r = chatAt(right.row());
+    const auto l = chatAt(m_registry, left.row());
+    const auto r = chatAt(m_registry, right.row());
     if (!l || !r)
         return false;
     if (l->isBot() != r->isBot())

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "generation.h"
+
 #include <QModelIndex>
 #include <QObject>
 
 namespace zov {
+
+class models;
+class restAPIManager;
 
 // The user's chat rooms: loading, ordering and filtering them for the chat screens.
 class chats : public QObject
@@ -13,7 +18,10 @@ class chats : public QObject
                    isModuleVisibleChanged)
 
 public:
-    explicit chats(QObject *parent = nullptr);
+    // Sets the filter and the order of the registry's visible chats, and takes them back when
+    // it goes.
+    chats(restAPIManager &rest, models &registry, QObject *parent = nullptr);
+    ~chats() override;
 
     // Whether the chat screen is shown; the dashboards write it.
     bool isModuleVisible() const { return m_isModuleVisible; }
@@ -28,6 +36,8 @@ public:
 public slots:
     // (Re)loads the chat rooms; each run of the session start chain calls it.
     void init();
+    // Drops the answers of the run under way: the session has ended.
+    void stop() { m_runs.next(); }
     // Opens the chat with that contact, when there is one.
     void qmlStartChatWithSingleUser(const QString &contactId);
 
@@ -37,6 +47,10 @@ signals:
     void isModuleVisibleChanged();
 
 private:
+    restAPIManager &m_rest;
+    models &m_registry;
+    // Each init starts a new run; the answers of an older run are dropped.
+    generation m_runs;
     bool m_isModuleVisible = false;
 };
 

@@ -1,20 +1,22 @@
 #include "messagetemplates.h"
 
-#include "application.h"
 #include "messagetemplate.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "models.h"
+#include "serverrequest.h"
 
 namespace zov {
 
-messageTemplates::messageTemplates(QObject *parent)
+messageTemplates::messageTemplates(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
 
 void messageTemplates::init()
 {
-    serverRequest::load<messageTemplate>(this, QStringLiteral("/user/messagetemplate"),
-                                         *application::instance()->models()->messageTemplates());
+    m_runs.next();
+    serverRequest::load<messageTemplate>(m_rest, this, QStringLiteral("/user/messagetemplate"),
+                                         *m_registry.messageTemplates(), {}, &m_runs);
 }
 
 } // namespace zov

@@ -1,27 +1,28 @@
 #include "recordings.h"
 
-#include "application.h"
+#include "models.h"
 #include "recording.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "serverrequest.h"
 
 namespace zov {
 
-recordings::recordings(QObject *parent)
+recordings::recordings(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
 
 void recordings::init()
 {
-    models *registry = application::instance()->models();
-    if (registry->recordings()->count() > 0) {
-        registry->setUnreadRecordingsCount(0);
-        registry->recordings()->clear();
+    m_runs.next();
+    if (m_registry.recordings()->count() > 0) {
+        m_registry.setUnreadRecordingsCount(0);
+        m_registry.recordings()->clear();
     }
-    serverRequest::load<recording>(this,
+    serverRequest::load<recording>(m_rest, this,
                                    QStringLiteral("/user/recordings?limit=50&order=DESC"
                                                   "&limit_from=0&search="),
-                                   *registry->recordings(), QStringLiteral("items"));
+                                   *m_registry.recordings(), QStringLiteral("items"), &m_runs);
 }
 
 } // namespace zov

@@ -1,8 +1,7 @@
 #include "voicemails.h"
 
-#include "application.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "models.h"
+#include "serverrequest.h"
 #include "utility.h"
 #include "voicemail.h"
 
@@ -10,33 +9,36 @@
 
 namespace zov {
 
-voicemails::voicemails(QObject *parent)
+voicemails::voicemails(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
 
 void voicemails::init()
 {
-    models *registry = application::instance()->models();
-    registry->voicemails()->clear();
+    m_runs.next();
+    m_registry.voicemails()->clear();
     serverRequest::get(
-        this, QStringLiteral("/user/mailbox"), [this, registry](const QJsonDocument &reply) {
+        m_rest, this, QStringLiteral("/user/mailbox"),
+        m_runs.guard([this](const QJsonDocument &reply) {
             for (const QJsonValue &mailbox : serverRequest::arrayOf(reply)) {
                 const QString id = utility::parseString(mailbox.toObject().value(u"id"));
                 serverRequest::get(
-                    this,
-                    QStringLiteral("/mailbox/") + id +
+                    m_rest, this,
+                    QStringLiteral("/mailbox/") + QString::fromLatin1(utility::escape(id)) +
                         QStringLiteral("/voicemail?limit=50&order=DESC&limit_from=0"),
-                    [registry](const QJsonDocument &page) {
+                    m_runs.guard([this](const QJsonDocument &page) {
                         for (const QJsonValue &value :
                              serverRequest::arrayOf(page, QStringLiteral("items"))) {
                             auto entry = QSharedPointer<voicemail>::create();
                             entry->parseFromJSON(value.toObject());
-                            registry->voicemails()->append(entry);
+                            m_registry.voicemails()->append(entry);
                         }
-                    });
+                    }));
             }
-            registry->updateUnreadCounters();
-        });
+            m_registry.updateUnreadCounters();
+        }));
 }
 
 } // namespace zov

@@ -1,25 +1,25 @@
 #include "omnigroups.h"
 
-#include "application.h"
 #include "logger.h"
+#include "logmodulename.h"
+#include "models.h"
 #include "omnigroup.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
-
-#include <typeinfo>
+#include "serverrequest.h"
 
 namespace zov {
 
-omnigroups::omnigroups(QObject *parent)
+omnigroups::omnigroups(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
 
 void omnigroups::init()
 {
-    logger::instance()->info(QString::fromLatin1(typeid(*this).name()),
-                             QStringLiteral("initiating omnigroups"));
-    serverRequest::load<omnigroup>(this, QStringLiteral("/user/omnigroup"),
-                                   *application::instance()->models()->omnigroups());
+    m_runs.next();
+    logger::instance()->info(moduleName(this), QStringLiteral("initiating omnigroups"));
+    serverRequest::load<omnigroup>(m_rest, this, QStringLiteral("/user/omnigroup"),
+                                   *m_registry.omnigroups(), {}, &m_runs);
 }
 
 } // namespace zov

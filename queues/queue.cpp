@@ -1,7 +1,5 @@
 #include "queue.h"
 
-#include "utility.h"
-
 namespace zov {
 
 void queue::setLoggedIn(bool loggedIn)
@@ -19,14 +17,10 @@ bool queue::containsText(const QString &text) const
 
 bool queue::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"id"))
-        setId(utility::parseString(json.value(u"id")));
-    if (json.contains(u"name"))
-        m_name = utility::parseString(json.value(u"name"));
-    if (json.contains(u"extension"))
-        m_number = utility::parseString(json.value(u"extension"));
-    if (json.contains(u"hidden"))
-        m_isHidden = utility::parseBool(json.value(u"hidden"));
+    readId(json);
+    readString(json, u"name", m_name);
+    readString(json, u"extension", m_number);
+    readBool(json, u"hidden", m_isHidden);
     emit dataChanged();
     return true;
 }

@@ -1,25 +1,19 @@
 #include "queuecaller.h"
 
-#include "application.h"
 #include "queue.h"
-#include "registry/models.h"
-#include "utility.h"
 
 namespace zov {
 
-bool queueCaller::loggedInQueue() const
+bool queueCaller::loggedInQueue(const zov::list &queues) const
 {
-    const auto owner =
-        application::instance()->models()->queues()->find(m_queueId).objectCast<queue>();
+    const auto owner = queues.find(m_queueId).objectCast<queue>();
     return owner && owner->loggedIn();
 }
 
 bool queueCaller::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"id"))
-        setId(utility::parseString(json.value(u"id")));
-    if (json.contains(u"queue_id"))
-        m_queueId = utility::parseString(json.value(u"queue_id"));
+    readId(json);
+    readString(json, u"queue_id", m_queueId);
     emit dataChanged();
     return true;
 }

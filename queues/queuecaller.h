@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listitem.h"
+#include "list.h"
 
 namespace zov {
 
@@ -14,8 +14,8 @@ public:
     queueCaller() = default;
 
     QString queueId() const { return m_queueId; }
-    // The caller's queue is in the registry and the own user is a member of it.
-    bool loggedInQueue() const;
+    // The caller's queue is one of `queues` and the own user is a member of it.
+    bool loggedInQueue(const zov::list &queues) const;
 
     // Reads "id" and "queue_id" when present.
     bool parseFromJSON(const QJsonObject &json) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/serveritem.h"
+#include "serveritem.h"
 
 namespace zov {
 

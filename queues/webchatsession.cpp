@@ -1,10 +1,6 @@
 #include "webchatsession.h"
 
-#include "application.h"
-#include "contact.h"
 #include "queue.h"
-#include "registry/models.h"
-#include "utility.h"
 
 namespace zov {
 
@@ -16,27 +12,22 @@ void webchatSession::setSelected(bool selected)
     emit dataChanged();
 }
 
-bool webchatSession::isAssignedToMe() const
+bool webchatSession::isAssignedToMe(const QString &ownUserId) const
 {
-    const auto me = application::instance()->models()->ownUser();
-    return me && isReserved() && me->baseId() == m_reservedBy;
+    return !ownUserId.isEmpty() && isReserved() && ownUserId == m_reservedBy;
 }
 
-bool webchatSession::iAmMemberOfQueue() const
+bool webchatSession::iAmMemberOfQueue(const zov::list &queues) const
 {
-    const auto owner =
-        application::instance()->models()->queues()->find(m_queueId).objectCast<queue>();
+    const auto owner = queues.find(m_queueId).objectCast<queue>();
     return owner && owner->loggedIn();
 }
 
 bool webchatSession::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"id"))
-        setId(utility::parseString(json.value(u"id")));
-    if (json.contains(u"queue_id"))
-        m_queueId = utility::parseString(json.value(u"queue_id"));
-    if (json.contains(u"reserved_by"))
-        m_reservedBy = utility::parseString(json.value(u"reserved_by"));
+    readId(json);
+    readString(json, u"queue_id", m_queueId);
+    readString(json, u"reserved_by", m_reservedBy);
     emit dataChanged();
     return true;
 }

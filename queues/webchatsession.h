@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listitem.h"
+#include "list.h"
 
 namespace zov {
 
@@ -18,10 +18,10 @@ public:
     bool isSelected() const { return m_isSelected; }
     void setSelected(bool selected);
     QString queueId() const { return m_queueId; }
-    // Reserved by the own user.
-    bool isAssignedToMe() const;
-    // The own user is a member of the session's queue.
-    bool iAmMemberOfQueue() const;
+    // Reserved by the own user (by the own user's base id).
+    bool isAssignedToMe(const QString &ownUserId) const;
+    // The own user is a member of the session's queue, one of `queues`.
+    bool iAmMemberOfQueue(const zov::list &queues) const;
 
     // Reads "id", "queue_id" and "reserved_by" when present.
     bool parseFromJSON(const QJsonObject &json) override;

@@ -1,20 +1,22 @@
 #include "callflowcontrol.h"
 
-#include "application.h"
 #include "cfc.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "models.h"
+#include "serverrequest.h"
 
 namespace zov {
 
-callFlowControl::callFlowControl(QObject *parent)
+callFlowControl::callFlowControl(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
 
 void callFlowControl::init()
 {
-    serverRequest::load<cfc>(this, QStringLiteral("/company/cfc"),
-                             *application::instance()->models()->cfc());
+    m_runs.next();
+    serverRequest::load<cfc>(m_rest, this, QStringLiteral("/company/cfc"), *m_registry.cfc(), {},
+                             &m_runs);
 }
 
 } // namespace zov

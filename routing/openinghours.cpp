@@ -1,14 +1,15 @@
 #include "openinghours.h"
 
-#include "application.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "models.h"
+#include "serverrequest.h"
 #include "timebasedrouting.h"
 
 namespace zov {
 
-openingHours::openingHours(QObject *parent)
+openingHours::openingHours(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
 
 void openingHours::setIsModuleVisible(bool visible)
@@ -21,8 +22,9 @@ void openingHours::setIsModuleVisible(bool visible)
 
 void openingHours::init()
 {
-    serverRequest::load<timeBasedRouting>(this, QStringLiteral("/user/tbr"),
-                                          *application::instance()->models()->timeBasedRoutings());
+    m_runs.next();
+    serverRequest::load<timeBasedRouting>(m_rest, this, QStringLiteral("/user/tbr"),
+                                          *m_registry.timeBasedRoutings(), {}, &m_runs);
 }
 
 } // namespace zov

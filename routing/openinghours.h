@@ -1,8 +1,13 @@
 #pragma once
 
+#include "generation.h"
+
 #include <QObject>
 
 namespace zov {
+
+class models;
+class restAPIManager;
 
 // The user's time-based routings with their opening hours and exceptions.
 class openingHours : public QObject
@@ -12,7 +17,7 @@ class openingHours : public QObject
                    isModuleVisibleChanged)
 
 public:
-    explicit openingHours(QObject *parent = nullptr);
+    openingHours(restAPIManager &rest, models &registry, QObject *parent = nullptr);
 
     // Whether the opening hours, the scheduler or the exception editor is shown.
     bool isModuleVisible() const { return m_isModuleVisible; }
@@ -21,12 +26,18 @@ public:
 public slots:
     // (Re)loads the time-based routings; each run of the session start chain calls it.
     void init();
+    // Drops the answers of the run under way: the session has ended.
+    void stop() { m_runs.next(); }
 
 signals:
     void isModuleVisibleChanged();
 
 private:
     bool m_isModuleVisible = false;
+    restAPIManager &m_rest;
+    models &m_registry;
+    // Each init starts a new run; the answers of an older run are dropped.
+    generation m_runs;
 };
 
 } // namespace zov

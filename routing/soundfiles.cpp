@@ -1,21 +1,23 @@
 #include "soundfiles.h"
 
-#include "application.h"
-#include "registry/models.h"
-#include "registry/serverrequest.h"
+#include "models.h"
+#include "serverrequest.h"
 #include "soundfile.h"
 
 namespace zov {
 
-soundFiles::soundFiles(QObject *parent)
+soundFiles::soundFiles(restAPIManager &rest, models &registry, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
+    , m_registry(registry)
 {}
 
 void soundFiles::init()
 {
-    serverRequest::load<soundFile>(this, QStringLiteral("/sound"),
-                                   *application::instance()->models()->soundFiles());
-    serverRequest::get(this, QStringLiteral("/sound/tts/language"), {});
+    m_runs.next();
+    serverRequest::load<soundFile>(m_rest, this, QStringLiteral("/sound"), *m_registry.soundFiles(),
+                                   {}, &m_runs);
+    serverRequest::get(m_rest, this, QStringLiteral("/sound/tts/language"));
 }
 
 } // namespace zov

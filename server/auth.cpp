@@ -3,14 +3,13 @@
 #include "connectionmanager.h"
 #include "list.h"
 #include "logger.h"
+#include "logmodulename.h"
 #include "restapimanager.h"
 #include "saml.h"
 #include "sessionrequests.h"
 #include "settings.h"
 #include "user.h"
 #include "websocket.h"
-
-#include <typeinfo>
 
 namespace zov {
 
@@ -38,11 +37,6 @@ auth::auth(restAPIManager &rest, connectionManager &connections, settings &store
     connect(&sso, &saml::aliasNotFound, this, &auth::aliasNotFound);
     connect(&sso, &saml::connectionFailed, this,
             [this] { setStatus(AuthStatus::ConnectionError); });
-}
-
-QString auth::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
 }
 
 void auth::setStatus(AuthStatus::Enum status)
@@ -77,7 +71,7 @@ void auth::login(const QString &username, const QString &password)
     }
     if (user->login() != username)
         return;
-    logger::instance()->info(moduleName(), u"login using refresh token"_qs);
+    logger::instance()->info(moduleName(this), u"login using refresh token"_qs);
     const QString token = user->refreshToken();
     m_saml.cancel();
     m_settings.init(username, token, false);
@@ -86,7 +80,7 @@ void auth::login(const QString &username, const QString &password)
 
 void auth::tfaLogin(const QString &username, const QString &password, const QString &code)
 {
-    logger::instance()->info(moduleName(), u"login using credentials"_qs);
+    logger::instance()->info(moduleName(this), u"login using credentials"_qs);
     m_saml.cancel();
     m_connections.startLogin();
     networkRequest *request = sessionRequests(m_rest.apiUrl(), m_connections.requestTimeout())

@@ -52,7 +52,6 @@ private slots:
 private:
     void setStatus(AuthStatus::Enum status);
     void aliasNotFound(const QString &email);
-    QString moduleName() const;
 
     AuthStatus::Enum m_status = AuthStatus::None;
     restAPIManager &m_rest;

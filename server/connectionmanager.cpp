@@ -1,6 +1,7 @@
 #include "connectionmanager.h"
 
 #include "logger.h"
+#include "logmodulename.h"
 #include "networkrequest.h"
 #include "restapimanager.h"
 #include "saml.h"
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <typeinfo>
 
 namespace zov {
 
@@ -29,14 +29,9 @@ connectionManager::connectionManager(QObject *parent)
     connect(&m_checkTimer, &QTimer::timeout, this, &connectionManager::checkExpiry);
     connect(&m_retryTimer, &QTimer::timeout, this, &connectionManager::refreshTokenRequest);
     connect(&m_loginTimer, &QTimer::timeout, this, [this] {
-        logger::instance()->warning(moduleName(), u"login timed out"_qs);
+        logger::instance()->warning(moduleName(this), u"login timed out"_qs);
         endSession(AuthStatus::ConnectionError);
     });
-}
-
-QString connectionManager::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
 }
 
 void connectionManager::init(restAPIManager &rest, websocket &feed, settings &store, saml &sso)
@@ -102,7 +97,7 @@ void connectionManager::setHibernated(bool hibernated)
 {
     if (hibernated)
         return;
-    logger::instance()->info(moduleName(), u"hibernated changed"_qs);
+    logger::instance()->info(moduleName(this), u"hibernated changed"_qs);
     if (m_session)
         validateAccessToken();
 }
@@ -129,7 +124,7 @@ void connectionManager::refreshTokenRequest()
     networkRequest *request =
         sessionRequests(m_rest->apiUrl(), m_requestTimeout).refresh(m_refreshToken);
     watchReply(request, {});
-    logger::instance()->info(moduleName(), u"refreshing access token"_qs);
+    logger::instance()->info(moduleName(this), u"refreshing access token"_qs);
     m_rest->send(request);
 }
 
@@ -245,7 +240,7 @@ void connectionManager::validateAccessToken()
 {
     if (!m_rest)
         return;
-    logger::instance()->info(moduleName(), u"validating access token"_qs);
+    logger::instance()->info(moduleName(this), u"validating access token"_qs);
     networkRequest *request = sessionRequests(m_rest->apiUrl(), m_requestTimeout).ping();
     const int generation = m_generation;
     sessionRequests::whenAnswered(request, this, [this, generation](const sessionAnswer &answer) {
@@ -263,12 +258,12 @@ bool connectionManager::isPong(const sessionAnswer &answer)
 void connectionManager::validated(const sessionAnswer &answer)
 {
     if (!answer.failed() && isPong(answer)) {
-        logger::instance()->info(moduleName(), u"access token validation succeeded"_qs);
+        logger::instance()->info(moduleName(this), u"access token validation succeeded"_qs);
         setConnected(true);
         emit accessTokenValidationSuccess();
         return;
     }
-    logger::instance()->warning(moduleName(), u"access token validation failed"_qs);
+    logger::instance()->warning(moduleName(this), u"access token validation failed"_qs);
     if (answer.failed()) {
         if (m_loginTimer.isActive() && answer.unanswered()) {
             endSession(AuthStatus::ConnectionError);
@@ -288,7 +283,7 @@ void connectionManager::feedRefusedToken()
     if (!m_session)
         return;
     if (!m_accessToken.isEmpty() && m_accessToken == m_tokenAfterFeedRefusal) {
-        logger::instance()->warning(moduleName(), u"event feed refused a new access token"_qs);
+        logger::instance()->warning(moduleName(this), u"event feed refused a new access token"_qs);
         endSession(AuthStatus::RefreshTokenError);
         return;
     }

@@ -111,7 +111,6 @@ private:
     // Ends the session: timers stopped, tokens taken from the REST client and the feed.
     void stopSession();
     void endSession(zov::AuthStatus::Enum status);
-    QString moduleName() const;
 
     QString m_accessToken;
     QString m_refreshToken;

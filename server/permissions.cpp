@@ -1,6 +1,7 @@
 #include "permissions.h"
 
 #include "logger.h"
+#include "logmodulename.h"
 #include "networkrequest.h"
 #include "restapimanager.h"
 #include "sessionrequests.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <typeinfo>
 
 namespace zov {
 
@@ -25,11 +25,6 @@ permissions::permissions(restAPIManager &rest, QObject *parent)
     : QObject(parent)
     , m_rest(rest)
 {}
-
-QString permissions::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
-}
 
 int permissions::departmentPermission(const QString &departmentId) const
 {
@@ -51,7 +46,8 @@ void permissions::init()
 {
     clear();
     if (m_ownUserId.isEmpty()) {
-        logger::instance()->warning(moduleName(), u"own user unknown, permissions not loaded"_qs);
+        logger::instance()->warning(moduleName(this),
+                                    u"own user unknown, permissions not loaded"_qs);
         return;
     }
     networkRequest *request =

@@ -64,8 +64,6 @@ signals:
     void initialized();
 
 private:
-    QString moduleName() const;
-
     restAPIManager &m_rest;
     QString m_ownUserId;
     std::chrono::milliseconds m_requestTimeout = std::chrono::seconds(30);

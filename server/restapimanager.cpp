@@ -2,6 +2,7 @@
 
 #include "buildconfig.h"
 #include "logger.h"
+#include "logmodulename.h"
 #include "networkrequest.h"
 #include "serviceaddress.h"
 #include "utility.h"
@@ -10,7 +11,6 @@
 #include <QMutexLocker>
 #include <QNetworkDiskCache>
 #include <QSysInfo>
-#include <typeinfo>
 
 namespace zov {
 
@@ -92,11 +92,6 @@ QString restAPIManager::defaultUserAgent()
         QSysInfo::prettyProductName());
 }
 
-QString restAPIManager::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
-}
-
 QString restAPIManager::read(const QString &member) const
 {
     QMutexLocker locker(&m_lock);
@@ -154,7 +149,7 @@ QUrl restAPIManager::apiUrl() const
 void restAPIManager::setApiUrl(const QUrl &url)
 {
     if (!serviceAddress::isUsable(url, u"https"_qs, u"http"_qs)) {
-        logger::instance()->warning(moduleName(), u"ignoring unusable service address"_qs,
+        logger::instance()->warning(moduleName(this), u"ignoring unusable service address"_qs,
                                     loggableUrl(url));
         return;
     }
@@ -186,7 +181,7 @@ void restAPIManager::send(networkRequest *request)
         sendCustomRequest(request->request(), "PATCH", request->data());
         break;
     default:
-        logger::instance()->error(moduleName(), u"unsupported request type"_qs);
+        logger::instance()->error(moduleName(this), u"unsupported request type"_qs);
         break;
     }
     m_sending = nullptr;
@@ -251,7 +246,7 @@ QNetworkReply *restAPIManager::createRequest(Operation operation, const QNetwork
     guardRedirects(reply, copy.hasRawHeader("Authorization"));
 
     if (!reply->isOpen() && !reply->open(QIODevice::ReadWrite)) {
-        logger::instance()->error(moduleName(), u"couldn't open QNetworkReply"_qs,
+        logger::instance()->error(moduleName(this), u"couldn't open QNetworkReply"_qs,
                                   withoutUrl(reply->errorString(), copy.url()));
     }
     return reply;
@@ -280,7 +275,7 @@ void restAPIManager::logError(networkRequest *request, QNetworkReply::NetworkErr
 {
     if (!request)
         return;
-    logger::instance()->error(moduleName(), u"network error"_qs,
+    logger::instance()->error(moduleName(this), u"network error"_qs,
                               u"url: %1 code: %2"_qs.arg(loggedUrl(*request)).arg(int(code)));
     switch (code) {
     case QNetworkReply::ConnectionRefusedError:

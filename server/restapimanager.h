@@ -79,7 +79,6 @@ private:
     static void guardRedirects(QNetworkReply *reply, bool carriesToken);
     void logError(zov::networkRequest *request, QNetworkReply::NetworkError code);
     void release(zov::networkRequest *request);
-    QString moduleName() const;
 
     mutable QMutex m_lock;
     QString m_acceptLanguage = QStringLiteral("English");

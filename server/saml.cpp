@@ -1,6 +1,7 @@
 #include "saml.h"
 
 #include "logger.h"
+#include "logmodulename.h"
 #include "networkrequest.h"
 #include "restapimanager.h"
 #include "sessionrequests.h"
@@ -9,7 +10,6 @@
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <typeinfo>
 
 namespace zov {
 
@@ -19,11 +19,6 @@ saml::saml(QObject *parent)
 {
     m_pollTimer.setInterval(std::chrono::seconds(3));
     connect(&m_pollTimer, &QTimer::timeout, this, &saml::poll);
-}
-
-QString saml::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
 }
 
 void saml::setBlocked(bool blocked)
@@ -81,7 +76,7 @@ void saml::signOnAnswered(const sessionAnswer &answer)
     // another program's scheme.
     const QUrl page(reply.value(u"url").toString(), QUrl::TolerantMode);
     if (page.scheme() != u"https" && page.scheme() != u"http") {
-        logger::instance()->warning(moduleName(), u"sign-on page refused"_qs, page.scheme());
+        logger::instance()->warning(moduleName(this), u"sign-on page refused"_qs, page.scheme());
         stopPolling();
         return;
     }
@@ -95,7 +90,7 @@ void saml::signOnAnswered(const sessionAnswer &answer)
 void saml::poll()
 {
     if (m_pollingSince.isValid() && m_pollingSince.elapsed() >= m_pollLimit.count()) {
-        logger::instance()->warning(moduleName(), u"single sign-on did not finish in time"_qs);
+        logger::instance()->warning(moduleName(this), u"single sign-on did not finish in time"_qs);
         cancel();
         return;
     }

@@ -68,7 +68,6 @@ private:
     void pollAnswered(const sessionAnswer &answer);
     void setBlocked(bool blocked);
     void stopPolling();
-    QString moduleName() const;
 
     restAPIManager *m_rest = nullptr;
     QString m_cookie;

@@ -1,7 +1,10 @@
 #include "sessionrequests.h"
 
 #include "networkrequest.h"
+#include "serverrequest.h"
 #include "utility.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zov {
 
@@ -9,6 +12,11 @@ namespace {
 QString segment(const QString &value)
 {
     return QString::fromLatin1(utility::escape(value));
+}
+
+QString client()
+{
+    return QString::fromLatin1(sessionRequests::clientId);
 }
 } // namespace
 
@@ -36,8 +44,7 @@ void sessionRequests::whenAnswered(networkRequest *request, QObject *context,
 networkRequest *sessionRequests::make(int operation, const QString &path,
                                       const QByteArray &body) const
 {
-    QNetworkRequest request(
-        QUrl(m_apiUrl.toString(QUrl::StripTrailingSlash) + path, QUrl::StrictMode));
+    QNetworkRequest request(serverRequest::url(m_apiUrl, path, QUrl::StrictMode));
     request.setTransferTimeout(int(m_timeout.count()));
     // These requests carry or return credentials (tokens, the sign-on cookie, what the token
     // grants): none of them may reach the disk cache, which outlives the session.
@@ -48,9 +55,11 @@ networkRequest *sessionRequests::make(int operation, const QString &path,
 networkRequest *sessionRequests::credentials(const QString &username, const QString &password,
                                              const QString &code) const
 {
-    const QByteArray body =
-        "password=" + utility::escape(password) + "&username=" + utility::escape(username) +
-        "&tfa=" + utility::escape(code) + "&client_id=" + clientId + "&grant_type=password";
+    const QByteArray body = serverRequest::form({{"password"_L1, password},
+                                                 {"username"_L1, username},
+                                                 {"tfa"_L1, code},
+                                                 {"client_id"_L1, client()},
+                                                 {"grant_type"_L1, u"password"_s}});
     networkRequest *request = make(QNetworkAccessManager::PostOperation,
                                    QStringLiteral("/oauth2/user-credentials"), body);
     request->setUserData(QStringLiteral("username"), username);
@@ -61,9 +70,9 @@ networkRequest *sessionRequests::credentials(const QString &username, const QStr
 
 networkRequest *sessionRequests::refresh(const QString &refreshToken) const
 {
-    const QByteArray body =
-        QByteArray("client_id=") + clientId +
-        "&grant_type=refresh_token&refresh_token=" + utility::escape(refreshToken);
+    const QByteArray body = serverRequest::form({{"client_id"_L1, client()},
+                                                 {"grant_type"_L1, u"refresh_token"_s},
+                                                 {"refresh_token"_L1, refreshToken}});
     return make(QNetworkAccessManager::PostOperation, QStringLiteral("/oauth2/refresh-token"),
                 body);
 }
@@ -82,7 +91,7 @@ networkRequest *sessionRequests::signOn(const QString &email) const
 {
     networkRequest *request =
         make(QNetworkAccessManager::PostOperation, QStringLiteral("/saml/url/") + segment(email),
-             QByteArray("client_id=") + clientId);
+             serverRequest::form({{"client_id"_L1, client()}}));
     request->setUserData(QStringLiteral("username"), email);
     return request;
 }

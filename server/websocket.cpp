@@ -1,12 +1,12 @@
 #include "websocket.h"
 
 #include "logger.h"
+#include "logmodulename.h"
 #include "serviceaddress.h"
 #include "websocketworker.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
-#include <typeinfo>
 
 namespace zov {
 
@@ -28,7 +28,7 @@ websocket::websocket(QObject *parent)
     connect(
         m_worker, &websocketWorker::socketError, this,
         [this](QAbstractSocket::SocketError error) {
-            logger::instance()->error(moduleName(), u"websocket error"_qs,
+            logger::instance()->error(moduleName(this), u"websocket error"_qs,
                                       QString::number(int(error)));
             scheduleReconnect();
         },
@@ -36,7 +36,7 @@ websocket::websocket(QObject *parent)
     connect(
         m_worker, &websocketWorker::socketDisconnected, this,
         [this] {
-            logger::instance()->error(moduleName(), u"websocket disconnected"_qs);
+            logger::instance()->error(moduleName(this), u"websocket disconnected"_qs);
             scheduleReconnect();
         },
         queued);
@@ -45,7 +45,7 @@ websocket::websocket(QObject *parent)
         [this] {
             // Retrying with a refused token cannot succeed: the feed waits for a new token
             // and the next initConnection (the connection manager refreshes the token).
-            logger::instance()->error(moduleName(), u"websocket authorization failed"_qs);
+            logger::instance()->error(moduleName(this), u"websocket authorization failed"_qs);
             m_wanted = false;
             stopSupervision();
         },
@@ -92,11 +92,6 @@ void websocket::connectEvents()
     }
 }
 
-QString websocket::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
-}
-
 void websocket::setHeartbeatInterval(std::chrono::milliseconds interval)
 {
     m_heartbeatTimer.setInterval(interval);
@@ -135,7 +130,7 @@ void websocket::setFeedUrl(const QUrl &url)
     if (serviceAddress::isUsable(url, u"wss"_qs, u"ws"_qs))
         emit sigSetFeedUrl(url);
     else
-        logger::instance()->warning(moduleName(), u"ignoring unusable service address"_qs);
+        logger::instance()->warning(moduleName(this), u"ignoring unusable service address"_qs);
 }
 
 void websocket::setConnectionStatus(bool success)
@@ -158,11 +153,11 @@ void websocket::heartbeatTimeout()
     if (!m_connected)
         return;
     ++m_missedHeartbeats;
-    logger::instance()->warning(moduleName(), u"heartbeat timed out"_qs,
+    logger::instance()->warning(moduleName(this), u"heartbeat timed out"_qs,
                                 QString::number(m_missedHeartbeats));
     // The count is not reset: each further silent period asks for another reconnection.
     if (m_missedHeartbeats >= 3) {
-        logger::instance()->warning(moduleName(), u"websocket connection seems to be lost"_qs);
+        logger::instance()->warning(moduleName(this), u"websocket connection seems to be lost"_qs);
         emit sigInitConnection();
     }
 }

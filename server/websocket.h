@@ -119,7 +119,6 @@ private:
     void connectEvents();
     void stopSupervision();
     void scheduleReconnect();
-    QString moduleName() const;
 
     bool m_connected = false;
     QThread m_thread;

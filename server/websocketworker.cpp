@@ -1,6 +1,7 @@
 #include "websocketworker.h"
 
 #include "logger.h"
+#include "logmodulename.h"
 #include "serviceaddress.h"
 #include "utility.h"
 
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QWebSocket>
-#include <typeinfo>
 
 #ifndef QT_NO_SSL
 #include <QSslConfiguration>
@@ -85,11 +85,6 @@ websocketWorker::websocketWorker(QObject *parent)
     , m_feedUrl(zov::serviceAddress::feed())
 {}
 
-QString websocketWorker::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
-}
-
 void websocketWorker::initialize()
 {
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::Version13, this);
@@ -134,11 +129,11 @@ void websocketWorker::applyMaxFrameSize()
 void websocketWorker::initConnection()
 {
     if (m_accessToken.isEmpty()) {
-        zov::logger::instance()->warning(moduleName(), u"access token is empty"_qs);
+        zov::logger::instance()->warning(zov::moduleName(this), u"access token is empty"_qs);
         return;
     }
     // The address carries the token: it is never logged.
-    zov::logger::instance()->info(moduleName(), u"websocket connection initialization"_qs);
+    zov::logger::instance()->info(zov::moduleName(this), u"websocket connection initialization"_qs);
     m_socket->close(normalClose);
     m_socket->open(connectionUrl());
 }
@@ -179,11 +174,11 @@ void websocketWorker::shutdown()
 void websocketWorker::authenticate()
 {
     if (m_accessToken.isEmpty()) {
-        zov::logger::instance()->warning(moduleName(), u"access token is empty"_qs);
+        zov::logger::instance()->warning(zov::moduleName(this), u"access token is empty"_qs);
         return;
     }
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
-        zov::logger::instance()->warning(moduleName(), u"websocket is not connected"_qs);
+        zov::logger::instance()->warning(zov::moduleName(this), u"websocket is not connected"_qs);
         return;
     }
     // ["[\"authenticate\",{\"authorization\":\"Bearer <token>\"}]"]
@@ -255,6 +250,6 @@ void websocketWorker::readClose(QStringView frame)
 void websocketWorker::dropFrame(const QString &reason, qsizetype size)
 {
     // Frames carry personal data and tokens: only the reason and the size are logged.
-    zov::logger::instance()->warning(moduleName(), u"dropped feed frame"_qs,
+    zov::logger::instance()->warning(zov::moduleName(this), u"dropped feed frame"_qs,
                                      u"%1 (%2 characters)"_qs.arg(reason).arg(size));
 }

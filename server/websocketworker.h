@@ -116,7 +116,6 @@ private:
     void readEvents(QStringView frame);
     void readClose(QStringView frame);
     void dropFrame(const QString &reason, qsizetype size);
-    QString moduleName() const;
 
     QString m_accessToken;
     QWebSocket *m_socket = nullptr;

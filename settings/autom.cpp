@@ -1,6 +1,7 @@
 #include "autom.h"
 
 #include "logger.h"
+#include "logmodulename.h"
 #include "utility.h"
 
 #include <QClipboard>
@@ -128,7 +129,7 @@ void autom::startProgram(const variables &vars) const
     for (QString &arg : args)
         arg = filled(arg, vars);
     if (!s_startProgram(m_actionTarget, args)) {
-        zov::logger::instance()->error(QString::fromLatin1(typeid(*this).name()),
+        zov::logger::instance()->error(zov::moduleName(this),
                                        QStringLiteral("start detached process"),
                                        QStringLiteral("action type: ") + m_actionTarget +
                                            QStringLiteral(" app args: ") + args.join(u' '));
@@ -141,7 +142,7 @@ void autom::openAddress(const variables &vars) const
     const QString scheme = address.scheme();
     if (!address.isValid() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        zov::logger::instance()->warning(QString::fromLatin1(typeid(*this).name()),
+        zov::logger::instance()->warning(zov::moduleName(this),
                                          QStringLiteral("web address not opened"),
                                          QStringLiteral("scheme: ") + scheme);
         return;

@@ -1,6 +1,7 @@
 #include "secretstore.h"
 
 #include "logger.h"
+#include "logmodulename.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -84,7 +85,7 @@ void secretStore::giveUp(const QString &reason)
     if (!m_available)
         return;
     m_available = false;
-    logger::instance()->warning(QString::fromLatin1(typeid(*this).name()),
+    logger::instance()->warning(zov::moduleName(this),
                                 QStringLiteral("secret store unavailable, secrets kept in memory "
                                                "for this run only"),
                                 reason);

@@ -1,4 +1,4 @@
-#include "cmdline/commandline.h"
+#include "commandline.h"
 
 #include "utility.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmdline/pendingcmdlaction.h"
+#include "pendingcmdlaction.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "cmdline/pendingcmdlaction.h"
+#include "pendingcmdlaction.h"
 
 #include "utility.h"
 

@@ -1,4 +1,4 @@
-#include "languages/language.h"
+#include "language.h"
 
 namespace zov {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "languages/language.h"
+#include "language.h"
 #include "list.h"
 
 #include <QSharedPointer>

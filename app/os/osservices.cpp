@@ -2,6 +2,7 @@
 
 #include "buildconfig.h"
 #include "logger.h"
+#include "logmodulename.h"
 #include "os/desktopentry.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <typeinfo>
 
 namespace zov {
 
@@ -29,13 +29,9 @@ osServices::osServices(QObject *parent)
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
         SLOT(prepareForSleep(bool)));
     if (!watching)
-        logger::instance()->warning(moduleName(), QStringLiteral("sleep and wake are not watched"),
+        logger::instance()->warning(moduleName(this),
+                                    QStringLiteral("sleep and wake are not watched"),
                                     QDBusConnection::systemBus().lastError().message());
-}
-
-QString osServices::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
 }
 
 void osServices::prepareForSleep(bool sleeping)
@@ -74,7 +70,8 @@ void osServices::createStartupEntry(const QString &fileName)
     QDir().mkpath(folder);
     QFile file(folder + u'/' + fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        logger::instance()->error(moduleName(), QStringLiteral("couldn't create autostart entry"),
+        logger::instance()->error(moduleName(this),
+                                  QStringLiteral("couldn't create autostart entry"),
                                   QStringLiteral("name: ") + fileName);
         return;
     }

@@ -45,7 +45,6 @@ private slots:
 
 private:
     void createStartupEntry(const QString &fileName);
-    QString moduleName() const;
 
     bool m_hibernated = false;
 };

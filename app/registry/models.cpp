@@ -1,19 +1,34 @@
-#include "registry/models.h"
+#include "models.h"
 
-#include "application.h"
-#include "chats.h"
-#include "queues.h"
-#include "registry/modules.h"
-#include "registry/serverrequest.h"
+#include "audiodevice.h"
+#include "call.h"
+#include "cfc.h"
+#include "chat.h"
+#include "language.h"
+#include "outgoingnumber.h"
+#include "phonedevice.h"
+#include "profile.h"
+#include "queue.h"
+#include "queuecaller.h"
+#include "schedule.h"
+#include "serverrequest.h"
+#include "smsmessage.h"
+#include "soundfile.h"
+#include "timebasedrouting.h"
+#include "transcription.h"
 #include "utility.h"
+#include "voicemail.h"
+#include "webchathistory.h"
+#include "webchatsession.h"
 #include "webchatsessions.h"
 
 #include <QJsonObject>
 
 namespace zov {
 
-models::models(QObject *parent)
+models::models(restAPIManager &rest, QObject *parent)
     : QObject(parent)
+    , m_rest(rest)
 {
     m_languages.setObjectName(QStringLiteral("languagesListModel"));
     m_cfc.setObjectName(QStringLiteral("cfcListModel"));
@@ -51,9 +66,8 @@ models::models(QObject *parent)
 
 void models::setUpViews()
 {
-    // The managers behind some filters are built after the registry; a filter first runs when
-    // its list gets rows, which only those managers insert.
-    const auto managers = [] { return application::instance()->modules(); };
+    // The chats and queues managers set the filters and the order of the visible chats and
+    // queues when `modules` builds them.
     const auto itemAt = [](const zov::list &source, int row) { return source.at(row); };
 
     m_newRecordings.setSourceModel(&m_recordings);
@@ -79,21 +93,12 @@ void models::setUpViews()
     m_ringAudioDevices.setFilterFunction(deviceFilter(false));
 
     m_visibleChats.setSourceModel(&m_chats);
-    m_visibleChats.setLessThanFunction(
-        [managers](const QModelIndex &left, const QModelIndex &right) {
-            return managers()->chats()->chatLessThan(left, right);
-        });
-    m_visibleChats.setFilterFunction(
-        [managers](int row) { return managers()->chats()->chatsFilter(row); });
-
     m_visibleQueues.setSourceModel(&m_queues);
-    m_visibleQueues.setFilterFunction(
-        [managers](int row) { return managers()->queues()->queuesFilter(row); });
 
     m_queuesOwnCallers.setSourceModel(&m_queuesCallers);
     m_queuesOwnCallers.setFilterFunction([this, itemAt](int row) {
         const auto caller = itemAt(m_queuesCallers, row).objectCast<queueCaller>();
-        return caller && caller->loggedInQueue();
+        return caller && caller->loggedInQueue(m_queues);
     });
 
     m_outgoingCalls.setSourceModel(&m_calls);
@@ -109,10 +114,10 @@ void models::setUpViews()
 
     m_reservedWebchatSessions.setSourceModel(&m_webchatSessions);
     m_reservedWebchatSessions.setFilterFunction(
-        [](int row) { return webchatSessions::reservedSessionsFilter(row); });
+        [this](int row) { return webchatSessions::reservedSessionsFilter(*this, row); });
     m_unreservedWebchatSessions.setSourceModel(&m_webchatSessions);
     m_unreservedWebchatSessions.setFilterFunction(
-        [](int row) { return webchatSessions::unreservedSessionsFilter(row); });
+        [this](int row) { return webchatSessions::unreservedSessionsFilter(*this, row); });
 }
 
 template <class Item>
@@ -407,7 +412,7 @@ void models::selectWebchatSession(const QSharedPointer<zov::webchatSession> &ses
 {
     if (m_selectedWebchatSession == session)
         return;
-    webchatSessions::selectSession(session);
+    webchatSessions::selectSession(m_webchatSessions, session);
     m_selectedWebchatSession = session;
     emit selectedWebchatSessionChanged();
 }
@@ -473,7 +478,7 @@ void models::updateSelectedCall()
 
 void models::updateUnreadCounters()
 {
-    serverRequest::get(this, QStringLiteral("/unread"),
+    serverRequest::get(m_rest, this, QStringLiteral("/unread"),
                        [this](const QJsonDocument &reply) { takeUnreadCounters(reply.object()); });
 }
 

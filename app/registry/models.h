@@ -1,41 +1,32 @@
 #pragma once
 
-#include "audiodevice.h"
-#include "call.h"
-#include "callhistory.h"
-#include "cfc.h"
-#include "chat.h"
-#include "cmdline/pendingcmdlaction.h"
-#include "color.h"
-#include "contact.h"
 #include "contactsmodel.h"
-#include "icon.h"
-#include "languages/language.h"
 #include "list.h"
 #include "listproxy.h"
-#include "messagetemplate.h"
-#include "omnigroup.h"
-#include "outgoingnumber.h"
-#include "phonedevice.h"
-#include "profile.h"
-#include "queue.h"
-#include "queuecaller.h"
-#include "queuehistory.h"
-#include "recording.h"
-#include "schedule.h"
-#include "smsmessage.h"
-#include "soundfile.h"
-#include "timebasedrouting.h"
-#include "transcription.h"
-#include "updater/version.h"
-#include "voicemail.h"
-#include "webchathistory.h"
-#include "webchatsession.h"
 
 #include <QObject>
 #include <QSharedPointer>
 
 namespace zov {
+
+// The items are only named here, so that including the registry stays cheap.
+class call;
+class cfc;
+class chat;
+class contact;
+class language;
+class outgoingNumber;
+class phoneDevice;
+class queue;
+class restAPIManager;
+class schedule;
+class smsMessage;
+class soundFile;
+class timeBasedRouting;
+class transcription;
+class voicemail;
+class webchatHistory;
+class webchatSession;
 
 /*
  * Everything the user interface shows as a list or as a current item: the server lists, the
@@ -50,6 +41,20 @@ namespace zov {
 class models : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("call.h")
+    Q_MOC_INCLUDE("cfc.h")
+    Q_MOC_INCLUDE("chat.h")
+    Q_MOC_INCLUDE("language.h")
+    Q_MOC_INCLUDE("outgoingnumber.h")
+    Q_MOC_INCLUDE("phonedevice.h")
+    Q_MOC_INCLUDE("queue.h")
+    Q_MOC_INCLUDE("schedule.h")
+    Q_MOC_INCLUDE("smsmessage.h")
+    Q_MOC_INCLUDE("soundfile.h")
+    Q_MOC_INCLUDE("timebasedrouting.h")
+    Q_MOC_INCLUDE("voicemail.h")
+    Q_MOC_INCLUDE("webchathistory.h")
+    Q_MOC_INCLUDE("webchatsession.h")
     Q_PROPERTY(zov::list *languages READ languages CONSTANT)
     Q_PROPERTY(zov::list *trayNotifications READ trayNotifications CONSTANT)
     Q_PROPERTY(zov::list *soundFiles READ soundFiles CONSTANT)
@@ -151,7 +156,8 @@ class models : public QObject
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
 
 public:
-    explicit models(QObject *parent = nullptr);
+    // The REST client asks for the unread counters.
+    explicit models(restAPIManager &rest, QObject *parent = nullptr);
 
     // Lists and views.
     zov::list *languages() { return &m_languages; }
@@ -401,6 +407,7 @@ private:
                              changeSignal changed);
     void assignCounter(int &counter, int value, changeSignal changed);
 
+    restAPIManager &m_rest;
     zov::list m_languages;
     zov::list m_trayNotifications;
     zov::list m_soundFiles;

@@ -1,27 +1,38 @@
-#include "registry/modules.h"
+#include "modules.h"
 
-#include "application.h"
-#include "registry/models.h"
+#include "contact.h"
+#include "models.h"
+#include "permissions.h"
 #include "settings.h"
 
 namespace zov {
 
-namespace {
-application *app()
-{
-    return application::instance();
-}
-} // namespace
-
-modules::modules(QObject *parent)
+modules::modules(const services &with, QObject *parent)
     : QObject(parent)
-    , m_auth(*app()->restAPIManager(), *app()->connectionManager(), *app()->settings(),
-             *app()->saml(), *app()->websocket(), app()->models()->pendingCmdlActions())
-    , m_automations(app()->settings())
-    , m_updater(app()->models()->versions(), app()->restAPIManager(),
-                [](const QString &version, const QString &branch) {
-                    return app()->settings()->isVersionSkipped(version, branch);
+    , m_with(with)
+    , m_omnigroups(with.rest, with.registry)
+    , m_auth(with.rest, with.connections, with.store, with.sso, with.feed,
+             with.registry.pendingCmdlActions())
+    , m_calls(with.rest, with.registry, with.feed, with.store)
+    , m_chats(with.rest, with.registry)
+    , m_queues(with.rest, with.registry)
+    , m_webchatSessions(with.rest, with.registry)
+    , m_automations(&with.store)
+    , m_callFlowControl(with.rest, with.registry)
+    , m_contacts(with.rest, with.registry)
+    , m_sms(with.rest, with.registry)
+    , m_voicemails(with.rest, with.registry)
+    , m_recordings(with.rest, with.registry)
+    , m_history(with.rest, with.registry)
+    , m_updater(with.registry.versions(), &with.rest,
+                [&store = with.store](const QString &version, const QString &branch) {
+                    return store.isVersionSkipped(version, branch);
                 })
+    , m_audioPreferences(with.registry)
+    , m_userDetails(with.rest)
+    , m_messageTemplates(with.rest, with.registry)
+    , m_openingHours(with.rest, with.registry)
+    , m_soundFiles(with.rest, with.registry)
 {
     connectStartChain();
 }
@@ -31,14 +42,15 @@ void modules::connectStartChain()
     connect(&m_auth, &auth::statusChanged, this, &modules::loginStatusChanged);
 
     // The permissions are the own user's: the contacts name that user before `initialized`.
-    connect(app()->models(), &models::ownUserChanged, this, [] {
-        if (const auto own = app()->models()->ownUser())
-            app()->permissions()->setOwnUserId(own->baseId());
+    models &registry = m_with.registry;
+    zov::permissions &rights = m_with.rights;
+    connect(&registry, &models::ownUserChanged, this, [&registry, &rights] {
+        if (const auto own = registry.ownUser())
+            rights.setOwnUserId(own->baseId());
     });
 
     // Qt calls the slots of one signal in the order of connection: this is the start order.
-    zov::permissions *rights = app()->permissions();
-    connect(&m_contacts, &contacts::initialized, rights, &permissions::init);
+    connect(&m_contacts, &contacts::initialized, &rights, &permissions::init);
     connect(&m_contacts, &contacts::initialized, &m_omnigroups, &omnigroups::init);
     connect(&m_contacts, &contacts::initialized, &m_queues, &queues::init);
     connect(&m_contacts, &contacts::initialized, &m_calls, &calls::init);
@@ -50,18 +62,47 @@ void modules::connectStartChain()
     connect(&m_contacts, &contacts::initialized, &m_messageTemplates, &messageTemplates::init);
     connect(&m_contacts, &contacts::initialized, &m_openingHours, &openingHours::init);
 
-    connect(rights, &permissions::initialized, &m_callFlowControl, &callFlowControl::init);
-    connect(rights, &permissions::initialized, &m_sms, &sms::init);
-    connect(rights, &permissions::initialized, &m_chats, &chats::init);
-    connect(rights, &permissions::initialized, &m_soundFiles, &soundFiles::init);
+    connect(&rights, &permissions::initialized, this, &modules::permissionsLoaded);
+}
+
+void modules::permissionsLoaded()
+{
+    // The permissions' answer may come after the session ended.
+    if (m_auth.status() != AuthStatus::Success)
+        return;
+    m_callFlowControl.init();
+    m_sms.init();
+    m_chats.init();
+    m_soundFiles.init();
+}
+
+void modules::stopChain()
+{
+    m_contacts.stop();
+    m_omnigroups.stop();
+    m_queues.stop();
+    m_calls.stop();
+    m_history.stop();
+    m_userDetails.stop();
+    m_voicemails.stop();
+    m_recordings.stop();
+    m_webchatSessions.stop();
+    m_messageTemplates.stop();
+    m_openingHours.stop();
+    m_callFlowControl.stop();
+    m_sms.stop();
+    m_chats.stop();
+    m_soundFiles.stop();
 }
 
 void modules::loginStatusChanged()
 {
     const bool success = m_auth.status() == AuthStatus::Success;
-    app()->settings()->setAutoSave(success);
+    m_with.store.setAutoSave(success);
     if (success)
         m_contacts.init();
+    else
+        stopChain();
 }
 
 } // namespace zov

@@ -20,7 +20,7 @@
 #include "sms.h"
 #include "soundfiles.h"
 #include "transcriptions.h"
-#include "updater/updater.h"
+#include "updater.h"
 #include "userdetails.h"
 #include "voicemails.h"
 #include "webchatsessions.h"
@@ -29,12 +29,25 @@
 
 namespace zov {
 
+class connectionManager;
+class models;
+class notifier;
+class permissions;
+class restAPIManager;
+class saml;
+class settings;
+class websocket;
+
 /*
  * Owns the managers through which QML reaches every feature (ZOVApplication.modules.<name>)
  * and starts them in order when a session begins: a successful login starts the contacts; the
  * loaded contacts start the permissions and the managers that need the users; the loaded
- * permissions start the rest. Every new success (each reconnection of the event feed) runs the
- * whole chain again.
+ * permissions start the rest. Every new success (each reconnection of the event feed, also the
+ * one after a token refresh) runs the whole chain again; each manager then drops the answers of
+ * its previous run. When the session ends the chain stops: the managers drop what is under way,
+ * and the steps still to come do not start.
+ *
+ * It builds every manager with the collaborators it uses, from those it is handed itself.
  */
 class modules : public QObject
 {
@@ -65,7 +78,21 @@ class modules : public QObject
     Q_PROPERTY(zov::transcriptions *transcriptions READ transcriptions CONSTANT)
 
 public:
-    explicit modules(QObject *parent = nullptr);
+    // What the managers are handed: the session's objects, the registry of lists and the
+    // program's desktop side. All must outlive the modules.
+    struct services
+    {
+        restAPIManager &rest;
+        connectionManager &connections;
+        zov::settings &store;
+        zov::saml &sso;
+        websocket &feed;
+        zov::permissions &rights;
+        models &registry;
+        notifier &desktop;
+    };
+
+    explicit modules(const services &with, QObject *parent = nullptr);
 
     zov::omnigroups *omnigroups() { return &m_omnigroups; }
     zov::allCallers *allCallers() { return &m_allCallers; }
@@ -97,6 +124,12 @@ private:
     // the chain with the contacts.
     void loginStatusChanged();
     void connectStartChain();
+    // The permissions are in: the managers that need them start, while the session runs.
+    void permissionsLoaded();
+    // The session ended: the answers under way are dropped.
+    void stopChain();
+
+    services m_with;
 
     zov::omnigroups m_omnigroups;
     zov::auth m_auth;

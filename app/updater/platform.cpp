@@ -1,4 +1,4 @@
-#include "updater/platform.h"
+#include "platform.h"
 
 #include "utility.h"
 

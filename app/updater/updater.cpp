@@ -1,4 +1,4 @@
-#include "updater/updater.h"
+#include "updater.h"
 
 #include "buildconfig.h"
 #include "networkrequest.h"

@@ -2,7 +2,7 @@
 
 #include "list.h"
 #include "listproxy.h"
-#include "updater/version.h"
+#include "version.h"
 
 #include <QObject>
 #include <QPointer>

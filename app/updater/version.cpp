@@ -1,6 +1,7 @@
-#include "updater/version.h"
+#include "version.h"
 
 #include "logger.h"
+#include "logmodulename.h"
 #include "networkrequest.h"
 #include "restapimanager.h"
 #include "utility.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <typeinfo>
 
 namespace zov {
 
@@ -86,12 +86,12 @@ void version::download()
                 if (total > 0)
                     setDownloadState(true, double(received) / double(total));
             });
-    connect(request, &networkRequest::errorOccurred, this,
-            [this](QNetworkReply::NetworkError code) {
-                logger::instance()->error(moduleName(), QStringLiteral("downloading update failed"),
-                                          QStringLiteral("code: ") + QString::number(code));
-                setDownloadState(false, 0);
-            });
+    connect(
+        request, &networkRequest::errorOccurred, this, [this](QNetworkReply::NetworkError code) {
+            logger::instance()->error(moduleName(this), QStringLiteral("downloading update failed"),
+                                      QStringLiteral("code: ") + QString::number(code));
+            setDownloadState(false, 0);
+        });
     connect(request, &networkRequest::finished, this, [this, request] {
         const QString fileName = downloadFileName();
         const bool written = writePackage(request->replyData(), fileName);
@@ -99,7 +99,7 @@ void version::download()
             written && utility::validateFile(
                            fileName, request->userData(QStringLiteral("expectedSha1")).toString());
         if (written && !success) {
-            logger::instance()->error(moduleName(), QStringLiteral("update digest mismatch"),
+            logger::instance()->error(moduleName(this), QStringLiteral("update digest mismatch"),
                                       QStringLiteral("fileName: ") + fileName);
             QFile::remove(fileName);
         }
@@ -117,7 +117,7 @@ bool version::writePackage(const QByteArray &data, const QString &fileName)
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
         return true;
-    logger::instance()->error(moduleName(), QStringLiteral("couldn't write update to file"),
+    logger::instance()->error(moduleName(this), QStringLiteral("couldn't write update to file"),
                               QStringLiteral("fileName: ") + fileName);
     return false;
 }
@@ -127,11 +127,6 @@ void version::setDownloadState(bool downloading, double progress)
     m_downloading = downloading;
     m_downloadProgress = progress;
     emit dataChanged();
-}
-
-QString version::moduleName() const
-{
-    return QString::fromLatin1(typeid(*this).name());
 }
 
 } // namespace zov

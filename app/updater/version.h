@@ -1,8 +1,8 @@
 #pragma once
 
 #include "listitem.h"
+#include "platform.h"
 #include "restapimanager.h"
-#include "updater/platform.h"
 
 #include <QPointer>
 
@@ -60,7 +60,6 @@ signals:
 private:
     void setDownloadState(bool downloading, double progress);
     bool writePackage(const QByteArray &data, const QString &fileName);
-    QString moduleName() const;
 
     QPointer<restAPIManager> m_rest;
     QString m_branch;

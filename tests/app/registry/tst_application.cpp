@@ -2,10 +2,14 @@
 #include "autom.h"
 #include "call.h"
 #include "outgoingnumber.h"
+#include "pendingcmdlaction.h"
+#include "phonedevice.h"
 #include "recording.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "utility.h"
+#include "webchathistory.h"
+#include "webchatsession.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,15 +1,11 @@
-#include "registry/labelleditem.h"
-
-#include "utility.h"
+#include "labelleditem.h"
 
 namespace zov {
 
 bool labelledItem::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"id"))
-        setId(utility::parseString(json.value(u"id")));
-    if (json.contains(u"label"))
-        m_label = utility::parseString(json.value(u"label"));
+    readId(json);
+    readString(json, u"label", m_label);
     emit dataChanged();
     return true;
 }

@@ -1,0 +1,12 @@
+#include "serveritem.h"
+
+namespace zov {
+
+bool serverItem::parseFromJSON(const QJsonObject &json)
+{
+    readId(json);
+    emit dataChanged();
+    return true;
+}
+
+} // namespace zov
