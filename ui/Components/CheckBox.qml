@@ -52,6 +52,13 @@ QQC.CheckBox {
         acceptedButtons: Qt.NoButton
         cursorShape: Qt.PointingHandCursor
     }
+    Accessible.name: text
+    Accessible.description: tip
+
+    FocusFrame {
+        shown: root.visualFocus
+        controlRadius: 2
+    }
     ToolTip {
         visible: root.tip !== "" && root.hovered
         text: root.tip

@@ -9,6 +9,9 @@ ToolButton {
     property QtObject indicatorStyle
 
     width: 20
+    // The control it belongs to takes the keyboard focus in its place.
+    focusPolicy: Qt.NoFocus
+    activeFocusOnTab: false
     iconSize: 20
     iconSource: ZOVUtility.getImage("arrow_drop_down.svg")
     iconRotation: connector.isPopupOpenedForThis ? 180 : 0

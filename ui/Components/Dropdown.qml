@@ -24,6 +24,8 @@ GlobalListPopupConnector {
 
     implicitWidth: 100
     implicitHeight: 36
+    // An editable drop-down takes the focus in its text field.
+    activeFocusOnTab: !editable
 
     onClicked: (itemId, index, text) => {
         if (editable)
@@ -67,6 +69,7 @@ GlobalListPopupConnector {
         font.family: fontRegular.name
         font.pixelSize: 14
         background: Item {}
+        Accessible.name: root.Accessible.name
 
         onTextChanged: {
             if (!root.editable)
@@ -86,12 +89,17 @@ GlobalListPopupConnector {
         connector: root
         indicatorStyle: root.style.dropIndicatorStyle
     }
+    FocusFrame {
+        shown: root.activeFocus || (field.activeFocus && (field.focusReason === Qt.TabFocusReason
+                                    || field.focusReason === Qt.BacktabFocusReason
+                                    || field.focusReason === Qt.ShortcutFocusReason))
+    }
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
         visible: root.underlineVisible
-        color: field.activeFocus ? root.style.inputStyle.headlightLineActiveColor
+        color: root.activeFocus || field.activeFocus ? root.style.inputStyle.headlightLineActiveColor
                                  : root.style.inputStyle.headlightLineNormalColor
     }
 }

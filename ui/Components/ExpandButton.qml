@@ -13,4 +13,5 @@ ToolButton {
     iconNormalColor: CurrentStyle.object.dropIndicator.iconNormalColor
     iconHoveredColor: iconNormalColor
     iconPressedColor: iconNormalColor
+    Accessible.name: expanded ? qsTr("Collapse") : qsTr("Expand")
 }

@@ -25,6 +25,8 @@ QQC.Popup {
     property bool highlightFollowsCurrentItem: false
     property int currentIndex: 0
     readonly property int count: list.count
+    // The control that opened the list from the keyboard gets the focus back when it closes.
+    property Item __returnFocusTo: null
 
     signal clicked(string itemId, int index, string text)
 
@@ -32,6 +34,7 @@ QQC.Popup {
         fixedWidth = 0
         width = minimumWidth
         list.model = []
+        __rows = []
         if (connectorItem) {
             connectorItem.connection.enabled = false
             connectorItem.connection.target = null
@@ -44,6 +47,41 @@ QQC.Popup {
         recreateConnections(item)
         updatePosition()
         open()
+    }
+
+    // The arrows, Home and End move through the enabled rows; Return, Enter or Space choose.
+    function takeKeyboard(item) {
+        __returnFocusTo = item
+        list.currentIndex = currentIndex >= 0 && currentIndex < count && __enabledAt(currentIndex)
+                ? currentIndex : __nextEnabled(-1, 1)
+        list.forceActiveFocus()
+    }
+
+    // What each row shows, by row index, as the rows report it when they are made.
+    property var __rows: []
+
+    function __enabledAt(index) {
+        const row = __rows[index]
+        return row === undefined || row.enabled
+    }
+
+    // The next enabled row from `index` in direction `step`, or `index` when there is none.
+    function __nextEnabled(index, step) {
+        for (let i = index + step; i >= 0 && i < count; i += step) {
+            if (__enabledAt(i))
+                return i
+        }
+        return index
+    }
+
+    // A row chosen from the keyboard.
+    function __choose(index) {
+        const row = __rows[index]
+        if (row === undefined || !row.enabled)
+            return
+        clicked(row.id, index, row.text)
+        if (closeOnItemClicked)
+            close()
     }
 
     function recreateConnections(item) {
@@ -79,6 +117,12 @@ QQC.Popup {
         }))
     }
 
+    // A row reports what it shows and its width when it is made.
+    function rowMade(index, entry, textWidth, withIcon) {
+        __rows[index] = { "id": entry.id, "text": entry.displayText, "enabled": entry.enabled }
+        reportRowWidth(textWidth, withIcon)
+    }
+
     function reportRowWidth(textWidth, withIcon) {
         if (fixedWidth > 0)
             return
@@ -110,6 +154,12 @@ QQC.Popup {
     onWidthChanged: updatePosition()
     onHeightChanged: updatePosition()
     onVisibleChanged: if (!visible) clear()
+    onClosed: {
+        const item = __returnFocusTo
+        __returnFocusTo = null
+        if (item && item.visible && item.enabled)
+            item.forceActiveFocus(Qt.PopupFocusReason)
+    }
     // A connector destroyed while the popup is open closes it, unless a rebuilt one took over.
     onConnectorItemChanged: if (!connectorItem && visible) Qt.callLater(() => {
         if (!connectorItem)
@@ -130,7 +180,42 @@ QQC.Popup {
 
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        highlightMoveDuration: 0
         QQC.ScrollIndicator.vertical: ScrollIndicator {}
+
+        Accessible.role: Accessible.List
+        Accessible.name: currentIndex >= 0 && root.__rows[currentIndex] !== undefined
+                         ? root.__rows[currentIndex].text : ""
+        Keys.onPressed: event => {
+            if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+                return
+            switch (event.key) {
+            case Qt.Key_Down:
+                currentIndex = root.__nextEnabled(currentIndex, 1)
+                break
+            case Qt.Key_Up:
+                currentIndex = root.__nextEnabled(currentIndex, -1)
+                break
+            case Qt.Key_Home:
+                currentIndex = root.__nextEnabled(-1, 1)
+                break
+            case Qt.Key_End:
+                currentIndex = root.__nextEnabled(count, -1)
+                break
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+            case Qt.Key_Space:
+                root.__choose(currentIndex)
+                break
+            case Qt.Key_Escape:
+                root.close()
+                break
+            default:
+                return
+            }
+            event.accepted = true
+        }
 
         delegate: MouseArea {
             id: row
@@ -147,6 +232,9 @@ QQC.Popup {
             width: ListView.view.width
             height: root.delegateHeight
             hoverEnabled: true
+            readonly property bool highlighted: containsMouse
+                                                || (ListView.isCurrentItem && ListView.view.activeFocus)
+
             cursorShape: entry.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
             onClicked: {
                 if (!entry.enabled)
@@ -155,12 +243,15 @@ QQC.Popup {
                 if (root.closeOnItemClicked)
                     root.close()
             }
-            Component.onCompleted: root.reportRowWidth(label.textWidth, iconShown)
+            Accessible.role: Accessible.ListItem
+            Accessible.name: entry.displayText
+            Accessible.selected: ListView.isCurrentItem
+            Component.onCompleted: root.rowMade(index, entry, label.textWidth, iconShown)
 
             Rectangle {
                 anchors.fill: parent
                 radius: 4
-                color: row.containsMouse ? row.buttonStyle.backgroundPressedColor
+                color: row.highlighted ? row.buttonStyle.backgroundPressedColor
                                          : row.buttonStyle.backgroundNormalColor
             }
             SvgIcon {
@@ -186,7 +277,7 @@ QQC.Popup {
                 verticalAlignment: Text.AlignVCenter
                 text: row.entry.displayText
                 color: !row.entry.enabled ? row.buttonStyle.textDisabledColor
-                     : row.containsMouse ? row.buttonStyle.textPressedColor
+                     : row.highlighted ? row.buttonStyle.textPressedColor
                      : row.buttonStyle.textNormalColor
             }
         }

@@ -52,10 +52,22 @@ Item {
             return
         }
         globalListPopup.callerButtonObjectName = objectName
-        if (isPopupOpenedForThis)
+        if (isPopupOpenedForThis) {
             globalListPopup.close()
-        else
+        } else {
             globalListPopup.initializeAndOpen(root)
+            // Opened from the keyboard: the arrows choose in the list.
+            if (__holdsKeyboardFocus())
+                globalListPopup.takeKeyboard(root)
+        }
+    }
+
+    function __holdsKeyboardFocus() {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === root)
+                return true
+        }
+        return false
     }
 
     // Called on the press of a click: when the popup is open for this control, the release will
@@ -72,6 +84,25 @@ Item {
             displayText = popupModel[currentIndex].text
         else
             displayText = popupModel.displayText(currentIndex)
+    }
+
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: displayText
+    Accessible.focusable: true
+    Accessible.onPressAction: openPopup()
+    // Space on the control itself, or Alt+Down, Alt+Up or F4 from any part of it, opens the list.
+    Keys.onPressed: event => {
+        const plain = event.modifiers === Qt.NoModifier
+        const opens = (event.key === Qt.Key_Space && plain && root.activeFocus)
+                || ((event.key === Qt.Key_Down || event.key === Qt.Key_Up)
+                    && event.modifiers === Qt.AltModifier)
+                || (event.key === Qt.Key_F4 && plain)
+        if (!opens || count === 0)
+            return
+        event.accepted = true
+        __clickBlocked = false
+        if (!isPopupOpenedForThis)
+            openPopup()
     }
 
     onPopupModelChanged: forceUpdate()

@@ -15,6 +15,8 @@ QQC.Popup {
     property bool cancelButtonVisible: false
     property Connections connector: null
     property bool plainText: false
+    // Where the keyboard focus was before the box came up; it goes back there on closing.
+    property Item __returnFocusTo: null
 
     signal okClicked
     signal cancelClicked
@@ -42,9 +44,21 @@ QQC.Popup {
         root.plainText = plainText === true
         okButtonVisible = okVisible
         cancelButtonVisible = cancelVisible
+        if (!visible)
+            __returnFocusTo = parent ? parent.Window.activeFocusItem : null
         open()
         if (cancelVisible)
             cancelButton.forceActiveFocus()
+        else
+            okButton.forceActiveFocus()
+    }
+
+    // Return and Enter give the default answer: OK, or Cancel when it stands alone.
+    function __accept() {
+        if (okButtonVisible)
+            __finish(okClicked)
+        else
+            __dismiss()
     }
 
     function __finish(answer) {
@@ -86,6 +100,13 @@ QQC.Popup {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150; easing.type: Easing.InOutQuad }
     }
 
+    onClosed: {
+        const item = __returnFocusTo
+        __returnFocusTo = null
+        if (item && item.visible)
+            item.forceActiveFocus(Qt.PopupFocusReason)
+    }
+
     background: Rectangle {
         color: "#000000"
         opacity: 0.5
@@ -94,6 +115,8 @@ QQC.Popup {
     contentItem: MouseArea {
         onClicked: root.__dismiss()
         Keys.onEscapePressed: if (root.cancelButtonVisible) root.__dismiss()
+        Keys.onReturnPressed: root.__accept()
+        Keys.onEnterPressed: root.__accept()
 
         Rectangle {
             id: panel
@@ -103,6 +126,9 @@ QQC.Popup {
             height: column.implicitHeight + 32
             radius: 4
             color: CurrentStyle.object.module.backgroundColor1
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: root.header
+            Accessible.description: root.text
 
             // The panel itself takes no answer.
             MouseArea {
@@ -141,7 +167,11 @@ QQC.Popup {
                     spacing: 8
 
                     RectButton {
+                        id: okButton
+
                         visible: root.okButtonVisible
+                        enterActivates: false
+                        Accessible.defaultButton: true
                         style: CurrentStyle.object.button3
                         text: qsTr("OK")
                         onClicked: root.__finish(root.okClicked)
@@ -150,6 +180,7 @@ QQC.Popup {
                         id: cancelButton
 
                         visible: root.cancelButtonVisible
+                        enterActivates: false
                         style: CurrentStyle.object.button2
                         text: qsTr("Cancel")
                         onClicked: root.__finish(root.cancelClicked)

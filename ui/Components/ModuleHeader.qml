@@ -55,6 +55,7 @@ Rectangle {
             visible: root.closeButtonVisible
             style: CurrentStyle.object.module.headerButtonStyle
             iconSource: ZOVUtility.getImage("close.svg")
+            Accessible.name: qsTr("Close")
             onClicked: root.closeClicked()
         }
     }

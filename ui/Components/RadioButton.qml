@@ -55,6 +55,13 @@ QQC.RadioButton {
         acceptedButtons: Qt.NoButton
         cursorShape: Qt.PointingHandCursor
     }
+    Accessible.name: text
+    Accessible.description: tip
+
+    FocusFrame {
+        shown: root.visualFocus
+        controlRadius: 2
+    }
     ToolTip {
         visible: root.tip !== "" && root.hovered
         text: root.tip

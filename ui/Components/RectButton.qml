@@ -32,6 +32,8 @@ Item {
     property color textHoveredColor: style.textHoveredColor
     property color textDisabledColor: style.textDisabledColor
     property string tip: ""
+    // Return and Enter press the focused button; a dialog that answers Enter itself turns it off.
+    property bool enterActivates: true
     readonly property real contentWidth: label.implicitWidth
                                          + (icon.visible ? icon.width + row.spacing : 0)
 
@@ -42,6 +44,27 @@ Item {
     implicitWidth: contentWidth + 2 * leftRightPadding
     implicitHeight: 36
     height: 36
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text !== "" ? text : tip
+    Accessible.description: text !== "" ? tip : ""
+    Accessible.focusable: true
+    Accessible.onPressAction: if (enabled) clicked()
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) root.clicked() }
+    Keys.onReturnPressed: event => root.__keyActivate(event)
+    Keys.onEnterPressed: event => root.__keyActivate(event)
+    // The focused button takes its keys before any window shortcut on them.
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+                             || (root.enterActivates && (event.key === Qt.Key_Return
+                                                         || event.key === Qt.Key_Enter))
+
+    function __keyActivate(event) {
+        if (enterActivates && !event.isAutoRepeat)
+            clicked()
+        else
+            event.accepted = enterActivates
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -100,6 +123,9 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+    }
+    FocusFrame {
+        controlRadius: root.radius
     }
     ToolTip {
         visible: root.tip !== "" && mouseArea.containsMouse

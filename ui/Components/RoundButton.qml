@@ -26,6 +26,15 @@ MouseArea {
     height: size
     hoverEnabled: true
     cursorShape: Qt.PointingHandCursor
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: tip
+    Accessible.focusable: true
+    Accessible.onPressAction: if (enabled) clicked(null)
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
 
     Rectangle {
         anchors.fill: parent
@@ -39,6 +48,9 @@ MouseArea {
         source: root.enabled ? root.iconNormal : root.iconDisabled
         color: StateColor.pick(root.enabled, root.pressed, false, root.iconDisabledColor,
                                root.iconPressedColor, "", root.iconNormalColor)
+    }
+    FocusFrame {
+        controlRadius: root.radius
     }
     ToolTip {
         visible: root.tip !== "" && root.containsMouse

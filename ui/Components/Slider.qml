@@ -33,5 +33,10 @@ QQC.Slider {
         color: root.__style.handleBackgroundColor
         border.width: 2
         border.color: root.__style.handleBorderColor
+
+        FocusFrame {
+            shown: root.visualFocus
+            controlRadius: 10
+        }
     }
 }

@@ -13,6 +13,22 @@ Item {
 
     implicitWidth: 30
     implicitHeight: 12
+    activeFocusOnTab: true
+
+    function toggle() {
+        checked = !checked
+        clicked()
+    }
+
+    // Screens name a switch by what it turns on; the tip stands in until then.
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: tip
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.focusable: true
+    Accessible.onPressAction: if (enabled) toggle()
+    Accessible.onToggleAction: if (enabled) toggle()
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) root.toggle() }
 
     Rectangle {
         id: track
@@ -43,10 +59,10 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            root.checked = !root.checked
-            root.clicked()
-        }
+        onClicked: root.toggle()
+    }
+    FocusFrame {
+        controlRadius: 6
     }
     ToolTip {
         visible: root.tip !== "" && mouseArea.containsMouse

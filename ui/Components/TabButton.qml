@@ -20,6 +20,17 @@ MouseArea {
     hoverEnabled: true
     cursorShape: Qt.PointingHandCursor
     onClicked: if (parent && parent.select) parent.select(root)
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: text !== "" ? text : tip
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.focusable: true
+    Accessible.onPressAction: if (enabled) clicked(null)
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
 
     Text {
         id: label
@@ -50,6 +61,7 @@ MouseArea {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
     }
+    FocusFrame {}
     ToolTip {
         visible: root.tip !== "" && root.containsMouse
         text: root.tip

@@ -18,6 +18,17 @@ MouseArea {
     hoverEnabled: true
     cursorShape: Qt.PointingHandCursor
     onClicked: if (parent && parent.select) parent.select(root)
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: tip
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.focusable: true
+    Accessible.onPressAction: if (enabled) clicked(null)
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) root.clicked(null) }
 
     SvgIcon {
         anchors.centerIn: parent
@@ -27,6 +38,7 @@ MouseArea {
                                root.__style.iconDisabledColor, root.__style.iconPressedColor,
                                root.__style.iconHoveredColor, root.__style.iconNormalColor)
     }
+    FocusFrame {}
     ToolTip {
         visible: root.tip !== "" && root.containsMouse
         text: root.tip

@@ -48,4 +48,23 @@ QQC.TextArea {
     }
     Keys.onReturnPressed: event => __onEnter(event)
     Keys.onEnterPressed: event => __onEnter(event)
+
+    // Tab and Shift+Tab move the focus on instead of typing a tab, so the area is no trap. A dialog
+    // names the items they lead to, to keep them inside.
+    property Item tabTarget: null
+    property Item backtabTarget: null
+
+    Keys.onTabPressed: (tabTarget ? tabTarget : nextItemInFocusChain(true))
+                       .forceActiveFocus(Qt.TabFocusReason)
+    Keys.onBacktabPressed: (backtabTarget ? backtabTarget : nextItemInFocusChain(false))
+                           .forceActiveFocus(Qt.BacktabFocusReason)
+    Accessible.name: placeholderText
+
+    FocusFrame {
+        // Focus taken from the keyboard; the cursor shows the rest.
+        shown: (root.activeFocus && (root.focusReason === Qt.TabFocusReason
+                                    || root.focusReason === Qt.BacktabFocusReason
+                                    || root.focusReason === Qt.ShortcutFocusReason))
+        controlRadius: root.radius
+    }
 }

@@ -44,6 +44,15 @@ MouseArea {
     visible: false
     z: 100
 
+    readonly property DialogFocus __focus: DialogFocus {
+        dialog: root
+        active: root.__open && !root.closing
+    }
+
+    Keys.onTabPressed: __focus.step(true)
+    Keys.onBacktabPressed: __focus.step(false)
+    Keys.onEscapePressed: if (cancelButtonVisible) cancelButton.clicked()
+
     DimRect {
         anchors.fill: parent
         enabled: root.__open && !root.closing
@@ -60,6 +69,8 @@ MouseArea {
         radius: 5
         visible: root.__open && !root.closing
         color: CurrentStyle.object.module.backgroundColor1
+        Accessible.role: Accessible.Dialog
+        Accessible.name: root.header
 
         MouseArea {
             anchors.fill: parent
@@ -90,12 +101,16 @@ MouseArea {
                 color: CurrentStyle.object.messageInput.textColor
                 placeholderTextColor: CurrentStyle.object.messageInput.input.placeholderTextColor
                 placeholderText: qsTr("Enter note (max characters 255)")
+                tabTarget: okButton.visible ? okButton : cancelButton
+                backtabTarget: cancelButton.visible ? cancelButton : okButton
             }
             Row {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
 
                 RectButton {
+                    id: okButton
+
                     visible: root.okButtonVisible
                     style: CurrentStyle.object.button3
                     text: qsTr("OK")
@@ -105,6 +120,8 @@ MouseArea {
                     }
                 }
                 RectButton {
+                    id: cancelButton
+
                     visible: root.cancelButtonVisible
                     style: CurrentStyle.object.button2
                     text: qsTr("Cancel")

@@ -34,11 +34,26 @@ QQC.Button {
 
     readonly property bool __down: down || checked
 
+    function __keyClick() {
+        if (checkable)
+            toggle()
+        clicked()
+    }
+
     flat: true
     hoverEnabled: true
     padding: 0
     implicitWidth: 50
     implicitHeight: 50
+
+    // Icon-only buttons are named by their tip.
+    Accessible.name: text !== "" ? text : tip
+    Accessible.description: text !== "" ? tip : ""
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) root.__keyClick() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) root.__keyClick() }
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+                                                       || event.key === Qt.Key_Return
+                                                       || event.key === Qt.Key_Enter
 
     background: CornerRectangle {
         id: backgroundRect
@@ -85,6 +100,10 @@ QQC.Button {
         anchors.fill: parent
         acceptedButtons: Qt.NoButton
         cursorShape: root.cursorShape
+    }
+    FocusFrame {
+        shown: root.visualFocus
+        controlRadius: root.radius
     }
     ToolTip {
         visible: root.tip !== "" && root.hovered

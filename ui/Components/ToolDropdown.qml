@@ -34,6 +34,7 @@ GlobalListPopupConnector {
         height: parent.height
         style: root.style
         radius: 5
+        focusPolicy: Qt.TabFocus
         onPressed: root.setDropArrowPressed()
         onClicked: root.defaultButtonExpandsPopup ? root.openPopup() : root.defaultClicked()
     }

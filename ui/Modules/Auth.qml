@@ -153,6 +153,8 @@ Rectangle {
         iconHoveredColor: CurrentStyle.object.module.defaultIconColor
         iconPressedColor: CurrentStyle.object.module.defaultIconColor
         tip: qsTr("Remove settings")
+        // Found by the mouse only: Tab never lands on an unseen button.
+        focusPolicy: Qt.NoFocus
         opacity: hovered ? 1 : 0
 
         Behavior on opacity { NumberAnimation { duration: 500 } }

@@ -52,6 +52,139 @@ Item {
         Components.SvgIcon {}
     }
 
+    Component {
+        id: roundButtonComponent
+        Components.RoundButton { tip: "Call" }
+    }
+    Component {
+        id: toolButtonComponent
+        Components.ToolButton { tip: "Search" }
+    }
+    Component {
+        id: tabButtonComponent
+        Components.TabButton { text: "Contacts" }
+    }
+    Component {
+        id: tabToolButtonComponent
+        Components.TabToolButton { tip: "Chats" }
+    }
+    Component {
+        id: checkBoxComponent
+        Components.CheckBox { text: "Auto login" }
+    }
+    Component {
+        id: radioButtonComponent
+        Components.RadioButton { text: "Work" }
+    }
+    Component {
+        id: sliderComponent
+        Components.Slider { Accessible.name: "Volume" }
+    }
+    Component {
+        id: keyRowComponent
+
+        // A control between two plain buttons, for Tab to pass through.
+        Row {
+            property alias before: before
+            property alias after: after
+
+            Components.RectButton { id: before; text: "Before" }
+            Components.RectButton { id: after; text: "After" }
+        }
+    }
+
+    TestCase {
+        name: "Keys"
+        when: windowShown
+
+        function focusFrameOf(control) {
+            for (let i = 0; i < control.children.length; ++i) {
+                if (control.children[i].controlRadius !== undefined)
+                    return control.children[i]
+            }
+            return null
+        }
+
+        // Each control: Tab reaches it and shows the focus ring, its keys act, and a screen
+        // reader reads its role and name.
+        function test_controlKeys_data() {
+            return [
+                { tag: "RectButton space", component: rectButtonComponent, props: { text: "Save" },
+                  key: Qt.Key_Space, signal: "clicked", role: "Button", name: "Save" },
+                { tag: "RectButton return", component: rectButtonComponent, props: { text: "Save" },
+                  key: Qt.Key_Return, signal: "clicked", role: "Button", name: "Save" },
+                { tag: "RectButton enter", component: rectButtonComponent, props: { text: "Save" },
+                  key: Qt.Key_Enter, signal: "clicked", role: "Button", name: "Save" },
+                { tag: "RectButton icon only", component: rectButtonComponent,
+                  props: { tip: "Add", iconSource: ZOVUtility.getImage("add.svg") },
+                  key: Qt.Key_Space, signal: "clicked", role: "Button", name: "Add" },
+                { tag: "RoundButton space", component: roundButtonComponent, props: {},
+                  key: Qt.Key_Space, signal: "clicked", role: "Button", name: "Call" },
+                { tag: "RoundButton return", component: roundButtonComponent, props: {},
+                  key: Qt.Key_Return, signal: "clicked", role: "Button", name: "Call" },
+                { tag: "ToolButton space", component: toolButtonComponent, props: {},
+                  key: Qt.Key_Space, signal: "clicked", role: "Button", name: "Search" },
+                { tag: "ToolButton return", component: toolButtonComponent, props: {},
+                  key: Qt.Key_Return, signal: "clicked", role: "Button", name: "Search" },
+                { tag: "TabButton", component: tabButtonComponent, props: {},
+                  key: Qt.Key_Space, signal: "clicked", role: "PageTab", name: "Contacts" },
+                { tag: "TabToolButton", component: tabToolButtonComponent, props: {},
+                  key: Qt.Key_Return, signal: "clicked", role: "PageTab", name: "Chats" },
+                { tag: "Switcher", component: switcherComponent, props: { tip: "Call waiting" },
+                  key: Qt.Key_Space, signal: "clicked", role: "CheckBox", name: "Call waiting",
+                  toggles: true },
+                { tag: "CheckBox", component: checkBoxComponent, props: {},
+                  key: Qt.Key_Space, signal: "clicked", role: "CheckBox", name: "Auto login",
+                  toggles: true },
+                { tag: "RadioButton", component: radioButtonComponent, props: {},
+                  key: Qt.Key_Space, signal: "clicked", role: "RadioButton", name: "Work",
+                  toggles: true },
+                { tag: "Slider", component: sliderComponent, props: {},
+                  key: Qt.Key_Right, signal: "moved", role: "Slider", name: "Volume" }
+            ]
+        }
+
+        function test_controlKeys(data) {
+            const row = createTemporaryObject(keyRowComponent, page)
+            const control = createTemporaryObject(data.component, row, data.props)
+            control.parent = row
+            row.after.parent = null
+            row.after.parent = row
+            const spy = createTemporaryObject(spyComponent, page,
+                                              { target: control, signalName: data.signal })
+            row.before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(control.activeFocus, "Tab reaches the control")
+            const ring = focusFrameOf(control)
+                    || (control.handle ? focusFrameOf(control.handle) : null)
+            verify(ring !== null && ring.visible, "the focus ring shows")
+            const wasChecked = control.checked
+            keyClick(data.key)
+            compare(spy.count, 1)
+            if (data.toggles)
+                compare(control.checked, !wasChecked)
+            compare(accessibilityWalk.role(control), data.role)
+            compare(accessibilityWalk.name(control), data.name)
+            keyClick(Qt.Key_Tab)
+            verify(row.after.activeFocus, "Tab leaves the control")
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            verify(control.activeFocus, "Shift+Tab comes back")
+            verify(!focusFrameOf(row.after).visible)
+        }
+
+        // Not every press comes from the keyboard: a disabled button takes no keys.
+        function test_disabledButtonTakesNoFocus() {
+            const row = createTemporaryObject(keyRowComponent, page)
+            const button = createTemporaryObject(rectButtonComponent, row, { text: "Off", enabled: false })
+            button.parent = row
+            row.after.parent = null
+            row.after.parent = row
+            row.before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(row.after.activeFocus)
+        }
+    }
+
     TestCase {
         name: "Controls"
         when: windowShown
@@ -136,7 +269,36 @@ Item {
             keyClick(Qt.Key_B)
             compare(spy.count, 1)
             compare(field.text, "ab")
-            verify(user.processedSequences.indexOf("A") >= 0)
+        }
+
+        // Keys the field needs itself never reach the shortcuts, even when a shortcut has them.
+        function test_lineEditKeepsItsOwnKeys_data() {
+            return [
+                { tag: "letter", key: Qt.Key_A, modifiers: Qt.NoModifier, offered: false },
+                { tag: "space", key: Qt.Key_Space, modifiers: Qt.NoModifier, offered: false },
+                { tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, offered: false },
+                { tag: "Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier, offered: false },
+                { tag: "Return", key: Qt.Key_Return, modifiers: Qt.NoModifier, offered: false },
+                { tag: "Backspace", key: Qt.Key_Backspace, modifiers: Qt.NoModifier, offered: false },
+                { tag: "Home", key: Qt.Key_Home, modifiers: Qt.NoModifier, offered: false },
+                { tag: "Ctrl+A selects all", key: Qt.Key_A, modifiers: Qt.ControlModifier, offered: false },
+                { tag: "Ctrl+V pastes", key: Qt.Key_V, modifiers: Qt.ControlModifier, offered: false },
+                { tag: "Ctrl+Right moves a word", key: Qt.Key_Right, modifiers: Qt.ControlModifier,
+                  offered: false },
+                { tag: "Alt+Return", key: Qt.Key_Return, modifiers: Qt.AltModifier, offered: true },
+                { tag: "Alt+Backspace", key: Qt.Key_Backspace, modifiers: Qt.AltModifier, offered: true },
+                { tag: "Ctrl+F", key: Qt.Key_F, modifiers: Qt.ControlModifier, offered: true },
+                { tag: "F5", key: Qt.Key_F5, modifiers: Qt.NoModifier, offered: true }
+            ]
+        }
+
+        function test_lineEditKeepsItsOwnKeys(data) {
+            const field = createTemporaryObject(lineEditComponent, page)
+            const user = ZOVApplication.settings.selectedUserShared
+            field.forceActiveFocus()
+            user.processedSequences = []
+            keyClick(data.key, data.modifiers)
+            compare(user.processedSequences.length > 0, data.offered)
         }
 
         function test_rectButtonLayout() {

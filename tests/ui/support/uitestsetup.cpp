@@ -1,5 +1,6 @@
 #include "uitestsetup.h"
 
+#include "accessibilitywalk.h"
 #include "items/registercomponents.h"
 #include "utility.h"
 
@@ -33,6 +34,8 @@ QObject *uiTestSetup::prepare(QQmlEngine *engine)
 {
     static const bool registered = [] {
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        // Controls take their accessible roles only while accessibility is on.
+        accessibilityWalk::activate();
         zov::registerComponents();
         zov::utility::registerQmlTypes();
         return true;
@@ -45,6 +48,7 @@ QObject *uiTestSetup::prepare(QQmlEngine *engine)
     QQmlContext *context = engine->rootContext();
     QObject *app = create(engine, {}, QUrl(QStringLiteral("qrc:/tests/StandIn.qml")));
     context->setContextProperty(QStringLiteral("ZOVApplication"), app);
+    context->setContextProperty(QStringLiteral("accessibilityWalk"), new accessibilityWalk(engine));
     const char *faces[][2] = {{"fontRegular", "Regular"},
                               {"fontMedium", "Medium"},
                               {"fontBold", "Bold"},

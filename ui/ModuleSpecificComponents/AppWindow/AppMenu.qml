@@ -50,6 +50,9 @@ QQC.Popup {
             height: root.currentPage ? root.currentPage.implicitHeight : 0
             interactive: false
             clip: true
+            // Only the controls of its pages take the focus.
+            focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
 
             // 0: the user's call settings.
             ColumnLayout {

@@ -17,6 +17,7 @@ Item {
 
     function show() {
         visible = true
+        cancelButton.forceActiveFocus()
     }
 
     function hide() {
@@ -24,6 +25,18 @@ Item {
     }
 
     visible: false
+
+    // The keys stay in the box while it shows: Return confirms, Escape cancels.
+    readonly property Components.DialogFocus __focus: Components.DialogFocus {
+        dialog: root
+        active: root.visible
+    }
+
+    Keys.onTabPressed: __focus.step(true)
+    Keys.onBacktabPressed: __focus.step(false)
+    Keys.onReturnPressed: confirmButton.clicked()
+    Keys.onEnterPressed: confirmButton.clicked()
+    Keys.onEscapePressed: cancelButton.clicked()
 
     Components.DimRect {
         anchors.fill: parent
@@ -37,6 +50,9 @@ Item {
         height: content.implicitHeight + 48
         radius: 4
         color: CurrentStyle.object.module.backgroundColor1
+        Accessible.role: Accessible.Dialog
+        Accessible.name: root.title
+        Accessible.description: root.text
 
         // Clicks on the box stay in it.
         MouseArea {
@@ -78,13 +94,20 @@ Item {
                 spacing: 12
 
                 Components.RectButton {
+                    id: cancelButton
+
                     objectName: "cancelButton"
+                    enterActivates: false
                     style: CurrentStyle.object.button2
                     text: qsTr("Cancel")
                     onClicked: root.cancelled()
                 }
                 Components.RectButton {
+                    id: confirmButton
+
                     objectName: "confirmButton"
+                    enterActivates: false
+                    Accessible.defaultButton: true
                     text: root.confirmText
                     onClicked: root.confirmed()
                 }

@@ -1,5 +1,4 @@
 import QtQuick
-import ui
 import "PhoneNumber.js" as PhoneNumber
 
 // The transfers that the search bar's shortcuts start on the selected call: to the selected
@@ -9,16 +8,14 @@ QtObject {
     id: root
 
     property bool operatorMode: false
-    // The list shown in the normal dashboard (ModuleIndex.contactsList, ...).
-    property int shownList: ModuleIndex.contactsList
+    // The list shown in the normal dashboard: 0 contacts, 1 chats, 2 queues, 3 calls.
+    property int shownList: 0
 
     readonly property var models: ZOVApplication.models
     readonly property bool contactCase: models.selectedContact !== null && models.selectedCall !== null
-                                        && (operatorMode
-                                            || shownList === ModuleIndex.contactsList)
+                                        && (operatorMode || shownList === 0)
     readonly property bool queueCase: !operatorMode && models.selectedQueue !== null
-                                      && models.selectedCall !== null
-                                      && shownList === ModuleIndex.queuesList
+                                      && models.selectedCall !== null && shownList === 2
 
     function contactNumber(contact) {
         return contact.isUser ? contact.extension : contact.firstNumber()

@@ -2,7 +2,6 @@ import QtQuick
 import QtQml
 import Styles
 import zov.utility
-import ui
 import ui.Components as Components
 import "../../Diagnostics.js" as Diagnostics
 
@@ -28,16 +27,13 @@ Rectangle {
     height: 52
     color: CurrentStyle.object.toolButton4.backgroundNormalColor
 
-    onHasCallsChanged: {
-        if (!hasCalls && bar.currentIndex === ModuleIndex.callsList)
-            showTab(ModuleIndex.contactsList)
-    }
+    onHasCallsChanged: if (!hasCalls && bar.currentIndex === 3) showTab(0)
 
     Connections {
         target: root.calls
 
         function onShowInteractions() {
-            root.showTab(ModuleIndex.callsList)
+            root.showTab(3)
             globalSignals.requestInteractionsTab()
         }
     }
@@ -55,8 +51,7 @@ Rectangle {
             required property int index
 
             sequence: "Ctrl+" + (index + 1)
-            enabled: !window.hotkeyCapturing
-                     && (index !== ModuleIndex.callsList || callsTab.enabled)
+            enabled: !window.hotkeyCapturing && (index !== 3 || callsTab.enabled)
             onActivated: root.activateTab(index)
         }
     }
@@ -70,9 +65,10 @@ Rectangle {
             objectName: "contactsTab"
             height: 52
             iconSource: ZOVUtility.getImage("contact_phone.svg")
+            Accessible.name: qsTr("Contacts")
             onClicked: Diagnostics.sendDiagnosticsText("tabButton_contacts")
             onDoubleClicked: {
-                root.showTab(ModuleIndex.contactsList)
+                root.showTab(0)
                 globalSignals.requestDefaultModule()
             }
 
@@ -99,6 +95,10 @@ Rectangle {
             objectName: "chatsTab"
             height: 52
             iconSource: ZOVUtility.getImage("chat.svg")
+            Accessible.name: qsTr("Chats")
+            Accessible.description: root.models.unreadChatMessagesCount > 0
+                                    ? qsTr("%n unread message(s)", "", root.models.unreadChatMessagesCount)
+                                    : ""
             onClicked: Diagnostics.sendDiagnosticsText("tabButton_chat")
 
             SequentialAnimation {
@@ -121,6 +121,10 @@ Rectangle {
             objectName: "queuesTab"
             height: 52
             iconSource: ZOVUtility.getImage("group.svg")
+            Accessible.name: qsTr("Queues")
+            Accessible.description: root.models.queuesOwnCallers.count > 0
+                                    ? qsTr("%n caller(s) waiting", "", root.models.queuesOwnCallers.count)
+                                    : ""
             onClicked: Diagnostics.sendDiagnosticsText("tabButton_queues")
 
             TabCounter {
@@ -137,14 +141,13 @@ Rectangle {
             enabled: root.hasCalls
             iconSource: ZOVUtility.getImage("call.svg")
             onClicked: Diagnostics.sendDiagnosticsText("tabButton_call")
+            Accessible.name: qsTr("Calls")
+            Accessible.description: aiLabel.shown ? qsTr("Transcription running") : ""
 
             Text {
                 id: aiLabel
 
                 readonly property bool shown: root.calls.transcriptionStarted === true
-                readonly property bool hopping: shown && visible && Window.visibility !== Window.Hidden
-                                                && Window.visibility !== Window.Minimized
-                                                && ZOVApplication.settings.selectedUserShared.enableAnimations
 
                 x: parent.width / 2 + 10
                 y: 8
@@ -158,23 +161,13 @@ Rectangle {
 
                 Behavior on opacity { NumberAnimation { duration: 300 } }
 
-                // A finite hop every period, so the window draws nothing in between.
-                Timer {
-                    interval: 11000
-                    repeat: true
-                    triggeredOnStart: true
-                    running: aiLabel.hopping
-                    onRunningChanged: if (!running) {
-                        aiHop.stop()
-                        aiLabel.y = 8
-                    }
-                    onTriggered: aiHop.restart()
-                }
-                SequentialAnimation {
-                    id: aiHop
+                SequentialAnimation on y {
+                    running: aiLabel.shown
+                    loops: Animation.Infinite
 
-                    NumberAnimation { target: aiLabel; property: "y"; from: 8; to: 4; duration: 200; easing.type: Easing.OutExpo }
-                    NumberAnimation { target: aiLabel; property: "y"; to: 8; duration: 800; easing.type: Easing.OutBounce }
+                    NumberAnimation { from: 8; to: 4; duration: 200; easing.type: Easing.OutExpo }
+                    NumberAnimation { to: 8; duration: 800; easing.type: Easing.OutBounce }
+                    PauseAnimation { duration: 10000 }
                 }
             }
         }

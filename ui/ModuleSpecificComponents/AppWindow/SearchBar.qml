@@ -83,6 +83,7 @@ Rectangle {
             style: root.style.button2
             iconSize: 22
             iconSource: ZOVUtility.getImage(field.text !== "" ? "close.svg" : "search.svg")
+            Accessible.name: field.text !== "" ? qsTr("Clear search") : qsTr("Search")
             iconNormalColor: root.style.textColor
             onClicked: {
                 if (field.text !== "")
@@ -108,11 +109,22 @@ Rectangle {
                 readonly property color headlightLineNormalColor: "transparent"
             }
             placeholderText: qsTr("Search / Call")
+            Accessible.searchEdit: true
             text: root.models.searchText
             onTextEdited: root.models.searchText = text
             onActiveFocusChanged: window.isSearchBarActive = activeFocus
-            Keys.onTabPressed: globalSignals.tabPressed()
-            Keys.onBacktabPressed: globalSignals.backtabPressed()
+            // While there is a search, Tab and Shift+Tab step through its results; an empty
+            // field lets them move the focus on, so the field is no trap.
+            Keys.onTabPressed: event => {
+                event.accepted = text !== ""
+                if (event.accepted)
+                    globalSignals.tabPressed()
+            }
+            Keys.onBacktabPressed: event => {
+                event.accepted = text !== ""
+                if (event.accepted)
+                    globalSignals.backtabPressed()
+            }
             Keys.onReturnPressed: accept()
             Keys.onEnterPressed: accept()
 
@@ -138,6 +150,7 @@ Rectangle {
                 iconSize: 18
                 visible: root.number !== "" && !root.transferPossible
                 iconSource: ZOVUtility.getImage("call.svg")
+                Accessible.name: qsTr("Call %1").arg(field.text)
                 onClicked: {
                     ZOVApplication.modules.calls.call(field.text, null)
                     root.models.searchText = ""
@@ -151,6 +164,7 @@ Rectangle {
                 iconSize: 18
                 visible: root.transferPossible
                 iconSource: ZOVUtility.getImage("call_forwarded.svg")
+                Accessible.name: qsTr("Transfer to %1").arg(field.text)
                 onClicked: {
                     root.transfer()
                     Diagnostics.sendDiagnosticsText("searchBar_transferButton")
@@ -189,6 +203,8 @@ Rectangle {
                          && !ZOVApplication.settings.selectedUserShared?.fullscreenMode
                 iconSource: ZOVUtility.getImage(root.localUser?.windowSlim ? "window_expand.svg"
                                                                           : "window_collapse.svg")
+                Accessible.name: root.localUser?.windowSlim ? qsTr("Widen the window")
+                                                            : qsTr("Slim the window")
                 iconNormalColor: root.style.textColor
                 onClicked: {
                     root.localUser.windowSlim = !root.localUser?.windowSlim

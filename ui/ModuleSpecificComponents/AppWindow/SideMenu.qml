@@ -131,6 +131,10 @@ Item {
         enabled: root.expanded
         onClicked: root.expanded = false
     }
+    Keys.onEscapePressed: event => {
+        event.accepted = root.expanded
+        root.expanded = false
+    }
     Rectangle {
         id: bar
 
@@ -165,7 +169,21 @@ Item {
                                    : ""
             source: root.ownUser && root.ownUser.selectedAvatar ? root.ownUser.selectedAvatar.cacheUrl : ""
             onClicked: root.expanded = !root.expanded
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: root.ownUser ? (root.ownUser.name + " " + root.ownUser.surname).trim()
+                                          : qsTr("Own user")
+            Accessible.description: root.expanded ? qsTr("Closes the menu")
+                                                  : qsTr("Opens the menu with your profiles")
+            Accessible.focusable: true
+            Accessible.onPressAction: clicked()
+            Keys.onSpacePressed: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
 
+            Components.FocusFrame {
+                controlRadius: width / 2
+            }
             Profiles.Icon {
                 readonly property var schedule: root.ownUser ? root.ownUser.activeSchedule : null
                 readonly property bool fromSchedule: !!schedule
@@ -323,6 +341,7 @@ Item {
                     style: root.style.button
                     iconSize: 18
                     iconSource: ZOVUtility.getImage("edit.svg")
+                    Accessible.name: qsTr("Edit own user details")
                     onClicked: {
                         root.expanded = false
                         root.uncheck()
@@ -393,6 +412,7 @@ Item {
                     height: 48
                     style: root.style.button
                     iconSource: ZOVUtility.getImage("exit_to_app.svg")
+                    Accessible.name: qsTr("Log out")
                     onClicked: {
                         logoutConfirmationWindow.show()
                         root.expanded = false
@@ -404,6 +424,7 @@ Item {
                     height: 48
                     style: root.style.button
                     iconSource: ZOVUtility.getImage("power.svg")
+                    Accessible.name: qsTr("Exit")
                     onClicked: {
                         exitConfirmationWindow.show()
                         root.expanded = false

@@ -18,6 +18,18 @@ Components.ToolButton {
     style: CurrentStyle.object.sideMenu.button
     iconSize: 24
     iconSource: ZOVUtility.getImage(iconName)
+    // The counters at the corner, read out with the item's tip.
+    Accessible.description: {
+        let unread = 0
+        for (let i = 0; i < counterRow.children.length; ++i) {
+            const dot = counterRow.children[i]
+            if (dot.visible)
+                unread += dot.count
+        }
+        return unread > 0 ? qsTr("%n unread", "", unread) : ""
+    }
+    Accessible.checkable: true
+    Accessible.checked: checked
 
     Rectangle {
         anchors.left: parent.left

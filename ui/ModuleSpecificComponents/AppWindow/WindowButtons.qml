@@ -72,6 +72,9 @@ Item {
         iconPressedColor: root.iconColor
         backgroundHoveredColor: Qt.rgba(0.5, 0.5, 0.5, 0.15)
         backgroundPressedColor: Qt.rgba(0.5, 0.5, 0.5, 0.25)
+        Accessible.name: qsTr("Keep on top")
+        Accessible.checkable: true
+        Accessible.checked: root.sharedUser?.stayOnTop ?? false
         onClicked: {
             const onTop = !(window.flags & Qt.WindowStaysOnTopHint)
             window.flags = onTop ? window.flags | Qt.WindowStaysOnTopHint

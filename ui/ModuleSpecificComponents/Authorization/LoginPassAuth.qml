@@ -55,6 +55,8 @@ AuthPanel {
         popupFixedWidth: width
         horizontalPopupDirection: Components.GlobalListPopupConnector.Right
         iconsVisible: false
+        Accessible.name: qsTr("Username")
+        Accessible.description: displayText
         onClicked: (itemId, index, text) => {
             root.settings.selectUserShared(itemId)
             root.settings.selectUserLocal(itemId)
@@ -72,6 +74,7 @@ AuthPanel {
         visible: root.passwordNeeded
         echoMode: TextInput.Password
         placeholderText: qsTr("Password")
+        Accessible.name: qsTr("Password")
     }
     Components.Label {
         objectName: "errorMessage"

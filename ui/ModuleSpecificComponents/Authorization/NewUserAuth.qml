@@ -12,14 +12,6 @@ AuthPanel {
     onSubmit: ZOVApplication.modules.auth.login(username.text, password.text)
     onVisibleChanged: if (visible) username.forceActiveFocus()
 
-    // Tab and Backtab move between the two fields; a shortcut, because the fields hand their
-    // keys to the user's keyboard shortcuts first.
-    Shortcut {
-        sequences: ["Tab", "Backtab", "Shift+Tab", "Shift+Backtab"]
-        enabled: root.visible && !window.hotkeyCapturing
-        onActivated: (password.activeFocus ? username : password).forceActiveFocus()
-    }
-
     FieldHeader { text: qsTr("Username") }
     Components.LineEdit {
         id: username
@@ -27,6 +19,7 @@ AuthPanel {
         objectName: "usernameField"
         Layout.fillWidth: true
         placeholderText: qsTr("name@company.com")
+        Accessible.name: qsTr("Username")
         focus: true
     }
     FieldHeader { text: qsTr("Password") }
@@ -37,6 +30,7 @@ AuthPanel {
         Layout.fillWidth: true
         echoMode: TextInput.Password
         placeholderText: qsTr("Password")
+        Accessible.name: qsTr("Password")
     }
     Components.Label {
         readonly property int status: ZOVApplication.modules.auth.status

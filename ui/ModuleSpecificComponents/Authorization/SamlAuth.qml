@@ -20,6 +20,7 @@ AuthPanel {
         Layout.fillWidth: true
         placeholderText: qsTr("name@company.com")
         inputMethodHints: Qt.ImhEmailCharactersOnly
+        Accessible.name: qsTr("SSO Login")
     }
     Components.Label {
         objectName: "errorMessage"

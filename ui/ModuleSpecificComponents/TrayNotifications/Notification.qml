@@ -109,6 +109,11 @@ Window {
         border.width: 1
         border.color: root.style.borderColor
         opacity: 0
+        // Read out when it shows: who or what, and the text.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.content && root.content.headerText ? String(root.content.headerText) : ""
+        Accessible.description: [root.content?.subHeaderText, root.content?.contentText]
+                                .filter(text => text !== undefined && text !== "").join(". ")
 
         Loader {
             id: loader
@@ -148,6 +153,7 @@ Window {
             style: root.style.closeButton
             iconSize: 20
             iconSource: ZOVUtility.getImage("close.svg")
+            Accessible.name: qsTr("Close notification")
             iconNormalColor: root.style.textColor
             iconHoveredColor: root.style.textColor
             iconPressedColor: root.style.textColor

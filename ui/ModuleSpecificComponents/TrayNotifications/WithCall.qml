@@ -39,6 +39,7 @@ Item {
             pressedColor: "#388E3C"
             hoveredColor: "#66BB6A"
             iconName: "call.svg"
+            Accessible.name: qsTr("Answer")
             onClicked: root.answered({ "action": "answer" })
         }
         CallButton {
@@ -47,6 +48,7 @@ Item {
             pressedColor: "#F0ACAB"
             hoveredColor: "#F0ACAB"
             iconName: "call_end.svg"
+            Accessible.name: qsTr("Hang up")
             onClicked: root.answered({ "action": "hangup" })
         }
     }
@@ -63,6 +65,13 @@ Item {
         height: 36
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.focusable: true
+        Accessible.onPressAction: clicked(null)
+        Keys.onSpacePressed: clicked(null)
+        Keys.onReturnPressed: clicked(null)
+        Keys.onEnterPressed: clicked(null)
 
         Rectangle {
             anchors.fill: parent
@@ -75,6 +84,9 @@ Item {
             iconSize: 20
             source: ZOVUtility.getImage(button.iconName)
             color: "#FFFFFF"
+        }
+        Components.FocusFrame {
+            controlRadius: width / 2
         }
     }
 }

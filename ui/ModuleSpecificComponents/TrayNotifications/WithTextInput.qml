@@ -81,6 +81,7 @@ Item {
                 style: root.inputStyle.button
                 iconSize: 18
                 iconSource: ZOVUtility.getImage("send.svg")
+                Accessible.name: qsTr("Send")
                 onClicked: root.send()
             }
         }

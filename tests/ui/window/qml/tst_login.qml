@@ -154,6 +154,51 @@ WindowTestCase {
         verify(child("usernameField", panel).activeFocus)
     }
 
+    // What a screen reader says of an item: its name, or for a password field its description.
+    function spoken(item) {
+        return accessibilityWalk.name(item) || accessibilityWalk.description(item)
+    }
+
+    // Tab walks the form in reading order, past the fields to the box, the buttons and the link,
+    // and Shift+Tab walks back; Space ticks the box, Return on a focused button presses it.
+    function test_keyboardWalksTheForm() {
+        app.settings.autoLogin = false
+        createWindow()
+        const auth = child("auth")
+        auth.currentPanel = "newUser"
+        settle()
+        const panel = child("newUserAuth", auth)
+        verify(child("usernameField", panel).activeFocus)
+        const order = ["Username", "Password", "Auto login", "Login with SSO",
+                       "New user/Forgot password?", "Keep on top"]
+        const reached = []
+        for (let i = 0; i < order.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            reached.push(spoken(window.activeFocusItem))
+        }
+        // The Login button takes no focus until both fields are filled; the window's pin comes
+        // first, at the top.
+        compare(reached, order.slice(1).concat(["Username"]))
+        for (let i = 0; i < order.length; ++i)
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(child("usernameField", panel).activeFocus)
+        type("carl@demo.test")
+        keyClick(Qt.Key_Tab)
+        type("secret")
+        keyClick(Qt.Key_Tab)
+        compare(accessibilityWalk.name(window.activeFocusItem), "Auto login")
+        keyClick(Qt.Key_Space)
+        verify(app.settings.autoLogin)
+        keyClick(Qt.Key_Tab)
+        compare(accessibilityWalk.name(window.activeFocusItem), "Login")
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Return)
+        compare(auth.currentPanel, "saml")
+        compare(calls("auth.login").length, 0)
+        settle()
+        verify(child("emailField", child("samlAuth", auth)).activeFocus)
+    }
+
     function test_singleSignOn() {
         createWindow()
         const auth = child("auth")

@@ -122,6 +122,30 @@ WindowTestCase {
         compare(app.models.searchText, "")
     }
 
+    // With a search typed, Tab and Shift+Tab step through its results; an empty field lets
+    // them move the focus on.
+    function test_tabInTheSearchField() {
+        open()
+        const signals = child("globalSignals", window)
+        const tabs = createTemporaryObject(signalSpy, null, { target: signals, signalName: "tabPressed" })
+        const backtabs = createTemporaryObject(signalSpy, null,
+                                               { target: signals, signalName: "backtabPressed" })
+        const field = child("searchField")
+        type("anna")
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        compare([tabs.count, backtabs.count], [1, 1])
+        verify(field.activeFocus)
+        app.models.searchText = ""
+        keyClick(Qt.Key_Tab)
+        verify(!field.activeFocus)
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(field.activeFocus)
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(!field.activeFocus)
+        compare([tabs.count, backtabs.count], [1, 1])
+    }
+
     function test_shortcutsStartTransfers() {
         open()
         selectCall(ChannelStatus.Up)

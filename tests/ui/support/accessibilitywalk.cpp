@@ -1,0 +1,113 @@
+#include "accessibilitywalk.h"
+
+#include <QAccessible>
+#include <QMetaEnum>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+QAccessibleInterface *interfaceOf(QQuickItem *item)
+{
+    // What a screen reader does on starting: the controls made so far take their roles and
+    // names when accessibility comes on.
+    QAccessible::setActive(true);
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+QString describe(QQuickItem *item)
+{
+    QString text = QString::fromLatin1(item->metaObject()->className());
+    if (!item->objectName().isEmpty())
+        text = item->objectName() + u' ' + text;
+    if (QAccessibleInterface *iface = interfaceOf(item))
+        text += QStringLiteral(" \"") + iface->text(QAccessible::Name) + u'"';
+    return text;
+}
+
+// Why a shown item is still not seen: transparent, of no size, or clipped away.
+QString unseen(QQuickItem *item, const QRectF &windowRect)
+{
+    QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (area.isEmpty())
+        return QStringLiteral("has no size");
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        if (up->opacity() <= 0.0)
+            return QStringLiteral("is transparent");
+        if (up != item && up->clip())
+            area &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    }
+    area &= windowRect;
+    if (area.isEmpty())
+        return QStringLiteral("lies outside the window or its clipped parent");
+    return {};
+}
+
+void walk(QQuickItem *item, const QRectF &windowRect, QStringList &found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->activeFocusOnTab() && item->isEnabled()) {
+        const QString why = unseen(item, windowRect);
+        if (!why.isEmpty())
+            found << describe(item) + QStringLiteral(" takes the focus but ") + why;
+        QAccessibleInterface *iface = interfaceOf(item);
+        if (!iface || iface->role() == QAccessible::NoRole || iface->role() == QAccessible::Client)
+            found << describe(item) + QStringLiteral(" takes the focus but has no accessible role");
+        // Qt keeps the name of a password field from screen readers; its description names it.
+        else if (iface->text(iface->state().passwordEdit ? QAccessible::Description
+                                                         : QAccessible::Name)
+                     .trimmed()
+                     .isEmpty())
+            found << describe(item) + QStringLiteral(" takes the focus but has no accessible name");
+        else if (iface->state().invisible)
+            found << describe(item) + QStringLiteral(" takes the focus but is invisible to AT");
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        walk(child, windowRect, found);
+}
+
+} // namespace
+
+void accessibilityWalk::activate()
+{
+    QAccessible::setActive(true);
+}
+
+QStringList accessibilityWalk::problems(QObject *root) const
+{
+    QStringList found;
+    auto *window = qobject_cast<QQuickWindow *>(root);
+    auto *item = window ? window->contentItem() : qobject_cast<QQuickItem *>(root);
+    if (!item) {
+        found << QStringLiteral("nothing to walk");
+        return found;
+    }
+    if (!window)
+        window = item->window();
+    const QRectF windowRect = window ? QRectF(QPointF(), window->size()) : QRectF();
+    walk(item, windowRect, found);
+    return found;
+}
+
+QString accessibilityWalk::name(QQuickItem *item) const
+{
+    QAccessibleInterface *iface = interfaceOf(item);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+QString accessibilityWalk::role(QQuickItem *item) const
+{
+    QAccessibleInterface *iface = interfaceOf(item);
+    if (!iface)
+        return {};
+    const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    return QString::fromLatin1(roles.valueToKey(iface->role()));
+}
+
+QString accessibilityWalk::description(QQuickItem *item) const
+{
+    QAccessibleInterface *iface = interfaceOf(item);
+    return iface ? iface->text(QAccessible::Description) : QString();
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtTest
+
+// What a keyboard or screen-reader user meets on each built screen: every item that Tab reaches
+// is seen, and carries an accessible role and name (accessibilityWalk.problems).
+WindowTestCase {
+    name: "Accessibility"
+
+    // Shows a panel of the login form once the form has grown or shrunk to it.
+    function showPanel(panel) {
+        const auth = child("auth")
+        auth.currentPanel = panel
+        const form = child("authForm", auth)
+        tryVerify(() => form.height === auth.shownPanel.implicitHeight + 48)
+    }
+
+    // The window's message box: a popup, which is no child item of the page.
+    function messageBox() {
+        const data = child("rootPage").data
+        for (let i = 0; i < data.length; ++i) {
+            if (data[i].objectName === "messageBox")
+                return data[i]
+        }
+        return null
+    }
+
+    // The screens, one row each: `open` brings the screen up on a fresh window and answers the
+    // item or window to walk (the main window when it answers nothing). A new screen adds itself
+    // with one row here.
+    function test_screenIsReadable_data() {
+        return [
+            { tag: "login: new user", open: () => showPanel("newUser") },
+            { tag: "login: known user", open: () => showPanel("loginPass") },
+            { tag: "login: single sign-on", open: () => showPanel("saml") },
+            { tag: "login: two-factor code", open: () => showPanel("tfa") },
+            { tag: "login: message box", open: () => {
+                mouseClick(child("removeSettingsButton"))
+                tryVerify(() => messageBox().opened)
+            } },
+            { tag: "dashboard", open: () => { logIn() } },
+            { tag: "operator dashboard", operator: true, open: () => { logIn() } },
+            { tag: "side menu expanded", open: () => {
+                logIn()
+                mouseClick(child("ownUserAvatar", child("sideMenu")))
+                tryCompare(child("sideMenuBar", child("sideMenu")), "width", 286)
+            } },
+            { tag: "call-settings menu", open: () => {
+                logIn()
+                const menu = findChild(child("topMenu"), "callSettingsMenu")
+                menu.open()
+                tryVerify(() => menu.opened)
+            } },
+            { tag: "logout confirmation", open: () => {
+                logIn()
+                const dialog = child("logoutConfirmationWindow")
+                dialog.show()
+                return dialog
+            } },
+            { tag: "tray notification", open: () => {
+                logIn()
+                app.requestShowNotification(1, "default", 0, {
+                    "itemId": "item-1", "itemType": "call", "headerText": "Anna Berg",
+                    "subHeaderText": "+46 70 123 45 67", "contentText": "Missed call",
+                    "iconName": "call.svg", "buttonName": "Call back" })
+                const notification = child("notificationWindows", child("trayNotifications"))
+                        .objectAt(0)
+                tryVerify(() => notification.visible && notification.opacity === 1)
+                return notification
+            } }
+        ]
+    }
+
+    function test_screenIsReadable(data) {
+        app.sharedAnna.fullscreenMode = data.operator === true
+        createWindow()
+        const root = data.open() || window
+        waitForRendering(window.contentItem)
+        const problems = accessibilityWalk.problems(root)
+        verify(problems.length === 0, "\n" + problems.join("\n"))
+    }
+}

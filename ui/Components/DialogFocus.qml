@@ -1,0 +1,46 @@
+import QtQuick
+
+// Keyboard focus of a dialog drawn over the window. While `active`, Tab and Shift+Tab, handed to
+// step(), stay inside `dialog`; the focus it had before it opened comes back when it closes.
+QtObject {
+    id: root
+
+    property Item dialog: null
+    property bool active: false
+    property Item __returnTo: null
+
+    function inside(item) {
+        for (; item; item = item.parent) {
+            if (item === dialog)
+                return true
+        }
+        return false
+    }
+
+    // Moves the focus to the next (or previous) item of the dialog's tab chain.
+    function step(forward) {
+        const start = dialog.Window.activeFocusItem
+        let next = start
+        for (let i = 0; next && i < 500; ++i) {
+            next = next.nextItemInFocusChain(forward)
+            if (next === start)
+                return
+            if (next && inside(next)) {
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                return
+            }
+        }
+    }
+
+    onActiveChanged: {
+        if (active) {
+            const item = dialog ? dialog.Window.activeFocusItem : null
+            __returnTo = item && !inside(item) ? item : null
+            return
+        }
+        const item = __returnTo
+        __returnTo = null
+        if (item && item.visible && item.enabled)
+            item.forceActiveFocus(Qt.OtherFocusReason)
+    }
+}
