@@ -156,9 +156,21 @@ void connectionManager::handleReply(const sessionAnswer &answer, const credentia
     m_refreshing = false;
     const QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
 
+    // A refresh answered with something other than tokens or a refusal (a captive portal, a
+    // proxy's error page, an empty body) came from the network, not the service: retried as a
+    // network failure.
+    const bool unusable = reply.isEmpty() ? answer.status != 401 && answer.status != 402
+                                          : !reply.contains(u"error") &&
+                                                !reply.contains(u"access_token");
+    if (!login.isLogin && unusable) {
+        logger::instance()->warning(moduleName(this), u"unusable refresh answer"_qs,
+                                    u"status: "_qs + QString::number(answer.status));
+        refreshingTokenFailed(answer);
+        return;
+    }
+
     if (!reply.isEmpty()) {
-        // A reply without an access token is as unusable as one that reports an error: taking
-        // it would only fail the ping and refresh again at once.
+        // A login reply without an access token is as unusable as one that reports an error.
         if (reply.contains(u"error") || !reply.contains(u"access_token")) {
             endSession(AuthStatus::UnknownError);
             return;
@@ -191,8 +203,7 @@ void connectionManager::handleReply(const sessionAnswer &answer, const credentia
         return;
     }
     // Nothing usable came back. A login must not leave its screen waiting.
-    if (login.isLogin)
-        endSession(answer.status == 0 ? AuthStatus::ConnectionError : AuthStatus::UnknownError);
+    endSession(answer.status == 0 ? AuthStatus::ConnectionError : AuthStatus::UnknownError);
 }
 
 void connectionManager::takeTokens(const QString &accessToken, int expiresIn)

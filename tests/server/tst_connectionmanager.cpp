@@ -159,6 +159,32 @@ private slots:
                  session.service.login.lastRefreshToken());
     }
 
+    // A refresh answered by something other than the service (a captive portal's page, a
+    // proxy's empty answer) is retried like a network failure; the session stays.
+    void unusableRefreshAnswerRetried_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("portal page") << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>");
+        QTest::newRow("empty body") << QByteArray();
+        QTest::newRow("object without tokens") << QByteArray(R"({"status":"ok"})");
+    }
+    void unusableRefreshAnswerRetried()
+    {
+        QFETCH(QByteArray, body);
+        loggedIn session;
+        QVERIFY(session.ok);
+        cannedReply page;
+        page.body = body;
+        page.headers = {{"Content-Type", body.startsWith('<') ? "text/html" : "application/json"}};
+        session.service.exchange.setReply("POST", u"/oauth2/refresh-token"_qs, page);
+        // A refused token starts the refresh while the token's expiry is still far off.
+        session.service.login.revokeAccessTokens();
+        session.sendRefusedRequest();
+        QTRY_VERIFY(session.refreshes() >= 3);
+        QVERIFY(!session.client.connections.connected());
+        QCOMPARE(session.client.session.status(), AuthStatus::Success);
+    }
+
     // The refresh token is kept on the account that logged in, even when the login screen's
     // selection has moved to another account (or to none).
     void refreshStoresOnLoggedInAccount()
