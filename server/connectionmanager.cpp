@@ -159,9 +159,9 @@ void connectionManager::handleReply(const sessionAnswer &answer, const credentia
     // A refresh answered with something other than tokens or a refusal (a captive portal, a
     // proxy's error page, an empty body) came from the network, not the service: retried as a
     // network failure.
-    const bool unusable = reply.isEmpty() ? answer.status != 401 && answer.status != 402
-                                          : !reply.contains(u"error") &&
-                                                !reply.contains(u"access_token");
+    const bool unusable = reply.isEmpty()
+                              ? answer.status != 401 && answer.status != 402
+                              : !reply.contains(u"error") && !reply.contains(u"access_token");
     if (!login.isLogin && unusable) {
         logger::instance()->warning(moduleName(this), u"unusable refresh answer"_qs,
                                     u"status: "_qs + QString::number(answer.status));
@@ -183,6 +183,9 @@ void connectionManager::handleReply(const sessionAnswer &answer, const credentia
                 m_settings->init(m_account, m_refreshToken, false);
             else
                 storeRefreshToken();
+            // The service has revoked the previous token: the new one is stored at once, not at
+            // the next autosave, so a crash or the desktop's end leaves a working one behind.
+            m_settings->flush();
         }
         takeTokens(utility::parseString(reply.value(u"access_token")),
                    utility::parseInt(reply.value(u"expires_in"), -1));
@@ -310,6 +313,7 @@ void connectionManager::samlAuthorizationFinished(const QString &accessToken,
     m_account = m_saml->email();
     takeTokens(accessToken, expiresIn);
     m_settings->init(m_account, refreshToken, true);
+    m_settings->flush();
 }
 
 void connectionManager::stopSession()

@@ -3,8 +3,7 @@
 #include "logger.h"
 #include "logmodulename.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QPointer>
 #include <qt6keychain/keychain.h>
 
 namespace zov {
@@ -14,70 +13,87 @@ secretStore::secretStore(const QString &service, QObject *parent)
     , m_service(service)
 {}
 
-QString secretStore::read(const QString &key)
+void secretStore::read(const QString &key, QObject *context, const answer &done)
 {
-    const auto known = m_known.constFind(key);
-    if (known != m_known.constEnd())
-        return *known;
-    QString value;
-    if (m_available) {
-        auto *job = new QKeychain::ReadPasswordJob(m_service);
-        job->setKey(key);
-        value = run(job).text;
+    const QPointer<QObject> receiver(context);
+    const auto deliver = [this, key, receiver, done](const std::optional<QString> &value) {
+        if (!receiver)
+            return;
+        // This run's own value wins over what the store held before.
+        if (m_written.contains(key))
+            done(std::nullopt);
+        else
+            done(value);
+    };
+    if (!m_available) {
+        QMetaObject::invokeMethod(
+            this, [deliver] { deliver(std::nullopt); }, Qt::QueuedConnection);
+        return;
     }
-    m_known.insert(key, value);
-    return value;
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    send(job, [this, key, deliver](QKeychain::Job *answered) {
+        const auto error = answered->error();
+        if (error != QKeychain::NoError && error != QKeychain::EntryNotFound) {
+            deliver(std::nullopt);
+            return;
+        }
+        QString value;
+        if (error == QKeychain::NoError)
+            value = static_cast<QKeychain::ReadPasswordJob *>(answered)->textData();
+        if (!m_written.contains(key))
+            m_known.insert(key, value);
+        deliver(value);
+    });
 }
 
 void secretStore::write(const QString &key, const QString &value)
 {
     const auto known = m_known.constFind(key);
-    if (known != m_known.constEnd() && *known == value)
+    if (known == m_known.constEnd() ? value.isEmpty() : *known == value)
         return;
-    m_known.insert(key, value);
-    if (!m_available)
-        return;
-    if (value.isEmpty()) {
-        auto *job = new QKeychain::DeletePasswordJob(m_service);
-        job->setKey(key);
-        run(job);
-    } else {
-        auto *job = new QKeychain::WritePasswordJob(m_service);
-        job->setKey(key);
-        job->setTextData(value);
-        run(job);
-    }
+    store(key, value);
 }
 
-secretStore::answer secretStore::run(QKeychain::Job *job)
+void secretStore::remove(const QString &key)
+{
+    store(key, QString());
+}
+
+void secretStore::store(const QString &key, const QString &value)
+{
+    m_known.insert(key, value);
+    m_written.insert(key);
+    if (!m_available)
+        return;
+    QKeychain::Job *job = nullptr;
+    if (value.isEmpty()) {
+        job = new QKeychain::DeletePasswordJob(m_service);
+    } else {
+        auto *writer = new QKeychain::WritePasswordJob(m_service);
+        writer->setTextData(value);
+        job = writer;
+    }
+    job->setKey(key);
+    send(job, {});
+}
+
+void secretStore::send(QKeychain::Job *job, const std::function<void(QKeychain::Job *)> &answered)
 {
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
-
-    answer result;
-    bool finished = false;
-    QEventLoop loop;
-    // The loop is the context: a job that answers after the time-out finds nobody listening.
-    connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {
-        finished = true;
-        if (done->error() == QKeychain::NoError) {
-            result.ok = true;
-            if (const auto *reader = qobject_cast<QKeychain::ReadPasswordJob *>(done))
-                result.text = reader->textData();
-        } else if (done->error() == QKeychain::EntryNotFound) {
-            result.ok = true;
-        } else {
+    ++m_pending;
+    // The store is the context: a job that answers after the store has gone finds nobody.
+    connect(job, &QKeychain::Job::finished, this, [this, answered](QKeychain::Job *done) {
+        --m_pending;
+        if (done->error() != QKeychain::NoError && done->error() != QKeychain::EntryNotFound)
             giveUp(done->errorString());
-        }
-        loop.quit();
+        if (answered)
+            answered(done);
+        if (m_pending == 0)
+            emit settled();
     });
-    QTimer::singleShot(m_timeout, &loop, &QEventLoop::quit);
     job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished)
-        giveUp(QStringLiteral("no answer within %1 ms").arg(m_timeout.count()));
-    return result;
 }
 
 void secretStore::giveUp(const QString &reason)

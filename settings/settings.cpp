@@ -77,11 +77,15 @@ void settings::loadUsers(const QJsonObject &file, zov::list &users, const userSe
 {
     const QJsonArray array = file.value(usersKey).toArray();
     for (const QJsonValue &value : array) {
-        QJsonObject json = value.toObject();
-        secrets.restore(json);
         auto stored = userPtr::create();
-        stored->parseFromJSON(json);
+        stored->parseFromJSON(value.toObject());
         users.append(stored);
+        // The secrets follow when the store answers, which may wait for the user to unlock it.
+        m_secretsPending += userSecrets::count();
+        secrets.restore(stored, this, [this] {
+            if (--m_secretsPending == 0)
+                emit secretsRestoredChanged();
+        });
     }
 }
 

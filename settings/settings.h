@@ -21,7 +21,8 @@ namespace zov {
 // Both files are read when the object is built and written every ten minutes while the user is
 // logged in, on flush() and when the object ends. Each write replaces a file atomically; a file
 // that cannot be read is set aside, never overwritten. Secrets go to the secret store, never into
-// the files.
+// the files; they are read from it in the background and reach the accounts when it answers
+// (secretsRestored), and written to it at the same points as the files.
 class settings : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,7 @@ class settings : public QObject
                    highDPIScalingChanged)
     Q_PROPERTY(QString drawMode READ drawMode WRITE setDrawMode NOTIFY drawModeChanged)
     Q_PROPERTY(QString usedHeadsetType READ usedHeadsetType NOTIFY usedHeadsetTypeChanged)
+    Q_PROPERTY(bool secretsRestored READ secretsRestored NOTIFY secretsRestoredChanged)
 
 public:
     using userPtr = QSharedPointer<zovPref::user>;
@@ -82,6 +84,9 @@ public:
     void setDrawMode(const QString &mode);
     // The headset word for the user agent: " Kelvor", " Ubrel", " Sorvin", " Sennheiser" or empty.
     QString usedHeadsetType() const;
+    // Whether the secret store has answered for every stored account's secrets (refresh tokens
+    // among them); until then those accounts hold none, or what an older file held.
+    bool secretsRestored() const { return m_secretsPending == 0; }
 
     void loadShared();
     void loadLocal();
@@ -117,6 +122,7 @@ signals:
     void highDPIScalingChanged();
     void drawModeChanged();
     void usedHeadsetTypeChanged();
+    void secretsRestoredChanged();
 
 private slots:
     void resetUserConnections();
@@ -131,6 +137,7 @@ private:
     bool isForgotten(const zovPref::user &user) const;
     userPtr findOrCreate(zov::list &users, const QString &login, const QString &refreshToken);
 
+    int m_secretsPending = 0;
     bool m_removeCurrentAccountPending = false;
     bool m_resetDone = false;
     QString m_drawMode = QStringLiteral("Angle");

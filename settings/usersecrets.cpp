@@ -1,6 +1,7 @@
 #include "usersecrets.h"
 
 #include "secretstore.h"
+#include "user.h"
 #include "utility.h"
 
 namespace zov {
@@ -46,22 +47,29 @@ QString userSecrets::key(const QString &login, const QString &item, const QStrin
     return parts.join(QLatin1Char('/'));
 }
 
-void userSecrets::restore(QJsonObject &user) const
+int userSecrets::count()
 {
-    const QString login = loginOf(user);
+    return int(secretFields().size());
+}
+
+void userSecrets::restore(const QSharedPointer<zovPref::user> &user, QObject *context,
+                          const std::function<void()> &answered) const
+{
+    const QString login = user->login();
     for (const secretField &secret : secretFields()) {
-        const QString stored = m_store.read(key(login, secret.item, secret.field));
-        if (stored.isEmpty())
-            continue;
-        // The files keep strings percent-encoded; the store keeps the secret itself.
-        const QString value = QString::fromLatin1(utility::escape(stored));
-        if (secret.item.isEmpty()) {
-            user.insert(secret.field, value);
-            continue;
-        }
-        QJsonObject item = user.value(secret.item).toObject();
-        item.insert(secret.field, value);
-        user.insert(secret.item, item);
+        m_store.read(
+            key(login, secret.item, secret.field), context,
+            [user, secret, answered](const std::optional<QString> &stored) {
+                if (stored && !stored->isEmpty()) {
+                    // The user reads strings percent-encoded, as the files keep them.
+                    const QString value = QString::fromLatin1(utility::escape(*stored));
+                    if (secret.item.isEmpty())
+                        user->setRefreshToken(*stored);
+                    else
+                        user->parseFromJSON({{secret.item, QJsonObject{{secret.field, value}}}});
+                }
+                answered();
+            });
     }
 }
 
@@ -84,7 +92,7 @@ void userSecrets::keep(QJsonObject &user) const
 void userSecrets::forget(const QString &login) const
 {
     for (const secretField &secret : secretFields())
-        m_store.write(key(login, secret.item, secret.field), QString());
+        m_store.remove(key(login, secret.item, secret.field));
 }
 
 } // namespace zov

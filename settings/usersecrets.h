@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSharedPointer>
 #include <QString>
+#include <functional>
+
+namespace zovPref {
+class user;
+}
 
 namespace zov {
 
@@ -17,13 +23,16 @@ public:
     // scope names the settings file ("shared" or "local").
     userSecrets(secretStore &store, const QString &scope);
 
-    // Puts the account's stored secrets into its JSON object before it is read. A secret that the
-    // object itself still holds (a file written before secrets moved out) stays when the store
-    // has none.
-    void restore(QJsonObject &user) const;
+    // Asks the store for the account's secrets and gives each to the account as it arrives;
+    // `answered` runs once for each secret asked for. A secret that the account already holds (a
+    // file written before secrets moved out) stays when the store has none.
+    void restore(const QSharedPointer<zovPref::user> &user, QObject *context,
+                 const std::function<void()> &answered) const;
+    // How many secrets restore() asks for.
+    static int count();
     // Takes the secrets out of the account's JSON object and hands them to the store.
     void keep(QJsonObject &user) const;
-    // Removes every secret of the account from the store.
+    // Removes every secret of the account from the store, read or not.
     void forget(const QString &login) const;
 
 private:

@@ -167,6 +167,7 @@ private slots:
 
         const QString stored = service.login.lastRefreshToken();
         sessionClient second(service);
+        QTRY_VERIFY(second.store.secretsRestored());
         QCOMPARE(second.store.selectedUserShared()->refreshToken(), stored);
         second.session.login(user.username);
         QVERIFY(second.waitForStatus(AuthStatus::Success));

@@ -1,6 +1,8 @@
 #include "sessionrig.h"
 
+#include "buildconfig.h"
 #include "networkrequest.h"
+#include "secretstore.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -164,7 +166,8 @@ private slots:
     void unusableRefreshAnswerRetried_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("portal page") << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>");
+        QTest::newRow("portal page")
+            << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>");
         QTest::newRow("empty body") << QByteArray();
         QTest::newRow("object without tokens") << QByteArray(R"({"status":"ok"})");
     }
@@ -183,6 +186,31 @@ private slots:
         QTRY_VERIFY(session.refreshes() >= 3);
         QVERIFY(!session.client.connections.connected());
         QCOMPARE(session.client.session.status(), AuthStatus::Success);
+    }
+
+    // Each refresh revokes the previous refresh token: the new one reaches the secret store at
+    // once, without waiting for the autosave or the end of the program.
+    void rotatedRefreshTokenStoredAtOnce()
+    {
+        loggedIn session;
+        QVERIFY(session.ok);
+        const QString key =
+            u"shared/"_qs +
+            QString::fromLatin1(QUrl::toPercentEncoding(standInService::passwordUser().username)) +
+            u"/refreshToken"_qs;
+        const auto stored = [&key] {
+            secretStore fresh(QString::fromUtf8(build::productName));
+            std::optional<QString> value;
+            fresh.read(key, &fresh, [&value](const std::optional<QString> &v) { value = v; });
+            QTest::qWaitFor([&value] { return value.has_value(); }, 5000);
+            return value.value_or(u"<no answer>"_qs);
+        };
+        QTRY_COMPARE(stored(), session.service.login.lastRefreshToken());
+
+        session.now = session.start.addSecs(3600);
+        QTRY_COMPARE(session.refreshes(), 1);
+        QTRY_VERIFY(session.client.connections.connected());
+        QTRY_COMPARE(stored(), session.service.login.lastRefreshToken());
     }
 
     // The refresh token is kept on the account that logged in, even when the login screen's

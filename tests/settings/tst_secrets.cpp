@@ -6,18 +6,32 @@
 #include "settingstesthelpers.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QtTest>
+#include <memory>
+#include <optional>
 
 using zov::settings;
 
 namespace {
 const QString service = QString::fromUtf8(zov::build::productName);
 
-// What the store holds now, read by a store object that has not seen the key before.
+// What the store holds now, read by a store object that has not seen the key before. The store
+// answers requests in order, so this comes after every write sent before it.
 QString stored(const QString &key)
 {
     zov::secretStore fresh(service);
-    return fresh.read(key);
+    std::optional<QString> value;
+    fresh.read(key, &fresh, [&value](const std::optional<QString> &answer) { value = answer; });
+    if (!QTest::qWaitFor([&value] { return value.has_value(); }, 10000))
+        return QStringLiteral("<no answer>");
+    return *value;
+}
+
+// A settings object whose accounts hold their secrets.
+bool restored(const settings &loaded)
+{
+    return QTest::qWaitFor([&loaded] { return loaded.secretsRestored(); }, 10000);
 }
 
 // The secrets of one account, with texts that a careless store or file would alter.
@@ -69,6 +83,7 @@ private slots:
     void secretsGoToTheStoreAndComeBack();
     void secretsInAnOlderFileMoveToTheStore();
     void forgettingAndResettingRemoveSecrets();
+    void storeIsNeverWaitedFor();
 };
 
 void tst_secrets::init()
@@ -102,7 +117,6 @@ void tst_secrets::secretsGoToTheStoreAndComeBack()
         secrets.giveTo(*current.selectedUserShared());
         QVERIFY(current.flush());
     }
-    QVERIFY(!logged(secretStoreUnavailable));
 
     for (const QString &path : {settings::sharedPath(), settings::localPath()}) {
         const QByteArray file = fileContents(path);
@@ -118,9 +132,11 @@ void tst_secrets::secretsGoToTheStoreAndComeBack()
     QCOMPARE(stored("local/alice%40example.com/refreshToken"), secrets.refreshToken);
     QCOMPARE(stored("shared/alice%40example.com/zendeskIntegration/token"), secrets.zendesk);
     QCOMPARE(stored("shared/alice%40example.com/hubspotIntegration/refreshToken"), secrets.hubspot);
+    QVERIFY(!logged(secretStoreUnavailable));
 
     settings next;
     QCOMPARE(next.lastSelectedLogin(), QStringLiteral("alice@example.com"));
+    QVERIFY(restored(next));
     secrets.verifyHeldBy(*next.selectedUserShared());
     QCOMPARE(next.selectedUserLocal()->refreshToken(), secrets.refreshToken);
 }
@@ -142,6 +158,7 @@ void tst_secrets::secretsInAnOlderFileMoveToTheStore()
     QCOMPARE(stored("shared/bob/refreshToken"), QStringLiteral("legacy+token"));
 
     settings next;
+    QVERIFY(restored(next));
     QCOMPARE(next.selectedUserShared()->refreshToken(), QStringLiteral("legacy+token"));
     QCOMPARE(next.selectedUserShared()->zendeskIntegration()->token(), QStringLiteral("zen token"));
 }
@@ -165,10 +182,51 @@ void tst_secrets::forgettingAndResettingRemoveSecrets()
     QCOMPARE(stored("shared/stay/refreshToken"), QStringLiteral("stay-token"));
 
     settings remaining;
+    QVERIFY(restored(remaining));
     QCOMPARE(remaining.selectedUserShared()->refreshToken(), QStringLiteral("stay-token"));
     remaining.reset();
     QVERIFY(stored("shared/stay/refreshToken").isEmpty());
     QVERIFY(stored("local/stay/refreshToken").isEmpty());
+}
+
+// The store may first ask the user to unlock it: neither building nor ending the settings waits
+// for it (an event that is due would run inside a nested event loop); the secrets arrive when the
+// store answers, and a write made before that wins over what the store held.
+void tst_secrets::storeIsNeverWaitedFor()
+{
+    {
+        settings current;
+        current.init(QStringLiteral("carl"), QStringLiteral("carl-token"), false);
+        current.selectedUserShared()->zendeskIntegration()->setToken(QStringLiteral("carl-zen"));
+    }
+    QCOMPARE(stored("shared/carl/refreshToken"), QStringLiteral("carl-token"));
+
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, this, [&ranMeanwhile] { ranMeanwhile = true; });
+    auto loading = std::make_unique<settings>();
+    QVERIFY(!ranMeanwhile);
+    QVERIFY(!loading->secretsRestored());
+    QVERIFY(restored(*loading));
+    QVERIFY(ranMeanwhile);
+    QCOMPARE(loading->selectedUserShared()->refreshToken(), QStringLiteral("carl-token"));
+    QCOMPARE(loading->selectedUserShared()->zendeskIntegration()->token(),
+             QStringLiteral("carl-zen"));
+
+    // A token given before the store answers is the one kept; one not read yet is not removed.
+    settings early;
+    early.selectedUserShared()->setRefreshToken(QStringLiteral("carl-rotated"));
+    QVERIFY(early.flush());
+    QVERIFY(restored(early));
+    QCOMPARE(early.selectedUserShared()->refreshToken(), QStringLiteral("carl-rotated"));
+    QCOMPARE(stored("shared/carl/refreshToken"), QStringLiteral("carl-rotated"));
+    QCOMPARE(stored("shared/carl/zendeskIntegration/token"), QStringLiteral("carl-zen"));
+
+    ranMeanwhile = false;
+    loading->selectedUserShared()->setRefreshToken(QStringLiteral("carl-last"));
+    QTimer::singleShot(0, this, [&ranMeanwhile] { ranMeanwhile = true; });
+    loading.reset();
+    QVERIFY(!ranMeanwhile);
+    QCOMPARE(stored("shared/carl/refreshToken"), QStringLiteral("carl-last"));
 }
 
 QTEST_MAIN(tst_secrets)

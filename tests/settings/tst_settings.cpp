@@ -473,7 +473,7 @@ void tst_settings::withoutSecretStoreSecretsStayInMemory()
         current.selectedUserShared()->zendeskIntegration()->setToken(secrets[2]);
         current.selectedUserShared()->zendeskIntegration()->setEmail("agent@example.com");
         QVERIFY(current.flush());
-        QVERIFY(logged(secretStoreUnavailable));
+        QTRY_VERIFY(logged(secretStoreUnavailable));
         // Still there for this run.
         QCOMPARE(current.selectedUserShared()->refreshToken(), secrets[0]);
         QCOMPARE(current.selectedUserShared()->zendeskIntegration()->token(), secrets[2]);
