@@ -72,10 +72,10 @@ void saml::signOnAnswered(const sessionAnswer &answer)
         stopPolling();
         return;
     }
-    // The service hands over an address; only a web page is opened, never a local file or
-    // another program's scheme.
+    // The service hands over an address; only a secure web page is opened, never a local file,
+    // another program's scheme or a page that anyone on the way could replace.
     const QUrl page(reply.value(u"url").toString(), QUrl::TolerantMode);
-    if (page.scheme() != u"https" && page.scheme() != u"http") {
+    if (page.scheme() != u"https") {
         logger::instance()->warning(moduleName(this), u"sign-on page refused"_qs, page.scheme());
         stopPolling();
         return;

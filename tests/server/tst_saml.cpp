@@ -98,7 +98,7 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("opened");
         QTest::newRow("https") << "https://idp.demo.example/start" << true;
-        QTest::newRow("http") << "http://idp.demo.example/start" << true;
+        QTest::newRow("plain http") << "http://idp.demo.example/start" << false;
         QTest::newRow("local file") << "file:///etc/passwd" << false;
         QTest::newRow("program scheme") << "ssh://host/command" << false;
         QTest::newRow("script") << "javascript:alert(1)" << false;

@@ -27,18 +27,36 @@ Rectangle {
     objectName: "auth"
     color: branding.authBackgroundColor
 
-    Component.onCompleted: {
-        const settings = ZOVApplication.settings
-        currentPanel = settings.usersShared.count === 0 ? "newUser" : "loginPass"
-        const auth = ZOVApplication.modules.auth
-        auth.init()
+    readonly property var zovApp: ZOVApplication
+    // Logs in with the stored token once, when automatic login is on; the token may come from
+    // the secret store only after the screen is up (the user unlocks the keyring first).
+    property bool autoLoginDone: false
+
+    function autoLogin() {
+        const settings = zovApp.settings
         const user = settings.selectedUserShared
-        if (settings.autoLogin && user.login !== "" && user.refreshToken !== "")
-            auth.login(settings.lastSelectedLogin, "")
+        if (autoLoginDone || !settings.autoLogin || user.login === "" || user.refreshToken === "")
+            return
+        autoLoginDone = true
+        zovApp.modules.auth.login(settings.lastSelectedLogin, "")
+    }
+
+    Component.onCompleted: {
+        currentPanel = zovApp.settings.usersShared.count === 0 ? "newUser" : "loginPass"
+        zovApp.modules.auth.init()
+        autoLogin()
     }
 
     Connections {
-        target: ZOVApplication.connectionManager
+        target: root.zovApp.settings
+
+        function onSecretsRestoredChanged() {
+            root.autoLogin()
+        }
+    }
+
+    Connections {
+        target: root.zovApp.connectionManager
 
         function onTfaCodeRequired(username, password) {
             tfa.username = username

@@ -8,8 +8,15 @@ import ui.Components as Components
 AuthPanel {
     id: root
 
-    loginEnabled: email.text !== "" && !ZOVApplication.saml.blocked
-    onSubmit: ZOVApplication.saml.login(email.text)
+    readonly property var sso: ZOVApplication.saml
+    // The last sign-on request got no answer from the service.
+    property bool unreachable: false
+
+    loginEnabled: email.text !== "" && !sso.blocked
+    onSubmit: {
+        unreachable = false
+        sso.login(email.text)
+    }
     onVisibleChanged: if (visible) email.forceActiveFocus()
 
     FieldHeader { text: qsTr("SSO Login") }
@@ -22,12 +29,23 @@ AuthPanel {
         inputMethodHints: Qt.ImhEmailCharactersOnly
         Accessible.name: qsTr("SSO Login")
     }
+    Connections {
+        target: root.sso
+
+        function onConnectionFailed() {
+            root.unreachable = true
+        }
+    }
     Components.Label {
         objectName: "errorMessage"
         Layout.fillWidth: true
-        visible: ZOVApplication.modules.auth.status === AuthStatus.SamlAliasNotFound
+        visible: text !== ""
         error: true
-        text: qsTr("This email is not associated with any SSO account")
+        text: ZOVApplication.modules.auth.status === AuthStatus.SamlAliasNotFound
+              ? qsTr("This email is not associated with any SSO account")
+              : root.unreachable
+                ? qsTr("The service cannot be reached. Please check your connection and try again")
+                : ""
     }
     RowLayout {
         Layout.fillWidth: true

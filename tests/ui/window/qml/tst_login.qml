@@ -48,6 +48,37 @@ WindowTestCase {
             compare(logins[0], ["anna@demo.test", ""])
     }
 
+    // The secret store answers after the screen is up (the keyring was locked): the token that
+    // arrives then logs in, once.
+    function test_autoLoginWhenTheTokenArrivesLater() {
+        app.settings.autoLogin = true
+        app.settings.secretsRestored = false
+        app.sharedAnna.refreshToken = ""
+        createWindow()
+        compare(calls("auth.login").length, 0)
+        app.sharedAnna.refreshToken = "t"
+        app.settings.secretsRestored = true
+        compare(calls("auth.login"), [["anna@demo.test", ""]])
+        app.settings.secretsRestoredChanged()
+        compare(calls("auth.login").length, 1)
+    }
+
+    // A sign-on request that the service never answered is reported on the panel until the
+    // next request goes out.
+    function test_signOnPanelShowsUnreachableService() {
+        createWindow()
+        const auth = child("auth")
+        auth.currentPanel = "saml"
+        const message = child("errorMessage", child("samlAuth", auth))
+        verify(!message.visible)
+        app.saml.connectionFailed()
+        verify(message.visible)
+        compare(message.text, "The service cannot be reached. Please check your connection and try again")
+        child("emailField", child("samlAuth", auth)).text = "anna@demo.test"
+        mouseClick(child("loginButton", child("samlAuth", auth)))
+        verify(!message.visible)
+    }
+
     function test_newUserLogsInWithPassword() {
         createWindow()
         const auth = child("auth")

@@ -36,6 +36,7 @@ QtObject {
         permissions.desktopOperatorPermitted = false
         permissions.soundFilesPermission = 0
         settings.autoLogin = false
+        settings.secretsRestored = true
         settings.lastSelectedLogin = "anna@demo.test"
         settings.selectedUserShared = sharedAnna
         settings.selectedUserLocal = localAnna
@@ -101,6 +102,8 @@ QtObject {
     property QtObject saml: QtObject {
         property bool blocked: false
 
+        signal connectionFailed
+
         function login(email) { app.invoked("saml.login", [email]) }
     }
     property QtObject restAPIManager: QtObject {
@@ -126,6 +129,7 @@ QtObject {
 
     property QtObject settings: QtObject {
         property bool autoLogin: false
+        property bool secretsRestored: true
         property string lastSelectedLogin: "anna@demo.test"
         property QtObject selectedUserShared: app.sharedAnna
         property QtObject selectedUserLocal: app.localAnna
