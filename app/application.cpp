@@ -27,9 +27,11 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <cstdio>
 
 namespace zov {
 
@@ -178,6 +180,13 @@ void application::loadMainWindow()
     m_engine.load(url);
     if (!m_engine.rootObjects().isEmpty())
         m_mainWindow = qobject_cast<QWindow *>(m_engine.rootObjects().constFirst());
+    // For the idle benchmark: one line on standard error per frame the window shows.
+    if (auto *quick = qobject_cast<QQuickWindow *>(m_mainWindow);
+        quick && qEnvironmentVariableIsSet("ZOV_PRINT_FRAMES")) {
+        connect(
+            quick, &QQuickWindow::frameSwapped, this, [] { std::fputs("frameSwapped\n", stderr); },
+            Qt::DirectConnection);
+    }
 }
 
 void application::setDrawMode(const QString &mode)

@@ -13,6 +13,8 @@ Rectangle {
     property int animateInterval: 25000
     property real maxHeight: -7
     property real minHeight: 2
+    readonly property bool __onScreen: visible && Window.visibility !== Window.Hidden
+                                       && Window.visibility !== Window.Minimized
 
     width: size
     height: size
@@ -31,24 +33,37 @@ Rectangle {
         font.pixelSize: root.fontSize
     }
 
-    SequentialAnimation on y {
-        running: root.visible && ZOVApplication.settings.selectedUserShared.enableAnimations
-        loops: Animation.Infinite
-        onRunningChanged: if (!running) root.y = root.minHeight
+    // The bounce is a finite animation that a timer starts every period, so the window draws
+    // nothing between bounces; it stays off while the dot or its window is not shown, and when
+    // the user has switched animations off.
+    Timer {
+        interval: 1000 + root.animateInterval
+        repeat: true
+        triggeredOnStart: true
+        running: root.__onScreen && ZOVApplication.settings.selectedUserShared.enableAnimations
+        onRunningChanged: if (!running) {
+            bounce.stop()
+            root.y = root.minHeight
+        }
+        onTriggered: bounce.restart()
+    }
+    SequentialAnimation {
+        id: bounce
 
         NumberAnimation {
+            target: root
+            property: "y"
             from: root.minHeight
             to: root.maxHeight
             duration: 200
             easing.type: Easing.OutExpo
         }
         NumberAnimation {
+            target: root
+            property: "y"
             to: root.minHeight
             duration: 800
             easing.type: Easing.OutBounce
-        }
-        PauseAnimation {
-            duration: root.animateInterval
         }
     }
 }

@@ -34,12 +34,22 @@ MouseArea {
         elide: root.__scrolling ? Text.ElideNone : Text.ElideRight
     }
 
-    SequentialAnimation {
-        running: root.__scrolling
-        loops: Animation.Infinite
-        onRunningChanged: if (!running) label.x = 0
+    // One run there and back at a time, each after a pause: a finite animation that the timer
+    // starts, so the window draws nothing while the text rests.
+    Timer {
+        readonly property bool scrolling: root.__scrolling
 
-        PauseAnimation { duration: 1500 }
+        interval: 1500
+        running: scrolling && !scroll.running
+        onScrollingChanged: if (!scrolling) {
+            scroll.stop()
+            label.x = 0
+        }
+        onTriggered: scroll.restart()
+    }
+    SequentialAnimation {
+        id: scroll
+
         NumberAnimation {
             target: label
             property: "x"

@@ -9,10 +9,12 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(StylesPlugin)
@@ -78,6 +80,81 @@ private:
     }
 
     bool shownAndIdle(QQuickItem *item) { return item && item->isVisible() && item->isEnabled(); }
+
+    // Every object of the window's scene: items, their children, and what hangs only in the
+    // item tree (made by repeaters and loaders).
+    static QList<QObject *> sceneObjects(QQuickWindow *window)
+    {
+        QList<QObject *> found;
+        QSet<QObject *> seen;
+        QList<QObject *> pending = {window->contentItem()};
+        while (!pending.isEmpty()) {
+            QObject *object = pending.takeLast();
+            if (seen.contains(object))
+                continue;
+            seen.insert(object);
+            found << object;
+            pending << object->children();
+            if (auto *item = qobject_cast<QQuickItem *>(object)) {
+                for (QQuickItem *child : item->childItems())
+                    pending << child;
+            }
+        }
+        return found;
+    }
+
+    static QString describe(QObject *object)
+    {
+        QString path = QString::fromLatin1(object->metaObject()->className());
+        for (QObject *up = object->parent(); up; up = up->parent()) {
+            if (!up->objectName().isEmpty())
+                return path + QStringLiteral(" in ") + up->objectName();
+        }
+        return path;
+    }
+
+    // The running QML animations of the main window; only the endless ones with `endless`.
+    QStringList runningAnimations(bool endless) const
+    {
+        QStringList running;
+        for (QObject *object : sceneObjects(m_window)) {
+            if (!object->inherits("QQuickAbstractAnimation") ||
+                !object->property("running").toBool())
+                continue;
+            constexpr int infinite = -1; // Animation.Infinite
+            if (!endless || object->property("loops").toInt() == infinite)
+                running << describe(object);
+        }
+        return running;
+    }
+
+    // The timers that start the counters' bounces.
+    QList<QObject *> bounceTimers() const
+    {
+        QList<QObject *> timers;
+        for (QObject *object : sceneObjects(m_window)) {
+            if (object->inherits("QQmlTimer") && object->parent() &&
+                QByteArray(object->parent()->metaObject()->className()).startsWith("CounterDot"))
+                timers << object;
+        }
+        return timers;
+    }
+
+    int shownCounterDots() const
+    {
+        const QList<QObject *> objects = sceneObjects(m_window);
+        return int(std::count_if(objects.begin(), objects.end(), [](QObject *object) {
+            auto *item = qobject_cast<QQuickItem *>(object);
+            return item && item->isVisible() &&
+                   QByteArray(item->metaObject()->className()).startsWith("CounterDot");
+        }));
+    }
+
+    static bool anyRunning(const QList<QObject *> &objects)
+    {
+        return std::any_of(objects.begin(), objects.end(),
+                           [](QObject *object) { return object->property("running").toBool(); });
+    }
 
     void click(QQuickItem *item)
     {
@@ -179,6 +256,43 @@ private slots:
         shoot(QStringLiteral("dashboard-slim-light"));
         m_app.settings()->qmlSelectedUserLocal()->setWindowSlim(false);
         QTRY_COMPARE(m_window->width(), 944);
+    }
+
+    void dashboardAtRestDrawsNothing()
+    {
+        // Unread counters show their dots, which bounce now and then.
+        m_app.models()->setUnreadChatMessagesCount(3);
+        m_app.models()->setUnreadMissedCallsCount(2);
+        m_app.models()->setUnreadVoicemailsCount(1);
+        QTRY_VERIFY(shownCounterDots() >= 3);
+        QVERIFY2(runningAnimations(true).isEmpty(),
+                 qPrintable(runningAnimations(true).join(u'\n')));
+        QVERIFY(anyRunning(bounceTimers()));
+        // Between bounces nothing animates and the window draws no frame.
+        QTRY_VERIFY_WITH_TIMEOUT(runningAnimations(false).isEmpty(), 3000);
+        // Replies of the start chain may still change the screen; then it falls quiet.
+        int frames = 0;
+        auto counting =
+            connect(m_window, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        const auto quietFor = [&frames](int ms) {
+            frames = 0;
+            QTest::qWait(ms);
+            return frames == 0;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return quietFor(400); }, 5000));
+        disconnect(counting);
+
+        // Switched off by the user, or with the window hidden, the bounces do not run.
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        shared->setEnableAnimations(false);
+        QVERIFY(!anyRunning(bounceTimers()));
+        shared->setEnableAnimations(true);
+        QVERIFY(anyRunning(bounceTimers()));
+        m_window->hide();
+        QTRY_VERIFY(!anyRunning(bounceTimers()));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_VERIFY(anyRunning(bounceTimers()));
     }
 
     void everyModuleOpens()

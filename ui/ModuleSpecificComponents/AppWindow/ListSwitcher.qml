@@ -148,6 +148,9 @@ Rectangle {
                 id: aiLabel
 
                 readonly property bool shown: root.calls.transcriptionStarted === true
+                readonly property bool hopping: shown && visible && Window.visibility !== Window.Hidden
+                                                && Window.visibility !== Window.Minimized
+                                                && ZOVApplication.settings.selectedUserShared.enableAnimations
 
                 x: parent.width / 2 + 10
                 y: 8
@@ -161,13 +164,23 @@ Rectangle {
 
                 Behavior on opacity { NumberAnimation { duration: 300 } }
 
-                SequentialAnimation on y {
-                    running: aiLabel.shown
-                    loops: Animation.Infinite
+                // A finite hop every period, so the window draws nothing in between.
+                Timer {
+                    interval: 11000
+                    repeat: true
+                    triggeredOnStart: true
+                    running: aiLabel.hopping
+                    onRunningChanged: if (!running) {
+                        aiHop.stop()
+                        aiLabel.y = 8
+                    }
+                    onTriggered: aiHop.restart()
+                }
+                SequentialAnimation {
+                    id: aiHop
 
-                    NumberAnimation { from: 8; to: 4; duration: 200; easing.type: Easing.OutExpo }
-                    NumberAnimation { to: 8; duration: 800; easing.type: Easing.OutBounce }
-                    PauseAnimation { duration: 10000 }
+                    NumberAnimation { target: aiLabel; property: "y"; from: 8; to: 4; duration: 200; easing.type: Easing.OutExpo }
+                    NumberAnimation { target: aiLabel; property: "y"; to: 8; duration: 800; easing.type: Easing.OutBounce }
                 }
             }
         }
