@@ -5,11 +5,18 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
+#include <QEvent>
+#include <QSet>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <dirent.h>
 #include <linphone++/linphone.hh>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +92,54 @@ int portOf(const linphone::Transports &transports, endpoint::transportType type)
     return 0;
 }
 
+// The port of a socket's own address (local) or of its peer's; 0 when it has none.
+int socketPort(int fd, bool local)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    const int result = local ? getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length)
+                             : getpeername(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    if (result != 0) {
+        return 0;
+    }
+    if (address.ss_family == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+    }
+    if (address.ss_family == AF_INET6) {
+        return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+    }
+    return 0;
+}
+
+// The library keeps its sockets to itself, so they are found among the process's open files:
+// those bound to one of its transport ports (the UDP socket, listening and accepted
+// connections), and those connected to a registrar's port (its own TCP and TLS connections).
+QSet<int> sipSockets(const QSet<int> &localPorts, const QSet<int> &peerPorts)
+{
+    QSet<int> found;
+    DIR *folder = opendir("/proc/self/fd");
+    if (!folder) {
+        return found;
+    }
+    const int own = dirfd(folder);
+    while (const dirent *entry = readdir(folder)) {
+        bool number = false;
+        const int fd = QByteArray(entry->d_name).toInt(&number);
+        struct stat info
+        {
+        };
+        if (!number || fd == own || fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) {
+            continue;
+        }
+        if (localPorts.contains(socketPort(fd, true)) ||
+            peerPorts.contains(socketPort(fd, false))) {
+            found.insert(fd);
+        }
+    }
+    closedir(folder);
+    return found;
+}
+
 } // namespace
 
 endpoint::endpoint(QObject *parent)
@@ -144,8 +199,122 @@ void endpoint::libStart()
         throw libraryError{-1, QStringLiteral("libStart"), QStringLiteral("core not started")};
     }
     iterateTimer = new QTimer(this);
-    connect(iterateTimer, &QTimer::timeout, this, [core] { core->iterate(); });
-    iterateTimer->start(iterateIntervalMs);
+    iterateTimer->setTimerType(Qt::PreciseTimer);
+    connect(iterateTimer, &QTimer::timeout, this, &endpoint::iterate);
+    pace.activity(iteratePace::clock::now());
+    iterateTimer->start(pace.pace().busy);
+}
+
+void endpoint::iterate()
+{
+    lc->iterate();
+    const auto now = iteratePace::clock::now();
+    const auto interval = pace.next(underWay(), now);
+    if (pace.idle(now)) {
+        watchSockets();
+    } else {
+        unwatchSockets();
+    }
+    if (iterateTimer->intervalAsDuration() != interval) {
+        iterateTimer->start(interval);
+    }
+}
+
+bool endpoint::underWay() const
+{
+    if (lc->getCallsNb() > 0 || lc->getGlobalState() != linphone::GlobalState::On) {
+        return true;
+    }
+    const auto accounts = lc->getAccountList();
+    return std::any_of(accounts.begin(), accounts.end(), [](const auto &account) {
+        return account->getState() == linphone::RegistrationState::Progress;
+    });
+}
+
+void endpoint::watchSockets()
+{
+    QSet<int> localPorts;
+    const auto used = lc->getTransportsUsed();
+    for (const int port : {used->getUdpPort(), used->getTcpPort(), used->getTlsPort()}) {
+        if (port > 0) {
+            localPorts.insert(port);
+        }
+    }
+    QSet<int> peerPorts;
+    for (const auto &account : lc->getAccountList()) {
+        const auto server = account->getParams()->getServerAddress();
+        if (!server) {
+            continue;
+        }
+        const bool tls = server->getTransport() == linphone::TransportType::Tls;
+        peerPorts.insert(server->getPort() > 0 ? server->getPort() : tls ? 5061 : 5060);
+    }
+    const QSet<int> sockets = sipSockets(localPorts, peerPorts);
+    for (auto it = watchers.begin(); it != watchers.end();) {
+        if (sockets.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->setEnabled(false);
+        it.value()->deleteLater();
+        it = watchers.erase(it);
+    }
+    for (const int fd : sockets) {
+        if (watchers.contains(fd)) {
+            continue;
+        }
+        auto *watcher = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        // Traffic: the library reads it now, and keeps the busy pace for what follows.
+        connect(watcher, &QSocketNotifier::activated, this, [this] {
+            unwatchSockets();
+            pace.activity(iteratePace::clock::now());
+            iterate();
+        });
+        watchers.insert(fd, watcher);
+    }
+}
+
+void endpoint::unwatchSockets()
+{
+    // Disabled at once: the library may close these sockets before the watchers are deleted.
+    for (QSocketNotifier *watcher : std::as_const(watchers)) {
+        watcher->setEnabled(false);
+        watcher->deleteLater();
+    }
+    watchers.clear();
+}
+
+void endpoint::setIterateIntervals(const iteratePace::intervals &intervals)
+{
+    pace.setPace(intervals);
+    if (iterateTimer) {
+        iterateTimer->start(pace.idle(iteratePace::clock::now()) ? intervals.idle : intervals.busy);
+    }
+}
+
+std::chrono::milliseconds endpoint::iterateInterval() const
+{
+    return iterateTimer ? iterateTimer->intervalAsDuration() : std::chrono::milliseconds(0);
+}
+
+void endpoint::wake()
+{
+    if (!iterateTimer) {
+        return;
+    }
+    unwatchSockets();
+    pace.activity(iteratePace::clock::now());
+    if (iterateTimer->intervalAsDuration() != pace.pace().busy) {
+        iterateTimer->start(pace.pace().busy);
+    }
+}
+
+bool endpoint::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MetaCall) {
+        wake();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void endpoint::libDestroy()
@@ -154,6 +323,7 @@ void endpoint::libDestroy()
         return;
     }
     mustBeInSipThread();
+    unwatchSockets();
     delete iterateTimer;
     iterateTimer = nullptr;
     callTable = callSlots(maxCalls);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "callslots.h"
+#include "iteratepace.h"
 
 #include <QHash>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class QDeadlineTimer;
+class QSocketNotifier;
 class QTimer;
 
 namespace linphone {
@@ -16,8 +18,10 @@ class Core;
 
 // The SIP library's core. It is created, driven and destroyed on one thread, the thread that
 // calls libCreate, and every operation must run there: the library does all its signalling,
-// timers and callbacks inside iterate(), which a timer of that thread calls. Failures are thrown
-// as libraryError.
+// timers and callbacks inside iterate(), which a timer of that thread calls, at the busy pace
+// while anything is under way and at the idle pace at rest (iteratePace). At rest the library's
+// SIP sockets are watched, so traffic that arrives wakes it at once. Failures are thrown as
+// libraryError.
 class endpoint : public QObject
 {
     Q_OBJECT
@@ -26,7 +30,6 @@ public:
 
     // The most calls that can be live at once; further INVITEs are refused by the library.
     static constexpr int maxCalls = 4;
-    static constexpr int iterateIntervalMs = 20;
 
     explicit endpoint(QObject *parent = nullptr);
     ~endpoint() override;
@@ -54,6 +57,16 @@ public:
     std::shared_ptr<linphone::Core> core() const;
     callSlots &calls();
 
+    void setIterateIntervals(const iteratePace::intervals &intervals);
+    // The interval the iteration runs at now.
+    std::chrono::milliseconds iterateInterval() const;
+    // The program asks something of the library: iterate at the busy pace from now on. Called
+    // for every request that reaches the SIP thread (see eventFilter).
+    void wake();
+
+    // Wakes for each queued request to the watched object (the worker) before it runs.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // The library's folder: its databases and the (empty) plugin folder.
     static QString dataDir();
 
@@ -61,9 +74,17 @@ private:
     void mustBeInSipThread() const;
     // Drives the core outside its timer, while shutting down, until done or the deadline.
     void iterateUntil(const QDeadlineTimer &deadline, const std::function<bool()> &done);
+    void iterate();
+    // Whether a call, a registration, or the start or end of the core is under way.
+    bool underWay() const;
+    // Watches the library's SIP sockets for traffic, or stops watching them.
+    void watchSockets();
+    void unwatchSockets();
 
     std::shared_ptr<linphone::Core> lc;
     QTimer *iterateTimer = nullptr;
+    iteratePace pace;
+    QHash<int, QSocketNotifier *> watchers;
     QHash<QString, int> codecPriorities;
     callSlots callTable{maxCalls};
 };

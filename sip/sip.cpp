@@ -54,9 +54,16 @@ bool sip::isInitialized() const
     return libraryStarted;
 }
 
+void sip::setIterateIntervals(const iteratePace::intervals &intervals)
+{
+    QMetaObject::invokeMethod(
+        worker, [=, this] { worker->setIterateIntervals(intervals); }, Qt::QueuedConnection);
+}
+
 void sip::init(QString branding, QString appVersion, QString versionBuild, QString versionBranch)
 {
     worker->moveToThread(&thread);
+    thread.setObjectName(QStringLiteral("SIP"));
     thread.start(QThread::InheritPriority);
     QMetaObject::invokeMethod(
         worker, [=, this] { worker->init(branding, appVersion, versionBuild, versionBranch); },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iteratepace.h"
 #include "siperror.h"
 
 #include <QJsonArray>
@@ -26,6 +27,8 @@ public:
 
     // Whether the SIP library has been started.
     bool isInitialized() const;
+    // The busy and idle paces of the library's iteration (defaults: iteratePace::intervals).
+    void setIterateIntervals(const iteratePace::intervals &intervals);
 
 public slots:
     // Moves the worker to the SIP thread, starts the thread and has the worker start the library

@@ -56,11 +56,18 @@ endpoint::transportType transportType(const QString &transport)
 sipWorker::sipWorker(QObject *parent)
     : QObject(parent)
 {
+    // Every request of the program wakes the library before it runs.
+    installEventFilter(&sipEndpoint);
     connect(&sipAccount, &account::incomingCall, this, &sipWorker::incomingCall,
             Qt::DirectConnection);
     connect(&sipAccount, &account::registrationFailed, this, [this](int status, QString reason) {
         emitError(SipError::Account, {status, QStringLiteral("Registration failed"), reason}, {});
     });
+}
+
+void sipWorker::setIterateIntervals(const iteratePace::intervals &intervals)
+{
+    sipEndpoint.setIterateIntervals(intervals);
 }
 
 void sipWorker::init(QString branding, QString appVersion, QString versionBuild,

@@ -23,6 +23,8 @@ public:
 
     explicit sipWorker(QObject *parent = nullptr);
 
+    void setIterateIntervals(const iteratePace::intervals &intervals);
+
 public slots:
     void init(QString branding, QString appVersion, QString versionBuild, QString versionBranch);
     void createAccount(QString host, QString username, QString password, QString srtp,

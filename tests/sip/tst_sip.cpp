@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <linphone++/linphone.hh>
 #include <memory>
 
@@ -66,9 +67,14 @@ bool holdsQt5()
 class softphone
 {
 public:
+    // At rest the library iterates only once a minute, longer than any test waits: everything
+    // the tests see happen comes from the library waking for requests and SIP traffic.
     softphone()
         : front(std::make_unique<zov::sip>())
-    {}
+    {
+        using namespace std::chrono_literals;
+        front->setIterateIntervals({20ms, 60s, 200ms});
+    }
     ~softphone() { shutdown(); }
 
     void start() { front->init("Brasmoor", "2.2.2", "test", "test"); }

@@ -1,8 +1,10 @@
 #include "endpoint.h"
 #include "libraryerror.h"
 
+#include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
+#include <chrono>
 #include <linphone++/linphone.hh>
 #include <memory>
 
@@ -19,6 +21,10 @@ private slots:
     void unknownCodecIsReported();
     void transportSkipsBusyPorts();
     void transportWithoutFreePortFails();
+    void pace_data();
+    void pace();
+    void iterationRestsAndWakes();
+    void trafficWakesTheLibraryAtRest();
 
 private:
     QStringList enabledCodecs() const;
@@ -117,6 +123,91 @@ void tst_sipendpoint::transportWithoutFreePortFails()
         QCOMPARE(error.title, QStringLiteral("transportCreate"));
     }
     QCOMPARE(library->core()->getTransportsUsed()->getUdpPort(), 0);
+}
+
+using namespace std::chrono_literals;
+
+namespace {
+// Busy 20 ms, idle 700 ms, busy for 100 ms after the last activity.
+const iteratePace::intervals testPace{20ms, 700ms, 100ms};
+} // namespace
+
+void tst_sipendpoint::pace_data()
+{
+    QTest::addColumn<int>("underWayAt"); // ms; -1: never
+    QTest::addColumn<int>("activityAt"); // ms; -1: never
+    QTest::addColumn<int>("askedAt");
+    QTest::addColumn<bool>("underWayWhenAsked");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("at rest from the start") << -1 << -1 << 0 << false << 700;
+    QTest::newRow("under way") << -1 << -1 << 0 << true << 20;
+    QTest::newRow("just after the work") << 0 << -1 << 99 << false << 20;
+    QTest::newRow("linger over") << 0 << -1 << 100 << false << 700;
+    QTest::newRow("a request") << -1 << 0 << 50 << false << 20;
+    QTest::newRow("long after a request") << -1 << 0 << 5000 << false << 700;
+    QTest::newRow("work outlasts the request") << 1000 << 0 << 1050 << false << 20;
+}
+
+// The interval chosen after a history of work and requests.
+void tst_sipendpoint::pace()
+{
+    QFETCH(int, underWayAt);
+    QFETCH(int, activityAt);
+    QFETCH(int, askedAt);
+    QFETCH(bool, underWayWhenAsked);
+    QFETCH(int, expected);
+
+    const iteratePace::clock::time_point start{};
+    iteratePace pace(testPace);
+    if (activityAt >= 0) {
+        pace.activity(start + std::chrono::milliseconds(activityAt));
+    }
+    if (underWayAt >= 0) {
+        pace.next(true, start + std::chrono::milliseconds(underWayAt));
+    }
+    const auto asked = start + std::chrono::milliseconds(askedAt);
+    QCOMPARE(pace.next(underWayWhenAsked, asked).count(), expected);
+    QCOMPARE(pace.idle(asked), expected == 700);
+}
+
+// The running core at rest goes to the idle pace; a request of the program brings back the
+// busy pace, which lasts as long as the linger after it.
+void tst_sipendpoint::iterationRestsAndWakes()
+{
+    library->setIterateIntervals({20ms, 200ms, 100ms});
+    QTRY_COMPARE(library->iterateInterval(), 200ms);
+    library->wake();
+    QCOMPARE(library->iterateInterval(), 20ms);
+    QTRY_COMPARE(library->iterateInterval(), 200ms);
+}
+
+// At rest the library's socket is watched: a request that arrives is answered at once, far
+// sooner than the idle pace would.
+void tst_sipendpoint::trafficWakesTheLibraryAtRest()
+{
+    library->setIterateIntervals({20ms, 60s, 100ms});
+    library->transportCreate(endpoint::transportType::udp, 46100, 100);
+    const int port = library->core()->getTransportsUsed()->getUdpPort();
+    QTRY_COMPARE(library->iterateInterval(), 60s);
+
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+    const QString options = QStringLiteral("OPTIONS sip:softphone@127.0.0.1:%1 SIP/2.0\r\n"
+                                           "Via: SIP/2.0/UDP 127.0.0.1:%2;branch=z9hG4bK-pace-1\r\n"
+                                           "Max-Forwards: 70\r\n"
+                                           "From: <sip:peer@127.0.0.1:%2>;tag=pace\r\n"
+                                           "To: <sip:softphone@127.0.0.1:%1>\r\n"
+                                           "Call-ID: pace-1@127.0.0.1\r\n"
+                                           "CSeq: 1 OPTIONS\r\n"
+                                           "Content-Length: 0\r\n\r\n")
+                                .arg(port)
+                                .arg(peer.localPort());
+    QCOMPARE(peer.writeDatagram(options.toUtf8(), QHostAddress::LocalHost, quint16(port)),
+             qint64(options.toUtf8().size()));
+    QTRY_VERIFY_WITH_TIMEOUT(peer.hasPendingDatagrams(), 3000);
+    QVERIFY(peer.receiveDatagram().data().startsWith("SIP/2.0 "));
+    QCOMPARE(library->iterateInterval(), 20ms);
 }
 
 QTEST_GUILESS_MAIN(tst_sipendpoint)
