@@ -30,7 +30,11 @@ networkRequest *make(restAPIManager &rest, QNetworkAccessManager::Operation oper
 
 QUrl url(const QUrl &apiUrl, const QString &pathAndQuery, QUrl::ParsingMode mode)
 {
-    return QUrl(apiUrl.toString(QUrl::StripTrailingSlash) + pathAndQuery, mode);
+    QString base = apiUrl.toString(QUrl::StripTrailingSlash);
+    // A base with the bare root path keeps its slash.
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + pathAndQuery, mode);
 }
 
 QByteArray form(std::initializer_list<std::pair<QLatin1String, QString>> fields)

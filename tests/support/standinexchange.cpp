@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <utility>
 
 namespace zov::test {
 
@@ -91,6 +92,23 @@ cannedReply cannedReply::of(kind how)
     return reply;
 }
 
+namespace {
+void writeAnswer(QHttpServerResponder &responder, QTcpSocket *socket, const cannedReply &reply)
+{
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    for (const auto &[name, value] : reply.headers)
+        responder.writeHeader(name, value);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    if (reply.how == cannedReply::kind::truncate) {
+        responder.writeBody(reply.body.left(reply.body.size() / 2));
+        socket->flush();
+        QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
+    } else {
+        responder.writeBody(reply.body);
+    }
+}
+} // namespace
+
 // The REST side: every request goes through the owner's route table.
 class standInExchange::restServer : public QAbstractHttpServer
 {
@@ -110,7 +128,10 @@ protected:
                                  request.headers(),
                                  request.body()};
         m_owner->m_requests.append(recorded);
-        const cannedReply reply = m_owner->answer(recorded);
+        cannedReply reply = m_owner->answer(recorded);
+        if (reply.how == cannedReply::kind::answer &&
+            m_owner->m_holding.contains(recorded.method + ' ' + recorded.path.toUtf8()))
+            reply.how = cannedReply::kind::hold;
         emit m_owner->requestReceived(recorded);
 
         switch (reply.how) {
@@ -120,23 +141,18 @@ protected:
             QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost,
                                       Qt::QueuedConnection);
             return true;
+        case cannedReply::kind::hold:
+            reply.how = cannedReply::kind::answer;
+            m_owner->m_held.append(
+                {std::make_shared<QHttpServerResponder>(makeResponder(request, socket)), socket,
+                 reply});
+            return true;
         case cannedReply::kind::answer:
         case cannedReply::kind::truncate:
             break;
         }
         auto responder = makeResponder(request, socket);
-        responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
-        for (const auto &[name, value] : reply.headers)
-            responder.writeHeader(name, value);
-        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-        if (reply.how == cannedReply::kind::truncate) {
-            responder.writeBody(reply.body.left(reply.body.size() / 2));
-            socket->flush();
-            QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost,
-                                      Qt::QueuedConnection);
-        } else {
-            responder.writeBody(reply.body);
-        }
+        writeAnswer(responder, socket, reply);
         return true;
     }
 
@@ -154,6 +170,24 @@ standInExchange::standInExchange(QObject *parent)
 {
     qRegisterMetaType<zov::test::recordedRequest>();
     connect(m_feed, &QWebSocketServer::newConnection, this, &standInExchange::acceptFeedClient);
+}
+
+void standInExchange::holdReplies(const QByteArray &method, const QString &path, bool hold)
+{
+    const QByteArray key = method + ' ' + path.toUtf8();
+    if (hold)
+        m_holding.insert(key);
+    else
+        m_holding.remove(key);
+}
+
+void standInExchange::releaseHeld()
+{
+    const QList<heldAnswer> held = std::exchange(m_held, {});
+    for (const heldAnswer &entry : held) {
+        if (entry.socket)
+            writeAnswer(*entry.responder, entry.socket, entry.reply);
+    }
 }
 
 bool standInExchange::start(quint16 apiPort, quint16 feedPort)

@@ -9,10 +9,14 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
+class QHttpServerResponder;
+class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -45,6 +49,7 @@ struct cannedReply
         neverAnswer, // keep the connection open and say nothing
         drop,        // close the connection without an answer
         truncate,    // announce the whole body, send half of it, close
+        hold,        // keep the answer until releaseHeld()
     };
 
     int status = 200;
@@ -98,6 +103,14 @@ public:
     bool loadCompany(const QString &fileName);
     QJsonObject account() const { return m_account; }
 
+    // Answers of that route (method and path as routed) are held back until releaseHeld(), to
+    // play a slow service; holding stops with `hold` false. The client keeps one connection
+    // per held request: hold only a few at a time.
+    void holdReplies(const QByteArray &method, const QString &path, bool hold = true);
+    int heldCount() const { return int(m_held.size()); }
+    // Sends the held answers, oldest first.
+    void releaseHeld();
+
     QList<recordedRequest> requests() const { return m_requests; }
     QList<recordedRequest> requests(const QByteArray &method, const QString &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -150,6 +163,14 @@ private:
     QWebSocketServer *m_feed = nullptr;
     QList<route> m_routes;
     QList<recordedRequest> m_requests;
+    QSet<QByteArray> m_holding; // "<method> <path>"
+    struct heldAnswer
+    {
+        std::shared_ptr<QHttpServerResponder> responder;
+        QPointer<QTcpSocket> socket;
+        cannedReply reply;
+    };
+    QList<heldAnswer> m_held;
     QJsonObject m_account;
     bool m_openOnConnect = true;
     std::function<bool(const QString &)> m_feedTokenCheck;
@@ -161,3 +182,4 @@ private:
 } // namespace zov::test
 
 Q_DECLARE_METATYPE(zov::test::recordedRequest)
+Q_DECLARE_METATYPE(zov::test::cannedReply)

@@ -1,0 +1,122 @@
+#include "contact.h"
+#include "contacts.h"
+#include "managerrig.h"
+#include "models.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The contacts manager against the stand-in's demo company: the start of every session.
+class tst_contacts : public QObject
+{
+    Q_OBJECT
+
+    zov::test::managerRig m_rig;
+
+    static QStringList idsOf(const zov::list &list)
+    {
+        QStringList ids;
+        for (const auto &item : list.items())
+            ids << item->id();
+        return ids;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_rig.started); }
+
+    void loadsTheOwnUserTheUsersAndTheContacts()
+    {
+        zov::models registry(m_rig.rest);
+        zov::contacts manager(m_rig.rest, registry);
+        QSignalSpy initialized(&manager, &zov::contacts::initialized);
+        manager.init();
+        QTRY_COMPARE(initialized.size(), 1);
+        // Four company users and one address-book contact.
+        QCOMPARE(registry.contactsModel()->master()->count(), 5);
+        QVERIFY(zov::contactsModel::findContactById(u"c900_contact"_s));
+        QVERIFY(registry.ownUser());
+        QCOMPARE(registry.ownUser()->id(), u"101_user"_s);
+        QCOMPARE(registry.colors()->count(), 2);
+        // The users are in: the unread counters are asked for.
+        QTRY_COMPARE(registry.unreadTicketsCommonCount(), 5);
+    }
+
+    // The chain runs again while an older run's answer is still under way (the feed
+    // reconnected, the token was refreshed): that answer must not add its items a second time,
+    // nor start the rest of the session again.
+    void anOlderRunAddsNothing_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("colours") << u"/color"_s;
+        QTest::newRow("own user and users") << u"/combifetch"_s;
+        QTest::newRow("address book") << u"/user/contacts"_s;
+    }
+    void anOlderRunAddsNothing()
+    {
+        QFETCH(QString, held);
+        zov::models registry(m_rig.rest);
+        zov::contacts manager(m_rig.rest, registry);
+        QSignalSpy initialized(&manager, &zov::contacts::initialized);
+        m_rig.exchange.holdReplies("GET", held);
+        manager.init();
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+        m_rig.exchange.holdReplies("GET", held, false);
+        manager.init();
+        QTRY_COMPARE(initialized.size(), 1);
+        QTRY_COMPARE(registry.unreadTicketsCommonCount(), 5);
+
+        const int asked = int(m_rig.exchange.requests().size());
+        QSignalSpy answered(&m_rig.rest, &QNetworkAccessManager::finished);
+        m_rig.exchange.releaseHeld();
+        QTRY_COMPARE(answered.size(), 1);
+        const QStringList ids = idsOf(*registry.contactsModel()->master());
+        QCOMPARE(ids.size(), 5);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 5);
+        QCOMPARE(initialized.size(), 1);
+        // The older run goes no further.
+        QCOMPARE(m_rig.exchange.requests().size(), asked);
+    }
+
+    // The session ended while the run was under way: it stops where it is.
+    void aStoppedRunGoesNoFurther()
+    {
+        zov::models registry(m_rig.rest);
+        zov::contacts manager(m_rig.rest, registry);
+        QSignalSpy initialized(&manager, &zov::contacts::initialized);
+        m_rig.exchange.holdReplies("GET", u"/color"_s);
+        manager.init();
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+        m_rig.exchange.holdReplies("GET", u"/color"_s, false);
+        manager.stop();
+
+        const int asked = int(m_rig.exchange.requests().size());
+        QSignalSpy answered(&m_rig.rest, &QNetworkAccessManager::finished);
+        m_rig.exchange.releaseHeld();
+        QTRY_COMPARE(answered.size(), 1);
+        QCOMPARE(registry.colors()->count(), 0);
+        QCOMPARE(m_rig.exchange.requests().size(), asked);
+        QCOMPARE(initialized.size(), 0);
+    }
+
+    void ownUserNeedsAKnownContact()
+    {
+        zov::models registry(m_rig.rest);
+        zov::contacts manager(m_rig.rest, registry);
+        QSignalSpy initialized(&manager, &zov::contacts::initialized);
+        manager.init();
+        QTRY_COMPARE(initialized.size(), 1);
+
+        QSignalSpy changed(&registry, &zov::models::ownUserChanged);
+        QVERIFY(!registry.setOwnUser(u"nobody_user"_s));
+        QVERIFY(!registry.ownUser());
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(registry.setOwnUser(u"101_user"_s));
+        QCOMPARE(changed.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_contacts)
+#include "tst_contacts.moc"
