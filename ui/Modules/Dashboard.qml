@@ -3,6 +3,7 @@ import QtQml
 import QtQuick.Layouts
 import Styles
 import zov.enums
+import ui
 import ui.Components as Components
 import ui.ModuleSpecificComponents.AppWindow as AppWindow
 import ui.ModuleSpecificComponents.Calls as CallsUi
@@ -21,33 +22,28 @@ Rectangle {
     property alias moduleArea: moduleArea
     readonly property string moduleName: moduleArea.item ? moduleArea.item.objectName : ""
 
-    readonly property var moduleFiles: [
-        "QueueDetails.qml", "CallDetails.qml", "VoicemailsAndRecordings.qml", "History.qml",
-        "ChatDetails.qml", "Scheduler.qml", "Automations.qml", "Preferences.qml",
-        "ScheduleDetails.qml", "Sms.qml", "AutomationDetails.qml", "UserDetails.qml", "Company.qml",
-        "CallFlowControlDetails.qml", "ContactCreator.qml", "IntegrationDetails.qml",
-        "AllCallers.qml", "WebchatHistoryDetails.qml", "SoundFiles.qml", "CallFlowControl.qml",
-        "OpeningHours.qml", "SoundFilesCreator.qml", "TranscriptionSummary.qml",
-        "ExceptionDetails.qml"
-    ]
     // The module of each side-menu item, with its start values.
     readonly property var sideMenuModules: ({
-        "voicemails": [2], "history": [3], "scheduler": [5, { "initCurrent": true }],
-        "automations": [6], "sms": [9], "preferences": [7], "company": [12]
+        "voicemails": [ModuleIndex.voicemailsAndRecordings], "history": [ModuleIndex.history],
+        "scheduler": [ModuleIndex.scheduler, { "initCurrent": true }],
+        "automations": [ModuleIndex.automations], "sms": [ModuleIndex.sms],
+        "preferences": [ModuleIndex.preferences], "company": [ModuleIndex.company]
     })
 
     function setCurrentIndex(index, initData) {
         if (index === moduleArea.currentIndex)
             return
-        moduleArea.setSource("qrc:///ui/Modules/" + moduleFiles[index], initData ? initData : {})
+        moduleArea.setSource("qrc:///ui/Modules/" + ModuleIndex.files[index],
+                             initData ? initData : {})
         moduleArea.previousIndex = moduleArea.currentIndex
         moduleArea.currentIndex = index
-        if ([0, 1, 4, 11, 16].indexOf(index) >= 0)
+        if (ModuleIndex.withoutSideMenuItem.indexOf(index) >= 0)
             sideMenu.uncheck()
     }
 
     function showDefaultModule() {
-        setCurrentIndex(sharedUser?.allCallersAsDefaultView ? 16 : 0)
+        setCurrentIndex(sharedUser?.allCallersAsDefaultView ? ModuleIndex.allCallers
+                                                            : ModuleIndex.queueDetails)
     }
 
     function showSideMenuModule(buttonId) {
@@ -60,25 +56,25 @@ Rectangle {
     function moduleClosed(name, previousModuleName, initData) {
         switch (name) {
         case "transcriptionSummary":
-            return setCurrentIndex(3)
+            return setCurrentIndex(ModuleIndex.history)
         case "scheduleDetails":
         case "exceptionDetails":
-            return setCurrentIndex(5, initData)
+            return setCurrentIndex(ModuleIndex.scheduler, initData)
         case "automationDetails":
-            return setCurrentIndex(6, { "selectedTabIndex": 1 })
+            return setCurrentIndex(ModuleIndex.automations, { "selectedTabIndex": 1 })
         case "userDetails":
             return globalSignals.requestDefaultModule()
         case "callFlowControlDetails":
             return setCurrentIndex(moduleArea.previousIndex)
         case "integrationDetails":
-            return setCurrentIndex(6, { "selectedTabIndex": 0 })
+            return setCurrentIndex(ModuleIndex.automations, { "selectedTabIndex": 0 })
         case "webchatHistoryDetails":
-            return setCurrentIndex(3, { "selectedTabIndex": 1 })
+            return setCurrentIndex(ModuleIndex.history, { "selectedTabIndex": 1 })
         case "soundFilesCreator":
             if (previousModuleName === "soundFiles")
-                return setCurrentIndex(18, initData)
+                return setCurrentIndex(ModuleIndex.soundFiles, initData)
             if (previousModuleName === "exceptionDetails")
-                return setCurrentIndex(23, initData)
+                return setCurrentIndex(ModuleIndex.exceptionDetails, initData)
             return
         case "contactCreator":
             if (moduleArea.previousIndex >= 0)
@@ -87,7 +83,7 @@ Rectangle {
         case "callFlowControl":
         case "soundFiles":
         case "openingHours":
-            return setCurrentIndex(12)
+            return setCurrentIndex(ModuleIndex.company)
         }
     }
 
@@ -116,23 +112,17 @@ Rectangle {
     Connections {
         target: sideMenu
 
-        function onItemClicked(buttonId) {
-            root.showSideMenuModule(buttonId)
-        }
+        function onItemClicked(buttonId) { root.showSideMenuModule(buttonId) }
     }
     Connections {
         target: root.modules.calls
 
-        function onShowInteractions() {
-            root.setCurrentIndex(1)
-        }
+        function onShowInteractions() { root.setCurrentIndex(ModuleIndex.callDetails) }
     }
     Connections {
         target: root.modules.chats
 
-        function onOpenView() {
-            root.setCurrentIndex(4)
-        }
+        function onOpenView() { root.setCurrentIndex(ModuleIndex.chatDetails) }
     }
     Connections {
         target: ZOVApplication.sip
@@ -147,38 +137,59 @@ Rectangle {
 
         function onRequestDefaultModule() { root.showDefaultModule() }
         function onInitSms(dstNumber) {
-            root.setCurrentIndex(9, { "editorNumbersString": dstNumber, "editorExpanded": true })
+            root.setCurrentIndex(ModuleIndex.sms,
+                                 { "editorNumbersString": dstNumber, "editorExpanded": true })
         }
-        function onTranscriptionSummaryRequest() { root.setCurrentIndex(22) }
-        function onScheduleClicked() { root.setCurrentIndex(8, { "initSchedule": true }) }
-        function onTbrScheduleClicked() { root.setCurrentIndex(23, { "initSchedule": true }) }
-        function onRequestScheduler(initData) { root.setCurrentIndex(5, initData) }
+        function onTranscriptionSummaryRequest() {
+            root.setCurrentIndex(ModuleIndex.transcriptionSummary)
+        }
+        function onScheduleClicked() {
+            root.setCurrentIndex(ModuleIndex.scheduleDetails, { "initSchedule": true })
+        }
+        function onTbrScheduleClicked() {
+            root.setCurrentIndex(ModuleIndex.exceptionDetails, { "initSchedule": true })
+        }
+        function onRequestScheduler(initData) {
+            root.setCurrentIndex(ModuleIndex.scheduler, initData)
+        }
         function onSoundFileCreatorRequest(name, state) {
-            root.setCurrentIndex(21, { "parentModuleObjectName": name, "parentState": state })
+            root.setCurrentIndex(ModuleIndex.soundFilesCreator,
+                                 { "parentModuleObjectName": name, "parentState": state })
         }
         function onCreateSchedule(startDate, endDate) {
-            root.setCurrentIndex(8, { "initStartDate": startDate, "initEndDate": endDate })
+            root.setCurrentIndex(ModuleIndex.scheduleDetails,
+                                 { "initStartDate": startDate, "initEndDate": endDate })
         }
         function onCreateException(startDate, endDate) {
-            root.setCurrentIndex(23, { "initStartDate": startDate, "initEndDate": endDate })
+            root.setCurrentIndex(ModuleIndex.exceptionDetails,
+                                 { "initStartDate": startDate, "initEndDate": endDate })
         }
-        function onCreateAutomation() { root.setCurrentIndex(10, { "edit": false }) }
-        function onAutomationClicked() { root.setCurrentIndex(10, { "edit": true }) }
+        function onCreateAutomation() {
+            root.setCurrentIndex(ModuleIndex.automationDetails, { "edit": false })
+        }
+        function onAutomationClicked() {
+            root.setCurrentIndex(ModuleIndex.automationDetails, { "edit": true })
+        }
         function onIntegrationClicked(index) {
-            root.setCurrentIndex(15, { "selectedIntegrationIndex": index })
+            root.setCurrentIndex(ModuleIndex.integrationDetails,
+                                 { "selectedIntegrationIndex": index })
         }
-        function onRequestCallFlowControl() { root.setCurrentIndex(19) }
-        function onCfcClicked() { root.setCurrentIndex(13) }
-        function onUserDetailsEditClicked() { root.setCurrentIndex(14, { "edit": true }) }
+        function onRequestCallFlowControl() { root.setCurrentIndex(ModuleIndex.callFlowControl) }
+        function onCfcClicked() { root.setCurrentIndex(ModuleIndex.callFlowControlDetails) }
+        function onUserDetailsEditClicked() {
+            root.setCurrentIndex(ModuleIndex.contactCreator, { "edit": true })
+        }
         function onRequestNewContact(initNumber) {
-            root.setCurrentIndex(14, { "initNumber": initNumber })
+            root.setCurrentIndex(ModuleIndex.contactCreator, { "initNumber": initNumber })
         }
-        function onRequestSoundFiles() { root.setCurrentIndex(18) }
-        function onRequestOpeningHours() { root.setCurrentIndex(20) }
-        function onRequestUserDetails() { root.setCurrentIndex(11) }
-        function onRequestChatDetails() { root.setCurrentIndex(4) }
-        function onRequestWebchatHistoryDetails() { root.setCurrentIndex(17) }
-        function onSwitchToContactsList() { listSwitcher.showTab(0) }
+        function onRequestSoundFiles() { root.setCurrentIndex(ModuleIndex.soundFiles) }
+        function onRequestOpeningHours() { root.setCurrentIndex(ModuleIndex.openingHours) }
+        function onRequestUserDetails() { root.setCurrentIndex(ModuleIndex.userDetails) }
+        function onRequestChatDetails() { root.setCurrentIndex(ModuleIndex.chatDetails) }
+        function onRequestWebchatHistoryDetails() {
+            root.setCurrentIndex(ModuleIndex.webchatHistoryDetails)
+        }
+        function onSwitchToContactsList() { listSwitcher.showTab(ModuleIndex.contactsList) }
     }
     Instantiator {
         model: ["Ctrl+Return", "Shift+Return", "Ctrl+Enter", "Shift+Enter"]
@@ -187,7 +198,8 @@ Rectangle {
             required property string modelData
 
             sequence: modelData
-            enabled: root.models.selectedContact !== null && listSwitcher.currentIndex === 0
+            enabled: root.models.selectedContact !== null
+                     && listSwitcher.currentIndex === ModuleIndex.contactsList
                      && !window.hotkeyCapturing && root.moduleName !== "sms"
             onActivated: root.modules.chats.qmlStartChatWithSingleUser(root.models.selectedContact.id)
         }
@@ -210,10 +222,10 @@ Rectangle {
             globalRoot: rootPage
             onClicked: call => {
                 root.models.selectedCall = call
-                listSwitcher.showTab(3)
+                listSwitcher.showTab(ModuleIndex.callsList)
             }
-            onAcceptTransferClicked: listSwitcher.showTab(3)
-            onCancelTransferClicked: listSwitcher.showTab(3)
+            onAcceptTransferClicked: listSwitcher.showTab(ModuleIndex.callsList)
+            onCancelTransferClicked: listSwitcher.showTab(ModuleIndex.callsList)
         }
         Webchat.Webchats {
             id: webchats
@@ -237,13 +249,13 @@ Rectangle {
             width: parent.width
             onCurrentIndexChanged: {
                 if (root.sharedUser?.allCallersAsDefaultView)
-                    root.setCurrentIndex(16)
-                else if (currentIndex === 3)
-                    root.setCurrentIndex(1)
-                else if (currentIndex === 2)
-                    root.setCurrentIndex(0)
-                else if (currentIndex === 1)
-                    root.setCurrentIndex(4)
+                    root.setCurrentIndex(ModuleIndex.allCallers)
+                else if (currentIndex === ModuleIndex.callsList)
+                    root.setCurrentIndex(ModuleIndex.callDetails)
+                else if (currentIndex === ModuleIndex.queuesList)
+                    root.setCurrentIndex(ModuleIndex.queueDetails)
+                else if (currentIndex === ModuleIndex.chatsList)
+                    root.setCurrentIndex(ModuleIndex.chatDetails)
             }
         }
         StackLayout {
@@ -257,8 +269,8 @@ Rectangle {
             }
             Chats {}
             Queues {
-                onShowQueueDetails: root.setCurrentIndex(0)
-                onShowAllCallersClicked: root.setCurrentIndex(16)
+                onShowQueueDetails: root.setCurrentIndex(ModuleIndex.queueDetails)
+                onShowAllCallersClicked: root.setCurrentIndex(ModuleIndex.allCallers)
             }
             Calls {}
         }

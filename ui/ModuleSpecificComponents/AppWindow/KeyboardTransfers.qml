@@ -1,4 +1,5 @@
 import QtQuick
+import ui
 import "PhoneNumber.js" as PhoneNumber
 
 // The transfers that the search bar's shortcuts start on the selected call: to the selected
@@ -8,14 +9,16 @@ QtObject {
     id: root
 
     property bool operatorMode: false
-    // The list shown in the normal dashboard: 0 contacts, 1 chats, 2 queues, 3 calls.
-    property int shownList: 0
+    // The list shown in the normal dashboard (ModuleIndex.contactsList, ...).
+    property int shownList: ModuleIndex.contactsList
 
     readonly property var models: ZOVApplication.models
     readonly property bool contactCase: models.selectedContact !== null && models.selectedCall !== null
-                                        && (operatorMode || shownList === 0)
+                                        && (operatorMode
+                                            || shownList === ModuleIndex.contactsList)
     readonly property bool queueCase: !operatorMode && models.selectedQueue !== null
-                                      && models.selectedCall !== null && shownList === 2
+                                      && models.selectedCall !== null
+                                      && shownList === ModuleIndex.queuesList
 
     function contactNumber(contact) {
         return contact.isUser ? contact.extension : contact.firstNumber()

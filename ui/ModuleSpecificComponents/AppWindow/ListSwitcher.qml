@@ -2,6 +2,7 @@ import QtQuick
 import QtQml
 import Styles
 import zov.utility
+import ui
 import ui.Components as Components
 import "../../Diagnostics.js" as Diagnostics
 
@@ -27,13 +28,16 @@ Rectangle {
     height: 52
     color: CurrentStyle.object.toolButton4.backgroundNormalColor
 
-    onHasCallsChanged: if (!hasCalls && bar.currentIndex === 3) showTab(0)
+    onHasCallsChanged: {
+        if (!hasCalls && bar.currentIndex === ModuleIndex.callsList)
+            showTab(ModuleIndex.contactsList)
+    }
 
     Connections {
         target: root.calls
 
         function onShowInteractions() {
-            root.showTab(3)
+            root.showTab(ModuleIndex.callsList)
             globalSignals.requestInteractionsTab()
         }
     }
@@ -51,7 +55,8 @@ Rectangle {
             required property int index
 
             sequence: "Ctrl+" + (index + 1)
-            enabled: !window.hotkeyCapturing && (index !== 3 || callsTab.enabled)
+            enabled: !window.hotkeyCapturing
+                     && (index !== ModuleIndex.callsList || callsTab.enabled)
             onActivated: root.activateTab(index)
         }
     }
@@ -68,7 +73,7 @@ Rectangle {
             Accessible.name: qsTr("Contacts")
             onClicked: Diagnostics.sendDiagnosticsText("tabButton_contacts")
             onDoubleClicked: {
-                root.showTab(0)
+                root.showTab(ModuleIndex.contactsList)
                 globalSignals.requestDefaultModule()
             }
 
