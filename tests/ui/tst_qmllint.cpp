@@ -1,6 +1,6 @@
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,8 +59,7 @@ void tst_qmllint::initTestCase()
         else if (line.startsWith(u'-')) {
             if (!line.section(u' ', 1).isEmpty())
                 m_options << line.section(u' ', 0, 0) << line.section(u' ', 1);
-        }
-        else if (!m_files.contains(line))
+        } else if (!m_files.contains(line))
             m_files << line;
     }
     QVERIFY2(!m_files.isEmpty(), "no files to lint");
@@ -84,9 +83,9 @@ void tst_qmllint::initTestCase()
         total += r.count;
         if (r.count > 0 || m_baseline.value(relative(file)) > 0)
             qInfo().noquote() << QStringLiteral("%1 (baseline %2) %3")
-                                 .arg(r.count, 4)
-                                 .arg(m_baseline.value(relative(file)), 4)
-                                 .arg(relative(file));
+                                     .arg(r.count, 4)
+                                     .arg(m_baseline.value(relative(file)), 4)
+                                     .arg(relative(file));
     }
     qInfo().noquote() << "qmllint:" << total << "warnings in" << m_files.size() << "files";
 }
