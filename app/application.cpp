@@ -31,7 +31,12 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace zov {
 
@@ -42,6 +47,22 @@ int notificationCounter = -1;
 const QString mainQml = QStringLiteral("qrc:/ui/main.qml");
 // Shown until the main window of the user interface is part of the program.
 const QString minimalQml = QStringLiteral("qrc:/program/MinimalWindow.qml");
+
+// Runs `work` once the window has drawn its first frame, or after `latest` when no frame comes
+// (no window, or one that stays hidden).
+void afterFirstFrame(QObject *context, QQuickWindow *window, const std::function<void()> &work,
+                     std::chrono::milliseconds latest = std::chrono::seconds(3))
+{
+    auto done = std::make_shared<bool>(false);
+    const auto once = [done, work] {
+        if (!std::exchange(*done, true))
+            work();
+    };
+    QTimer::singleShot(latest, context, once);
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, context, once,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
 
 template <class T> void registerEnumeration(const char *name)
 {
@@ -114,8 +135,13 @@ void application::init()
     m_engine.addImportPath(QStringLiteral(":/Styles"));
     m_engine.addImportPath(QStringLiteral(":/Images"));
     loadMainWindow();
+    // The softphone's library loads once the window is drawn: the login screen does not need it,
+    // and loading it beside the window's own libraries slows both.
+    m_sip.holdStart();
     m_sip.init(QString::fromLatin1(build::branding), QString::fromLatin1(build::version),
                QString::fromLatin1(build::versionBuild), QString::fromLatin1(build::versionBranch));
+    afterFirstFrame(this, qobject_cast<QQuickWindow *>(m_mainWindow),
+                    [this] { m_sip.releaseStart(); });
 }
 
 void application::registerQmlTypes()

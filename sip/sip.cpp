@@ -1,52 +1,48 @@
 #include "sip.h"
 
-#include "sipworker.h"
-
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMetaMethod>
 
 namespace zov {
 
+namespace {
+
+// The engine module: beside the program as installed (../lib/<program>/), else where this build
+// put it (tests run from other folders).
+QStringList engineModuleCandidates()
+{
+    return {QCoreApplication::applicationDirPath() +
+                QStringLiteral("/" ZOV_SIP_ENGINE_FOLDER "/" ZOV_SIP_ENGINE_NAME),
+            QStringLiteral(ZOV_SIP_ENGINE_BUILT)};
+}
+
+} // namespace
+
 sip::sip(QObject *parent)
     : QObject(parent)
-    , worker(new sipWorker)
+    , threadContext(new QObject)
 {
-    connect(worker, &sipWorker::error, this, &sip::error, Qt::QueuedConnection);
-    connect(worker, &sipWorker::callInitialized, this, &sip::callInitialized, Qt::QueuedConnection);
-    connect(worker, &sipWorker::callAnswered, this, &sip::callAnswered, Qt::QueuedConnection);
-    connect(worker, &sipWorker::callHangup, this, &sip::callHangup, Qt::QueuedConnection);
-    connect(worker, &sipWorker::accountCreated, this, &sip::accountCreated, Qt::QueuedConnection);
-    connect(worker, &sipWorker::callIncoming, this, &sip::callIncoming, Qt::QueuedConnection);
-    connect(worker, &sipWorker::audioDevicesListRefreshed, this, &sip::audioDevicesListRefreshed,
-            Qt::QueuedConnection);
-    connect(worker, &sipWorker::speakerLevelChanged, this, &sip::speakerLevelChanged,
-            Qt::QueuedConnection);
-    connect(worker, &sipWorker::speakerMuted, this, &sip::speakerMuted, Qt::QueuedConnection);
-    connect(worker, &sipWorker::speakerUnmuted, this, &sip::speakerUnmuted, Qt::QueuedConnection);
-    connect(worker, &sipWorker::microphoneLevelChanged, this, &sip::microphoneLevelChanged,
-            Qt::QueuedConnection);
-    connect(worker, &sipWorker::voiceStrengthLevelChanged, this, &sip::voiceStrengthLevelChanged,
-            Qt::QueuedConnection);
-    connect(worker, &sipWorker::microphoneMuted, this, &sip::microphoneMuted, Qt::QueuedConnection);
-    connect(worker, &sipWorker::microphoneUnmuted, this, &sip::microphoneUnmuted,
-            Qt::QueuedConnection);
-    connect(qApp, &QCoreApplication::aboutToQuit, worker, &sipWorker::shutdown,
-            Qt::QueuedConnection);
-    // finished is emitted in the SIP thread and ends that thread's event loop from inside it.
-    connect(worker, &sipWorker::finished, &thread, &QThread::quit, Qt::DirectConnection);
-    connect(
-        worker, &sipWorker::initialized, this,
-        [this] {
-            libraryStarted = true;
-            emit initialized();
-        },
-        Qt::QueuedConnection);
+    thread.setObjectName(QStringLiteral("SIP"));
+    threadContext->moveToThread(&thread);
+    // The worker's shutdown ends the thread (finished); a thread without a worker just ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        post([this] {
+            if (worker)
+                QMetaObject::invokeMethod(worker, "shutdown", Qt::QueuedConnection);
+            else
+                thread.quit();
+        });
+    });
 }
 
 sip::~sip()
 {
     thread.wait();
-    // The thread has ended (or never ran), so nothing else touches the worker any more.
+    // The thread has ended (or never ran), so nothing else touches these any more.
     delete worker;
+    delete threadContext;
 }
 
 bool sip::isInitialized() const
@@ -56,27 +52,117 @@ bool sip::isInitialized() const
 
 void sip::setIterateIntervals(const iteratePace::intervals &intervals)
 {
-    QMetaObject::invokeMethod(
-        worker, [=, this] { worker->setIterateIntervals(intervals); }, Qt::QueuedConnection);
+    post([=, this] {
+        if (QObject *engine = loadedWorker())
+            QMetaObject::invokeMethod(engine, "setIterateIntervals", Qt::QueuedConnection,
+                                      Q_ARG(qint64, intervals.busy.count()),
+                                      Q_ARG(qint64, intervals.idle.count()),
+                                      Q_ARG(qint64, intervals.linger.count()));
+    });
+}
+
+void sip::holdStart()
+{
+    startHeld = true;
+}
+
+void sip::releaseStart()
+{
+    startHeld = false;
+    if (initRequested)
+        startThread();
+}
+
+void sip::startThread()
+{
+    if (!threadStarted) {
+        threadStarted = true;
+        thread.start(QThread::InheritPriority);
+    }
+}
+
+// The task hands its request on to the worker as a queued call, so that the worker sees it as
+// the program's request (its library wakes on those) and requests keep their order.
+void sip::post(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(threadContext, std::move(task), Qt::QueuedConnection);
+}
+
+QObject *sip::loadedWorker()
+{
+    if (worker || engineMissing)
+        return worker;
+    QString problem = QStringLiteral("module not found");
+    for (const QString &path : engineModuleCandidates()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary module(path);
+        using create = QObject *(*)();
+        if (auto make = reinterpret_cast<create>(module.resolve("zovCreateSipWorker"))) {
+            worker = make();
+            break;
+        }
+        problem = module.errorString();
+    }
+    if (!worker) {
+        engineMissing = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, problem] {
+                emit error(SipError::Init, 0, QStringLiteral("engine"), problem, QString());
+            },
+            Qt::QueuedConnection);
+        return nullptr;
+    }
+
+    // Each signal of the worker comes back as this object's signal of the same signature.
+    const QMetaObject *engine = worker->metaObject();
+    for (int i = staticMetaObject.methodOffset(); i < staticMetaObject.methodCount(); ++i) {
+        const QMetaMethod signal = staticMetaObject.method(i);
+        if (signal.methodType() != QMetaMethod::Signal || signal.name() == "initialized")
+            continue;
+        const int index = engine->indexOfSignal(signal.methodSignature().constData());
+        if (index < 0) {
+            qWarning("SIP engine lacks the signal %s", signal.methodSignature().constData());
+            continue;
+        }
+        connect(worker, engine->method(index), this, signal, Qt::QueuedConnection);
+    }
+    connect(worker, SIGNAL(initialized()), this, SLOT(libraryInitialized()), Qt::QueuedConnection);
+    // finished is emitted in the SIP thread and ends that thread's event loop from inside it.
+    connect(worker, SIGNAL(finished()), &thread, SLOT(quit()), Qt::DirectConnection);
+    return worker;
+}
+
+void sip::libraryInitialized()
+{
+    libraryStarted = true;
+    emit initialized();
 }
 
 void sip::init(QString branding, QString appVersion, QString versionBuild, QString versionBranch)
 {
-    worker->moveToThread(&thread);
-    thread.setObjectName(QStringLiteral("SIP"));
-    thread.start(QThread::InheritPriority);
-    QMetaObject::invokeMethod(
-        worker, [=, this] { worker->init(branding, appVersion, versionBuild, versionBranch); },
-        Qt::QueuedConnection);
+    post([=, this] {
+        if (QObject *engine = loadedWorker())
+            QMetaObject::invokeMethod(engine, "init", Qt::QueuedConnection,
+                                      Q_ARG(QString, branding), Q_ARG(QString, appVersion),
+                                      Q_ARG(QString, versionBuild), Q_ARG(QString, versionBranch));
+    });
+    initRequested = true;
+    if (!startHeld)
+        startThread();
 }
 
 void sip::createAccount(QString host, QString username, QString password, QString srtp,
                         QString transport, int port)
 {
-    QMetaObject::invokeMethod(
-        worker,
-        [=, this] { worker->createAccount(host, username, password, srtp, transport, port); },
-        Qt::QueuedConnection);
+    post([=, this] {
+        if (QObject *engine = loadedWorker())
+            QMetaObject::invokeMethod(engine, "createAccount", Qt::QueuedConnection,
+                                      Q_ARG(QString, host), Q_ARG(QString, username),
+                                      Q_ARG(QString, password), Q_ARG(QString, srtp),
+                                      Q_ARG(QString, transport), Q_ARG(int, port));
+    });
 }
 
 } // namespace zov

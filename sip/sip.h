@@ -7,8 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
-
-class sipWorker;
+#include <functional>
 
 namespace zov {
 
@@ -16,6 +15,9 @@ namespace zov {
 // thread and the sipWorker running in it, and does no SIP work itself: each slot is queued,
 // unchanged, to the worker's slot of the same name, and the worker's signals come back as the
 // signals of the same name in the GUI thread. Call ids here are SIP call ids (table slot + 100).
+//
+// The worker and the SIP library come from the engine module, which the SIP thread loads before
+// its first task; so the program starts without the library, and a start can be held back.
 class sip : public QObject
 {
     Q_OBJECT
@@ -29,10 +31,15 @@ public:
     bool isInitialized() const;
     // The busy and idle paces of the library's iteration (defaults: iteratePace::intervals).
     void setIterateIntervals(const iteratePace::intervals &intervals);
+    // Until releaseStart(), the SIP thread, and the loading of the SIP library with it, does not
+    // begin: init() and every later request wait in their order. For a start that must not slow
+    // the program's first window.
+    void holdStart();
+    void releaseStart();
 
 public slots:
-    // Moves the worker to the SIP thread, starts the thread and has the worker start the library
-    // with the build's branding, version, build and branch. Called once per process.
+    // Starts the SIP thread (unless the start is held) and has the worker start the library with
+    // the build's branding, version, build and branch. Called once per process.
     void init(QString branding, QString appVersion, QString versionBuild, QString versionBranch);
     void createAccount(QString host, QString username, QString password, QString srtp,
                        QString transport, int port);
@@ -55,10 +62,26 @@ signals:
     void callIncoming(int callId, int accountId, QString guid, QString channelId, QString name,
                       QString number);
 
+private slots:
+    void libraryInitialized();
+
 private:
-    sipWorker *worker;
+    // Queues `task` to the SIP thread, behind the tasks queued before it.
+    void post(std::function<void()> task);
+    // In the SIP thread: the worker, loaded from the engine module and connected on first use;
+    // null when the module cannot be loaded, which has been reported as an Init error.
+    QObject *loadedWorker();
+    void startThread();
+
+    QObject *worker = nullptr;
+    // Lives in the SIP thread; the tasks run in its context.
+    QObject *threadContext;
     QThread thread;
     bool libraryStarted = false;
+    bool startHeld = false;
+    bool threadStarted = false;
+    bool initRequested = false;
+    bool engineMissing = false;
 };
 
 } // namespace zov

@@ -65,9 +65,11 @@ sipWorker::sipWorker(QObject *parent)
     });
 }
 
-void sipWorker::setIterateIntervals(const iteratePace::intervals &intervals)
+void sipWorker::setIterateIntervals(qint64 busyMs, qint64 idleMs, qint64 lingerMs)
 {
-    sipEndpoint.setIterateIntervals(intervals);
+    using std::chrono::milliseconds;
+    sipEndpoint.setIterateIntervals(
+        {milliseconds(busyMs), milliseconds(idleMs), milliseconds(lingerMs)});
 }
 
 void sipWorker::init(QString branding, QString appVersion, QString versionBuild,

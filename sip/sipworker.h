@@ -23,9 +23,9 @@ public:
 
     explicit sipWorker(QObject *parent = nullptr);
 
-    void setIterateIntervals(const iteratePace::intervals &intervals);
-
 public slots:
+    // The busy, idle and linger times of iteratePace::intervals, in milliseconds.
+    void setIterateIntervals(qint64 busyMs, qint64 idleMs, qint64 lingerMs);
     void init(QString branding, QString appVersion, QString versionBuild, QString versionBranch);
     void createAccount(QString host, QString username, QString password, QString srtp,
                        QString transport, int port);

@@ -113,6 +113,7 @@ private slots:
     void init();
     void startAndShutdown();
     void failedInit();
+    void heldStart();
     void registration_data();
     void registration();
     void reprovisioning();
@@ -214,6 +215,29 @@ void tst_sip::failedInit()
     QCOMPARE(errors.last().at(0).value<SipError>(), SipError::Account);
     QVERIFY(initialized.isEmpty());
     QVERIFY(!phone->isInitialized());
+}
+
+void tst_sip::heldStart()
+{
+    const int threadsBefore = threadCount();
+    softphone phone;
+    QSignalSpy initialized(phone.get(), &zov::sip::initialized);
+    QSignalSpy created(phone.get(), &zov::sip::accountCreated);
+    phone->holdStart();
+    phone.start();
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("held-user"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("udp"),
+                         server.port());
+    // Held: no SIP thread, nothing started.
+    QTest::qWait(100);
+    QCOMPARE(threadCount(), threadsBefore);
+    QVERIFY(initialized.isEmpty());
+
+    // Released: the start and the request behind it run in their order.
+    phone->releaseStart();
+    QVERIFY(initialized.wait(sipTimeoutMs));
+    QVERIFY(created.wait(sipTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(server.contacts(QStringLiteral("held-user")).size(), 1, sipTimeoutMs);
 }
 
 void tst_sip::registration_data()
