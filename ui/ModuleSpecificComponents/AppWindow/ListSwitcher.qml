@@ -157,6 +157,7 @@ Rectangle {
                                                 && Window.visibility !== Window.Minimized
                                                 && ZOVApplication.settings.selectedUserShared.enableAnimations
 
+                objectName: "aiLabel"
                 x: parent.width / 2 + 10
                 y: 8
                 text: "AI"

@@ -266,6 +266,37 @@ WindowTestCase {
         verify(!dots[0].visible)
     }
 
+    // The counter's bounce and the AI label's hop run as finite animations while they show and
+    // animations are on, and stop in their resting place otherwise.
+    function test_periodicEffects() {
+        open()
+        const user = app.settings.selectedUserShared
+        const chatsTab = child("chatsTab")
+        const dot = childrenOf(chatsTab).find(c => c.count !== undefined)
+        const label = child("aiLabel")
+        app.models.unreadChatMessagesCount = 3
+        app.modules.calls.transcriptionStarted = true
+        tryCompare(label, "opacity", 1)
+        compare(dot.y, dot.minHeight)
+        compare(label.y, 8)
+
+        user.enableAnimations = true
+        tryVerify(() => dot.y < dot.minHeight)
+        tryVerify(() => label.y < 8)
+        user.enableAnimations = false
+        compare(dot.y, dot.minHeight)
+        compare(label.y, 8)
+
+        user.enableAnimations = true
+        tryVerify(() => dot.y < dot.minHeight)
+        mouseClick(chatsTab)
+        verify(!dot.visible)
+        compare(dot.y, dot.minHeight)
+        app.modules.calls.transcriptionStarted = false
+        tryCompare(label, "visible", false)
+        compare(label.y, 8)
+    }
+
     function test_connectionNoticeAndTitle() {
         open()
         const notice = child("connectionNotice", child("topMenu"))
