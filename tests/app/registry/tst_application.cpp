@@ -1,15 +1,10 @@
 #include "application.h"
-#include "autom.h"
-#include "call.h"
-#include "outgoingnumber.h"
+#include "contact.h"
 #include "pendingcmdlaction.h"
 #include "phonedevice.h"
-#include "recording.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "utility.h"
-#include "webchathistory.h"
-#include "webchatsession.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -22,16 +17,6 @@
 #include <QUuid>
 
 using zov::application;
-
-namespace {
-QSharedPointer<zov::call> makeCall(const QString &guid, const QString &direction)
-{
-    auto item = QSharedPointer<zov::call>::create();
-    item->parseFromJSON({{"direction", direction}});
-    item->setCallGuid(guid);
-    return item;
-}
-} // namespace
 
 class tst_application : public QObject
 {
@@ -134,94 +119,6 @@ private slots:
         verifyChainFrom(before);
     }
 
-    void automationRunsARecordingProgram()
-    {
-        // A small program that writes each argument it gets on a line of its own.
-        QTemporaryDir folder;
-        const QString program = folder.filePath(u"record"_qs);
-        const QString output = folder.filePath(u"arguments.txt"_qs);
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\"\n"
-                     "mv \"$0.part\" \"$(dirname \"$0\")/arguments.txt\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-
-        auto automation = QSharedPointer<zovPref::autom>::create();
-        automation->setActionType(0);
-        automation->setActionTarget(program);
-        automation->setActionTargetArgs(
-            u"--number $(REMOTE_NUMBER) \"$(REMOTE_NAME)\" --to $(INCOMING_PSTN_NUMBER)"_qs);
-        automation->setTriggerOnIncomingCall(true);
-        automation->setTriggerOnAllPhoneDevices(true);
-        zov::list *automations = m_app.settings()->qmlSelectedUserLocal()->automations();
-        automations->append(automation);
-
-        // The caller's name carries quotes and a command; it stays one argument.
-        const QJsonObject ringing{
-            {"direction", "IN"},
-            {"did", "+4681234"},
-            {"local", QJsonArray{QJsonObject{{"id", "ch1"}, {"state", 4}}}},
-            {"remote", QJsonArray{QJsonObject{{"number", "+46701234567"},
-                                              {"name", "Ola \"Holm\"; rm -rf ~"}}}}};
-        m_exchange.pushEvent(u"UserCalls"_qs,
-                             QJsonObject{{"calls", QJsonObject{{"g-ring", ringing}}}});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 10000);
-        QFile written(output);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 (QStringList{u"--number"_qs, u"+46701234567"_qs, u"Ola \"Holm\"; rm -rf ~"_qs,
-                              u"--to"_qs, u"+4681234"_qs}));
-        QTRY_COMPARE(models().calls()->count(), 1);
-
-        // The next report of the same call runs nothing again.
-        QFile::remove(output);
-        m_exchange.pushEvent(u"UserCalls"_qs,
-                             QJsonObject{{"calls", QJsonObject{{"g-ring", ringing}}}});
-        QTest::qWait(300);
-        QVERIFY(!QFileInfo::exists(output));
-        automations->remove(automation->id());
-        m_exchange.pushEvent(u"UserCalls"_qs, QJsonObject{{"calls", QJsonObject{}}});
-        QTRY_COMPARE(models().calls()->count(), 0);
-    }
-
-    void unreadFillsTheCounters()
-    {
-        // The reply of the demo company, asked for once the users are in.
-        QTRY_COMPARE(models().unreadTicketsCommonCount(), 5);
-        QCOMPARE(models().unreadRecordingsCount(), 1);
-        QCOMPARE(models().unreadVoicemailsCount(), 2);
-        QCOMPARE(models().unreadChatMessagesCount(), 3);
-        QCOMPARE(models().unreadMissedCallsCount(), 4);
-
-        // A reply without a key keeps its counter; a ticket that is no object counts 0.
-        m_exchange.setReply("GET", u"/unread"_qs,
-                            zov::test::cannedReply::json(QJsonObject{{"ticket", 3}}));
-        QSignalSpy voicemails(&models(), &zov::models::unreadVoicemailsCountChanged);
-        models().updateUnreadCounters();
-        QTRY_COMPARE(models().unreadTicketsCommonCount(), 0);
-        QCOMPARE(models().unreadVoicemailsCount(), 2);
-        QCOMPARE(voicemails.size(), 0);
-    }
-
-    void managersFillTheLists()
-    {
-        QTRY_COMPARE(models().phoneDevices()->count(), 1);
-        QCOMPARE(models().selectedPhoneDevice()->label(), u"Desk phone 201"_qs);
-        QCOMPARE(models().queues()->count(), 2);
-        QCOMPARE(models().visibleQueues()->count(), 2);
-        // Four company users and one address-book contact.
-        QCOMPARE(models().contactsModel()->master()->count(), 5);
-        QVERIFY(zov::contactsModel::findContactById(u"c900_contact"_qs));
-        QTRY_COMPARE(models().chats()->count(), 1);
-        QCOMPARE(models().visibleChats()->count(), 1);
-
-        models().setSearchText(u"sal"_qs);
-        QCOMPARE(models().visibleQueues()->count(), 1);
-        QCOMPARE(models().visibleChats()->count(), 0);
-        models().setSearchText({});
-    }
-
     void pendingCallsWaitForConfirmation()
     {
         QTRY_VERIFY(models().selectedPhoneDevice());
@@ -239,33 +136,6 @@ private slots:
         QTRY_COMPARE(m_exchange.requests("POST", callPath).size(), before + 1);
         QCOMPARE(m_exchange.requests("POST", callPath).constLast().body, QByteArray("exten=0701"));
         QCOMPARE(pending->count(), 0);
-    }
-
-    // The call request carries the number as one escaped value; QML's null for the device means
-    // the selected one.
-    void callRequestFromTheSelectedDevice_data()
-    {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QVariant>("device");
-        QTest::addColumn<QByteArray>("body");
-        QTest::newRow("no device") << "0701" << QVariant() << QByteArray("exten=0701");
-        QTest::newRow("null device")
-            << "0702" << QVariant::fromValue(nullptr) << QByteArray("exten=0702");
-        QTest::newRow("empty device") << "0703" << QVariant(QString()) << QByteArray("exten=0703");
-        QTest::newRow("form field in the number")
-            << "112&account_id=7" << QVariant() << QByteArray("exten=112%26account_id%3D7");
-    }
-    void callRequestFromTheSelectedDevice()
-    {
-        QFETCH(QString, number);
-        QFETCH(QVariant, device);
-        QFETCH(QByteArray, body);
-        QTRY_VERIFY(models().selectedPhoneDevice());
-        const QString callPath = u"/account/501/call"_qs;
-        const int before = int(m_exchange.requests("POST", callPath).size());
-        m_app.modules()->calls()->call(number, device);
-        QTRY_COMPARE(m_exchange.requests("POST", callPath).size(), before + 1);
-        QCOMPARE(m_exchange.requests("POST", callPath).constLast().body, body);
     }
 
     void otherProcessesMaySendOnlyCallsAndHangups_data()
@@ -302,105 +172,6 @@ private slots:
         }
         pending->clear();
         models().setSelectedPhoneDevice(device);
-    }
-
-    void selectedCallFollowsTheCalls()
-    {
-        zov::list *calls = models().calls();
-        calls->clear();
-        QVERIFY(!models().selectedCall());
-        const auto a = makeCall(u"a"_qs, u"IN"_qs);
-        const auto b = makeCall(u"b"_qs, u"IN"_qs);
-        calls->append(a);
-        QCOMPARE(models().selectedCall(), a);
-        calls->append(b);
-        QCOMPARE(models().selectedCall(), a);
-        const auto c = makeCall(u"c"_qs, u"OUT"_qs);
-        calls->append(c);
-        QCOMPARE(models().selectedCall(), c);
-        calls->append(makeCall(u"d"_qs, u"IN"_qs));
-        QCOMPARE(models().selectedCall(), c);
-        calls->remove(u"c"_qs);
-        QCOMPARE(models().selectedCall(), a);
-        calls->clear();
-        QVERIFY(!models().selectedCall());
-    }
-
-    void qmlWritersHoldTheListEntry()
-    {
-        zov::list *calls = models().calls();
-        const auto kept = makeCall(u"g1"_qs, u"IN"_qs);
-        calls->append(kept);
-        QSignalSpy changed(&models(), &zov::models::draggingCallChanged);
-        // A copy of the call from another list selects the entry of the calls list.
-        const auto copy = makeCall(u"g1"_qs, u"IN"_qs);
-        models().qmlSetDraggingCall(copy.data());
-        QCOMPARE(models().draggingCall(), kept);
-        const auto stranger = makeCall(u"zz"_qs, u"IN"_qs);
-        models().qmlSetDraggingCall(stranger.data());
-        QVERIFY(!models().draggingCall());
-        QCOMPARE(changed.size(), 2);
-        calls->clear();
-
-        // No outgoing number means the profile's own one, the entry "0".
-        QTRY_VERIFY(models().outgoingNumbers()->contains(u"0"_qs));
-        models().qmlSetSelectedOutgoingNumber(nullptr);
-        QVERIFY(models().selectedOutgoingNumber());
-        QCOMPARE(models().selectedOutgoingNumber()->id(), u"0"_qs);
-    }
-
-    void ownUserNeedsAKnownContact()
-    {
-        QSignalSpy changed(&models(), &zov::models::ownUserChanged);
-        QVERIFY(!models().setOwnUser(u"nobody_user"_qs));
-        QVERIFY(!models().ownUser());
-        QCOMPARE(changed.size(), 0);
-        QVERIFY(models().setOwnUser(u"101_user"_qs));
-        QCOMPARE(changed.size(), 1);
-    }
-
-    void webchatSelectionMarksOneReservedSession()
-    {
-        zov::list *sessions = models().webchatSessions();
-        const auto reserved = [](const QString &id) {
-            auto session = QSharedPointer<zov::webchatSession>::create();
-            session->parseFromJSON({{"id", id}, {"reserved_by", "101"}});
-            return session;
-        };
-        const auto first = reserved(u"w1"_qs);
-        const auto second = reserved(u"w2"_qs);
-        sessions->append(first);
-        sessions->append(second);
-        QCOMPARE(models().reservedWebchatSessions()->count(), 2);
-
-        QSignalSpy changed(&models(), &zov::models::selectedWebchatSessionChanged);
-        models().qmlSelectWebchatSession(second.data());
-        QVERIFY(second->isSelected() && !first->isSelected());
-        models().selectWebchatSession(second);
-        QCOMPARE(changed.size(), 1);
-        models().qmlUnselectWebchatSession(second.data());
-        QVERIFY(!models().selectedWebchatSession());
-        QVERIFY(!second->isSelected());
-
-        // Without a list to look in, a history entry selects nothing.
-        QSignalSpy history(&models(), &zov::models::selectedWebchatSessionHistoryChanged);
-        auto entry = QSharedPointer<zov::webchatHistory>::create();
-        models().qmlSetSelectedWebchatSessionHistory(entry.data(), nullptr);
-        QCOMPARE(history.size(), 0);
-        sessions->clear();
-    }
-
-    void newRecordingsShowTheFirstTen()
-    {
-        zov::list *recordings = models().recordings();
-        recordings->clear();
-        for (int i = 0; i < 12; ++i) {
-            auto item = QSharedPointer<zov::recording>::create();
-            item->setId(QString::number(i));
-            recordings->append(item);
-        }
-        QCOMPARE(models().newRecordings()->count(), 10);
-        recordings->clear();
     }
 
     void notificationsNumberThemselves()

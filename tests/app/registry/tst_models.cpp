@@ -1,0 +1,154 @@
+#include "call.h"
+#include "contact.h"
+#include "managerrig.h"
+#include "models.h"
+#include "outgoingnumber.h"
+#include "recording.h"
+#include "webchathistory.h"
+#include "webchatsession.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QSharedPointer<zov::call> makeCall(const QString &guid, const QString &direction)
+{
+    auto item = QSharedPointer<zov::call>::create();
+    item->parseFromJSON({{"direction", direction}});
+    item->setCallGuid(guid);
+    return item;
+}
+} // namespace
+
+// The model registry on its own: selections, views and counters, with a REST client for the
+// counters.
+class tst_models : public QObject
+{
+    Q_OBJECT
+
+    zov::test::managerRig m_rig;
+
+private slots:
+    void initTestCase() { QVERIFY(m_rig.started); }
+
+    void unreadFillsTheCounters()
+    {
+        zov::models registry(m_rig.rest);
+        // The reply of the demo company.
+        registry.updateUnreadCounters();
+        QTRY_COMPARE(registry.unreadTicketsCommonCount(), 5);
+        QCOMPARE(registry.unreadRecordingsCount(), 1);
+        QCOMPARE(registry.unreadVoicemailsCount(), 2);
+        QCOMPARE(registry.unreadChatMessagesCount(), 3);
+        QCOMPARE(registry.unreadMissedCallsCount(), 4);
+
+        // A reply without a key keeps its counter; a ticket that is no object counts 0.
+        m_rig.exchange.setReply("GET", u"/unread"_s,
+                                zov::test::cannedReply::json(QJsonObject{{"ticket", 3}}));
+        QSignalSpy voicemails(&registry, &zov::models::unreadVoicemailsCountChanged);
+        registry.updateUnreadCounters();
+        QTRY_COMPARE(registry.unreadTicketsCommonCount(), 0);
+        QCOMPARE(registry.unreadVoicemailsCount(), 2);
+        QCOMPARE(voicemails.size(), 0);
+    }
+
+    void selectedCallFollowsTheCalls()
+    {
+        zov::models registry(m_rig.rest);
+        zov::list *calls = registry.calls();
+        QVERIFY(!registry.selectedCall());
+        const auto a = makeCall(u"a"_s, u"IN"_s);
+        const auto b = makeCall(u"b"_s, u"IN"_s);
+        calls->append(a);
+        QCOMPARE(registry.selectedCall(), a);
+        calls->append(b);
+        QCOMPARE(registry.selectedCall(), a);
+        const auto c = makeCall(u"c"_s, u"OUT"_s);
+        calls->append(c);
+        QCOMPARE(registry.selectedCall(), c);
+        calls->append(makeCall(u"d"_s, u"IN"_s));
+        QCOMPARE(registry.selectedCall(), c);
+        calls->remove(u"c"_s);
+        QCOMPARE(registry.selectedCall(), a);
+        calls->clear();
+        QVERIFY(!registry.selectedCall());
+    }
+
+    void qmlWritersHoldTheListEntry()
+    {
+        zov::models registry(m_rig.rest);
+        const auto kept = makeCall(u"g1"_s, u"IN"_s);
+        registry.calls()->append(kept);
+        QSignalSpy changed(&registry, &zov::models::draggingCallChanged);
+        // A copy of the call from another list selects the entry of the calls list.
+        const auto copy = makeCall(u"g1"_s, u"IN"_s);
+        registry.qmlSetDraggingCall(copy.data());
+        QCOMPARE(registry.draggingCall(), kept);
+        const auto stranger = makeCall(u"zz"_s, u"IN"_s);
+        registry.qmlSetDraggingCall(stranger.data());
+        QVERIFY(!registry.draggingCall());
+        QCOMPARE(changed.size(), 2);
+
+        // No outgoing number means the profile's own one, the entry "0".
+        auto own = QSharedPointer<zov::outgoingNumber>::create();
+        own->parseFromJSON({{"id", "0"}, {"label", "Profile number"}});
+        registry.outgoingNumbers()->append(own);
+        registry.qmlSetSelectedOutgoingNumber(nullptr);
+        QCOMPARE(registry.selectedOutgoingNumber(), own);
+    }
+
+    void webchatSelectionMarksOneReservedSession()
+    {
+        zov::models registry(m_rig.rest);
+        auto me = QSharedPointer<zov::contact>::create();
+        me->parseFromJSON({{"id", "101"}});
+        me->setIsUser(true);
+        registry.contactsModel()->master()->append(me);
+        QVERIFY(registry.setOwnUser(u"101_user"_s));
+
+        zov::list *sessions = registry.webchatSessions();
+        const auto reserved = [](const QString &id, const QString &by) {
+            auto session = QSharedPointer<zov::webchatSession>::create();
+            session->parseFromJSON({{"id", id}, {"reserved_by", by}});
+            return session;
+        };
+        const auto first = reserved(u"w1"_s, u"101"_s);
+        const auto second = reserved(u"w2"_s, u"101"_s);
+        sessions->append(first);
+        sessions->append(second);
+        sessions->append(reserved(u"w3"_s, u"202"_s));
+        // Only the own user's reservations.
+        QCOMPARE(registry.reservedWebchatSessions()->count(), 2);
+
+        QSignalSpy changed(&registry, &zov::models::selectedWebchatSessionChanged);
+        registry.qmlSelectWebchatSession(second.data());
+        QVERIFY(second->isSelected() && !first->isSelected());
+        registry.selectWebchatSession(second);
+        QCOMPARE(changed.size(), 1);
+        registry.qmlUnselectWebchatSession(second.data());
+        QVERIFY(!registry.selectedWebchatSession());
+        QVERIFY(!second->isSelected());
+
+        // Without a list to look in, a history entry selects nothing.
+        QSignalSpy history(&registry, &zov::models::selectedWebchatSessionHistoryChanged);
+        auto entry = QSharedPointer<zov::webchatHistory>::create();
+        registry.qmlSetSelectedWebchatSessionHistory(entry.data(), nullptr);
+        QCOMPARE(history.size(), 0);
+    }
+
+    void newRecordingsShowTheFirstTen()
+    {
+        zov::models registry(m_rig.rest);
+        for (int i = 0; i < 12; ++i) {
+            auto item = QSharedPointer<zov::recording>::create();
+            item->setId(QString::number(i));
+            registry.recordings()->append(item);
+        }
+        QCOMPARE(registry.newRecordings()->count(), 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_models)
+#include "tst_models.moc"
