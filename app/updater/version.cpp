@@ -6,6 +6,8 @@
 #include "restapimanager.h"
 #include "utility.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -68,10 +70,22 @@ bool version::parseFromJSON(const QJsonObject &json)
     return true;
 }
 
+// The package goes to a folder of this user only (the shared temporary folder would let another
+// user put a file of their own in its place), under a name made of the version's plain characters:
+// the version comes from the portal and must not lead anywhere else.
 QString version::downloadFileName() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-           QStringLiteral("/update") + id() + QLatin1Char('.') + packageSuffix;
+    const QString folder = utility::cacheDir() + QStringLiteral("/updates");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+    QString name;
+    for (const QChar c : id()) {
+        if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+            ((c == u'.' || c == u'-' || c == u'_') && !name.isEmpty()))
+            name += c;
+    }
+    return folder + QStringLiteral("/update") + name + QLatin1Char('.') + packageSuffix;
 }
 
 void version::download()

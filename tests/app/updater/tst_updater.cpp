@@ -1,9 +1,11 @@
 #include "restapimanager.h"
 #include "updater/updater.h"
 #include "updater/version.h"
+#include "utility.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHttpServer>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -253,6 +255,28 @@ private slots:
         QVERIFY(!item.downloading());
         QCOMPARE(item.downloadProgress(), 1.0);
         QFile::remove(item.downloadFileName());
+    }
+
+    // The version comes from the portal: the package lands in the user's own folder under a
+    // name of plain characters, whatever the version says.
+    void downloadStaysInThePrivateFolder_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "2.2.3" << "update2.2.3.deb";
+        QTest::newRow("path") << "../../../.bashrc#" << "updatebashrc.deb";
+        QTest::newRow("absolute") << "/etc/x 1" << "updateetcx1.deb";
+    }
+    void downloadStaysInThePrivateFolder()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        version item;
+        item.parseFromJSON(versionEntry(id, "stable", packageUrl(), QString()));
+        const QFileInfo file(item.downloadFileName());
+        QCOMPARE(file.fileName(), name);
+        QCOMPARE(file.absolutePath(), zov::utility::cacheDir() + QStringLiteral("/updates"));
+        QCOMPARE(QFileInfo(file.absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
     void failedDownloadResetsProgress()
