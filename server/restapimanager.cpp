@@ -275,8 +275,9 @@ void restAPIManager::logError(networkRequest *request, QNetworkReply::NetworkErr
 {
     if (!request)
         return;
-    logger::instance()->error(moduleName(this), u"network error"_qs,
-                              u"url: %1 code: %2"_qs.arg(loggedUrl(*request)).arg(int(code)));
+    logger::instance()->error(
+        moduleName(this), u"network error"_qs,
+        u"url: %1 code: %2"_qs.arg(loggedUrl(*request), QString::number(int(code))));
     switch (code) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:

@@ -251,5 +251,5 @@ void websocketWorker::dropFrame(const QString &reason, qsizetype size)
 {
     // Frames carry personal data and tokens: only the reason and the size are logged.
     zov::logger::instance()->warning(zov::moduleName(this), u"dropped feed frame"_qs,
-                                     u"%1 (%2 characters)"_qs.arg(reason).arg(size));
+                                     u"%1 (%2 characters)"_qs.arg(reason, QString::number(size)));
 }

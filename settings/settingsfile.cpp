@@ -34,7 +34,8 @@ std::optional<QJsonObject> settingsFile::read()
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     QString problem;
     if (error.error != QJsonParseError::NoError)
-        problem = QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset);
+        problem = QStringLiteral("%1 at offset %2")
+                      .arg(error.errorString(), QString::number(error.offset));
     else if (!document.isObject())
         problem = QStringLiteral("not a JSON object");
     else if (document.object().contains(QStringLiteral("users")) &&

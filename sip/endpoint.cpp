@@ -31,9 +31,8 @@ std::string utf8(const QString &text)
 QString codecId(const std::shared_ptr<linphone::PayloadType> &codec)
 {
     return QStringLiteral("%1/%2/%3")
-        .arg(QString::fromStdString(codec->getMimeType()))
-        .arg(codec->getClockRate())
-        .arg(codec->getChannels());
+        .arg(QString::fromStdString(codec->getMimeType()), QString::number(codec->getClockRate()),
+             QString::number(codec->getChannels()));
 }
 
 // OpenSSL's override of the trust store when it is set, else the system's bundle.

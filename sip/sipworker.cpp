@@ -169,7 +169,7 @@ accountConfig sipWorker::provisionedConfig(int mediaPort) const
     accountConfig config;
     config.idUri = QStringLiteral("sip:%1@%2").arg(username, host);
     config.registrarUri =
-        QStringLiteral("sip:%1:%2;transport=%3").arg(host).arg(port).arg(transport);
+        QStringLiteral("sip:%1:%2;transport=%3").arg(host, QString::number(port), transport);
     config.username = username;
     config.password = password;
     config.registrationSec = registrationSec;

@@ -460,6 +460,16 @@ void tst_rest::errorsLoggedWithoutSecrets()
     const QString log = zov::test::loggedText();
     QVERIFY(!log.contains(u"secret"_qs));
     QVERIFY(!log.contains(u"c0de"_qs));
+
+    // An escaped path keeps its "%2" as it stands in the record.
+    zov::test::clearLog();
+    m_exchange->setReply("GET", u"/files/<arg>"_qs, cannedReply::json(QJsonObject(), 500));
+    auto escaped = get(u"/files/a%2Fb%2512"_qs, {});
+    QVERIFY(escaped.waitForOutcome());
+    QTRY_COMPARE(zov::test::loggedData(u"network error"_qs),
+                 QStringList{u"url: "_qs + m_exchange->apiUrl().toString() +
+                             u"/files/a%2Fb%2512 code: "_qs +
+                             QString::number(int(QNetworkReply::InternalServerError))});
 }
 
 // Replies that answer a token are never written to the disk cache, and a list asked for again
