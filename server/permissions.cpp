@@ -24,7 +24,11 @@ int permissionValue(const QJsonObject &entry)
 permissions::permissions(restAPIManager &rest, QObject *parent)
     : QObject(parent)
     , m_rest(rest)
-{}
+{
+    m_retryTimer.setInterval(std::chrono::seconds(5));
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &permissions::request);
+}
 
 int permissions::departmentPermission(const QString &departmentId) const
 {
@@ -45,19 +49,32 @@ void permissions::clear()
 void permissions::init()
 {
     clear();
+    m_retryTimer.stop();
+    ++m_attempt;
     if (m_ownUserId.isEmpty()) {
         logger::instance()->warning(moduleName(this),
                                     u"own user unknown, permissions not loaded"_qs);
         return;
     }
-    networkRequest *request =
+    request();
+}
+
+void permissions::request()
+{
+    networkRequest *sent =
         sessionRequests(m_rest.apiUrl(), m_requestTimeout).permissions(m_ownUserId);
-    // A failed request changes nothing more: the managers waiting for the rights wait on.
-    sessionRequests::whenAnswered(request, this, [this](const sessionAnswer &answer) {
+    // The managers waiting for the rights wait on after a failure. One the network or the
+    // service caused is tried again; a refusal waits for the next session's start.
+    const int attempt = m_attempt;
+    sessionRequests::whenAnswered(sent, this, [this, attempt](const sessionAnswer &answer) {
+        if (attempt != m_attempt)
+            return;
         if (!answer.failed())
             parse(answer.body);
+        else if (answer.unanswered() || answer.status >= 500)
+            m_retryTimer.start();
     });
-    m_rest.send(request);
+    m_rest.send(sent);
 }
 
 void permissions::parse(const QByteArray &reply)

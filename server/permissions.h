@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 
 namespace zov {
@@ -36,6 +37,8 @@ public:
     // The own user's id, known once users and contacts are loaded.
     void setOwnUserId(const QString &id) { m_ownUserId = id; }
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
+    // How long after a request the network or the service failed the next one goes out.
+    void setRetryDelay(std::chrono::milliseconds delay) { m_retryTimer.setInterval(delay); }
 
     bool smsEditorPermitted() const { return m_smsEditorPermitted; }
     bool callTravelPermitted() const { return m_callTravelPermitted; }
@@ -64,7 +67,11 @@ signals:
     void initialized();
 
 private:
+    void request();
+
     restAPIManager &m_rest;
+    QTimer m_retryTimer;
+    int m_attempt = 0;
     QString m_ownUserId;
     std::chrono::milliseconds m_requestTimeout = std::chrono::seconds(30);
     bool m_smsEditorPermitted = false;

@@ -143,6 +143,42 @@ private slots:
         QVERIFY(!rights.smsEditorPermitted());
         QCOMPARE(rights.soundFilesPermission(), 0);
     }
+
+    // A request that the network or the service failed is sent again until it is answered.
+    void failedRequestRetried_data()
+    {
+        QTest::addColumn<int>("status"); // 0: the connection drops without an answer
+        QTest::newRow("no answer") << 0;
+        QTest::newRow("server error") << 503;
+    }
+    void failedRequestRetried()
+    {
+        QFETCH(int, status);
+        sessionClient::removeSettings();
+        standInService service;
+        const standInAccount user = standInService::passwordUser();
+        sessionClient client(service);
+        QVERIFY(client.logIn(user));
+        const QString path = u"/user/%1/acl/permission"_qs.arg(user.userId);
+        int failures = 2;
+        service.exchange.setHandler(
+            "GET", u"/user/<arg>/acl/permission"_qs, [&failures, status](const recordedRequest &) {
+                if (failures-- > 0)
+                    return status ? cannedReply::json(QJsonObject(), status)
+                                  : cannedReply::of(cannedReply::kind::drop);
+                return cannedReply::json(QJsonObject{
+                    {u"general"_qs, QJsonArray{entry(u"user"_qs, u"call_travel"_qs, 2)}}});
+            });
+
+        permissions rights(client.rest);
+        rights.setRetryDelay(std::chrono::milliseconds(20));
+        QSignalSpy initialized(&rights, &permissions::initialized);
+        rights.setOwnUserId(user.userId);
+        rights.init();
+        QTRY_COMPARE(initialized.count(), 1);
+        QCOMPARE(service.requestCount("GET", path), 3);
+        QVERIFY(rights.callTravelPermitted());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_permissions)
