@@ -193,6 +193,14 @@ void tst_utility::fixLinks()
     QCOMPARE(utility::fixLinks("top<br/>http://d.example<BR/>end\nlast"),
              "top<br/>" + anchor("http://d.example") + "<br/>end<br/>last");
     QCOMPARE(utility::fixLinks("no links here"), "no links here");
+
+    // Quotes and ampersands cannot leave the attribute; entities already in the text stay.
+    links.clear();
+    QCOMPARE(utility::fixLinks("go https://e.example/?q=a'onclick='x&b=1&amp;c=&quot;2 now",
+                               &links),
+             "go " + anchor("https://e.example/?q=a&#39;onclick=&#39;x&amp;b=1&amp;c=&quot;2") +
+                 " now");
+    QCOMPARE(links, QStringList({"https://e.example/?q=a'onclick='x&b=1&amp;c=&quot;2"}));
 }
 
 void tst_utility::fixEmoji_data()
