@@ -93,7 +93,7 @@ application::application(const QString &appId, int &argc, char **argv)
 
 application::~application()
 {
-    // The engine is the first member and so goes last, but the window's bindings read the
+    // The engine is among the first members and so goes late, but the window's bindings read the
     // registries and managers: take the window down while they still exist.
     qDeleteAll(m_engine.rootObjects());
     delete m_style;
@@ -391,8 +391,16 @@ void application::restart(bool removeSettings)
         // The next process reads the files, so they must be complete first.
         m_settings.flush();
     }
+    // The new process starts when this one has shut down its session (nextProcess), so the two
+    // never run side by side.
+    m_nextProcess.program = arguments().constFirst();
     QCoreApplication::quit();
-    QProcess::startDetached(arguments().constFirst(), {QStringLiteral("forcestart")});
+}
+
+application::nextProcess::~nextProcess()
+{
+    if (!program.isEmpty())
+        QProcess::startDetached(program, {QStringLiteral("forcestart")});
 }
 
 void application::logout()

@@ -154,6 +154,14 @@ private:
     void loadMainWindow();
     void applyProxy(const QNetworkProxy &proxy);
 
+    // Starts the program again once this object has let go of everything else: as the first
+    // member it ends last, after the softphone, the event feed and the settings.
+    struct nextProcess
+    {
+        QString program;
+        ~nextProcess();
+    };
+    nextProcess m_nextProcess;
     QQmlApplicationEngine m_engine;
     commandLine m_commandLine;
     zov::connectionManager m_connectionManager;
