@@ -19,6 +19,7 @@
 #include "utility.h"
 #include "warninglevel.h"
 
+#include <QAbstractNetworkCache>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -406,6 +407,10 @@ application::nextProcess::~nextProcess()
 void application::logout()
 {
     m_settings.setAutoLogin(false);
+    // Whatever the session left in the disk cache goes with it, including what earlier versions
+    // of the program cached of the single sign-on's answers.
+    if (QAbstractNetworkCache *cache = m_restAPIManager.cache())
+        cache->clear();
     restart(false);
 }
 
