@@ -3,8 +3,13 @@
 #include "standinlogin.h"
 #include "user.h"
 
+#include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -178,6 +183,72 @@ private:
         QVERIFY(m_window->grabWindow().save(m_shots.filePath(name + QStringLiteral(".png"))));
     }
 
+    // Runs a program to its end while this one's event loop keeps answering (the screen-reader
+    // probe asks this program over D-Bus); its exit code, or -1 when it would not end.
+    static int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        const QDeadlineTimer deadline(20000);
+        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        if (output)
+            *output = process.readAllStandardOutput();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // This program as a screen reader reads it over AT-SPI (screenreader/probe.py): "shown" lists
+    // every object on screen, "focused" the one with the keyboard focus.
+    QList<QJsonObject> screenReader(const QString &what)
+    {
+        QList<QJsonObject> objects;
+        const QDeadlineTimer deadline(20000);
+        QByteArray output;
+        int code = 2;
+        // 2: the program has not reached the registry yet.
+        while (code == 2 && !deadline.hasExpired()) {
+            code = run(QStringLiteral(SYSTEM_PYTHON),
+                       {QStringLiteral(SCREENREADER_PROBE), what,
+                        QString::number(QCoreApplication::applicationPid())},
+                       &output);
+        }
+        if (code != 0)
+            qWarning("the screen-reader probe failed (%d)", code);
+        for (const QByteArray &line : output.split('\n')) {
+            if (!line.isEmpty())
+                objects << QJsonDocument::fromJson(line).object();
+        }
+        return objects;
+    }
+
+    static QString spoken(const QJsonObject &object)
+    {
+        return object.value(u"role").toString() + QStringLiteral(": ") + object.value(u"name").toString();
+    }
+
+    // Keys pressed on the X display, as a person types them (xdotool key / xdotool type).
+    void press(const QStringList &keys)
+    {
+        QCOMPARE(run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"),
+                                                            QStringLiteral("--delay"),
+                                                            QStringLiteral("40")} + keys),
+                 0);
+        QTest::qWait(100);
+    }
+
+    void typeText(const QString &text)
+    {
+        QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                 QStringLiteral("40"), text}),
+                 0);
+        QTest::qWait(100);
+    }
+
     QString status() const
     {
         return QVariant::fromValue(m_app.modules()->auth()->status()).toString();
@@ -214,6 +285,33 @@ private slots:
         m_window->setProperty("restartPromptInterval", 400);
     }
 
+    // What a screen-reader user hears of the login form: each control by role and name, and
+    // nothing that takes the focus without a name.
+    void screenReaderReadsTheLoginScreen()
+    {
+        QTRY_VERIFY(shownAndIdle(find(QStringLiteral("newUserAuth"))));
+        const QList<QJsonObject> objects = screenReader(QStringLiteral("shown"));
+        QStringList heard;
+        for (const QJsonObject &object : objects) {
+            heard << spoken(object);
+            // A password field's name stays hidden; its description names it.
+            if (object.value(u"focusable").toBool() && object.value(u"name").toString().isEmpty()
+                && object.value(u"description").toString().isEmpty())
+                QFAIL(qPrintable(u"a focusable object without a name: "_qs + spoken(object)));
+        }
+        const QStringList expected = {
+            u"text: Username"_qs, u"check box: Auto login"_qs, u"push button: Login"_qs,
+            u"push button: Login with SSO"_qs, u"link: New user/Forgot password?"_qs,
+            u"push button: Keep on top"_qs};
+        for (const QString &control : expected)
+            QVERIFY2(heard.contains(control), qPrintable(heard.join(u'\n')));
+        const auto password = std::find_if(objects.cbegin(), objects.cend(), [](const QJsonObject &o) {
+            return o.value(u"role").toString() == u"password text";
+        });
+        QVERIFY2(password != objects.cend(), qPrintable(heard.join(u'\n')));
+        QCOMPARE(password->value(u"description").toString(), QStringLiteral("Password"));
+    }
+
     void wrongPasswordShowsItsMessage()
     {
         QQuickItem *auth = find(QStringLiteral("auth"));
@@ -236,12 +334,24 @@ private slots:
         QVERIFY(auth->isVisible());
     }
 
-    void passwordLoginShowsTheDashboard()
+    // The demo login by keyboard alone: the focus starts in the user name, Tab leads to the
+    // password, Return logs in; the screen reader follows the focus.
+    void keyboardLoginShowsTheDashboard()
     {
-        QQuickItem *panel = find(QStringLiteral("newUserAuth"));
-        type(QStringLiteral("passwordField"), m_exchange.account().value(u"password").toString(),
-             panel);
-        click(find(QStringLiteral("loginButton"), panel));
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        QList<QJsonObject> focused = screenReader(QStringLiteral("focused"));
+        QCOMPARE(focused.size(), 1);
+        QCOMPARE(spoken(focused.first()), QStringLiteral("text: Username"));
+        press({QStringLiteral("ctrl+a")});
+        typeText(m_exchange.account().value(u"username").toString());
+        press({QStringLiteral("Tab")});
+        focused = screenReader(QStringLiteral("focused"));
+        QCOMPARE(focused.size(), 1);
+        QCOMPARE(focused.first().value(u"role").toString(), QStringLiteral("password text"));
+        press({QStringLiteral("ctrl+a")});
+        typeText(m_exchange.account().value(u"password").toString());
+        press({QStringLiteral("Return")});
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
         QQuickItem *loader = find(QStringLiteral("rootLoader"));
         QTRY_VERIFY(loader->isVisible() && find(QStringLiteral("dashboard")));
@@ -370,6 +480,43 @@ private slots:
         for (int row = 0; row < 3; ++row)
             m_app.removeNotification(QString::number(-1 - row));
         QTRY_COMPARE(windows->property("count").toInt(), 0);
+    }
+
+    // Calls from links wait for the user's word: Return confirms one, Escape drops the next.
+    void callConfirmationsAnswerByKey()
+    {
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        const auto calls = [this] {
+            const QList<zov::test::recordedRequest> requests = m_exchange.requests();
+            return std::count_if(requests.cbegin(), requests.cend(), [](const auto &request) {
+                return request.method == "POST" && request.path.endsWith(u"/call");
+            });
+        };
+        QTRY_VERIFY(m_app.models()->selectedPhoneDevice());
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        const auto before = calls();
+        // The program takes tel: links as its main() does.
+        QDesktopServices::setUrlHandler(QStringLiteral("tel"), &m_app, "calltoProtocolHandler");
+        QVERIFY(QDesktopServices::openUrl(QUrl(u"tel:0701"_qs)));
+        QTRY_VERIFY(box->property("opened").toBool());
+        const QList<QJsonObject> focused = screenReader(QStringLiteral("focused"));
+        QStringList heard;
+        for (const QJsonObject &object : focused)
+            heard << spoken(object);
+        QVERIFY2(heard == QStringList{QStringLiteral("push button: Cancel")},
+                 qPrintable(heard.join(u", ")));
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE(calls(), before + 1);
+        QTRY_VERIFY(!box->property("visible").toBool());
+        QVERIFY(QDesktopServices::openUrl(QUrl(u"tel:0702"_qs)));
+        QTRY_VERIFY(box->property("opened").toBool());
+        press({QStringLiteral("Escape")});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        QTest::qWait(200);
+        QCOMPARE(calls(), before + 1);
+        QCOMPARE(m_app.models()->pendingCmdlActions()->count(), 0);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
     }
 
     void feedKeptDownShowsTheRestartPrompt()
