@@ -3,21 +3,38 @@
 #include "authstatus.h"
 #include "buildconfig.h"
 #include "call.h"
+#include "cfc.h"
+#include "channel.h"
 #include "channelstatus.h"
+#include "chat.h"
+#include "contact.h"
 #include "contactstatus.h"
 #include "foldertype.h"
 #include "items/registercomponents.h"
+#include "languages/language.h"
 #include "languages/translationloader.h"
 #include "logger.h"
 #include "logmodulename.h"
 #include "notifications/systemtray.h"
+#include "outgoingnumber.h"
+#include "phonedevice.h"
 #include "phonedevicestatus.h"
+#include "profile.h"
 #include "profiletype.h"
+#include "queue.h"
+#include "schedule.h"
 #include "serviceaddress.h"
 #include "siperror.h"
+#include "smsmessage.h"
+#include "soundfile.h"
 #include "ticket.h"
+#include "timebasedrouting.h"
+#include "user.h"
 #include "utility.h"
+#include "voicemail.h"
 #include "warninglevel.h"
+#include "webchathistory.h"
+#include "webchatsession.h"
 
 #include <QAbstractNetworkCache>
 #include <QClipboard>
@@ -68,6 +85,22 @@ void afterFirstFrame(QObject *context, QQuickWindow *window, const std::function
 template <class T> void registerEnumeration(const char *name)
 {
     qmlRegisterUncreatableType<T>("zov.enums", 1, 0, name, QString());
+}
+
+// QML knows a class of the program as "ZOV" and its name ("zov::calls": ZOVCalls,
+// "zovPref::user": ZOVPrefUser); QML creates none of them.
+template <class... T> void registerUncreatable()
+{
+    const auto qmlName = [](const QMetaObject &meta) {
+        const QByteArray name = meta.className();
+        const qsizetype split = name.lastIndexOf("::");
+        const QByteArray space = name.left(split).replace("zov", "ZOV");
+        const QByteArray own = name.mid(split + 2);
+        return space + own.left(1).toUpper() + own.mid(1);
+    };
+    (qmlRegisterUncreatableType<T>("zov.registry", 1, 0, qmlName(T::staticMetaObject).constData(),
+                                   QStringLiteral("made by the program")),
+     ...);
 }
 } // namespace
 
@@ -145,8 +178,34 @@ void application::init()
                     [this] { m_sip.releaseStart(); });
 }
 
+void application::registerRegistryTypes()
+{
+    // The registries and their lists. (The application object itself is the context property
+    // ZOVApplication, which a type of that name would hide.)
+    registerUncreatable<zov::models, zov::modules, zov::list, zov::listProxy, zov::listItem,
+                        zov::contactsModel>();
+    // The application's session and desktop objects.
+    registerUncreatable<zov::connectionManager, zov::saml, zov::restAPIManager,
+                        zov::headsetsManager, zov::websocket, zov::sip, zov::settings,
+                        zov::permissions, zov::osServices, zov::integrations, zovPref::user>();
+    // The managers of the manager registry.
+    registerUncreatable<zov::omnigroups, zov::allCallers, zov::automations, zov::auth, zov::calls,
+                        zov::chats, zov::callFlowControl, zov::contactCreator, zov::contacts,
+                        zov::sms, zov::voicemails, zov::recordings, zov::history, zov::proxy,
+                        zov::updater, zov::userDetails, zov::audioPreferences, zov::scheduler,
+                        zov::queues, zov::webchatSessions, zov::openingHours, zov::messageTemplates,
+                        zov::soundFiles, zov::transcriptions>();
+    // The items that the model registry's selections and lists hand out.
+    registerUncreatable<zov::call, zov::channel, zov::cfc, zov::chat, zov::contact, zov::language,
+                        zov::outgoingNumber, zov::phoneDevice, zov::queue, zov::schedule,
+                        zov::smsMessage, zov::soundFile, zov::timeBasedRouting, zov::voicemail,
+                        zov::webchatHistory, zov::webchatSession, zov::pendingCmdlAction,
+                        zov::profile>();
+}
+
 void application::registerQmlTypes()
 {
+    registerRegistryTypes();
     registerEnumeration<FolderType>("FolderType");
     registerEnumeration<AuthStatus>("AuthStatus");
     registerEnumeration<ChannelStatus>("ChannelStatus");

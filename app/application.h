@@ -71,6 +71,10 @@ public:
 
     // The running application object; valid from the construction of its members on.
     static application *instance();
+    // Makes the registries, managers, lists and items that QML reaches known to it as types
+    // of "zov.registry" (ZOVModels, ZOVCalls, ZOVList, ZOVCall, ...), so that QML properties
+    // can be typed.
+    static void registerRegistryTypes();
 
     zov::connectionManager *connectionManager() { return &m_connectionManager; }
     zov::saml *saml() { return &m_saml; }

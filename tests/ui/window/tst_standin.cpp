@@ -161,6 +161,7 @@ private slots:
     void offersOnlyWhatTheRealObjectsHave_data();
     void offersOnlyWhatTheRealObjectsHave();
     void knownMissingMembersAreStillMissing();
+    void registryTypesAreKnownToQml();
 
 private:
     QQmlEngine m_engine;
@@ -241,6 +242,35 @@ void tst_standin::knownMissingMembersAreStillMissing()
         QVERIFY2(!exists, qPrintable(entry + QStringLiteral(" exists now: take it off the "
                                                             "known-missing list")));
     }
+}
+
+// Every class that QML reaches through the application's properties, the registries' and the
+// managers' has its type in "zov.registry", so that a QML property can name it.
+void tst_standin::registryTypesAreKnownToQml()
+{
+    QList<const QMetaObject *> pending = {&zov::application::staticMetaObject};
+    QSet<const QMetaObject *> seen;
+    QStringList unknown;
+    while (!pending.isEmpty()) {
+        const QMetaObject *meta = pending.takeFirst();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaObject *type = meta->property(i).metaType().metaObject();
+            if (!type || seen.contains(type) || !QByteArray(type->className()).startsWith("zov"))
+                continue;
+            seen << type;
+            const QByteArray name = type->className();
+            const QByteArray own = name.mid(name.lastIndexOf("::") + 2);
+            const QByteArray qmlName = name.left(name.lastIndexOf("::")).replace("zov", "ZOV") +
+                                       own.left(1).toUpper() + own.mid(1);
+            if (qmlTypeId("zov.registry", 1, 0, qmlName.constData()) < 0)
+                unknown << QString::fromLatin1(name + " as " + qmlName);
+            // The registries' members are QML's next steps.
+            if (type == &zov::models::staticMetaObject || type == &zov::modules::staticMetaObject)
+                pending << type;
+        }
+    }
+    QVERIFY2(seen.size() > 30, "the walk did not reach the registries");
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_standin)

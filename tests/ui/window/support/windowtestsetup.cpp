@@ -1,6 +1,7 @@
 #include "support/windowtestsetup.h"
 
 #include "../support/uitestsetup.h"
+#include "application.h"
 #include "authstatus.h"
 #include "channelstatus.h"
 #include "notifications/systemtray.h"
@@ -65,6 +66,7 @@ QObject *windowTestSetup::prepare(QQmlEngine *engine)
         qmlRegisterUncreatableMetaObject(SipErrorCodes::staticMetaObject, "zov.enums", 1, 0,
                                          "SipError", QString());
         zov::registerNotificationTypes();
+        zov::application::registerRegistryTypes();
         qmlRegisterType<standInItem>("zov.test", 1, 0, "StandInItem");
         qmlRegisterType<standInList>("zov.test", 1, 0, "StandInList");
         return true;
