@@ -457,6 +457,29 @@ void application::restart(bool removeSettings)
     QCoreApplication::quit();
 }
 
+bool application::event(QEvent *e)
+{
+    if (e->type() != QEvent::Quit || m_quitReady)
+        return QtSingleApplication::event(e);
+    // The settings object's own last write comes after the event loop, too late for the secret
+    // store, which answers through the loop.
+    m_settings.flush();
+    if (!m_settings.secretStoreBusy())
+        return QtSingleApplication::event(e);
+    if (!m_quitWaiting) {
+        m_quitWaiting = true;
+        const auto quitNow = [this] {
+            m_quitReady = true;
+            QCoreApplication::quit();
+        };
+        connect(&m_settings, &settings::secretStoreSettled, this, quitNow,
+                Qt::SingleShotConnection);
+        QTimer::singleShot(m_quitWait, this, quitNow);
+    }
+    e->ignore();
+    return true;
+}
+
 application::nextProcess::~nextProcess()
 {
     if (!program.isEmpty())

@@ -24,6 +24,7 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QWindow>
+#include <chrono>
 
 namespace zov {
 
@@ -148,6 +149,14 @@ private slots:
     void updateUserAgent();
     void processOtherAppInstanceMessage(const QJsonObject &value);
 
+public:
+    void setQuitWait(std::chrono::milliseconds wait) { m_quitWait = wait; }
+
+protected:
+    // A quit first writes the settings and lets the secret store take their secrets, while the
+    // event loop still runs; the loop ends when the store has answered or after quitWait.
+    bool event(QEvent *e) override;
+
 private:
     void otherInstanceMessage(const QString &message);
     void appendAction(const QSharedPointer<pendingCmdlAction> &action);
@@ -190,6 +199,9 @@ private:
     int m_currentStyleIndex = 0;
     bool m_isWindowActive = false;
     bool m_forwardFailed = false;
+    bool m_quitWaiting = false;
+    bool m_quitReady = false;
+    std::chrono::milliseconds m_quitWait{10000};
     QString m_currentModuleObjectName;
     QString m_currentSubmoduleObjectName;
 };

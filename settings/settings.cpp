@@ -44,6 +44,7 @@ settings::settings(QObject *parent)
 {
     m_autoSaveTimer.setInterval(std::chrono::minutes(10));
     connect(&m_autoSaveTimer, &QTimer::timeout, this, &settings::save);
+    connect(&m_secretStore, &secretStore::settled, this, &settings::secretStoreSettled);
     connect(this, &settings::selectedUserLocalChanged, this, &settings::resetUserConnections);
     // The local file needs the login that the shared file names.
     loadShared();

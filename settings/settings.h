@@ -87,6 +87,8 @@ public:
     // Whether the secret store has answered for every stored account's secrets (refresh tokens
     // among them); until then those accounts hold none, or what an older file held.
     bool secretsRestored() const { return m_secretsPending == 0; }
+    // Whether requests to the secret store are still under way (secretStoreSettled when done).
+    bool secretStoreBusy() const { return m_secretStore.pending() > 0; }
 
     void loadShared();
     void loadLocal();
@@ -123,6 +125,7 @@ signals:
     void drawModeChanged();
     void usedHeadsetTypeChanged();
     void secretsRestoredChanged();
+    void secretStoreSettled();
 
 private slots:
     void resetUserConnections();
