@@ -1,5 +1,5 @@
-#include "cmdline/commandline.h"
-#include "cmdline/pendingcmdlaction.h"
+#include "commandline.h"
+#include "pendingcmdlaction.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "languages/translationloader.h"
+#include "translationloader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "restapimanager.h"
-#include "updater/updater.h"
-#include "updater/version.h"
+#include "updater.h"
 #include "utility.h"
+#include "version.h"
 
 #include <QCryptographicHash>
 #include <QFile>
