@@ -96,7 +96,7 @@ public:
     QObject *style() const { return m_style; }
     int currentStyleIndex() const { return m_currentStyleIndex; }
     QString serverHost() const;
-    bool isWindowActive() const { return m_isWindowActive; }
+    bool isWindowActive() const override { return m_isWindowActive; }
     void setIsWindowActive(bool active);
     QString currentModuleObjectName() const { return m_currentModuleObjectName; }
     void setCurrentModuleObjectName(const QString &name);

@@ -1,46 +1,181 @@
 #pragma once
 
+#include "callcontact.h"
+#include "callenvironment.h"
+#include "calltone.h"
 #include "channel.h"
+#include "contactstatus.h"
 #include "list.h"
+#include "listproxy.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QSharedPointer>
+#include <QTimer>
+#include <memory>
 #include <utility>
 
 namespace zov {
 
-// One live call of the user as the service reports it: its channels, the channel that is up and
-// the steps of its path through the exchange.
+/*
+ * One live call of the user as the service reports it, merged with what the softphone knows:
+ * its legs on the user's phone devices, its remote parties, its transcript, hold, mute and
+ * recording state, and its own ring tone.
+ *
+ * The calls manager parses every snapshot of a call into a fresh object. The first one it keeps
+ * in the calls list (the ancestor, setAncestor); later snapshots only update the ancestor and
+ * are dropped. Only an ancestor counts its durations, rings, asks for its transcript and takes
+ * its notification away when it goes; a fresh object does none of that.
+ */
 class call : public listItem
 {
     Q_OBJECT
-    Q_PROPERTY(QString callGuid READ callGuid NOTIFY dataChanged)
-    Q_PROPERTY(QString direction READ direction NOTIFY dataChanged)
+    Q_PROPERTY(QString callGuid READ callGuid WRITE setCallGuid NOTIFY dataChanged)
+    Q_PROPERTY(zov::ContactStatus::Enum status READ status WRITE setStatus NOTIFY dataChanged)
+    Q_PROPERTY(QDateTime added READ added WRITE setAdded NOTIFY dataChanged)
+    Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY dataChanged)
+    Q_PROPERTY(QString did READ did WRITE setDid NOTIFY dataChanged)
+    Q_PROPERTY(QString direction READ direction WRITE setDirection NOTIFY dataChanged)
+    Q_PROPERTY(QString diversion READ diversion WRITE setDiversion NOTIFY dataChanged)
+    Q_PROPERTY(QString atxferId READ atxferId WRITE setAtxferId NOTIFY dataChanged)
+    Q_PROPERTY(int duration READ duration WRITE setDuration NOTIFY dataChanged)
+    Q_PROPERTY(int talktime READ talktime WRITE setTalktime NOTIFY dataChanged)
+    Q_PROPERTY(bool hold READ hold WRITE setHold NOTIFY dataChanged)
+    Q_PROPERTY(bool unholdBlocked READ unholdBlocked NOTIFY unholdBlockedChanged)
+    Q_PROPERTY(bool holdBlocked READ holdBlocked NOTIFY holdBlockedChanged)
+    Q_PROPERTY(
+        bool microphoneMuted READ microphoneMuted WRITE setMicrophoneMuted NOTIFY dataChanged)
+    Q_PROPERTY(bool speakersMuted READ speakersMuted WRITE setSpeakersMuted NOTIFY dataChanged)
+    Q_PROPERTY(int holdDuration READ holdDuration WRITE setHoldDuration NOTIFY dataChanged)
+    Q_PROPERTY(QString recordingId READ recordingId WRITE setRecordingId NOTIFY dataChanged)
+    Q_PROPERTY(int recordingDuration READ recordingDuration WRITE setRecordingDuration NOTIFY
+                   dataChanged)
+    Q_PROPERTY(bool showUserDetails READ showUserDetails NOTIFY dataChanged)
+    Q_PROPERTY(zov::contact *userToShow READ qmlUserToShow NOTIFY dataChanged)
     Q_PROPERTY(zov::channel *activeChannel READ qmlActiveChannel NOTIFY dataChanged)
-    Q_PROPERTY(zov::list *callTravel READ callTravel CONSTANT)
     Q_PROPERTY(zov::list *channels READ channels CONSTANT)
+    Q_PROPERTY(zov::listProxy *ringChannels READ ringChannels NOTIFY dataChanged)
+    Q_PROPERTY(zov::list *callContacts READ callContacts CONSTANT)
+    Q_PROPERTY(zov::list *history READ history CONSTANT)
+    Q_PROPERTY(zov::list *callTravel READ callTravel CONSTANT)
+    Q_PROPERTY(zov::list *transcriptionMessages READ transcriptionMessages CONSTANT)
+    Q_PROPERTY(QString transcriptionId READ transcriptionId NOTIFY dataChanged)
+    Q_PROPERTY(zov::callContact *firstCallContact READ qmlFirstCallContact NOTIFY dataChanged)
+    Q_PROPERTY(bool archived READ archived WRITE setArchived NOTIFY dataChanged)
+    Q_PROPERTY(bool isSipCall READ isSipCall NOTIFY dataChanged)
+    Q_PROPERTY(bool isIncoming READ isIncoming NOTIFY dataChanged)
+    Q_PROPERTY(bool isAncestor READ isAncestor NOTIFY dataChanged)
 
 public:
-    call() = default;
+    // `environment` (owned by the calls manager, may be null) is what the call reaches beyond
+    // itself.
+    explicit call(const callEnvironment *environment = nullptr);
+    ~call() override;
 
-    QString callGuid() const { return m_callGuid; }
-    // The service names calls by the key of the calls object, not inside it.
-    void setCallGuid(const QString &guid);
-    QString direction() const { return m_direction; }
+    QString callGuid() const { return m_server.callGuid; }
+    ContactStatus::Enum status() const { return m_server.status; }
+    QDateTime added() const { return m_server.added; }
+    QString userId() const { return m_server.userId; }
+    QString did() const { return m_server.did; }
+    QString direction() const { return m_server.direction; }
+    QString diversion() const { return m_server.diversion; }
+    QString atxferId() const { return m_server.atxferId; }
+    int duration() const { return m_server.duration; }
+    int talktime() const { return m_server.talktime; }
+    bool hold() const { return m_hold; }
+    bool holdBlocked() const { return m_holdBlocked; }
+    bool unholdBlocked() const { return m_unholdBlocked; }
+    bool microphoneMuted() const { return m_microphoneMuted; }
+    bool speakersMuted() const { return m_speakersMuted; }
+    int holdDuration() const { return m_holdDuration; }
+    QString recordingId() const { return m_recordingId; }
+    int recordingDuration() const { return m_recordingDuration; }
+    bool showUserDetails() const { return m_showUserDetails; }
+    zov::contact *qmlUserToShow() const { return m_userToShow.data(); }
     QSharedPointer<channel> activeChannel() const { return m_activeChannel; }
     channel *qmlActiveChannel() const { return m_activeChannel.data(); }
-    zov::list *callTravel() { return &m_callTravel; }
     zov::list *channels() { return &m_channels; }
-    // The softphone call id of the first channel that has one; -1 when none has.
-    int sipCallId() const;
+    const zov::list *channels() const { return &m_channels; }
+    zov::listProxy *ringChannels() { return &m_ringChannels; }
+    zov::list *callContacts() { return &m_callContacts; }
+    zov::list *history() { return &m_history; }
+    zov::list *callTravel() { return &m_callTravel; }
+    zov::list *transcriptionMessages() { return &m_transcriptionMessages; }
+    QString transcriptionId() const { return m_transcriptionId; }
+    QSharedPointer<callContact> firstCallContact() const { return m_firstCallContact; }
+    callContact *qmlFirstCallContact() const { return m_firstCallContact.data(); }
+    bool archived() const { return m_archived; }
+    bool isAncestor() const { return m_isAncestor; }
+    bool isDeleting() const { return m_deleting; }
+    bool movedToDevice() const { return m_movedToDevice; }
+    bool answerAutomationsDone() const { return m_answerAutomationsDone; }
+    // The tone is made on first need; null until then.
+    const callTone *ringTone() const { return m_ringTone.get(); }
 
-    // The first call of the list that is the same call by any of the given keys: the GUID, a
-    // channel with that id or that channel object, or the softphone call id. Empty texts, a
-    // null channel and -1 are no keys. `row` receives the call's row, or -1.
+    void setCallGuid(const QString &value);
+    void setStatus(ContactStatus::Enum value);
+    void setAdded(const QDateTime &value);
+    void setUserId(const QString &value);
+    void setDid(const QString &value);
+    void setDirection(const QString &value);
+    void setDiversion(const QString &value);
+    void setAtxferId(const QString &value);
+    void setDuration(int value);
+    void setTalktime(int value);
+    void setHold(bool value);
+    void setMicrophoneMuted(bool value);
+    void setSpeakersMuted(bool value);
+    void setHoldDuration(int value);
+    void setRecordingId(const QString &value);
+    void setRecordingDuration(int value);
+    void setArchived(bool value);
+    // Emits nothing.
+    void setTranscriptionId(const QString &value);
+    // The leg that is up; the first change from none to one announces `answered`.
+    void setActiveChannel(const QSharedPointer<channel> &value);
+    void setFirstCallContact(const QSharedPointer<callContact> &value);
+    void setMovedToDevice(bool value) { m_movedToDevice = value; }
+
+    // The first call of the list that is the same call: by its non-empty GUID, by a leg with the
+    // channel's id or softphone call id, by its own softphone call id, or by the first party's
+    // number. Empty texts, a null channel and -1 are no keys. `row` gets the row, or -1.
     static QSharedPointer<call> findCall(const zov::list *calls, const QString &guid,
-                                         const QString &channelId,
+                                         const QString &number,
                                          const QSharedPointer<channel> &channel, int sipCallId,
                                          int *row = nullptr);
+    // The first call with that transcript id (an empty id: the first call without one).
+    static QSharedPointer<call> findCallByTranscriptionId(const zov::list *calls,
+                                                          const QString &id);
+    // The first leg with that non-empty id, or with that softphone call id (not -1).
+    QSharedPointer<channel> findChannel(const QString &id, int sipCallId) const;
+
+    bool isSipCall() const { return sipCallId() != -1; }
+    // The softphone call id of the first leg that has one; -1 when none has.
+    int sipCallId() const;
+    QSharedPointer<phoneDevice> activePhoneDevice() const;
+    // The first leg that is rung, whatever the direction.
+    QSharedPointer<channel> firstRingChannel() const;
+    // Some leg rings for the user: rung, incoming (or moved to a device), and a softphone leg
+    // or one the service lets this program answer.
+    bool containsRingChannel() const;
+    // Some leg is rung while the call is incoming or moved to a device.
+    bool containsIncomingRingChannel() const;
+    bool isIncoming();
+
+    // Makes this the kept call of the list: from now on it counts, rings and asks for its
+    // transcript. Once only.
+    void setAncestor();
+
+    Q_INVOKABLE QString displayContactName(zov::callContact *contact) const;
+    Q_INVOKABLE QString displayCallAvatar() const { return {}; }
+    Q_INVOKABLE QString conferenceExtraName() const;
+    Q_INVOKABLE QString callContactName(const QSharedPointer<zov::callContact> &contact) const;
+    Q_INVOKABLE QString contactName() const;
+    Q_INVOKABLE QString contactNumber() const;
+    Q_INVOKABLE QString contactAvatar() const;
+    Q_INVOKABLE QString
+    callContactNameOrNumber(const QSharedPointer<zov::callContact> &contact) const;
+    Q_INVOKABLE QString contactNameOrNumber() const;
 
     // The placeholders of the user's automations with this call's values: the dialled and
     // diversion numbers, then, when the call has a remote party, its number and name.
@@ -50,26 +185,80 @@ public:
     // once per call.
     void triggerAutomations(const zov::list &automations);
 
-    // Reads "direction", "did", "diversion", the channels of "local" (an "Up" channel becomes
-    // the active one) and the first remote party of "remote".
+    // One call object of a calls report; the GUID is the report's key and is set by the
+    // manager. Absent keys leave their fields.
     bool parseFromJSON(const QJsonObject &json) override;
+    // Takes over a newer snapshot of the same call (see the merge rules in call.cpp).
     bool update(const QSharedPointer<zov::listItem> &other) override;
 
-private:
-    bool hasChannel(const QString &channelId, const QSharedPointer<channel> &channel) const;
-    bool onPhoneDevices(const QStringList &deviceIds) const;
+public slots:
+    // Starts, changes or stops the ring or waiting tone after the legs may have changed.
+    void handleTones();
+    // Asks the service for the transcript's segments; they join the live ones.
+    void requestTranscription();
 
-    QString m_callGuid;
-    QString m_direction;
-    QString m_did;
-    QString m_diversion;
-    bool m_hasRemoteParty = false;
-    QString m_remoteNumber;
-    QString m_remoteName;
+signals:
+    void aboutToDelete();
+    void holdBlockedChanged();
+    void unholdBlockedChanged();
+    void qmlRequestShowUserDetails();
+    void answered(const QString &direction);
+
+private slots:
+    void updateTimes();
+
+private:
+    bool ringsForUser(const channel &leg) const;
+    bool onPhoneDevices(const QStringList &deviceIds) const;
+    void startTicking();
+    // Asks for the transcript once per transcript id, and only as the kept call.
+    void requestTranscriptionOnce();
+    callTone &tone();
+
+    const callEnvironment *m_environment = nullptr;
     QSet<QString> m_triggeredAutomationIds;
+    bool m_showUserDetails = false;
+    QSharedPointer<zov::contact> m_userToShow;
+    QTimer m_tickTimer;
+    // What `update` copies as it stands.
+    struct serverFields
+    {
+        QString callGuid;
+        // Nothing of the service sets it.
+        ContactStatus::Enum status = ContactStatus::Idle;
+        QDateTime added;
+        QString userId;
+        QString did;
+        QString direction;
+        QString diversion;
+        QString atxferId;
+        int duration = 0;
+        int talktime = 0;
+    } m_server;
+    bool m_microphoneMuted = false;
+    bool m_speakersMuted = false;
+    bool m_hold = false;
+    bool m_holdBlocked = false;
+    bool m_unholdBlocked = false;
+    int m_holdDuration = 0;
+    QString m_recordingId;
+    int m_recordingDuration = 0;
+    zov::list m_history;
+    zov::list m_transcriptionMessages;
+    QString m_transcriptionId;
+    QString m_requestedTranscriptionId;
     QSharedPointer<channel> m_activeChannel;
     zov::list m_channels;
+    zov::listProxy m_ringChannels;
+    QSharedPointer<callContact> m_firstCallContact;
+    zov::list m_callContacts;
     zov::list m_callTravel;
+    bool m_archived = false;
+    bool m_isAncestor = false;
+    bool m_deleting = false;
+    bool m_movedToDevice = false;
+    bool m_answerAutomationsDone = false;
+    std::unique_ptr<callTone> m_ringTone;
 };
 
 } // namespace zov

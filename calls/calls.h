@@ -1,38 +1,71 @@
 #pragma once
 
+#include "callenvironment.h"
 #include "generation.h"
 
+#include <QJsonObject>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace zov {
 
 class call;
 class models;
+class notifier;
 class restAPIManager;
 class settings;
 class websocket;
 
-// The user's live calls, phone devices and outgoing numbers: it loads them when a session
-// starts, places calls from the selected phone device, and carries out the call and hang-up
-// requests that reach the program from outside once the user has confirmed them.
+/*
+ * The user's live calls, phone devices and outgoing numbers. It keeps the registry's calls list
+ * equal to what the service reports (the event feed's calls reports and the reply of the calls
+ * request), one kept object per call; it loads the phone devices and caller-id numbers when a
+ * session starts and follows the caller-id events; it tells the desktop of a new incoming call;
+ * it places calls from the selected phone device and carries out the call and hang-up requests
+ * that reach the program from outside once the user has confirmed them.
+ */
 class calls : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(
         bool transcriptionStarted READ transcriptionStarted NOTIFY transcriptionStartedChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
 
 public:
-    // Follows the registry's pending actions and the calls of the event feed from now on; the
-    // settings hold the automations that new calls trigger.
-    calls(restAPIManager &rest, models &registry, websocket &feed, settings &store,
-          QObject *parent = nullptr);
+    enum Status {
+        BrowseCallersError = 0,
+        ProvisioningError = 1,
+        CallError = 2,
+        ChannelHangupError = 3,
+        ChannelHoldError = 4
+    };
+    Q_ENUM(Status)
 
-    bool transcriptionStarted() const { return m_transcriptionStarted; }
+    // Reports larger than this are taken for garbage: no exchange user has that many calls.
+    static constexpr int maxCallsPerReport = 2000;
+    static constexpr int maxLegsPerCall = 100;
+
+    calls(restAPIManager &rest, models &registry, websocket &feed, settings &store,
+          notifier &desktop, QObject *parent = nullptr);
+
+    // True while some call has a live transcript.
+    bool transcriptionStarted() const;
+    Status status() const { return m_status; }
+    void setStatus(Status status);
+
+    // Whether the softphone still talks on the call with that id. A softphone call that one
+    // report leaves out stays while its SIP call is up; the softphone's own hang-up ends it.
+    // Without a softphone every call follows the reports alone.
+    void setSipCallLive(std::function<bool(int sipCallId)> live) { m_sipCallLive = std::move(live); }
+    // What each call is handed (tests replace the tone maker and the tick).
+    callEnvironment &environment() { return m_environment; }
 
 public slots:
-    // Loads the phone devices, the calls, the outgoing numbers and the softphone provisioning.
+    // Loads the phone devices, the calls, the outgoing numbers and, until the softphone has an
+    // account, its provisioning; then carries out the pending actions.
     void init();
     // Drops the answers of the run under way: the session has ended.
     void stop() { m_runs.next(); }
@@ -43,24 +76,41 @@ public slots:
     // Carries out the confirmed "call" and "hangup" actions, newest first, once a phone device
     // is selected; other actions and unconfirmed calls stay.
     void processPendingActions();
+    // A calls report {"calls": {<GUID>: <call>, ...}}: the calls list becomes what it says. A
+    // report that is not of that form is logged and changes nothing.
+    void parseCalls(const QJsonObject &report);
 
 signals:
-    void newIncomingCall();
-    void showInteractions(const QString &reason);
+    void statusChanged();
     void transcriptionStartedChanged();
+    void showInteractions(const QString &reason);
+    void newIncomingCall();
 
 private:
-    void takePhoneDevices();
-    // Brings the calls list in step with a report {"calls": {<GUID>: <call>, ...}}.
-    void takeCalls(const QJsonObject &report);
+    // Why a report cannot be taken, or empty when it can.
+    static QString reportFault(const QJsonObject &report);
+    void takePhoneDevices(const QJsonDocument &reply);
+    void rememberSelectedPhoneDevice();
+    void takeOutgoingNumbers(const QJsonDocument &reply);
+    void userUpdated(const QJsonObject &event);
+    void nextCallCallerIdChanged(const QJsonObject &event);
+    void transcriptionSegmentAdded(const QJsonObject &event);
+    void transcriptionStartedEvent(const QJsonObject &event);
+    void checkInteractionsTriggerSettings(const QSharedPointer<zov::call> &call);
+    void notifyIncomingCall(zov::call &call);
     void triggerAutomations(zov::call &call);
 
     restAPIManager &m_rest;
     models &m_registry;
     settings &m_settings;
+    notifier &m_desktop;
+    callEnvironment m_environment;
+    std::function<bool(int)> m_sipCallLive;
     // Each init starts a new run; the answers of an older run are dropped.
     generation m_runs;
-    bool m_transcriptionStarted = false;
+    Status m_status = BrowseCallersError;
+    // Set once the softphone's account is made from provisioning; never cleared.
+    bool m_provisioned = false;
     bool m_waitingForDevice = false;
     bool m_processing = false;
 };

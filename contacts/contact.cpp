@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace zov {
 
 void contact::setIsUser(bool isUser)
@@ -29,9 +31,39 @@ bool contact::parseFromJSON(const QJsonObject &json)
         for (const QJsonValue &number : json.value(u"numbers").toArray())
             m_numbers.append(utility::parseString(number));
     }
+    readString(json, u"nextcall_callerid_pbx_did_id", m_nextCallCallerId);
+    readString(json, u"force_callerid_pbx_did_id", m_forceCallerId);
     updateId();
     emit dataChanged();
     return true;
+}
+
+bool contact::containsNumber(const QString &number) const
+{
+    if (number.isEmpty())
+        return false;
+    const QString local = utility::trimCountryCode(number);
+    const auto same = [&](const QString &own) {
+        return !own.isEmpty() && (own == number || own == local ||
+                                  utility::trimCountryCode(own) == local);
+    };
+    return same(m_extension) || std::any_of(m_numbers.begin(), m_numbers.end(), same);
+}
+
+void contact::setNextCallCallerId(const QString &id)
+{
+    if (m_nextCallCallerId == id)
+        return;
+    m_nextCallCallerId = id;
+    emit dataChanged();
+}
+
+void contact::setForceCallerId(const QString &id)
+{
+    if (m_forceCallerId == id)
+        return;
+    m_forceCallerId = id;
+    emit dataChanged();
 }
 
 bool contact::update(const QSharedPointer<zov::listItem> &other)

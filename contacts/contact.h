@@ -28,6 +28,17 @@ public:
     QString displayText() const override;
 
     Q_INVOKABLE QString firstNumber() const { return m_numbers.value(0); }
+    // The name, and the surname after a space when there is one.
+    QString fullName() const { return displayText(); }
+    // True when the number, without its country code, is the extension or one of the numbers.
+    bool containsNumber(const QString &number) const;
+
+    // The own user's caller-id choice as the exchange records it: the outgoing number of the
+    // next call, and the one forced for all calls ("0": none).
+    QString nextCallCallerId() const { return m_nextCallCallerId; }
+    void setNextCallCallerId(const QString &id);
+    QString forceCallerId() const { return m_forceCallerId; }
+    void setForceCallerId(const QString &id);
 
     // Reads "id", "first_name", "last_name", "extension" and "numbers" when present.
     bool parseFromJSON(const QJsonObject &json) override;
@@ -41,6 +52,8 @@ private:
     QString m_surname;
     QString m_extension;
     QStringList m_numbers;
+    QString m_nextCallCallerId;
+    QString m_forceCallerId;
     bool m_isUser = false;
 };
 

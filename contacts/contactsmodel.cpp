@@ -23,6 +23,18 @@ QSharedPointer<contact> contactsModel::findContactById(const QString &id)
     return s_instance->m_master.find(id).objectCast<contact>();
 }
 
+QSharedPointer<contact> contactsModel::findContactByNumber(const QString &number)
+{
+    if (!s_instance || number.isEmpty())
+        return {};
+    for (const auto &item : s_instance->m_master.items()) {
+        const auto entry = item.objectCast<contact>();
+        if (entry && entry->containsNumber(number))
+            return entry;
+    }
+    return {};
+}
+
 void contactsModel::sortAndUpdate(bool)
 {
     m_master.sort(true, [](const list::itemPtr &left, const list::itemPtr &right) {

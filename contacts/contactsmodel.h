@@ -22,6 +22,8 @@ public:
 
     // The contact with that id from the master list of the registry's model; null when none.
     static QSharedPointer<contact> findContactById(const QString &id);
+    // The first contact of the master list that holds the number (contact::containsNumber).
+    static QSharedPointer<contact> findContactByNumber(const QString &number);
 
     void clear() { m_master.clear(); }
     // Sorts the master list by name and rebuilds what the screens show.

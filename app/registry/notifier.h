@@ -18,6 +18,8 @@ public:
                                   const QJsonObject &data) = 0;
     virtual void removeNotification(const QString &id) = 0;
     virtual void raiseAndActivate() = 0;
+    // True while the main window is the active window: no tray notification is needed then.
+    virtual bool isWindowActive() const = 0;
 };
 
 } // namespace zov

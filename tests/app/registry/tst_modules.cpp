@@ -22,6 +22,7 @@ public:
     void showNotification(QString, const QString &, int, const QJsonObject &) override {}
     void removeNotification(const QString &) override {}
     void raiseAndActivate() override {}
+    bool isWindowActive() const override { return false; }
 };
 
 // The manager registry wired to a session client, as the application wires it.

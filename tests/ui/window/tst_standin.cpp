@@ -36,9 +36,6 @@ const QSet<QString> knownMissing = {
     QStringLiteral("zov::contact::selectedProfile"),
     QStringLiteral("zov::contact::requestCallWaiting"),
     QStringLiteral("zov::contact::requestHideNumber"),
-    // The call-settings menu sets an outgoing number always or for the next call.
-    QStringLiteral("zov::outgoingNumber::activate"),
-    QStringLiteral("zov::outgoingNumber::nextCall"),
     // The keyboard transfers of the dashboards.
     QStringLiteral("zov::call::startAttendantTransfer"),
     QStringLiteral("zov::call::startBlindTransfer"),

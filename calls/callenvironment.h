@@ -1,0 +1,32 @@
+#pragma once
+
+#include "calltone.h"
+
+#include <chrono>
+
+namespace zov {
+
+class models;
+class notifier;
+class restAPIManager;
+class settings;
+
+/*
+ * What a call reaches beyond itself: the REST client (transcripts), the registry (the phone
+ * devices its legs name, the other calls for the waiting tone), the settings (audio
+ * preferences), the desktop (its incoming-call notification) and the maker of its tone. The
+ * calls manager owns one and hands it to every call it makes; a call without one (a test, a
+ * probe) does none of these things. Each pointer may be null.
+ */
+struct callEnvironment
+{
+    restAPIManager *rest = nullptr;
+    models *registry = nullptr;
+    settings *store = nullptr;
+    notifier *desktop = nullptr;
+    callToneFactory makeTone;
+    // The step of a kept call's duration counters.
+    std::chrono::milliseconds tickInterval{1000};
+};
+
+} // namespace zov
