@@ -1,4 +1,5 @@
 #include "autom.h"
+#include "callfakes.h"
 #include "calls.h"
 #include "managerrig.h"
 #include "models.h"
@@ -26,7 +27,8 @@ class tst_calls : public QObject
     zov::websocket m_feed;
     zov::settings m_store;
     zov::models m_registry{m_rig.rest};
-    zov::calls m_manager{m_rig.rest, m_registry, m_feed, m_store};
+    zov::test::fakeNotifier m_desktop;
+    zov::calls m_manager{m_rig.rest, m_registry, m_feed, m_store, m_desktop};
 
 private slots:
     void initTestCase()
