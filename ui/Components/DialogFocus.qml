@@ -1,11 +1,11 @@
 import QtQuick
 
-// Keyboard focus of a dialog drawn over the window. While `active`, Tab and Shift+Tab, handed to
-// step(), stay inside `dialog`; the focus it had before it opened comes back when it closes.
-QtObject {
+// Keyboard focus of a dialog drawn over the window (placed inside it). While `active`, Tab and
+// Shift+Tab stay inside `dialog`; the focus it had before it opened comes back when it closes.
+Item {
     id: root
 
-    property Item dialog: null
+    property Item dialog: parent
     property bool active: false
     property Item __returnTo: null
 
@@ -42,5 +42,17 @@ QtObject {
         __returnTo = null
         if (item && item.visible && item.enabled)
             item.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    // Shortcuts, as the focused control would otherwise move the focus on by itself.
+    Shortcut {
+        sequences: ["Tab"]
+        enabled: root.active
+        onActivated: root.step(true)
+    }
+    Shortcut {
+        sequences: ["Backtab", "Shift+Backtab", "Shift+Tab"]
+        enabled: root.active
+        onActivated: root.step(false)
     }
 }

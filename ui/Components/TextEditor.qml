@@ -44,13 +44,6 @@ MouseArea {
     visible: false
     z: 100
 
-    readonly property DialogFocus __focus: DialogFocus {
-        dialog: root
-        active: root.__open && !root.closing
-    }
-
-    Keys.onTabPressed: __focus.step(true)
-    Keys.onBacktabPressed: __focus.step(false)
     Keys.onEscapePressed: if (cancelButtonVisible) cancelButton.clicked()
 
     DimRect {
@@ -132,5 +125,8 @@ MouseArea {
                 }
             }
         }
+    }
+    DialogFocus {
+        active: root.__open && !root.closing
     }
 }

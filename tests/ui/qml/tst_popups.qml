@@ -48,6 +48,10 @@ Item {
         SignalSpy {}
     }
     Component {
+        id: focusButtonComponent
+        Components.RectButton { x: 20; y: 540; text: "Ask" }
+    }
+    Component {
         id: answerComponent
 
         Connections {
@@ -231,7 +235,11 @@ Item {
                 { tag: "escape with cancel", ok: true, cancel: true, action: "escape", answers: [0, 1] },
                 { tag: "background with cancel", ok: true, cancel: true, action: "background", answers: [0, 1] },
                 { tag: "background with ok only", ok: true, cancel: false, action: "background", answers: [1, 0] },
-                { tag: "escape with ok only", ok: true, cancel: false, action: "escape", answers: [0, 0] }
+                { tag: "escape with ok only", ok: true, cancel: false, action: "escape", answers: [0, 0] },
+                { tag: "return with both", ok: true, cancel: true, action: "return", answers: [1, 0] },
+                { tag: "enter with ok only", ok: true, cancel: false, action: "enter", answers: [1, 0] },
+                { tag: "return with cancel only", ok: false, cancel: true, action: "return", answers: [0, 1] },
+                { tag: "space on the focused cancel", ok: true, cancel: true, action: "space", answers: [0, 1] }
             ]
         }
 
@@ -248,6 +256,12 @@ Item {
                 mouseClick(buttons[1])
             else if (data.action === "escape")
                 keyClick(Qt.Key_Escape)
+            else if (data.action === "return")
+                keyClick(Qt.Key_Return)
+            else if (data.action === "enter")
+                keyClick(Qt.Key_Enter)
+            else if (data.action === "space")
+                keyClick(Qt.Key_Space)
             else
                 mouseClick(messageBox.contentItem, 5, 5)
             compare([asking.ok, asking.cancel], data.answers)
@@ -322,6 +336,107 @@ Item {
             const spy = createTemporaryObject(spyComponent, rootPage, { target: messageBox, signalName: "okClicked" })
             mouseClick(messageBox.contentItem.children[0], 10, 10)
             compare(spy.count, 0)
+        }
+
+        function inside(item, container) {
+            for (; item; item = item.parent) {
+                if (item === container)
+                    return true
+            }
+            return false
+        }
+
+        // The box holds the keyboard while it is up: Tab and Shift+Tab stay on its buttons, and
+        // the focus goes back where it was when the box closes.
+        function test_messageBoxHoldsAndGivesBackTheFocus() {
+            const button = createTemporaryObject(focusButtonComponent, rootPage)
+            button.forceActiveFocus()
+            messageBox.show("Warning", "Restart?", true, true, null)
+            tryCompare(messageBox, "opened", true)
+            const seen = []
+            for (let i = 0; i < 4; ++i) {
+                keyClick(i % 2 ? Qt.Key_Backtab : Qt.Key_Tab, i % 2 ? Qt.ShiftModifier : Qt.NoModifier)
+                const item = rootPage.Window.activeFocusItem
+                verify(inside(item, messageBox.contentItem), "the focus left the box")
+                seen.push(accessibilityWalk.name(item))
+            }
+            verify(seen.indexOf("OK") >= 0 && seen.indexOf("Cancel") >= 0, seen.join())
+            keyClick(Qt.Key_Escape)
+            tryCompare(messageBox, "visible", false)
+            verify(button.activeFocus)
+        }
+
+        // The list opens from the keyboard, the arrows, Home and End step over disabled rows,
+        // Return chooses, Escape closes without a choice; the focus comes back each time.
+        function test_dropdownByKeyboard_data() {
+            return [
+                { tag: "space", key: Qt.Key_Space, modifiers: Qt.NoModifier },
+                { tag: "alt+down", key: Qt.Key_Down, modifiers: Qt.AltModifier },
+                { tag: "f4", key: Qt.Key_F4, modifiers: Qt.NoModifier }
+            ]
+        }
+
+        function test_dropdownByKeyboard(data) {
+            const dropdown = createTemporaryObject(dropdownComponent, rootPage)
+            const spy = createTemporaryObject(spyComponent, rootPage, { target: dropdown, signalName: "clicked" })
+            compare(accessibilityWalk.role(dropdown), "ComboBox")
+            compare(accessibilityWalk.name(dropdown), "Alpha")
+            dropdown.forceActiveFocus()
+            keyClick(data.key, data.modifiers)
+            tryCompare(globalListPopup, "opened", true)
+            verify(dropdown.isPopupOpenedForThis)
+            const list = globalListPopup.contentItem
+            verify(list.activeFocus)
+            compare(list.currentIndex, 0)
+            tryVerify(() => rowAt(2) !== null)
+            keyClick(Qt.Key_Down)
+            compare(list.currentIndex, 1)
+            keyClick(Qt.Key_Down)
+            compare(list.currentIndex, 1)
+            keyClick(Qt.Key_Home)
+            compare(list.currentIndex, 0)
+            keyClick(Qt.Key_End)
+            compare(list.currentIndex, 1)
+            compare(accessibilityWalk.name(list), rootPage.entries[1].text)
+            keyClick(Qt.Key_Return)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], "b")
+            compare(dropdown.currentIndex, 1)
+            tryCompare(globalListPopup, "visible", false)
+            verify(dropdown.activeFocus)
+            keyClick(data.key, data.modifiers)
+            tryCompare(globalListPopup, "opened", true)
+            compare(list.currentIndex, 1)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Escape)
+            tryCompare(globalListPopup, "visible", false)
+            compare(spy.count, 1)
+            compare(dropdown.currentIndex, 1)
+            verify(dropdown.activeFocus)
+        }
+
+        // The note editor keeps Tab inside, cancels on Escape and gives the focus back.
+        function test_textEditorKeys() {
+            const button = createTemporaryObject(focusButtonComponent, rootPage)
+            const asking = createTemporaryObject(answerComponent, rootPage, { target: textEditor })
+            button.forceActiveFocus()
+            textEditor.open("Note", "old", true, true, asking)
+            const area = textEditor.children[1].children[1].children[1]
+            verify(area.activeFocus)
+            const names = []
+            for (let i = 0; i < 3; ++i) {
+                keyClick(Qt.Key_Tab)
+                names.push(accessibilityWalk.name(rootPage.Window.activeFocusItem))
+            }
+            compare(names, ["OK", "Cancel", "Enter note (max characters 255)"])
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            compare(accessibilityWalk.name(rootPage.Window.activeFocusItem), "Cancel")
+            compare(area.text, "old")
+            keyClick(Qt.Key_Escape)
+            compare(asking.cancel, 1)
+            compare(asking.ok, 0)
+            tryCompare(textEditor, "visible", false)
+            verify(button.activeFocus)
         }
 
         function test_textEditorAnswersWithText() {

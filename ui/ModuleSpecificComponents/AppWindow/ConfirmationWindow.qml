@@ -27,17 +27,13 @@ Item {
     visible: false
 
     // The keys stay in the box while it shows: Return confirms, Escape cancels.
-    readonly property Components.DialogFocus __focus: Components.DialogFocus {
-        dialog: root
-        active: root.visible
-    }
-
-    Keys.onTabPressed: __focus.step(true)
-    Keys.onBacktabPressed: __focus.step(false)
     Keys.onReturnPressed: confirmButton.clicked()
     Keys.onEnterPressed: confirmButton.clicked()
     Keys.onEscapePressed: cancelButton.clicked()
 
+    Components.DialogFocus {
+        active: root.visible
+    }
     Components.DimRect {
         anchors.fill: parent
         enabled: root.visible

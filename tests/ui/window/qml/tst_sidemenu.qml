@@ -176,6 +176,38 @@ WindowTestCase {
         verify(window.forceClose)
     }
 
+    // By keyboard: Space on the own user opens the menu and Escape closes it; in the logout
+    // question Tab stays in the box, Escape cancels and Return confirms.
+    function test_keyboard() {
+        const menu = open()
+        const avatar = child("ownUserAvatar", menu)
+        avatar.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        verify(menu.expanded)
+        keyClick(Qt.Key_Escape)
+        verify(!menu.expanded)
+        verify(avatar.activeFocus)
+        keyClick(Qt.Key_Return)
+        verify(menu.expanded)
+        tryCompare(child("sideMenuBar", menu), "width", 286)
+        child("logoutButton", menu).forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        const dialog = child("logoutConfirmationWindow")
+        verify(dialog.visible)
+        const reached = []
+        for (let i = 0; i < 3; ++i) {
+            keyClick(Qt.Key_Tab)
+            reached.push(accessibilityWalk.name(window.activeFocusItem))
+        }
+        compare(reached, ["Logout", "Forget my account", "Cancel"])
+        keyClick(Qt.Key_Escape)
+        verify(!dialog.visible)
+        compare(calls("logout").length, 0)
+        dialog.show()
+        keyClick(Qt.Key_Return)
+        compare(calls("logout").length, 1)
+    }
+
     SignalSpy {
         id: clicked
 
