@@ -3,12 +3,16 @@
 #include "logmodulename.h"
 #include "utility.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QThread>
+#include <QUrl>
 
 namespace zov {
 
@@ -74,6 +78,7 @@ logger::logger(clockFunction now, QObject *parent)
 
 logger::~logger()
 {
+    m_loadPool.waitForDone();
     const QMutexLocker lock(&m_mutex);
     if (m_installedHandler)
         qInstallMessageHandler(m_previousHandler);
@@ -136,9 +141,17 @@ void logger::dump(QtMsgType type, const QString &moduleName, const QString &desc
             QMetaObject::invokeMethod(
                 this,
                 [this, record] {
-                    addRecord(record);
-                    const QMutexLocker lock(&m_mutex);
-                    --m_queuedRecords;
+                    bool inReadFile = false;
+                    {
+                        const QMutexLocker lock(&m_mutex);
+                        --m_queuedRecords;
+                        if (m_skipQueuedRecords > 0) {
+                            --m_skipQueuedRecords;
+                            inReadFile = true;
+                        }
+                    }
+                    if (!inReadFile)
+                        addRecord(record);
                 },
                 Qt::QueuedConnection);
         }
@@ -160,6 +173,10 @@ void logger::echo(QtMsgType type, const QMessageLogContext &context, const logRe
 
 void logger::addRecord(const QSharedPointer<logRecord> &record)
 {
+    if (m_loading) {
+        m_heldRecords.append(record);
+        return;
+    }
     m_records.insert(0, record);
     const QString module = record->moduleName();
     if (!m_knownModules.contains(module)) {
@@ -308,37 +325,70 @@ QString logger::logFileName()
 
 void logger::loadFile(const QString &fileName)
 {
+    const int generation = ++m_loadGeneration;
+    m_heldRecords.clear();
     m_records.clear();
     m_modulesNames.clear();
     m_knownModules.clear();
     setCurrentLogFileName(fileName);
 
-    QList<list::itemPtr> records;
-    QStringList moduleOrder;
+    // The bytes are read here, so every record logged from now on is one the file lacks.
+    QByteArray bytes;
     {
         const QMutexLocker lock(&m_mutex);
         m_active = fileName == logFileName();
-        if (prepareLogFile(QIODevice::ReadOnly)) {
-            const QString text = decodeLogText(m_file.readAll());
-            const QStringList parts =
-                text.split(QString::fromLatin1(logRecord::recordSeparator), Qt::KeepEmptyParts);
-            for (const QString &part : parts) {
-                if (part.isEmpty())
-                    continue;
-                auto record = QSharedPointer<logRecord>::create();
-                record->parseFromTextLine(part);
-                if (!m_knownModules.contains(record->moduleName())) {
-                    m_knownModules.insert(record->moduleName());
-                    moduleOrder.append(record->moduleName());
-                }
-                records.append(record);
-            }
-        }
+        // The file may still be open for reading from an earlier load, at its end.
+        if (prepareLogFile(QIODevice::ReadOnly) && m_file.seek(0))
+            bytes = m_file.readAll();
+        m_skipQueuedRecords = m_queuedRecords;
     }
-    std::reverse(records.begin(), records.end());
+    if (bytes.isEmpty()) {
+        setLoading(false);
+        showLoaded(generation, {}, {});
+        return;
+    }
 
+    setLoading(true);
+    QThread *const mainThread = thread();
+    m_loadPool.start([this, generation, bytes, mainThread] {
+        const QString text = decodeLogText(bytes);
+        const QStringList parts =
+            text.split(QString::fromLatin1(logRecord::recordSeparator), Qt::KeepEmptyParts);
+        QList<list::itemPtr> records;
+        records.reserve(parts.size());
+        QStringList moduleOrder;
+        QSet<QString> known;
+        // Newest first: the file's last record becomes row 0.
+        for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
+            if (part->isEmpty())
+                continue;
+            auto record = QSharedPointer<logRecord>::create();
+            record->parseFromTextLine(*part);
+            record->moveToThread(mainThread);
+            if (!known.contains(record->moduleName())) {
+                known.insert(record->moduleName());
+                moduleOrder.append(record->moduleName());
+            }
+            records.append(record);
+        }
+        // Module entries oldest first, by each module's newest record.
+        std::reverse(moduleOrder.begin(), moduleOrder.end());
+        QMetaObject::invokeMethod(
+            this, [this, generation, records, moduleOrder] {
+                showLoaded(generation, records, moduleOrder);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void logger::showLoaded(int generation, const QList<list::itemPtr> &records,
+                        const QStringList &moduleOrder)
+{
+    if (generation != m_loadGeneration)
+        return;
     QList<list::itemPtr> modules;
-    for (const QString &name : std::as_const(moduleOrder)) {
+    for (const QString &name : moduleOrder) {
+        m_knownModules.insert(name);
         if (name.isEmpty())
             continue;
         auto entry = QSharedPointer<logModuleName>::create();
@@ -348,6 +398,83 @@ void logger::loadFile(const QString &fileName)
     m_modulesNames.update(modules);
     m_records.update(records);
     m_visibleRecords.invalidate();
+    setLoading(false);
+    const QList<list::itemPtr> held = std::exchange(m_heldRecords, {});
+    for (const list::itemPtr &record : held)
+        addRecord(record.staticCast<logRecord>());
+}
+
+void logger::waitForLoaded()
+{
+    m_loadPool.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void logger::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void logger::showAllModules(bool yes)
+{
+    for (int row = 0; row < m_modulesNames.count(); ++row)
+        m_modulesNames.at(row).staticCast<logModuleName>()->setChecked(yes);
+    m_visibleRecords.invalidate();
+}
+
+void logger::copyRowsToClipboard(int beginIndex, int endIndex)
+{
+    const int rows = m_visibleRecords.rowCount();
+    if (beginIndex < 0 || endIndex < 0 || beginIndex >= rows || endIndex >= rows ||
+        endIndex < beginIndex)
+        return;
+    QString text;
+    for (int row = beginIndex; row <= endIndex; ++row)
+        text += m_visibleRecords.at(row).staticCast<logRecord>()->plainText();
+    if (!text.isEmpty())
+        setClipboard(text);
+}
+
+void logger::copyToClipboard()
+{
+    QByteArray bytes;
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!prepareLogFile(QIODevice::ReadOnly) || !m_file.seek(0))
+            return;
+        bytes = m_file.readAll();
+    }
+    setClipboard(decodeLogText(bytes));
+}
+
+void logger::clean()
+{
+    ++m_loadGeneration;
+    setLoading(false);
+    m_heldRecords.clear();
+    m_records.clear();
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_file.fileName() == m_currentLogFileName)
+            m_file.close();
+        QFile::remove(m_currentLogFileName);
+    }
+    m_modulesNames.clear();
+    m_knownModules.clear();
+}
+
+void logger::openLogsFolder()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(logFilePath()));
+}
+
+void logger::setClipboard(const QString &text)
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
 } // namespace zov

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRecursiveMutex>
 #include <QSet>
+#include <QThreadPool>
 #include <functional>
 
 namespace zov {
@@ -22,6 +23,7 @@ class logger : public QObject
     Q_PROPERTY(zov::listProxy *visibleRecords READ visibleRecords CONSTANT)
     Q_PROPERTY(zov::list *modulesNames READ modulesNames CONSTANT)
     Q_PROPERTY(QString currentLogFileName READ currentLogFileName NOTIFY currentLogFileNameChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool logWebsocketCallsEvents READ logWebsocketCallsEvents WRITE
                    setLogWebsocketCallsEvents NOTIFY logWebsocketCallsEventsChanged)
     Q_PROPERTY(bool logWebsocketQueuesEvents READ logWebsocketQueuesEvents WRITE
@@ -56,6 +58,10 @@ public:
     listProxy *visibleRecords() { return &m_visibleRecords; }
     QString currentLogFileName() const;
     void setCurrentLogFileName(const QString &name);
+    // True while a file given to loadFile is read in the background.
+    bool loading() const { return m_loading; }
+    // Waits for a background load to end and takes its records; for tests and benchmarks.
+    void waitForLoaded();
 
     bool logWebsocketCallsEvents() const { return m_logWebsocketCallsEvents; }
     void setLogWebsocketCallsEvents(bool on);
@@ -77,7 +83,18 @@ public slots:
     QString logFilePath();
     QString logFileName();
     // Shows the records of a log file. Logging pauses while a file other than today's is shown.
+    // The file is read at once and its records are parsed in the background, so a day of
+    // records does not hold up the window; `loading` is true until they are shown.
     void loadFile(const QString &fileName);
+    void showAllModules(bool yes);
+    // Copies the readable lines of rows beginIndex to endIndex of visibleRecords, both included.
+    void copyRowsToClipboard(int beginIndex, int endIndex);
+    // Copies the current log file as it stands, separators included.
+    void copyToClipboard();
+    // Forgets the records and the module entries and deletes the current log file.
+    void clean();
+    // Shows the logs folder in the desktop's file manager.
+    void openLogsFolder();
 
 signals:
     void currentLogFileNameChanged();
@@ -85,6 +102,7 @@ signals:
     void logWebsocketCallsEventsChanged();
     void logWebsocketQueuesEventsChanged();
     void logIntegrationsEventsChanged();
+    void loadingChanged();
 
 private:
     void record(QtMsgType type, const QString &moduleName, const QString &description,
@@ -93,6 +111,10 @@ private:
     void echo(QtMsgType type, const QMessageLogContext &context, const logRecord &record);
     void setSwitch(bool &member, bool on, const QString &key, void (logger::*changed)());
     QString basicsFileName();
+    void setLoading(bool loading);
+    void showLoaded(int generation, const QList<QSharedPointer<zov::listItem>> &records,
+                    const QStringList &moduleOrder);
+    static void setClipboard(const QString &text);
 
     mutable QRecursiveMutex m_mutex;
     clockFunction m_now;
@@ -110,6 +132,14 @@ private:
     list m_modulesNames;
     listProxy m_visibleRecords;
     QSet<QString> m_knownModules;
+
+    // Background loads: the newest one wins; records logged meanwhile wait in m_heldRecords.
+    QThreadPool m_loadPool;
+    int m_loadGeneration = 0;
+    bool m_loading = false;
+    QList<QSharedPointer<zov::listItem>> m_heldRecords;
+    // Records from other threads already written when a file was read: they are in the file.
+    int m_skipQueuedRecords = 0;
 
     QFile m_file;
     QString m_currentLogFileName;

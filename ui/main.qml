@@ -7,6 +7,7 @@ import zov.utility
 import "Modules"
 import "Components" as Components
 import "ModuleSpecificComponents/AppWindow" as AppWindow
+import "ModuleSpecificComponents/LogsReader" as LogsReader
 
 // The program's one window: the login screen until the session is up, then the dashboard with
 // the top bar and the side menu, and the window-wide objects that every screen reaches by id.
@@ -227,6 +228,12 @@ ParleonWindow {
                 }
             }
         }
+    }
+
+    LogsReader.LogsReader {
+        id: logsReader
+
+        transientParent: null
     }
 
     Item {

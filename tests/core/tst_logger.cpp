@@ -3,7 +3,10 @@
 #include "utility.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +58,37 @@ void captureEcho(QtMsgType, const QMessageLogContext &, const QString &message)
     }
 }
 
+QString clipboard()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+// Receives what the logger hands to the desktop, in place of a file manager.
+class urlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+// A day's file of `count` records over `modules` modules, oldest first.
+QByteArray dayOfRecords(int count, int modules)
+{
+    QByteArray bytes;
+    bytes.reserve(count * 120);
+    for (int i = 0; i < count; ++i) {
+        const QTime time = QTime(0, 0).addSecs(i);
+        bytes += "31-01-2026 " + time.toString("hh:mm:ss").toLatin1() + "\x1F 1\x1F 77\x1F module" +
+                 QByteArray::number(i % modules) + "\x1F record " + QByteArray::number(i) +
+                 "\x1F payload of the record\x1E\n";
+    }
+    return bytes;
+}
+
 } // namespace
 
 class tst_logger : public QObject
@@ -70,6 +104,11 @@ private slots:
     void pruning();
     void pausedWhileAnotherFileIsShown();
     void moduleFilter();
+    void readerCopiesFiltersAndCleans();
+    void copyRowsOutOfRange_data();
+    void copyRowsOutOfRange();
+    void loadsInTheBackground();
+    void dayOfRecordsLoads();
     void switches();
     void messageHandlerAndEcho();
     void recordsFromManyThreads();
@@ -240,6 +279,7 @@ void tst_logger::pausedWhileAnotherFileIsShown()
                      "30-01-2026 08:00:02\x1F 2\x1F 1\x1F alpha\x1F three\x1F \x1E\n");
     QSignalSpy nameChanged(&log, &logger::currentLogFileNameChanged);
     log.loadFile(older);
+    log.waitForLoaded();
     QCOMPARE(nameChanged.count(), 1);
     QCOMPARE(log.records()->count(), 4);
     QCOMPARE(recordAt(log, 0)->description(), "three");
@@ -254,15 +294,18 @@ void tst_logger::pausedWhileAnotherFileIsShown()
     QVERIFY(!readFile(older).contains("while paused"));
 
     log.loadFile(log.logFileName());
+    log.waitForLoaded();
     QCOMPARE(log.records()->count(), 1);
     QCOMPARE(recordAt(log, 0)->description(), "before");
     log.warning("today", "after");
     QCOMPARE(log.records()->count(), 2);
     log.loadFile(log.logFileName());
+    log.waitForLoaded();
     QCOMPARE(recordAt(log, 0)->description(), "after");
 
     // A file that cannot be read leaves the reader empty and logging paused.
     log.loadFile(log.logFilePath() + "/missing.log");
+    QVERIFY(!log.loading());
     QCOMPARE(log.records()->count(), 0);
     log.info("today", "lost");
     QCOMPARE(log.records()->count(), 0);
@@ -289,6 +332,144 @@ void tst_logger::moduleFilter()
     QCOMPARE(log.visibleRecords()->rowCount(), 1);
     log.info("gamma", "g1");
     QCOMPARE(log.visibleRecords()->rowCount(), 2);
+}
+
+void tst_logger::readerCopiesFiltersAndCleans()
+{
+    testClock clock;
+    logger log(clock.function());
+    QAbstractItemModelTester proxyTester(log.visibleRecords());
+    log.info("alpha", "a1", "one");
+    log.info("beta", "b1");
+    log.warning("alpha", "a2");
+    log.info("beta", "b2");
+    log.loadFile(log.logFileName());
+    log.waitForLoaded();
+    QCOMPARE(log.records()->count(), 4);
+    QCOMPARE(log.modulesNames()->count(), 2);
+
+    // Rows are those of the filtered view: the third visible row is not the third record.
+    log.modulesNames()->find("alpha").staticCast<logModuleName>()->setChecked(false);
+    log.visibleRecords()->invalidate();
+    QCOMPARE(log.visibleRecords()->rowCount(), 2);
+    QGuiApplication::clipboard()->setText("untouched");
+    log.copyRowsToClipboard(2, 2);
+    QCOMPARE(clipboard(), "untouched");
+    log.showAllModules(true);
+    QCOMPARE(log.visibleRecords()->rowCount(), 4);
+    log.copyRowsToClipboard(2, 2);
+    QCOMPARE(clipboard(), recordAt(log, 2)->plainText());
+    QVERIFY(clipboard().startsWith("31-01-2026 10:00:00 | 0 | "));
+    QVERIFY(clipboard().endsWith(" | beta | b1 | \n"));
+    log.showAllModules(false);
+    QCOMPARE(log.visibleRecords()->rowCount(), 0);
+    log.modulesNames()->find("beta").staticCast<logModuleName>()->setChecked(true);
+    log.visibleRecords()->invalidate();
+    log.copyRowsToClipboard(0, 1);
+    QCOMPARE(clipboard(), recordAt(log, 0)->plainText() + recordAt(log, 2)->plainText());
+
+    // The whole file goes as it is, separators included.
+    log.copyToClipboard();
+    QCOMPARE(clipboard().toUtf8(), readFile(log.logFileName()));
+    QVERIFY(clipboard().contains("a1\x1F one\x1E\n"));
+
+    urlRecorder desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
+    log.openLogsFolder();
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(desktop.urls, QList<QUrl>{QUrl("file://" + log.logFilePath())});
+
+    log.clean();
+    QCOMPARE(log.records()->count(), 0);
+    QCOMPARE(log.modulesNames()->count(), 0);
+    QVERIFY(!QFile::exists(log.logFileName()));
+    QGuiApplication::clipboard()->setText("untouched");
+    log.copyToClipboard();
+    QCOMPARE(clipboard(), "untouched");
+    // Logging goes on: the day's file comes back and the modules are listed again.
+    log.info("gamma", "after cleaning");
+    QCOMPARE(log.records()->count(), 1);
+    QCOMPARE(log.modulesNames()->count(), 1);
+    log.prepareLogFile(QIODevice::ReadOnly);
+    QVERIFY(readFile(log.logFileName()).contains("after cleaning"));
+}
+
+void tst_logger::copyRowsOutOfRange_data()
+{
+    QTest::addColumn<int>("begin");
+    QTest::addColumn<int>("end");
+    QTest::newRow("negative begin") << -1 << 2;
+    QTest::newRow("negative end") << 0 << -1;
+    QTest::newRow("end before begin") << 3 << 1;
+    QTest::newRow("end past the rows") << 0 << 4;
+    QTest::newRow("begin past the rows") << 4 << 4;
+}
+
+void tst_logger::copyRowsOutOfRange()
+{
+    QFETCH(int, begin);
+    QFETCH(int, end);
+    testClock clock;
+    logger log(clock.function());
+    for (int i = 0; i < 4; ++i)
+        log.info("mod", QString::number(i));
+    QGuiApplication::clipboard()->setText("untouched");
+    log.copyRowsToClipboard(begin, end);
+    QCOMPARE(clipboard(), "untouched");
+}
+
+void tst_logger::loadsInTheBackground()
+{
+    testClock clock;
+    logger log(clock.function());
+    QAbstractItemModelTester recordsTester(log.records());
+    const QString older = log.logFilePath() + "/29-01-2026.log";
+    writeFile(older, dayOfRecords(2000, 5));
+    log.info("today", "earlier today");
+
+    // A load that a newer one overtakes never shows.
+    QSignalSpy loading(&log, &logger::loadingChanged);
+    log.loadFile(older);
+    QVERIFY(log.loading());
+    log.loadFile(log.logFileName());
+    QVERIFY(log.loading());
+    // Records logged while today's file is read come after it.
+    log.warning("today", "while loading");
+    QCOMPARE(log.records()->count(), 0);
+    QTRY_VERIFY(!log.loading());
+    QCOMPARE(loading.count(), 2);
+    QCOMPARE(log.records()->count(), 2);
+    QCOMPARE(recordAt(log, 0)->description(), "while loading");
+    QCOMPARE(recordAt(log, 1)->description(), "earlier today");
+    QCOMPARE(log.modulesNames()->count(), 1);
+
+    // Cleaning drops a load under way.
+    log.loadFile(older);
+    log.clean();
+    QVERIFY(!log.loading());
+    log.waitForLoaded();
+    QCOMPARE(log.records()->count(), 0);
+    QVERIFY(!QFile::exists(older));
+}
+
+void tst_logger::dayOfRecordsLoads()
+{
+    testClock clock;
+    logger log(clock.function());
+    const QString day = log.logFilePath() + "/30-01-2026.log";
+    constexpr int count = 50000;
+    writeFile(day, dayOfRecords(count, 40));
+    log.loadFile(day);
+    log.waitForLoaded();
+    QCOMPARE(log.records()->count(), count);
+    QCOMPARE(log.visibleRecords()->rowCount(), count);
+    QCOMPARE(log.modulesNames()->count(), 40);
+    QCOMPARE(recordAt(log, 0)->description(), "record 49999");
+    QCOMPARE(recordAt(log, count - 1)->description(), "record 0");
+    QCOMPARE(recordAt(log, 0)->thread(), log.thread());
+    log.modulesNames()->find("module7").staticCast<logModuleName>()->setChecked(false);
+    log.visibleRecords()->invalidate();
+    QCOMPARE(log.visibleRecords()->rowCount(), count - count / 40);
 }
 
 void tst_logger::switches()
@@ -403,5 +584,5 @@ void tst_logger::recordsFromManyThreads()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_logger)
+QTEST_MAIN(tst_logger)
 #include "tst_logger.moc"

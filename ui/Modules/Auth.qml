@@ -156,11 +156,36 @@ Rectangle {
             }
         }
     }
+    // The log reader is a window of the main window, out of qmllint's sight.
+    // qmllint disable unqualified
+    Components.ToolButton {
+        id: logsReaderButton
+
+        objectName: "logsReaderButton"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        width: 40
+        height: 40
+        iconSize: 20
+        iconSource: ZOVUtility.getImage("assignment.svg")
+        iconNormalColor: removeSettings.iconNormalColor
+        iconHoveredColor: removeSettings.iconHoveredColor
+        iconPressedColor: removeSettings.iconPressedColor
+        tip: qsTr("Logs reader")
+        Accessible.name: tip
+        opacity: hovered || activeFocus ? 1 : 0
+
+        Behavior on opacity { NumberAnimation { duration: 500 } }
+
+        onClicked: logsReader.open()
+    }
+    // qmllint enable unqualified
     Components.ToolButton {
         id: removeSettings
 
         objectName: "removeSettingsButton"
-        anchors.left: parent.left
+        anchors.left: logsReaderButton.right
         anchors.bottom: parent.bottom
         anchors.margins: 8
         width: 40

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "authstatus.h"
 #include "channelstatus.h"
+#include "logger.h"
 #include "notifications/systemtray.h"
 #include "profiletype.h"
 #include "siperror.h"
@@ -83,6 +84,8 @@ QObject *windowTestSetup::prepare(QQmlEngine *engine)
     QMetaObject::invokeMethod(app, "reset");
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("ZOVApplication"), app);
+    // The log reader's own logger, apart from the process one that takes Qt's messages.
+    context->setContextProperty(QStringLiteral("zentoLog"), new zov::logger({}, engine));
     const QPair<const char *, const char *> constants[] = {
         {"APP_VERSION", "2.2.2"},
         {"APP_BRANCH", "stable"},
