@@ -1,4 +1,7 @@
 #include "application.h"
+#include "logger.h"
+#include "os/osservices.h"
+#include "settings.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "user.h"
@@ -6,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -249,6 +253,12 @@ private:
         QTest::qWait(100);
     }
 
+    void shootWindow(QQuickWindow *window, const QString &name)
+    {
+        QTest::qWait(500);
+        QVERIFY(window->grabWindow().save(m_shots.filePath(name + QStringLiteral(".png"))));
+    }
+
     QString status() const
     {
         return QVariant::fromValue(m_app.modules()->auth()->status()).toString();
@@ -332,6 +342,28 @@ private slots:
         QCOMPARE(message->property("text").toString(),
                  QStringLiteral("Invalid username or password. Please try again"));
         QVERIFY(auth->isVisible());
+    }
+
+    // The login screen's logs button opens the log reader with today's records.
+    void logsReaderFromTheLoginScreen()
+    {
+        click(find(QStringLiteral("logsReaderButton"), find(QStringLiteral("auth"))));
+        auto *reader = find<QQuickWindow>(QStringLiteral("logsReader"));
+        QVERIFY(reader);
+        QTRY_VERIFY(reader->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(reader));
+        auto *log = zov::logger::instance();
+        QTRY_VERIFY(!log->loading());
+        QCOMPARE(log->currentLogFileName(), log->logFileName());
+        QVERIFY(log->visibleRecords()->rowCount() > 0);
+        QQuickItem *records = find(QStringLiteral("recordsList"), reader);
+        QTRY_VERIFY(records->property("count").toInt() > 0);
+        shootWindow(reader, QStringLiteral("logs-reader-light"));
+        setStyle(1);
+        shootWindow(reader, QStringLiteral("logs-reader-dark"));
+        setStyle(0);
+        reader->close();
+        QTRY_VERIFY(!reader->isVisible());
     }
 
     // The demo login by keyboard alone: the focus starts in the user name, Tab leads to the
@@ -433,6 +465,57 @@ private slots:
             QCOMPARE(m_app.currentModuleObjectName(), shown());
         }
         shoot(QStringLiteral("dashboard-module"));
+    }
+
+    // Every preference page in both themes; a switch reaches the settings file with the next
+    // save, and start at login writes and removes the desktop's autostart entry.
+    void preferencePages()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        click(find(QStringLiteral("preferencesButton"), find(QStringLiteral("sideMenu"))));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        QQuickItem *module = area->property("item").value<QQuickItem *>();
+        QVERIFY(module && module->objectName() == QStringLiteral("preferences"));
+        const QStringList names = {QStringLiteral("general"), QStringLiteral("notifications"),
+                                   QStringLiteral("audio"), QStringLiteral("keyboard"),
+                                   QStringLiteral("system")};
+        for (int tab = 0; tab < names.size(); ++tab) {
+            click(find(names[tab] + QStringLiteral("Tab"), module));
+            QTRY_VERIFY(module->property("page").value<QQuickItem *>());
+            shoot(QStringLiteral("preferences-") + names[tab] + QStringLiteral("-light"));
+            setStyle(1);
+            shoot(QStringLiteral("preferences-") + names[tab] + QStringLiteral("-dark"));
+            setStyle(0);
+        }
+
+        click(find(QStringLiteral("generalTab"), module));
+        QTRY_VERIFY(module->property("page").value<QQuickItem *>());
+        auto *page = module->property("page").value<QQuickItem *>();
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        const bool minimize = shared->appMinimizeOnClose();
+        click(find(QStringLiteral("appMinimizeOnCloseBox"), page));
+        QCOMPARE(shared->appMinimizeOnClose(), !minimize);
+        QVERIFY(QMetaObject::invokeMethod(m_app.settings(), "save"));
+        QFile file(zov::settings::sharedPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray users =
+            QJsonDocument::fromJson(file.readAll()).object().value(u"users").toArray();
+        bool found = false;
+        for (const QJsonValue &user : users) {
+            if (QUrl::fromPercentEncoding(user[u"login"].toString().toUtf8()) == shared->login()) {
+                found = true;
+                QCOMPARE(user[u"appMinimizeOnClose"].toBool(), !minimize);
+            }
+        }
+        QVERIFY(found);
+        click(find(QStringLiteral("appMinimizeOnCloseBox"), page));
+        QCOMPARE(shared->appMinimizeOnClose(), minimize);
+
+        QVERIFY(!QFile::exists(zov::osServices::startupFilePath()));
+        click(find(QStringLiteral("startupBox"), page));
+        QVERIFY(QFile::exists(zov::osServices::startupFilePath()));
+        click(find(QStringLiteral("startupBox"), page));
+        QVERIFY(!QFile::exists(zov::osServices::startupFilePath()));
     }
 
     void notificationsStack()

@@ -23,6 +23,13 @@ QtObject {
     function restart(removeSettings) { invoked("restart", [removeSettings === true]) }
     function logout() { invoked("logout", []) }
     function raiseAndActivate() { invoked("raiseAndActivate", []) }
+    function setStyle(index) {
+        invoked("setStyle", [index])
+        currentStyleIndex = index
+        settings.lastSelectedStyle = index
+        styleChanged()
+    }
+    function setClipboardText(text) { invoked("setClipboardText", [text]) }
 
     // Back to the state of a fresh start with one known account.
     function reset() {
@@ -37,6 +44,16 @@ QtObject {
         permissions.soundFilesPermission = 0
         settings.autoLogin = false
         settings.secretsRestored = true
+        settings.lastSelectedStyle = 0
+        settings.lastSelectedLanguage = ""
+        osServices.inStartup = false
+        modules.updater.changelog = ""
+        models.languages.clearItems()
+        for (const name of ["English", "Svenska", "Deutsch"]) {
+            const language = languageComponent.createObject(app, { "label": name })
+            language["id"] = name.toLowerCase()
+            models.languages.add(language)
+        }
         settings.lastSelectedLogin = "anna@demo.test"
         settings.selectedUserShared = sharedAnna
         settings.selectedUserLocal = localAnna
@@ -50,6 +67,8 @@ QtObject {
             user.appRaiseOnIncomingCall = false
             user.appRaiseOnOutgoingCall = false
             user.tutorialViewed = true
+            user.language = ""
+            user.showInteractionsTrigger = "never"
         }
         sharedAnna.refreshToken = "stored-token"
         localAnna.windowSlim = false
@@ -98,6 +117,13 @@ QtObject {
     }
     property QtObject osServices: QtObject {
         property bool hibernated: false
+        property bool inStartup: false
+
+        function isInStartup() { return inStartup }
+        function addToStartup(yes) {
+            app.invoked("addToStartup", [yes])
+            inStartup = yes
+        }
     }
     property QtObject saml: QtObject {
         property bool blocked: false
@@ -131,6 +157,8 @@ QtObject {
         property bool autoLogin: false
         property bool secretsRestored: true
         property string lastSelectedLogin: "anna@demo.test"
+        property int lastSelectedStyle: 0
+        property string lastSelectedLanguage: ""
         property QtObject selectedUserShared: app.sharedAnna
         property QtObject selectedUserLocal: app.localAnna
         readonly property QtObject usersShared: app.accounts
@@ -189,7 +217,11 @@ QtObject {
         property int unreadWebchatMessagesCount: 0
         property QtObject contactsModel: QtObject {
             function update() { app.invoked("contactsModel.update", []) }
+            function sortAndUpdate(reload) { app.invoked("contactsModel.sortAndUpdate", [reload]) }
         }
+        property StandInList languages: StandInList {}
+
+        function selectLanguage(id) { app.invoked("selectLanguage", [id]) }
     }
 
     property QtObject modules: QtObject {
@@ -235,5 +267,20 @@ QtObject {
         property QtObject openingHours: QtObject {
             property bool isModuleVisible: false
         }
+        property QtObject updater: QtObject {
+            property string changelog: ""
+            property QtObject latestVersion: null
+            property bool newVersionDetected: false
+
+            signal skipped
+            signal upToDate
+
+            function disabled() { return false }
+            function checkUpdates(branch) { app.invoked("updater.checkUpdates", [branch]) }
+        }
+    }
+
+    property Component languageComponent: Component {
+        StandInItem {}
     }
 }

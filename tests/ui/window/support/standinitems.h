@@ -11,6 +11,8 @@ class standInItem : public zov::listItem
 {
     Q_OBJECT
     Q_PROPERTY(QString label MEMBER m_label NOTIFY dataChanged)
+    // The name of a language of the stand-in's language list.
+    Q_PROPERTY(QString name MEMBER m_label NOTIFY dataChanged)
     Q_PROPERTY(QVariantList activations MEMBER m_activations NOTIFY dataChanged)
     Q_PROPERTY(QVariantList nextCalls MEMBER m_nextCalls NOTIFY dataChanged)
     Q_PROPERTY(QString type MEMBER m_type NOTIFY dataChanged)

@@ -1,0 +1,208 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Controls as QQC
+import Styles
+import ui.Components as Components
+
+// The keyboard shortcuts of the account, by category; editable ones take a new key combination
+// through the capture item, which refuses a combination that another shortcut already uses.
+Item {
+    id: root
+
+    // The theme in force, read without qmllint knowing its members.
+    readonly property var theme: CurrentStyle.object
+    readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
+    // The combination being chosen and the shortcut it is for.
+    property string currentSequence: ""
+    property string changedShortcutId: ""
+    readonly property bool sequenceInUse: sharedUser ? sharedUser.isShortcutSequenceInUse(currentSequence)
+                                                     : false
+    // The key-capture item, in its own file.
+    readonly property var capture: captureLoader.item
+    readonly property string messageText: sequenceInUse
+        ? qsTr("Keyboard Shortcut (%1) is already in use. Please select another one.").arg(currentSequence)
+        : qsTr("Please select keyboard shortcut. The current one is: %1").arg(currentSequence)
+
+    function startChange(shortcut) {
+        changedShortcutId = shortcut.id
+        currentSequence = shortcut.displayText
+        capture.enabled = true
+        messageBox.show(qsTr("Select Keyboard Shortcut"), messageText, true, true, captureAnswer)
+        // The box takes the focus for its buttons; the keys go to the capture item.
+        capture.forceActiveFocus()
+    }
+
+    function takeSequence(sequence) {
+        currentSequence = sequence
+        messageBox.text = messageText
+    }
+
+    function finish(accepted) {
+        capture.enabled = false
+        if (accepted && !sequenceInUse) {
+            const shortcut = sharedUser.findShortcut(changedShortcutId)
+            if (shortcut)
+                shortcut.setNewSequence(currentSequence)
+        }
+        changedShortcutId = ""
+    }
+
+    objectName: "keyboardPreferences"
+
+    Binding {
+        target: window
+        property: "hotkeyCapturing"
+        value: root.capture ? root.capture.enabled : false
+    }
+    Loader {
+        id: captureLoader
+
+        source: "HotkeyCapture.qml"
+        onLoaded: {
+            item.objectName = "hotkeyCapture"
+            item.enabled = false
+        }
+    }
+    Connections {
+        target: root.capture
+
+        function onSequencePressed(sequence) {
+            // Tab leaves the capture for the box's buttons, Escape answers Cancel: neither can
+            // be a shortcut of its own, and the keyboard needs them to finish.
+            if (sequence === "Tab" || sequence === "Shift+Backtab" || sequence === "Backtab") {
+                messageBox.forceActiveFocus()
+                return
+            }
+            if (sequence === "Esc") {
+                captureAnswer.enabled = false
+                messageBox.close()
+                root.finish(false)
+                return
+            }
+            root.takeSequence(sequence)
+        }
+    }
+    Connections {
+        id: captureAnswer
+
+        target: messageBox
+        enabled: false
+
+        function onOkClicked() {
+            root.finish(true)
+        }
+        function onCancelClicked() {
+            root.finish(false)
+        }
+    }
+    // Whatever closes the box without an answer (a click beside it) changes nothing.
+    Connections {
+        target: messageBox
+        enabled: root.capture ? root.capture.enabled : false
+
+        function onClosed() {
+            captureAnswer.enabled = false
+            root.finish(false)
+        }
+    }
+    ListView {
+        id: list
+
+        objectName: "shortcutsList"
+        anchors.fill: parent
+        anchors.topMargin: 20
+        clip: true
+        model: root.sharedUser ? root.sharedUser.visibleShortcuts : null
+        boundsBehavior: Flickable.StopAtBounds
+        spacing: 0
+        QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+
+        delegate: Column {
+            id: row
+
+            required property var listItem
+            required property int index
+            readonly property bool firstOfCategory: index === 0
+                || root.sharedUser.findShortcut(list.model.qmlGetIdByIndex(index - 1)).category
+                   !== listItem.category
+
+            width: list.width
+
+            // Section header: the category and the column captions.
+            Rectangle {
+                visible: row.firstOfCategory
+                width: parent.width
+                height: visible ? 36 : 0
+                color: root.theme.module.backgroundColor3
+
+                Text {
+                    x: 12
+                    width: 220
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("%1 Command").arg(row.listItem.category)
+                    color: root.theme.module.defaultTextColor
+                    font.family: fontMedium.name
+                    font.weight: Font.Medium
+                    font.pixelSize: 13
+                }
+                Text {
+                    x: 240
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Functionality")
+                    color: root.theme.module.defaultTextColor
+                    font.family: fontMedium.name
+                    font.weight: Font.Medium
+                    font.pixelSize: 13
+                }
+            }
+            Item {
+                width: parent.width
+                height: 40
+
+                Text {
+                    objectName: "shortcutKeys"
+                    x: 12
+                    width: 220
+                    anchors.verticalCenter: parent.verticalCenter
+                    elide: Text.ElideRight
+                    text: row.listItem.displayText
+                    color: root.theme.module.defaultTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 13
+                }
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 240
+                    anchors.right: change.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    elide: Text.ElideRight
+                    text: row.listItem.description
+                    color: root.theme.module.defaultTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 13
+                }
+                Components.RectButton {
+                    id: change
+
+                    objectName: "change_" + row.listItem.id
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: 28
+                    visible: row.listItem.editable
+                    style: root.theme.button2
+                    text: qsTr("Change")
+                    Accessible.name: qsTr("Change %1").arg(row.listItem.description)
+                    onClicked: root.startChange(row.listItem)
+                }
+                Components.HorizontalLine {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                }
+            }
+        }
+    }
+}
