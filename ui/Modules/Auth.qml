@@ -173,8 +173,10 @@ Rectangle {
         iconHoveredColor: removeSettings.iconHoveredColor
         iconPressedColor: removeSettings.iconPressedColor
         tip: qsTr("Logs reader")
-        Accessible.name: tip
-        opacity: hovered || activeFocus ? 1 : 0
+        // Found by the mouse only, as the button beside it; the keyboard reaches the reader
+        // from the System preferences.
+        focusPolicy: Qt.NoFocus
+        opacity: hovered ? 1 : 0
 
         Behavior on opacity { NumberAnimation { duration: 500 } }
 

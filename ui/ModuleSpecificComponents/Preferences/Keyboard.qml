@@ -117,6 +117,22 @@ Item {
         model: root.sharedUser ? root.sharedUser.visibleShortcuts : null
         boundsBehavior: Flickable.StopAtBounds
         spacing: 0
+        // One Tab stop: the arrows choose a row, Return, Enter or Space changes its shortcut.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        highlightMoveDuration: 0
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Keyboard Shortcuts")
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter
+                    && event.key !== Qt.Key_Space)
+                return
+            event.accepted = true
+            const id = model.qmlGetIdByIndex(currentIndex)
+            const shortcut = id !== "" ? root.sharedUser.findShortcut(id) : null
+            if (shortcut && shortcut.editable)
+                root.startChange(shortcut)
+        }
         QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
 
         delegate: Column {
@@ -129,6 +145,8 @@ Item {
                    !== listItem.category
 
             width: list.width
+            Accessible.role: Accessible.ListItem
+            Accessible.name: listItem.displayText + ", " + listItem.description
 
             // Section header: the category and the column captions.
             Rectangle {
@@ -157,9 +175,12 @@ Item {
                     font.pixelSize: 13
                 }
             }
-            Item {
+            Rectangle {
                 width: parent.width
                 height: 40
+                color: "transparent"
+                border.width: list.activeFocus && row.ListView.isCurrentItem ? 1 : 0
+                border.color: root.theme.branding.mainColor
 
                 Text {
                     objectName: "shortcutKeys"
@@ -194,6 +215,8 @@ Item {
                     height: 28
                     visible: row.listItem.editable
                     style: root.theme.button2
+                    // The list takes the keys for its rows.
+                    activeFocusOnTab: false
                     text: qsTr("Change")
                     Accessible.name: qsTr("Change %1").arg(row.listItem.description)
                     onClicked: root.startChange(row.listItem)

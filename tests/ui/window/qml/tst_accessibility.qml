@@ -24,6 +24,25 @@ WindowTestCase {
         return null
     }
 
+    // A page of the preferences, shown in the dashboard.
+    function showPreferences(tab) {
+        const dashboard = logIn()
+        mouseClick(child("preferencesButton", child("sideMenu")))
+        const module = child("moduleArea", dashboard).item
+        module.currentIndex = tab
+        tryVerify(() => module.page !== null)
+        return module
+    }
+
+    // A top-level window declared in the main window.
+    function ownWindow(name) {
+        for (let i = 0; i < window.data.length; ++i) {
+            if (window.data[i].objectName === name)
+                return window.data[i]
+        }
+        return null
+    }
+
     // The screens, one row each: `open` brings the screen up on a fresh window and answers the
     // item or window to walk (the main window when it answers nothing). A new screen adds itself
     // with one row here.
@@ -55,6 +74,17 @@ WindowTestCase {
                 const dialog = child("logoutConfirmationWindow")
                 dialog.show()
                 return dialog
+            } },
+            { tag: "preferences: general", open: () => showPreferences(0) },
+            { tag: "preferences: notifications", open: () => showPreferences(1) },
+            { tag: "preferences: keyboard", open: () => showPreferences(3) },
+            { tag: "preferences: system", open: () => showPreferences(4) },
+            { tag: "log reader", open: () => {
+                const reader = ownWindow("logsReader")
+                reader.open()
+                tryVerify(() => reader.visible && !zentoLog.loading)
+                waitForRendering(reader.contentItem)
+                return reader
             } },
             { tag: "tray notification", open: () => {
                 logIn()

@@ -13,7 +13,10 @@ WindowTestCase {
         createWindow()
         const dashboard = logIn()
         mouseClick(child("preferencesButton", child("sideMenu")))
-        module = child("moduleArea", dashboard).item
+        // The operator dashboard shows modules in its pane.
+        const area = findChild(dashboard, "moduleArea") || child("modulePane", dashboard)
+        tryVerify(() => area.item !== null)
+        module = area.item
         compare(module.objectName, "preferences")
         module.currentIndex = tab
         tryVerify(() => module.page !== null)
@@ -43,7 +46,11 @@ WindowTestCase {
     }
 
     function answer(text) {
-        mouseClick(boxButton(text))
+        // The box takes clicks once it has come in.
+        tryVerify(() => child("messageBox", window).opened)
+        const button = boxButton(text)
+        waitForRendering(button)
+        mouseClick(button)
         tryCompare(child("messageBox", window), "visible", false)
     }
 
@@ -196,22 +203,25 @@ WindowTestCase {
         shortcut.setNewSequence(beforeSequence)
     }
 
-    function test_shortcutsOfTheLayout() {
-        let page = openPage(3)
-        compare(child("shortcutsList", page).count, 23)
-        // The full-screen layout lists the shortcuts it has: the tab switches go.
-        app.sharedAnna.fullscreenMode = true
-        compare(app.sharedAnna.visibleShortcuts.count, 19)
-        const dashboard = child("rootLoader").item
-        tryVerify(() => child("rootLoader").item !== dashboard && child("rootLoader").status === Loader.Ready)
-        mouseClick(child("preferencesButton", child("sideMenu")))
-        tryVerify(() => findChild(window.contentItem, "preferences") !== null)
-        module = findChild(window.contentItem, "preferences")
-        module.currentIndex = 3
-        tryVerify(() => module.page !== null)
-        compare(child("shortcutsList", module.page).count, 19)
-        for (const id of ["switchToContactsTab", "switchToChatsTab", "switchToQueuesTab", "switchToCallsTab"])
-            compare(findChild(module.page, "change_" + id), null)
+    function test_shortcutsOfTheLayout_data() {
+        return [
+            { tag: "normal", operator: false, count: 23 },
+            // The full-screen layout lists the shortcuts it has: the tab switches go.
+            { tag: "full screen", operator: true, count: 19 }
+        ]
+    }
+
+    function test_shortcutsOfTheLayout(data) {
+        app.sharedAnna.fullscreenMode = data.operator
+        const page = openPage(3)
+        const list = child("shortcutsList", page)
+        compare(list.count, data.count)
+        const shown = []
+        for (let row = 0; row < list.count; ++row)
+            shown.push(app.sharedAnna.visibleShortcuts.qmlGetIdByIndex(row))
+        for (const id of ["switchToContactsTab", "switchToChatsTab", "switchToQueuesTab",
+                          "switchToCallsTab"])
+            compare(shown.indexOf(id) >= 0, !data.operator)
     }
 
     function test_systemPage() {
