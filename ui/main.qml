@@ -311,6 +311,11 @@ ParleonWindow {
 
             anchors.fill: parent
         }
+        AppWindow.NewUpdateWindow {
+            id: updaterWindow
+
+            anchors.fill: parent
+        }
         Components.GlobalListPopup {
             id: globalListPopup
         }

@@ -86,6 +86,15 @@ WindowTestCase {
                 waitForRendering(reader.contentItem)
                 return reader
             } },
+            { tag: "update offer", open: () => {
+                const version = makeItem({ "branch": "stable" })
+                version["id"] = "2.2.3"
+                app.modules.updater.latestVersion = version
+                app.modules.updater.newVersionDetected = true
+                const overlay = child("updaterWindow")
+                tryVerify(() => overlay.visible)
+                return overlay
+            } },
             { tag: "tray notification", open: () => {
                 logIn()
                 app.requestShowNotification(1, "default", 0, {

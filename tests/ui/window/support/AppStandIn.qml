@@ -48,6 +48,8 @@ QtObject {
         settings.lastSelectedLanguage = ""
         osServices.inStartup = false
         modules.updater.changelog = ""
+        modules.updater.newVersionDetected = false
+        modules.updater.latestVersion = null
         models.languages.clearItems()
         for (const name of ["English", "Svenska", "Deutsch"]) {
             const language = languageComponent.createObject(app, { "label": name })
@@ -120,6 +122,11 @@ QtObject {
         property bool inStartup: false
 
         function isInStartup() { return inStartup }
+        function unmountParleonVolumes() { app.invoked("unmountParleonVolumes", []) }
+        function runProcessDetached(fileName, args) {
+            app.invoked("runProcessDetached", [fileName, args])
+            return true
+        }
         function addToStartup(yes) {
             app.invoked("addToStartup", [yes])
             inStartup = yes

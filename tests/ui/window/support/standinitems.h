@@ -18,6 +18,11 @@ class standInItem : public zov::listItem
     Q_PROPERTY(QString type MEMBER m_type NOTIFY dataChanged)
     Q_PROPERTY(QString data MEMBER m_data NOTIFY dataChanged)
     Q_PROPERTY(bool confirmed MEMBER m_confirmed NOTIFY dataChanged)
+    // As a version of the updater: its branch and download.
+    Q_PROPERTY(QString branch MEMBER m_branch NOTIFY dataChanged)
+    Q_PROPERTY(bool downloading MEMBER m_downloading NOTIFY dataChanged)
+    Q_PROPERTY(double downloadProgress MEMBER m_downloadProgress NOTIFY dataChanged)
+    Q_PROPERTY(int downloads MEMBER m_downloads NOTIFY dataChanged)
 
 public:
     using zov::listItem::listItem;
@@ -29,6 +34,14 @@ public slots:
     void activate(bool yes);
     void nextCall(bool yes);
     void confirm();
+    void download()
+    {
+        ++m_downloads;
+        emit dataChanged();
+    }
+
+signals:
+    void downloadingFinished(const QString &fileName, bool success);
 
 private:
     QString m_label;
@@ -37,6 +50,10 @@ private:
     QString m_type;
     QString m_data;
     bool m_confirmed = false;
+    QString m_branch;
+    bool m_downloading = false;
+    double m_downloadProgress = 0;
+    int m_downloads = 0;
 };
 
 // A list of the stand-in registry (QML StandInList) that holds items made in QML, which keep
