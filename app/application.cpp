@@ -87,20 +87,42 @@ template <class T> void registerEnumeration(const char *name)
     qmlRegisterUncreatableType<T>("zov.enums", 1, 0, name, QString());
 }
 
-// QML knows a class of the program as "ZOV" and its name ("zov::calls": ZOVCalls,
-// "zovPref::user": ZOVPrefUser); QML creates none of them.
-template <class... T> void registerUncreatable()
+template <class... T> struct typeList
 {
-    const auto qmlName = [](const QMetaObject &meta) {
-        const QByteArray name = meta.className();
-        const qsizetype split = name.lastIndexOf("::");
-        const QByteArray space = name.left(split).replace("zov", "ZOV");
-        const QByteArray own = name.mid(split + 2);
-        return space + own.left(1).toUpper() + own.mid(1);
-    };
-    (qmlRegisterUncreatableType<T>("zov.registry", 1, 0, qmlName(T::staticMetaObject).constData(),
+};
+
+// The classes that QML reaches through the application object, as types of "zov.registry".
+// (The application object itself is the context property ZOVApplication, which a type of that
+// name would hide.)
+using registryClasses = typeList<
+    // The registries and their lists.
+    zov::models, zov::modules, zov::list, zov::listProxy, zov::listItem, zov::contactsModel,
+    // The application's session and desktop objects.
+    zov::connectionManager, zov::saml, zov::restAPIManager, zov::headsetsManager, zov::websocket,
+    zov::sip, zov::settings, zov::permissions, zov::osServices, zov::integrations, zovPref::user,
+    // The managers of the manager registry.
+    zov::omnigroups, zov::allCallers, zov::automations, zov::auth, zov::calls, zov::chats,
+    zov::callFlowControl, zov::contactCreator, zov::contacts, zov::sms, zov::voicemails,
+    zov::recordings, zov::history, zov::proxy, zov::updater, zov::userDetails,
+    zov::audioPreferences, zov::scheduler, zov::queues, zov::webchatSessions, zov::openingHours,
+    zov::messageTemplates, zov::soundFiles, zov::transcriptions,
+    // The items that the model registry's selections and lists hand out.
+    zov::call, zov::channel, zov::cfc, zov::chat, zov::contact, zov::language, zov::outgoingNumber,
+    zov::phoneDevice, zov::queue, zov::schedule, zov::smsMessage, zov::soundFile,
+    zov::timeBasedRouting, zov::voicemail, zov::webchatHistory, zov::webchatSession,
+    zov::pendingCmdlAction, zov::profile>;
+
+template <class... T> void registerUncreatable(typeList<T...>)
+{
+    (qmlRegisterUncreatableType<T>("zov.registry", 1, 0,
+                                   application::registryQmlName(T::staticMetaObject).constData(),
                                    QStringLiteral("made by the program")),
      ...);
+}
+
+template <class... T> QList<const QMetaObject *> metaObjectsOf(typeList<T...>)
+{
+    return {&T::staticMetaObject...};
 }
 } // namespace
 
@@ -180,27 +202,21 @@ void application::init()
 
 void application::registerRegistryTypes()
 {
-    // The registries and their lists. (The application object itself is the context property
-    // ZOVApplication, which a type of that name would hide.)
-    registerUncreatable<zov::models, zov::modules, zov::list, zov::listProxy, zov::listItem,
-                        zov::contactsModel>();
-    // The application's session and desktop objects.
-    registerUncreatable<zov::connectionManager, zov::saml, zov::restAPIManager,
-                        zov::headsetsManager, zov::websocket, zov::sip, zov::settings,
-                        zov::permissions, zov::osServices, zov::integrations, zovPref::user>();
-    // The managers of the manager registry.
-    registerUncreatable<zov::omnigroups, zov::allCallers, zov::automations, zov::auth, zov::calls,
-                        zov::chats, zov::callFlowControl, zov::contactCreator, zov::contacts,
-                        zov::sms, zov::voicemails, zov::recordings, zov::history, zov::proxy,
-                        zov::updater, zov::userDetails, zov::audioPreferences, zov::scheduler,
-                        zov::queues, zov::webchatSessions, zov::openingHours, zov::messageTemplates,
-                        zov::soundFiles, zov::transcriptions>();
-    // The items that the model registry's selections and lists hand out.
-    registerUncreatable<zov::call, zov::channel, zov::cfc, zov::chat, zov::contact, zov::language,
-                        zov::outgoingNumber, zov::phoneDevice, zov::queue, zov::schedule,
-                        zov::smsMessage, zov::soundFile, zov::timeBasedRouting, zov::voicemail,
-                        zov::webchatHistory, zov::webchatSession, zov::pendingCmdlAction,
-                        zov::profile>();
+    registerUncreatable(registryClasses());
+}
+
+QList<const QMetaObject *> application::registryTypes()
+{
+    return metaObjectsOf(registryClasses());
+}
+
+QByteArray application::registryQmlName(const QMetaObject &meta)
+{
+    const QByteArray name = meta.className();
+    const qsizetype split = name.lastIndexOf("::");
+    const QByteArray space = name.left(split).replace("zov", "ZOV");
+    const QByteArray own = name.mid(split + 2);
+    return space + own.left(1).toUpper() + own.mid(1);
 }
 
 void application::registerQmlTypes()

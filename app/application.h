@@ -76,6 +76,10 @@ public:
     // of "zov.registry" (ZOVModels, ZOVCalls, ZOVList, ZOVCall, ...), so that QML properties
     // can be typed.
     static void registerRegistryTypes();
+    // Those classes, and the name QML knows each by: "ZOV" and the class name ("zov::calls":
+    // ZOVCalls, "zovPref::user": ZOVPrefUser).
+    static QList<const QMetaObject *> registryTypes();
+    static QByteArray registryQmlName(const QMetaObject &meta);
 
     zov::connectionManager *connectionManager() { return &m_connectionManager; }
     zov::saml *saml() { return &m_saml; }

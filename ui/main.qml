@@ -3,6 +3,7 @@ import Qt.labs.platform as Platform
 import Styles
 import zov.components
 import zov.enums
+import zov.registry
 import zov.utility
 import "Modules"
 import "Components" as Components
@@ -22,7 +23,7 @@ ParleonWindow {
     property int restartPromptInterval: 120000
     readonly property var models: ZOVApplication.models
     readonly property var modules: ZOVApplication.modules
-    property var pendingCall: null
+    property ZOVListItem pendingCall: null
 
     function showSession(success) {
         if (success) {

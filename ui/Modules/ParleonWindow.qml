@@ -1,4 +1,5 @@
 import QtQuick
+import zov.registry
 
 // The main window's frame: its sizes, the normal, slim and operator modes, closing into the
 // dock or tray, and the window state kept in the local preferences.
@@ -22,8 +23,8 @@ Window {
     readonly property bool isCollapsed: width === minimumSlimAppWidth && localUser?.windowSlim === true
     property rect beforeMaximizedGeometry: Qt.rect(0, 0, 952, 762)
 
-    readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
-    readonly property var localUser: ZOVApplication.settings.selectedUserLocal
+    readonly property ZOVPrefUser sharedUser: ZOVApplication.settings.selectedUserShared
+    readonly property ZOVPrefUser localUser: ZOVApplication.settings.selectedUserLocal
     property bool __followSlim: true
 
     signal expandingFinished

@@ -255,12 +255,9 @@ void tst_standin::registryTypesAreKnownToQml()
             if (!type || seen.contains(type) || !QByteArray(type->className()).startsWith("zov"))
                 continue;
             seen << type;
-            const QByteArray name = type->className();
-            const QByteArray own = name.mid(name.lastIndexOf("::") + 2);
-            const QByteArray qmlName = name.left(name.lastIndexOf("::")).replace("zov", "ZOV") +
-                                       own.left(1).toUpper() + own.mid(1);
+            const QByteArray qmlName = zov::application::registryQmlName(*type);
             if (qmlTypeId("zov.registry", 1, 0, qmlName.constData()) < 0)
-                unknown << QString::fromLatin1(name + " as " + qmlName);
+                unknown << QString::fromLatin1(type->className() + QByteArray(" as ") + qmlName);
             // The registries' members are QML's next steps.
             if (type == &zov::models::staticMetaObject || type == &zov::modules::staticMetaObject)
                 pending << type;

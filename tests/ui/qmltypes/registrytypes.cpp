@@ -1,0 +1,119 @@
+#include "application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMetaMethod>
+#include <QSet>
+#include <QTextStream>
+
+// Writes the QML module description of "zov.registry" (qmldir and registry.qmltypes) into the
+// folder given as argument, from the meta-objects of the classes the application registers at
+// run time, so that qmllint knows the types that QML properties name.
+
+namespace {
+
+QString quoted(const QByteArray &text)
+{
+    return u'"' +
+           QString::fromLatin1(text)
+               .replace(u'\\', QLatin1String("\\\\"))
+               .replace(u'"', QLatin1String("\\\"")) +
+           u'"';
+}
+
+// A type as qmltypes names it: pointers by their class with isPointer.
+void writeType(QTextStream &out, QByteArray type)
+{
+    const bool pointer = type.endsWith('*');
+    if (pointer)
+        type.chop(1);
+    out << "type: " << quoted(type.trimmed());
+    if (pointer)
+        out << "; isPointer: true";
+}
+
+void writeComponent(QTextStream &out, const QMetaObject *meta, const QByteArray &exportName)
+{
+    out << "    Component {\n";
+    out << "        name: " << quoted(meta->className()) << "\n";
+    out << "        accessSemantics: \"reference\"\n";
+    if (meta->superClass())
+        out << "        prototype: " << quoted(meta->superClass()->className()) << "\n";
+    if (!exportName.isEmpty()) {
+        out << "        exports: [" << quoted("zov.registry/" + exportName + " 1.0") << "]\n";
+        out << "        isCreatable: false\n";
+        out << "        exportMetaObjectRevisions: [256]\n";
+    }
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        out << "        Property { name: " << quoted(property.name()) << "; ";
+        writeType(out, property.typeName());
+        if (!property.isWritable())
+            out << "; isReadonly: true";
+        out << "; read: " << quoted(property.name());
+        if (property.hasNotifySignal())
+            out << "; notify: " << quoted(property.notifySignal().name());
+        out << "; index: " << i - meta->propertyOffset() << " }\n";
+    }
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.access() == QMetaMethod::Private)
+            continue;
+        const bool signal = method.methodType() == QMetaMethod::Signal;
+        out << "        " << (signal ? "Signal" : "Method") << " {\n";
+        out << "            name: " << quoted(method.name()) << "\n";
+        if (!signal && method.returnMetaType().id() != QMetaType::Void) {
+            out << "            ";
+            writeType(out, method.typeName());
+            out << "\n";
+        }
+        const auto names = method.parameterNames();
+        const auto types = method.parameterTypes();
+        for (int p = 0; p < types.size(); ++p) {
+            out << "            Parameter { name: " << quoted(names.value(p)) << "; ";
+            writeType(out, types[p]);
+            out << " }\n";
+        }
+        out << "        }\n";
+    }
+    out << "    }\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().size() != 2)
+        qFatal("usage: registrytypes <output folder>");
+    const QDir folder(app.arguments().at(1));
+    folder.mkpath(QStringLiteral("."));
+
+    QFile qmldir(folder.filePath(QStringLiteral("qmldir")));
+    QFile types(folder.filePath(QStringLiteral("registry.qmltypes")));
+    if (!qmldir.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        !types.open(QIODevice::WriteOnly | QIODevice::Text))
+        qFatal("cannot write into %s", qPrintable(folder.path()));
+    QTextStream(&qmldir) << "module zov.registry\ntypeinfo registry.qmltypes\ndepends QtQml\n";
+
+    QTextStream out(&types);
+    out << "import QtQuick.tooling 1.2\n\n// Written by registrytypes from the program's classes.\n"
+        << "Module {\n";
+    // The registered classes, and their own base classes up to Qt's, which qmllint knows.
+    QSet<const QMetaObject *> written;
+    for (const QMetaObject *meta : zov::application::registryTypes()) {
+        for (const QMetaObject *m = meta; m && !written.contains(m); m = m->superClass()) {
+            const QByteArray name = m->className();
+            if (!name.startsWith("zov"))
+                break;
+            written << m;
+            writeComponent(out, m,
+                           zov::application::registryTypes().contains(m)
+                               ? zov::application::registryQmlName(*m)
+                               : QByteArray());
+        }
+    }
+    out << "}\n";
+    return 0;
+}
