@@ -39,7 +39,13 @@ calls::calls(restAPIManager &rest, models &registry, websocket &feed, settings &
     connect(&feed, &websocket::transcriptionStarted, this, &calls::transcriptionStartedEvent);
     connect(&feed, &websocket::transcriptionStopped, this, &calls::transcriptionStartedChanged);
     // Queued: a report is never taken inside another handler of this manager.
-    connect(&feed, &websocket::userCallsEvent, this, &calls::parseCalls, Qt::QueuedConnection);
+    connect(
+        &feed, &websocket::userCallsEvent, this,
+        [this](const QJsonObject &report) {
+            ++m_feedReports;
+            parseCalls(report);
+        },
+        Qt::QueuedConnection);
     connect(m_registry.pendingCmdlActions(), &list::countChanged, this,
             &calls::processPendingActions);
     // A call confirmed by the user is carried out as soon as it is confirmed.
@@ -49,6 +55,11 @@ calls::calls(restAPIManager &rest, models &registry, websocket &feed, settings &
     connect(&feed, &websocket::calleridNextCallEvent, this, &calls::nextCallCallerIdChanged);
     connect(&m_registry, &models::selectedPhoneDeviceChanged, this,
             &calls::rememberSelectedPhoneDevice);
+}
+
+calls::~calls()
+{
+    m_registry.calls()->clear();
 }
 
 bool calls::transcriptionStarted() const
@@ -75,7 +86,10 @@ void calls::init()
     serverRequest::get(m_rest, this, QStringLiteral("/user/accounts"),
                        m_runs.guard([this](const QJsonDocument &reply) { takePhoneDevices(reply); }));
     serverRequest::get(m_rest, this, QStringLiteral("/user/calls"),
-                       m_runs.guard([this](const QJsonDocument &reply) {
+                       m_runs.guard([this, reportsBefore = m_feedReports](const QJsonDocument &reply) {
+                           // A feed report that came meanwhile is newer than this answer.
+                           if (m_feedReports != reportsBefore)
+                               return;
                            if (!reply.isObject()) {
                                logger::instance()->warning(moduleName(this),
                                                            QStringLiteral("calls reply unreadable"));

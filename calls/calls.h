@@ -50,6 +50,8 @@ public:
 
     calls(restAPIManager &rest, models &registry, websocket &feed, settings &store,
           notifier &desktop, QObject *parent = nullptr);
+    // The calls reach the manager's environment: they leave the list with it.
+    ~calls() override;
 
     // True while some call has a live transcript.
     bool transcriptionStarted() const;
@@ -111,6 +113,8 @@ private:
     Status m_status = BrowseCallersError;
     // Set once the softphone's account is made from provisioning; never cleared.
     bool m_provisioned = false;
+    // Calls reports of the feed so far: a calls reply older than the last of them is dropped.
+    int m_feedReports = 0;
     bool m_waitingForDevice = false;
     bool m_processing = false;
 };

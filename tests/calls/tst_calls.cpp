@@ -24,10 +24,10 @@ class tst_calls : public QObject
     Q_OBJECT
 
     zov::test::managerRig m_rig;
+    zov::test::fakeNotifier m_desktop;
     zov::websocket m_feed;
     zov::settings m_store;
     zov::models m_registry{m_rig.rest};
-    zov::test::fakeNotifier m_desktop;
     zov::calls m_manager{m_rig.rest, m_registry, m_feed, m_store, m_desktop};
 
 private slots:

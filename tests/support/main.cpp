@@ -1,10 +1,13 @@
 // standin-exchange: the stand-in exchange service as a program, serving the demo company for
 // local trials. Point the client at it with the two addresses it prints.
+#include "standincalls.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
 #include <QTextStream>
 #include <QTimer>
 
@@ -41,6 +44,15 @@ int main(int argc, char *argv[])
         err << "cannot listen on 127.0.0.1" << Qt::endl;
         return 1;
     }
+    // The company's live calls, and one more call that rings, is answered, held, transferred and
+    // ended again and again, so the calls screens show calls that change.
+    zov::test::standInCalls calls(exchange);
+    QFile companyFile(parser.value(company));
+    if (companyFile.open(QIODevice::ReadOnly))
+        calls.setCalls(
+            QJsonDocument::fromJson(companyFile.readAll()).object().value(u"calls").toObject());
+    calls.runDemo(std::chrono::seconds(5));
+
     out << "ZOV_API_URL=" << exchange.apiUrl().toString() << Qt::endl;
     out << "ZOV_FEED_URL=" << exchange.feedUrl().toString() << Qt::endl;
     out << "demo user: " << exchange.account().value(u"username").toString() << Qt::endl;

@@ -1,0 +1,140 @@
+#include "standincalls.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace zov::test {
+
+namespace {
+const QString ringText = QStringLiteral("Ring");
+} // namespace
+
+standInCalls::standInCalls(standInExchange &exchange, QObject *parent)
+    : QObject(parent)
+    , m_exchange(exchange)
+{
+    serve();
+    connect(&m_demo, &QTimer::timeout, this, &standInCalls::demoStep);
+}
+
+void standInCalls::serve()
+{
+    m_exchange.setHandler("GET", QStringLiteral("/user/calls"),
+                          [this](const recordedRequest &) { return cannedReply::json(report()); });
+}
+
+QJsonObject standInCalls::party(const QString &name, const QString &number)
+{
+    return {{"name", name}, {"number", number}};
+}
+
+void standInCalls::ring(const QString &guid, const QJsonObject &remote, const QString &direction,
+                        const QString &account)
+{
+    const bool incoming = direction == QLatin1String("IN");
+    const QJsonObject leg{{"id", guid + QStringLiteral("-1")},
+                          {"pbx_account_id", account},
+                          {"state", incoming ? 5 : 4},
+                          {"state_text", incoming ? ringText : QStringLiteral("Ringing")},
+                          {"answer", incoming ? 1 : 0}};
+    m_calls.insert(guid, QJsonObject{
+                             {"added", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                             {"direction", direction},
+                             {"did", incoming ? QStringLiteral("+46812340000") : QString()},
+                             {"duration", 0},
+                             {"talktime", 0},
+                             {"local", QJsonArray{leg}},
+                             {"remote", QJsonArray{remote}},
+                         });
+    push();
+}
+
+void standInCalls::setLegState(const QString &guid, int state)
+{
+    QJsonObject one = m_calls.value(guid).toObject();
+    QJsonArray legs = one.value(u"local").toArray();
+    if (!legs.isEmpty()) {
+        QJsonObject leg = legs.at(0).toObject();
+        leg.insert(u"state", state);
+        leg.insert(u"state_text", state == 6 ? QStringLiteral("Up") : ringText);
+        legs.replace(0, leg);
+    }
+    one.insert(u"local", legs);
+    m_calls.insert(guid, one);
+}
+
+void standInCalls::answer(const QString &guid)
+{
+    if (!m_calls.contains(guid))
+        return;
+    setLegState(guid, 6);
+    push();
+}
+
+void standInCalls::hold(const QString &guid, bool held)
+{
+    if (!m_calls.contains(guid))
+        return;
+    QJsonObject one = m_calls.value(guid).toObject();
+    if (held)
+        one.insert(u"hold", QJsonObject{{"duration", 0}});
+    else
+        one.remove(u"hold");
+    m_calls.insert(guid, one);
+    push();
+}
+
+void standInCalls::transfer(const QString &guid, const QJsonObject &remote)
+{
+    if (!m_calls.contains(guid))
+        return;
+    QJsonObject one = m_calls.value(guid).toObject();
+    one.insert(u"remote", QJsonArray{remote});
+    m_calls.insert(guid, one);
+    push();
+}
+
+void standInCalls::end(const QString &guid)
+{
+    m_calls.remove(guid);
+    push();
+}
+
+void standInCalls::push()
+{
+    m_exchange.pushEvent(QStringLiteral("UserCalls"), report());
+}
+
+void standInCalls::runDemo(std::chrono::milliseconds step)
+{
+    m_demo.start(step);
+}
+
+void standInCalls::demoStep()
+{
+    const QString guid = QStringLiteral("demo-%1").arg(m_demoRound);
+    switch (m_demoStep++) {
+    case 0:
+        ring(guid, party(QStringLiteral("Hanna Berg"), QStringLiteral("+46701230001")));
+        break;
+    case 1:
+        answer(guid);
+        break;
+    case 2:
+        hold(guid, true);
+        break;
+    case 3:
+        hold(guid, false);
+        break;
+    case 4:
+        transfer(guid, party(QStringLiteral("Reception"), QStringLiteral("200")));
+        break;
+    default:
+        end(guid);
+        m_demoStep = 0;
+        ++m_demoRound;
+        break;
+    }
+}
+
+} // namespace zov::test

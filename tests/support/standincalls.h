@@ -1,0 +1,64 @@
+#pragma once
+
+#include "standinexchange.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+
+namespace zov::test {
+
+/*
+ * The user's live calls on the stand-in exchange. It answers GET "/user/calls" with the calls
+ * it holds and plays their life cycles: each step (ringing, answered, on hold, transferred,
+ * ended) changes one call and pushes a "UserCalls" report with every call on the event feed,
+ * as the service does. Tests drive the steps one by one; the demo for local trials repeats a
+ * whole life cycle on a timer.
+ */
+class standInCalls : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit standInCalls(standInExchange &exchange, QObject *parent = nullptr);
+    // Answers GET "/user/calls" again, after a test replaced the route.
+    void serve();
+
+    // The calls by GUID, as the service's calls object holds them; nothing is pushed.
+    void setCalls(const QJsonObject &byGuid) { m_calls = byGuid; }
+    QJsonObject calls() const { return m_calls; }
+    // {"calls": {<GUID>: <call>, ...}}
+    QJsonObject report() const { return {{"calls", m_calls}}; }
+
+    // A remote party {"name", "number"} for the steps.
+    static QJsonObject party(const QString &name, const QString &number);
+
+    // A new call ringing on the phone device `account`: an incoming leg is rung ("state" 5) and
+    // may be answered here, an outgoing one hears ringing ("state" 4).
+    void ring(const QString &guid, const QJsonObject &remote, const QString &direction = "IN",
+              const QString &account = "501");
+    void answer(const QString &guid);
+    void hold(const QString &guid, bool held = true);
+    // The remote party becomes another one.
+    void transfer(const QString &guid, const QJsonObject &remote);
+    void end(const QString &guid);
+    // Pushes the report of the calls as they are.
+    void push();
+
+    // Repeats ring, answer, hold, unhold, transfer and end of one incoming call, one step per
+    // `step`, beside the calls already held.
+    void runDemo(std::chrono::milliseconds step);
+
+private:
+    void demoStep();
+    void setLegState(const QString &guid, int state);
+
+    standInExchange &m_exchange;
+    QJsonObject m_calls;
+    QTimer m_demo;
+    int m_demoStep = 0;
+    int m_demoRound = 0;
+};
+
+} // namespace zov::test
