@@ -12,6 +12,7 @@ ToolButton {
     // The control it belongs to takes the keyboard focus in its place.
     focusPolicy: Qt.NoFocus
     activeFocusOnTab: false
+    Accessible.name: connector.isPopupOpenedForThis ? qsTr("Close the list") : qsTr("Open the list")
     iconSize: 20
     iconSource: ZOVUtility.getImage("arrow_drop_down.svg")
     iconRotation: connector.isPopupOpenedForThis ? 180 : 0

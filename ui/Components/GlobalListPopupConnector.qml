@@ -88,7 +88,7 @@ Item {
 
     Accessible.role: Accessible.ComboBox
     Accessible.name: displayText
-    Accessible.focusable: true
+    Accessible.focusable: activeFocusOnTab
     Accessible.onPressAction: openPopup()
     // Space on the control itself, or Alt+Down, Alt+Up or F4 from any part of it, opens the list.
     Keys.onPressed: event => {

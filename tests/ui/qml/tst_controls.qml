@@ -93,9 +93,55 @@ Item {
         }
     }
 
+    Component {
+        id: faultyScreenComponent
+
+        // What the walk of the window tests must find: a nameless button, a role-less focus stop
+        // and a button nobody sees.
+        Item {
+            width: 300
+            height: 200
+
+            Rectangle {
+                objectName: "nameless"
+                width: 20
+                height: 20
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+            }
+            Item {
+                objectName: "roleless"
+                y: 40
+                width: 20
+                height: 20
+                activeFocusOnTab: true
+            }
+            Components.RectButton {
+                objectName: "unseen"
+                y: 80
+                text: "Unseen"
+                opacity: 0
+            }
+            Components.RectButton {
+                objectName: "fine"
+                y: 120
+                text: "Fine"
+            }
+        }
+    }
+
     TestCase {
         name: "Keys"
         when: windowShown
+
+        function test_walkFindsFaults() {
+            const problems = accessibilityWalk.problems(createTemporaryObject(faultyScreenComponent, page))
+            const found = problems.map(line => line.split(" ")[0] + ": " + line.split(" but ")[1]).sort()
+            // The nameless button twice: among the focus stops and in the accessibility tree.
+            compare(found, ["nameless: has no accessible name", "nameless: has no name",
+                            "roleless: has no accessible role", "unseen: is invisible to AT",
+                            "unseen: is transparent"])
+        }
 
         function focusFrameOf(control) {
             for (let i = 0; i < control.children.length; ++i) {

@@ -68,6 +68,36 @@ void walk(QQuickItem *item, const QRectF &windowRect, QStringList &found)
         walk(child, windowRect, found);
 }
 
+QString describe(QAccessibleInterface *iface)
+{
+    if (auto *item = qobject_cast<QQuickItem *>(iface->object()))
+        return describe(item);
+    const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    return QString::fromLatin1(roles.valueToKey(iface->role())) + QStringLiteral(" \"") +
+           iface->text(QAccessible::Name) + u'"';
+}
+
+// The accessibility tree as a screen reader gets it: every object it may focus has a role and
+// a name (a password field, whose name Qt hides, a description).
+void walk(QAccessibleInterface *iface, QStringList &found, int depth)
+{
+    if (!iface || !iface->isValid() || depth > 100)
+        return;
+    const QAccessible::State state = iface->state();
+    if (state.invisible)
+        return;
+    if (state.focusable && !state.disabled) {
+        const QString text = iface->text(state.passwordEdit ? QAccessible::Description
+                                                            : QAccessible::Name);
+        if (iface->role() == QAccessible::NoRole || iface->role() == QAccessible::Client)
+            found << describe(iface) + QStringLiteral(" may take the focus but has no role");
+        else if (text.trimmed().isEmpty())
+            found << describe(iface) + QStringLiteral(" may take the focus but has no name");
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        walk(iface->child(i), found, depth + 1);
+}
+
 } // namespace
 
 void accessibilityWalk::activate()
@@ -88,6 +118,10 @@ QStringList accessibilityWalk::problems(QObject *root) const
         window = item->window();
     const QRectF windowRect = window ? QRectF(QPointF(), window->size()) : QRectF();
     walk(item, windowRect, found);
+    QAccessible::setActive(true);
+    walk(QAccessible::queryAccessibleInterface(window ? static_cast<QObject *>(window) : item), found,
+         0);
+    found.removeDuplicates();
     return found;
 }
 
