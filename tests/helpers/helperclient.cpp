@@ -1,0 +1,43 @@
+#include "helperclient.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QTest>
+
+helperClient::helperClient(QObject *parent)
+    : QObject(parent)
+{
+    connect(&socket, &QTcpSocket::readyRead, this,
+            [this] { received.append(m_stream.append(socket.readAll())); });
+}
+
+bool helperClient::connectTo(quint16 port)
+{
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(5000);
+}
+
+void helperClient::send(const QByteArray &bytes)
+{
+    socket.write(bytes);
+    socket.flush();
+}
+
+void helperClient::send(const QJsonObject &message)
+{
+    send(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+bool helperClient::waitFor(qsizetype count)
+{
+    return QTest::qWaitFor([&] { return received.size() >= count; }, 5000);
+}
+
+QList<QJsonObject> helperClient::ofType(const QString &type) const
+{
+    QList<QJsonObject> result;
+    for (const QJsonObject &message : received)
+        if (message.value(QLatin1String("type")).toString() == type)
+            result.append(message);
+    return result;
+}

@@ -1,0 +1,43 @@
+// A helper with no vendor side: each call request is echoed as a log line "operation id".
+#include "abstractsdkprocess.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class protocolHelper : public zov::abstractSdkProcess
+{
+public:
+    using abstractSdkProcess::abstractSdkProcess;
+
+protected:
+    void setCallActivate(int id) override { echo("callActivate", id); }
+    void setCallHold(int id) override { echo("callHold", id); }
+    void setCallUnhold(int id) override { echo("callUnhold", id); }
+    void setCallIncoming(int id) override { echo("callIncoming", id); }
+    void setCallOutgoing(int id) override { echo("callOutgoing", id); }
+    void setCallMicrophoneMute(int id) override { echo("callMicrophoneMute", id); }
+    void setCallMicrophoneUnmute(int id) override { echo("callMicrophoneUnmute", id); }
+    void setCallLocalAnswer(int id) override { echo("callLocalAnswer", id); }
+    void setCallLocalHangup(int id) override { echo("callLocalHangup", id); }
+    void setCallLocalReject(int id) override { echo("callLocalReject", id); }
+    void setCallRemoteAnswer(int id) override { echo("callRemoteAnswer", id); }
+    void setCallRemoteHangup(int id) override { echo("callRemoteHangup", id); }
+    void setCallRemoteReject(int id) override { echo("callRemoteReject", id); }
+    void initProcess() override { sendHeadsetConnected(QStringLiteral("protocol")); }
+    void stopProcess() override { QCoreApplication::quit(); }
+
+private:
+    void echo(const char *operation, int id)
+    {
+        sendLog(QLatin1String(operation) + QLatin1Char(' ') + QString::number(id));
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    protocolHelper helper(argc, argv, zov::abstractSdkProcess::portSetting(7773));
+    return helper.exec();
+}
