@@ -191,13 +191,16 @@ void application::init()
     m_engine.addImportPath(QStringLiteral(":/Styles"));
     m_engine.addImportPath(QStringLiteral(":/Images"));
     loadMainWindow();
-    // The softphone's library loads once the window is drawn: the login screen does not need it,
-    // and loading it beside the window's own libraries slows both.
+    // The softphone's library and the update check wait until the window is drawn: the login
+    // screen needs neither, and loading them beside the window's own work slows both.
     m_sip.holdStart();
     m_sip.init(QString::fromLatin1(build::branding), QString::fromLatin1(build::version),
                QString::fromLatin1(build::versionBuild), QString::fromLatin1(build::versionBranch));
-    afterFirstFrame(this, qobject_cast<QQuickWindow *>(m_mainWindow),
-                    [this] { m_sip.releaseStart(); });
+    m_modules.updater()->holdFirstCheck();
+    afterFirstFrame(this, qobject_cast<QQuickWindow *>(m_mainWindow), [this] {
+        m_sip.releaseStart();
+        m_modules.updater()->releaseFirstCheck();
+    });
 }
 
 void application::registerRegistryTypes()

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <utility>
 
 namespace zov {
 
@@ -36,9 +37,31 @@ updater::updater(zov::list *versions, restAPIManager *rest, skipTest isSkipped, 
         return l && r && *r < *l;
     });
 
-    check();
     m_timer.setInterval(checkInterval);
     connect(&m_timer, &QTimer::timeout, this, &updater::check);
+    // Once the event loop runs, so that the program can hold it back until its window is up.
+    QMetaObject::invokeMethod(this, &updater::firstCheck, Qt::QueuedConnection);
+}
+
+void updater::holdFirstCheck()
+{
+    m_firstCheckHeld = true;
+}
+
+void updater::releaseFirstCheck()
+{
+    m_firstCheckHeld = false;
+    if (std::exchange(m_firstCheckDue, false))
+        firstCheck();
+}
+
+void updater::firstCheck()
+{
+    if (m_firstCheckHeld) {
+        m_firstCheckDue = true;
+        return;
+    }
+    check();
     m_timer.start();
 }
 

@@ -15,8 +15,9 @@ namespace zov {
 class restAPIManager;
 
 // Asks the maker's update portal which versions exist for a branch and whether one is newer
-// than this build, and builds the HTML changelog of the branch. It checks the build's branch at
-// once and then every 100 minutes; the preference screen checks other branches on request.
+// than this build, and builds the HTML changelog of the branch. It checks the build's branch as
+// soon as the event loop runs and then every 100 minutes; the preference screen checks other
+// branches on request.
 class updater : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,10 @@ public:
     const version &currentVersion() const { return m_currentVersion; }
     const listProxy &sortedVersions() const { return m_sortedVersions; }
     void setCheckInterval(std::chrono::milliseconds interval) { m_timer.setInterval(interval); }
+    // The first check, which runs once the event loop runs, waits for releaseFirstCheck() when
+    // held before: the program holds it until its window is up.
+    void holdFirstCheck();
+    void releaseFirstCheck();
 
     // The portal origin: ZOV_PORTAL_URL when usable (https, or http on this machine), else the
     // build's default.
@@ -57,6 +62,7 @@ signals:
     void skipped();
 
 private:
+    void firstCheck();
     void send(const QString &pathTemplate, const QString &branch,
               const std::function<void(const QJsonObject &)> &handler);
     void takeVersions(const QJsonObject &reply, const QString &requestedBranch);
@@ -71,6 +77,8 @@ private:
     bool m_newVersionDetected = false;
     QString m_changelog;
     QTimer m_timer;
+    bool m_firstCheckHeld = false;
+    bool m_firstCheckDue = false;
 };
 
 } // namespace zov

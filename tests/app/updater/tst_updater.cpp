@@ -184,6 +184,17 @@ private slots:
         QCOMPARE(updater->newVersionDetected(), outcome == QLatin1String("new"));
     }
 
+    void heldFirstCheckWaitsForRelease()
+    {
+        const int before = m_versionRequests;
+        auto updater = makeUpdater();
+        updater->holdFirstCheck();
+        QTest::qWait(100);
+        QCOMPARE(m_versionRequests, before);
+        updater->releaseFirstCheck();
+        QTRY_COMPARE(m_versionRequests, before + 1);
+    }
+
     void replyWithoutVersionsKeepsTheList()
     {
         m_versionsReply = {{"versions", QJsonArray{versionEntry("2.2.2", "stable", "http://a")}}};
