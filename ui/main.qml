@@ -21,12 +21,23 @@ ParleonWindow {
     property bool hotkeyCapturing: false
     // How long the event feed may stay down before the restart prompt.
     property int restartPromptInterval: 120000
+    // The window's parts that only the session shows are made at the first login, so that the
+    // login screen comes up without them; they stay once made.
+    property bool sessionPartsMade: false
+    readonly property AppWindow.TopMenu topMenu: topMenuLoader.item as AppWindow.TopMenu
+    readonly property AppWindow.SideMenu sideMenu: sideMenuLoader.item as AppWindow.SideMenu
+    readonly property Transfer zovTransfer: transferLoader.item as Transfer
+    readonly property AppWindow.LogoutConfirmationWindow logoutConfirmationWindow:
+        logoutLoader.item as AppWindow.LogoutConfirmationWindow
+    readonly property AppWindow.ExitConfirmationWindow exitConfirmationWindow:
+        exitLoader.item as AppWindow.ExitConfirmationWindow
     readonly property var models: ZOVApplication.models
     readonly property var modules: ZOVApplication.modules
     property ZOVListItem pendingCall: null
 
     function showSession(success) {
         if (success) {
+            sessionPartsMade = true
             loadWindowState()
             isAuthorized = true
             zovAuth.visible = false
@@ -264,53 +275,65 @@ ParleonWindow {
 
             anchors.fill: parent
         }
-        AppWindow.TopMenu {
-            id: topMenu
+        Loader {
+            id: topMenuLoader
 
-            objectName: "topMenu"
-            x: sideMenu.collapsedWidth
+            x: window.sideMenu?.collapsedWidth ?? 0
             width: parent.width - x
             visible: rootLoader.visible
+            active: window.sessionPartsMade
+            sourceComponent: AppWindow.TopMenu {
+                objectName: "topMenu"
+            }
         }
         Loader {
             id: rootLoader
 
             objectName: "rootLoader"
-            anchors.top: topMenu.bottom
+            anchors.top: topMenuLoader.bottom
             anchors.bottom: parent.bottom
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.leftMargin: sideMenu.collapsedWidth
+            anchors.leftMargin: window.sideMenu?.collapsedWidth ?? 0
             active: false
             visible: false
             asynchronous: true
             source: window.sharedUser?.fullscreenMode ? "qrc:///ui/FullscreenModules/Dashboard.qml"
                                                      : "qrc:///ui/Modules/Dashboard.qml"
         }
-        AppWindow.SideMenu {
-            id: sideMenu
+        Loader {
+            id: sideMenuLoader
 
-            objectName: "sideMenu"
             anchors.fill: parent
             visible: rootLoader.visible
+            active: window.sessionPartsMade
+            sourceComponent: AppWindow.SideMenu {
+                objectName: "sideMenu"
+            }
         }
-        Transfer {
-            id: zovTransfer
+        Loader {
+            id: transferLoader
 
             anchors.fill: parent
+            active: window.sessionPartsMade
+            sourceComponent: Transfer {}
         }
         TrayNotifications2 {
             id: trayNotifications2
         }
-        AppWindow.LogoutConfirmationWindow {
-            id: logoutConfirmationWindow
+        Loader {
+            id: logoutLoader
 
             anchors.fill: parent
+            active: window.sessionPartsMade
+            sourceComponent: AppWindow.LogoutConfirmationWindow {}
         }
-        AppWindow.ExitConfirmationWindow {
-            id: exitConfirmationWindow
+        Loader {
+            id: exitLoader
 
             anchors.fill: parent
+            active: window.sessionPartsMade
+            sourceComponent: AppWindow.ExitConfirmationWindow {}
         }
         AppWindow.NewUpdateWindow {
             id: updaterWindow

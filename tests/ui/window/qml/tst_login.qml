@@ -22,8 +22,9 @@ WindowTestCase {
         const auth = child("auth")
         verify(auth.visible)
         verify(!child("rootLoader").visible)
-        verify(!child("topMenu").visible)
-        verify(!child("sideMenu").visible)
+        // The session's top bar and side menu are not even made for the login screen.
+        compare(findChild(window.contentItem, "topMenu"), null)
+        compare(findChild(window.contentItem, "sideMenu"), null)
         compare(auth.currentPanel, "loginPass")
         compare(calls("auth.init").length, 1)
         compare(calls("auth.login").length, 0)
