@@ -23,32 +23,8 @@ void settingsItem::setIdQuietly(const QString &id)
 
 void settingsItem::readId(const QJsonObject &json)
 {
-    if (json.contains(QStringLiteral("id")))
-        setIdQuietly(zov::utility::parseString(json.value(QStringLiteral("id"))));
-}
-
-void settingsItem::readString(const QJsonObject &json, const QString &key, QString &member)
-{
-    if (json.contains(key))
-        member = zov::utility::parseString(json.value(key));
-}
-
-void settingsItem::readBool(const QJsonObject &json, const QString &key, bool &member)
-{
-    if (json.contains(key))
-        member = zov::utility::parseBool(json.value(key), false);
-}
-
-void settingsItem::readInt(const QJsonObject &json, const QString &key, int &member)
-{
-    if (json.contains(key))
-        member = zov::utility::parseInt(json.value(key), -1);
-}
-
-void settingsItem::readDouble(const QJsonObject &json, const QString &key, double &member)
-{
-    if (json.contains(key))
-        member = zov::utility::parseDouble(json.value(key));
+    const QSignalBlocker quiet(this);
+    listItem::readId(json);
 }
 
 void settingsItem::appendStrings(const QJsonObject &json, const QString &key, QStringList &list)

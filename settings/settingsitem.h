@@ -45,14 +45,10 @@ protected:
 
     // Sets the id without a signal of its own (readers emit dataChanged once at the end).
     void setIdQuietly(const QString &id);
-    // Reads the id from "id" when present.
+    // Reads the id from "id" when present, without a signal of its own; the values are read
+    // with the typed readers of listItem.
     void readId(const QJsonObject &json);
 
-    // Typed readers that leave the member alone when the key is absent.
-    static void readString(const QJsonObject &json, const QString &key, QString &member);
-    static void readBool(const QJsonObject &json, const QString &key, bool &member);
-    static void readInt(const QJsonObject &json, const QString &key, int &member);
-    static void readDouble(const QJsonObject &json, const QString &key, double &member);
     // Appends every element of the array under key, percent-decoded.
     static void appendStrings(const QJsonObject &json, const QString &key, QStringList &list);
 

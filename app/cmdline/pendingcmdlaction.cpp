@@ -39,10 +39,8 @@ void pendingCmdlAction::confirm()
 
 bool pendingCmdlAction::parseFromJSON(const QJsonObject &json)
 {
-    if (json.contains(u"type"))
-        m_type = utility::parseString(json.value(u"type"));
-    if (json.contains(u"data"))
-        m_data = utility::parseString(json.value(u"data"));
+    readString(json, u"type", m_type);
+    readString(json, u"data", m_data);
     updateId();
     emit dataChanged();
     return true;

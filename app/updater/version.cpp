@@ -57,8 +57,7 @@ bool version::parseFromJSON(const QJsonObject &json)
 {
     if (json.contains(u"version"))
         setFullVersion(utility::parseString(json.value(u"version")));
-    if (json.contains(u"branch"))
-        m_branch = utility::parseString(json.value(u"branch"));
+    readString(json, u"branch", m_branch);
     for (const QJsonValue &entry : json.value(u"platforms").toArray()) {
         const QJsonObject object = entry.toObject();
         if (utility::parseString(object.value(u"platform")) == packagePlatform) {
@@ -77,8 +76,8 @@ QString version::downloadFileName() const
 {
     const QString folder = utility::cacheDir() + QStringLiteral("/updates");
     QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QString name;
     for (const QChar c : id()) {
         if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
