@@ -1,6 +1,7 @@
 #include "application.h"
 #include "logger.h"
 #include "os/osservices.h"
+#include "autom.h"
 #include "settings.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
@@ -516,6 +517,64 @@ private slots:
         QVERIFY(QFile::exists(zov::osServices::startupFilePath()));
         click(find(QStringLiteral("startupBox"), page));
         QVERIFY(!QFile::exists(zov::osServices::startupFilePath()));
+    }
+
+    // The automations of this machine's account: a new one is made and saved through the
+    // editor, edited, and removed.
+    void automationScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] {
+            return area->property("item").value<QQuickItem *>();
+        };
+        click(find(QStringLiteral("automationsButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
+        click(find(QStringLiteral("automationsTab"), shown()));
+        zov::list *stored = m_app.settings()->qmlSelectedUserLocal()->automations();
+        const int before = stored->count();
+        click(find(QStringLiteral("createAutomationButton"), shown()));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automationDetails"));
+        QVERIFY(!shown()->property("edit").toBool());
+        type(QStringLiteral("nameField"), QStringLiteral("Look up the caller"), shown());
+        QVERIFY(QMetaObject::invokeMethod(find(QStringLiteral("actionDropdown"), shown()), "clicked",
+                                          Q_ARG(QString, QStringLiteral("copy")), Q_ARG(int, 2),
+                                          Q_ARG(QString, QStringLiteral("Copy to clipboard"))));
+        QTRY_VERIFY(find(QStringLiteral("templateField"), shown())->isVisible());
+        type(QStringLiteral("templateField"), QStringLiteral("$(REMOTE_NAME) $(REMOTE_NUMBER)"),
+             shown());
+        click(find(QStringLiteral("triggerOnIncomingCallBox"), shown()));
+        shoot(QStringLiteral("automation-details-light"));
+        setStyle(1);
+        shoot(QStringLiteral("automation-details-dark"));
+        setStyle(0);
+        click(find(QStringLiteral("saveButton"), shown()));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
+        QCOMPARE(stored->count(), before + 1);
+        auto *saved = qobject_cast<zovPref::autom *>(stored->qmlGetByIndex(before));
+        QVERIFY(saved);
+        QCOMPARE(saved->name(), QStringLiteral("Look up the caller"));
+        QCOMPARE(saved->clipboardContentTemplate(), QStringLiteral("$(REMOTE_NAME) $(REMOTE_NUMBER)"));
+        QVERIFY(saved->triggerOnIncomingCall());
+        QTRY_VERIFY(find(QStringLiteral("automation_") + QString::number(before), shown()));
+        shoot(QStringLiteral("automations-light"));
+        setStyle(1);
+        shoot(QStringLiteral("automations-dark"));
+        setStyle(0);
+
+        // Editing works on a copy until Save; Remove takes the stored one away.
+        click(find(QStringLiteral("automation_") + QString::number(before), shown()));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automationDetails"));
+        QVERIFY(shown()->property("edit").toBool());
+        type(QStringLiteral("nameField"), QStringLiteral("Renamed"), shown());
+        click(find(QStringLiteral("backButton"), shown()));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
+        QCOMPARE(saved->name(), QStringLiteral("Look up the caller"));
+        click(find(QStringLiteral("automation_") + QString::number(before), shown()));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automationDetails"));
+        click(find(QStringLiteral("removeButton"), shown()));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
+        QCOMPARE(stored->count(), before);
     }
 
     void notificationsStack()

@@ -79,6 +79,19 @@ WindowTestCase {
             { tag: "preferences: notifications", open: () => showPreferences(1) },
             { tag: "preferences: keyboard", open: () => showPreferences(3) },
             { tag: "preferences: system", open: () => showPreferences(4) },
+            { tag: "automations", open: () => {
+                const dashboard = logIn()
+                mouseClick(child("automationsButton", child("sideMenu")))
+                const module = child("moduleArea", dashboard).item
+                module.selectedTabIndex = 1
+                tryVerify(() => findChild(module, "automationsList") !== null)
+                return module
+            } },
+            { tag: "automation editor", open: () => {
+                const dashboard = logIn()
+                dashboard.setCurrentIndex(10, { "edit": true })
+                return child("moduleArea", dashboard).item
+            } },
             { tag: "log reader", open: () => {
                 const reader = ownWindow("logsReader")
                 reader.open()

@@ -49,7 +49,7 @@ WindowTestCase {
             { tag: "history", item: "history", module: "history", title: "Calls history" },
             { tag: "scheduler", item: "scheduler", module: "scheduler", title: "Scheduler" },
             { tag: "automations", item: "automations", module: "automations",
-              title: "Integrations / Automations" },
+              title: "Automations and integrations" },
             { tag: "sms", item: "sms", module: "sms", title: "Sms" },
             { tag: "preferences", item: "preferences", module: "preferences", title: "Preferences" },
             { tag: "company", item: "company", module: "company", title: "Company" }

@@ -274,6 +274,14 @@ QtObject {
         property QtObject openingHours: QtObject {
             property bool isModuleVisible: false
         }
+        property QtObject automations: QtObject {
+            property QtObject selectedAutomation: null
+
+            function qmlCreateAutomation() { app.invoked("automations.create", []) }
+            function qmlEditAutomation(row) { app.invoked("automations.edit", [row]) }
+            function qmlSaveSelectedAutomation() { app.invoked("automations.save", []) }
+            function qmlRemoveSelectedAutomation() { app.invoked("automations.remove", []) }
+        }
         property QtObject updater: QtObject {
             property string changelog: ""
             property QtObject latestVersion: null
