@@ -15,6 +15,23 @@ ListView {
     cacheBuffer: Math.max(height + 80, 80)
     QQC.ScrollIndicator.vertical: ScrollIndicator {}
 
+    // One Tab stop; the arrows move the current row, Home and End go to the first and the last.
+    // Screens name the list (Accessible.name).
+    activeFocusOnTab: count > 0
+    keyNavigationEnabled: true
+    Accessible.role: Accessible.List
+    Keys.onPressed: event => {
+        if (event.modifiers !== Qt.NoModifier || count === 0)
+            return
+        if (event.key === Qt.Key_Home)
+            currentIndex = 0
+        else if (event.key === Qt.Key_End)
+            currentIndex = count - 1
+        else
+            return
+        event.accepted = true
+    }
+
     displaced: Transition {
         NumberAnimation { property: "y"; easing.type: Easing.OutQuad }
     }
@@ -48,5 +65,9 @@ ListView {
             else if (root.__scrollDirection > 0 && !root.atYEnd)
                 root.flick(0, -1000)
         }
+    }
+    FocusFrame {
+        parent: root
+        shown: root.activeFocus
     }
 }

@@ -130,9 +130,42 @@ Item {
         }
     }
 
+    Component {
+        id: listComponent
+
+        Components.ExtListView {
+            width: 200
+            height: 100
+            model: 5
+            Accessible.name: "Numbers"
+            delegate: Text { required property int index; height: 30; text: "Row " + index }
+        }
+    }
+
     TestCase {
         name: "Keys"
         when: windowShown
+
+        function test_listKeys() {
+            const row = createTemporaryObject(keyRowComponent, page)
+            const list = createTemporaryObject(listComponent, row)
+            list.parent = row
+            row.after.parent = null
+            row.after.parent = row
+            row.before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(list.activeFocus)
+            compare(accessibilityWalk.role(list), "List")
+            compare(accessibilityWalk.name(list), "Numbers")
+            const steps = [[Qt.Key_Down, 1], [Qt.Key_End, 4], [Qt.Key_Down, 4], [Qt.Key_Home, 0],
+                           [Qt.Key_Up, 0], [Qt.Key_Down, 1]]
+            for (const step of steps) {
+                keyClick(step[0])
+                compare(list.currentIndex, step[1])
+            }
+            keyClick(Qt.Key_Tab)
+            verify(row.after.activeFocus)
+        }
 
         function test_walkFindsFaults() {
             const problems = accessibilityWalk.problems(createTemporaryObject(faultyScreenComponent, page))
