@@ -44,8 +44,9 @@ QtObject {
         "OpeningHours.qml", "SoundFilesCreator.qml", "TranscriptionSummary.qml",
         "ExceptionDetails.qml"
     ]
-    // Modules that belong to no side-menu item: showing one unchecks the side menu.
-    readonly property list<int> withoutSideMenuItem: [
+    // Modules that belong to no side-menu item: showing one unchecks the side menu. (A JS array,
+    // whose indexOf qmllint knows.)
+    readonly property var withoutSideMenuItem: [
         queueDetails, callDetails, chatDetails, userDetails, allCallers
     ]
 }

@@ -15,7 +15,7 @@
 // qmllint over every QML and script file of the user interface's modules. Each file may have at
 // most the warnings its line in qmllint-baseline.txt allows (none when it has no line), so a
 // change cannot add warnings to a file; fewer warnings are reported, and
-// ZOV_QMLLINT_WRITE_BASELINE=1 writes the current counts as the new baseline.
+// ZOV_QMLLINT_WRITE_BASELINE=1 lowers the baseline to them.
 //
 // The build writes qmllint.args: the qmllint program, its import and resource options, and the
 // files, one to a line. Each file is linted by its own qmllint run, because qmllint reports some
@@ -174,9 +174,11 @@ void tst_qmllint::cleanupTestCase()
     QTextStream out(&baseline);
     out << "# qmllint warnings allowed per file (count, path); tst_qmllint fails when a file has\n"
            "# more. Lower a count when warnings are fixed; never raise one to let a change in.\n";
+    // Counts only go down: a file with more warnings than allowed keeps failing.
     for (const QString &file : std::as_const(m_files)) {
-        if (m_results[file].count > 0)
-            out << m_results[file].count << ' ' << relative(file) << '\n';
+        const int count = qMin(m_results[file].count, m_baseline.value(relative(file)));
+        if (count > 0)
+            out << count << ' ' << relative(file) << '\n';
     }
 }
 
