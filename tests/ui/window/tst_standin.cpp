@@ -8,6 +8,7 @@
 #include "profile.h"
 #include "support/standinitems.h"
 #include "support/windowtestsetup.h"
+#include "updater/version.h"
 
 #include <QMetaMethod>
 #include <QQmlEngine>
@@ -43,6 +44,8 @@ const QSet<QString> knownMissing = {
     // The side menu opens the own user's schedules and creates a schedule from a profile.
     QStringLiteral("zov::scheduler::selectedContact"),
     QStringLiteral("zov::scheduler::qmlCreateSchedule"),
+    // The general preferences sort the contacts again when the order of names changes.
+    QStringLiteral("zov::contactsModel::sortAndUpdate"),
     // The side menu and the profile list show a profile's colour, icon and name.
     QStringLiteral("zov::profile::color"),
     QStringLiteral("zov::profile::icon"),
@@ -50,12 +53,13 @@ const QSet<QString> knownMissing = {
 };
 
 // The stand-in's own helpers, which the window never reads: the test hooks of the application
-// object, the accounts behind its settings, and what the stand-in lists and items record.
+// object, the accounts behind its settings, what the stand-in lists and items record, and the
+// state behind the start-at-login calls.
 const QSet<QString> testHelpers = {
     QStringLiteral("invoked"),    QStringLiteral("reset"),      QStringLiteral("sharedAnna"),
     QStringLiteral("sharedBert"), QStringLiteral("localAnna"),  QStringLiteral("accounts"),
     QStringLiteral("add"),        QStringLiteral("clearItems"), QStringLiteral("activations"),
-    QStringLiteral("nextCalls"),
+    QStringLiteral("nextCalls"),  QStringLiteral("downloads"),  QStringLiteral("inStartup"),
 };
 
 // A member offered by a stand-in: a property, or a method (function or signal).
@@ -178,7 +182,7 @@ void tst_standin::initTestCase()
                   offeredBy(&item),
                   {&zov::call::staticMetaObject, &zov::cfc::staticMetaObject,
                    &zov::outgoingNumber::staticMetaObject, &zov::phoneDevice::staticMetaObject,
-                   &zov::pendingCmdlAction::staticMetaObject}};
+                   &zov::pendingCmdlAction::staticMetaObject, &zov::version::staticMetaObject}};
     // Plain objects of the window tests and what the window calls on them: the selected call of
     // the search bar's and the dashboards' transfers, and a profile of the side menu.
     m_rows << row{QStringLiteral("selected call"),
