@@ -236,11 +236,25 @@ void calls::parseCalls(const QJsonObject &report)
     list *live = m_registry.calls();
     live->deprecateAll();
     const QJsonObject byGuid = report.value(u"calls").toObject();
+    // An operator's report lists every call, and most have not changed since the last one:
+    // those keep their call as it is, without a fresh object to merge.
+    QHash<QString, QJsonObject> reported;
+    reported.reserve(byGuid.size());
     // QJsonObject keeps its keys in ascending order.
     for (auto it = byGuid.begin(); it != byGuid.end(); ++it) {
+        const QJsonObject json = it.value().toObject();
+        reported.insert(it.key(), json);
+        if (const auto last = m_lastReported.constFind(it.key());
+            last != m_lastReported.cend() && *last == json) {
+            const auto same = live->find(it.key()).objectCast<zov::call>();
+            if (same && same->callGuid() == it.key()) {
+                same->setDeprecated(false);
+                continue;
+            }
+        }
         auto fresh = QSharedPointer<zov::call>::create(&m_environment);
         fresh->setCallGuid(it.key());
-        fresh->parseFromJSON(it.value().toObject());
+        fresh->parseFromJSON(json);
         const auto kept = zov::call::findCall(live, fresh->callGuid(), QString(),
                                               fresh->activeChannel(), fresh->sipCallId());
         if (kept) {
@@ -266,6 +280,7 @@ void calls::parseCalls(const QJsonObject &report)
         }
     }
     live->removeDeprecated();
+    m_lastReported = std::move(reported);
     emit transcriptionStartedChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "callenvironment.h"
 #include "generation.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QSharedPointer>
@@ -115,6 +116,8 @@ private:
     bool m_provisioned = false;
     // Calls reports of the feed so far: a calls reply older than the last of them is dropped.
     int m_feedReports = 0;
+    // Each call of the last report as it was reported, by GUID.
+    QHash<QString, QJsonObject> m_lastReported;
     bool m_waitingForDevice = false;
     bool m_processing = false;
 };
