@@ -242,10 +242,27 @@ ParleonWindow {
         }
     }
 
-    LogsReader.LogsReader {
+    // The log reader window is made the first time it is opened (logsReader.open()), not with the
+    // login screen.
+    QtObject {
         id: logsReader
 
-        transientParent: null
+        function open() {
+            logsReaderLoader.active = true
+            const reader = logsReaderLoader.item as LogsReader.LogsReader
+            reader.open()
+            return reader
+        }
+
+        objectName: "logsReaderOpener"
+    }
+    Loader {
+        id: logsReaderLoader
+
+        active: false
+        sourceComponent: LogsReader.LogsReader {
+            transientParent: null
+        }
     }
 
     Item {

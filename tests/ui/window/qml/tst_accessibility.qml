@@ -93,8 +93,7 @@ WindowTestCase {
                 return child("moduleArea", dashboard).item
             } },
             { tag: "log reader", open: () => {
-                const reader = ownWindow("logsReader")
-                reader.open()
+                const reader = ownWindow("logsReaderOpener").open()
                 tryVerify(() => reader.visible && !zentoLog.loading)
                 waitForRendering(reader.contentItem)
                 return reader
