@@ -26,8 +26,9 @@ public:
     static QSharedPointer<contact> findContactByNumber(const QString &number);
 
     void clear() { m_master.clear(); }
-    // Sorts the master list by name and rebuilds what the screens show.
-    void sortAndUpdate(bool reloadDepartments);
+    // Sorts the master list by name and rebuilds what the screens show; the general
+    // preferences call it when the order of names changes.
+    Q_INVOKABLE void sortAndUpdate(bool reloadDepartments);
 
 public slots:
     void update();

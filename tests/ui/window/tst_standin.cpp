@@ -44,8 +44,6 @@ const QSet<QString> knownMissing = {
     // The side menu opens the own user's schedules and creates a schedule from a profile.
     QStringLiteral("zov::scheduler::selectedContact"),
     QStringLiteral("zov::scheduler::qmlCreateSchedule"),
-    // The general preferences sort the contacts again when the order of names changes.
-    QStringLiteral("zov::contactsModel::sortAndUpdate"),
     // The side menu and the profile list show a profile's colour, icon and name.
     QStringLiteral("zov::profile::color"),
     QStringLiteral("zov::profile::icon"),
