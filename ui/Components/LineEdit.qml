@@ -98,6 +98,9 @@ QQC.TextField {
     }
 
     FocusFrame {
+        // The text starts at the field's edge: the ring keeps clear of it.
+        anchors.leftMargin: -6
+        anchors.rightMargin: -6
         // Focus taken from the keyboard; the cursor shows the rest.
         shown: (root.activeFocus && (root.focusReason === Qt.TabFocusReason
                                     || root.focusReason === Qt.BacktabFocusReason

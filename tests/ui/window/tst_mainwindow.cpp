@@ -382,6 +382,11 @@ private slots:
         focused = screenReader(QStringLiteral("focused"));
         QCOMPARE(focused.size(), 1);
         QCOMPARE(focused.first().value(u"role").toString(), QStringLiteral("password text"));
+        // The focus ring, in both themes.
+        shoot(QStringLiteral("login-focus-light"));
+        setStyle(1);
+        shoot(QStringLiteral("login-focus-dark"));
+        setStyle(0);
         press({QStringLiteral("ctrl+a")});
         typeText(m_exchange.account().value(u"password").toString());
         press({QStringLiteral("Return")});
