@@ -3,6 +3,7 @@
 #include "managerrig.h"
 #include "models.h"
 
+#include <QNetworkReply>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,19 @@ class tst_contacts : public QObject
     Q_OBJECT
 
     zov::test::managerRig m_rig;
+
+    QStringList m_answered;
+
+    // The paths of the answers that arrive from now on. Answers of an older run other than the
+    // held one may still be on their way, so a test waits for the held one by its path.
+    const QStringList &answeredPaths()
+    {
+        m_answered.clear();
+        disconnect(&m_rig.rest, &QNetworkAccessManager::finished, this, nullptr);
+        connect(&m_rig.rest, &QNetworkAccessManager::finished, this,
+                [this](QNetworkReply *reply) { m_answered << reply->url().path(); });
+        return m_answered;
+    }
 
     static QStringList idsOf(const zov::list &list)
     {
@@ -69,9 +83,9 @@ private slots:
         QTRY_COMPARE(registry.unreadTicketsCommonCount(), 5);
 
         const int asked = int(m_rig.exchange.requests().size());
-        QSignalSpy answered(&m_rig.rest, &QNetworkAccessManager::finished);
+        const QStringList &answered = answeredPaths();
         m_rig.exchange.releaseHeld();
-        QTRY_COMPARE(answered.size(), 1);
+        QTRY_VERIFY(answered.contains(held));
         const QStringList ids = idsOf(*registry.contactsModel()->master());
         QCOMPARE(ids.size(), 5);
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 5);
@@ -93,9 +107,9 @@ private slots:
         manager.stop();
 
         const int asked = int(m_rig.exchange.requests().size());
-        QSignalSpy answered(&m_rig.rest, &QNetworkAccessManager::finished);
+        const QStringList &answered = answeredPaths();
         m_rig.exchange.releaseHeld();
-        QTRY_COMPARE(answered.size(), 1);
+        QTRY_VERIFY(answered.contains(u"/color"_s));
         QCOMPARE(registry.colors()->count(), 0);
         QCOMPARE(m_rig.exchange.requests().size(), asked);
         QCOMPARE(initialized.size(), 0);
