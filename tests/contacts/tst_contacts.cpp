@@ -90,8 +90,15 @@ private slots:
         QCOMPARE(ids.size(), 5);
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 5);
         QCOMPARE(initialized.size(), 1);
-        // The older run goes no further.
-        QCOMPARE(m_rig.exchange.requests().size(), asked);
+        // The older run goes no further. The unread counters are asked for whenever users arrive,
+        // the older run's too when they came before the newer run began: that question may
+        // reach the stand-in only now.
+        QStringList later;
+        for (qsizetype i = asked; i < m_rig.exchange.requests().size(); ++i) {
+            if (m_rig.exchange.requests().at(i).path != u"/unread"_s)
+                later << m_rig.exchange.requests().at(i).path;
+        }
+        QCOMPARE(later, QStringList());
     }
 
     // The session ended while the run was under way: it stops where it is.
