@@ -32,6 +32,19 @@ int threadCount()
         .size();
 }
 
+// Threads of this process named `name` (the softphone names its thread "SIP").
+int threadsNamed(const QByteArray &name)
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            ++count;
+    }
+    return count;
+}
+
 // The registration states that the SIP thread has written to the debug output so far.
 QMutex registrationLogMutex;
 QStringList registrationLog;
@@ -185,7 +198,9 @@ void tst_sip::startAndShutdown()
     QTRY_COMPARE_WITH_TIMEOUT(server.contacts(QStringLiteral("lifecycle")).size(), 1, sipTimeoutMs);
     phone.shutdown();
     QVERIFY(server.contacts(QStringLiteral("lifecycle")).isEmpty());
-    QCOMPARE(threadCount(), threadsBefore);
+    // No thread left behind; one of Qt's own may have ended meanwhile.
+    QCOMPARE(threadsNamed("SIP"), 0);
+    QVERIFY(threadCount() <= threadsBefore);
 }
 
 void tst_sip::failedInit()
@@ -219,7 +234,6 @@ void tst_sip::failedInit()
 
 void tst_sip::heldStart()
 {
-    const int threadsBefore = threadCount();
     softphone phone;
     QSignalSpy initialized(phone.get(), &zov::sip::initialized);
     QSignalSpy created(phone.get(), &zov::sip::accountCreated);
@@ -228,15 +242,16 @@ void tst_sip::heldStart()
     phone->createAccount(QStringLiteral("localhost"), QStringLiteral("held-user"),
                          registrar::password, QStringLiteral("no"), QStringLiteral("udp"),
                          server.port());
-    // Held: no SIP thread, nothing started.
+    // Held: no SIP thread, nothing started. (Other threads of the process may come and go.)
     QTest::qWait(100);
-    QCOMPARE(threadCount(), threadsBefore);
+    QCOMPARE(threadsNamed("SIP"), 0);
     QVERIFY(initialized.isEmpty());
 
     // Released: the start and the request behind it run in their order.
     phone->releaseStart();
-    QVERIFY(initialized.wait(sipTimeoutMs));
-    QVERIFY(created.wait(sipTimeoutMs));
+    // The account may be created while the test still waits for the start: count, not wait.
+    QTRY_COMPARE_WITH_TIMEOUT(initialized.size(), 1, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(created.size(), 1, sipTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(server.contacts(QStringLiteral("held-user")).size(), 1, sipTimeoutMs);
 }
 
