@@ -116,6 +116,11 @@ ushort abstractSdkProcess::serverPort() const
     return m_server->serverPort();
 }
 
+QList<QTcpSocket *> abstractSdkProcess::connections() const
+{
+    return m_server->findChildren<QTcpSocket *>();
+}
+
 void abstractSdkProcess::setIdleInterval(std::chrono::milliseconds interval)
 {
     m_idleTimer->setInterval(interval);
@@ -151,6 +156,9 @@ void abstractSdkProcess::clientConnect()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         // An earlier connection stays served; messages of the helper's own now go here.
         m_client = socket;
+        // Messages are small and written one by one: without this a button press can wait for
+        // the acknowledgement of the previous write (Nagle's algorithm against delayed ACKs).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_streams.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, &abstractSdkProcess::clientReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {

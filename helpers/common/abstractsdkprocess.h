@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,9 @@ public:
     bool listen();
     // The port actually listened on (port 0 asks the system for a free one).
     ushort serverPort() const;
+
+    // The open client connections, the current one among them.
+    QList<QTcpSocket *> connections() const;
 
     void setIdleInterval(std::chrono::milliseconds interval);
     std::chrono::milliseconds idleInterval() const;

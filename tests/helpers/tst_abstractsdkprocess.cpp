@@ -168,6 +168,10 @@ void tst_abstractSdkProcess::writers()
     helperClient client;
     QVERIFY(client.connectTo(helper.serverPort()));
     QTRY_COMPARE(helper.initCount, 1);
+    // Each message leaves at once, not after the acknowledgement of the one before.
+    const auto sockets = helper.connections();
+    QCOMPARE(sockets.size(), 1);
+    QCOMPARE(sockets[0]->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
     helper.sendCallHold(1);
     helper.sendCallUnhold(2);
     helper.sendCallDisconnected(3);
@@ -262,9 +266,10 @@ void tst_abstractSdkProcess::closedConnectionsAreFreed()
         helperClient client;
         QVERIFY(client.connectTo(helper.serverPort()));
         QTRY_COMPARE(helper.initCount, 1);
+        QCOMPARE(helper.connections().size(), 1);
         client.socket.disconnectFromHost();
     }
-    QTRY_COMPARE(helper.findChildren<QTcpSocket *>().size(), 0);
+    QTRY_COMPARE(helper.connections().size(), 0);
     // With the client gone the helper's messages are dropped, not written to a freed socket.
     helper.sendCallMuted(1);
     helperClient next;
