@@ -3,6 +3,8 @@
 #include "os/osservices.h"
 #include "autom.h"
 #include "settings.h"
+#include "call.h"
+#include "standincalls.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "user.h"
@@ -62,6 +64,7 @@ private:
     application &m_app;
     zov::test::standInExchange m_exchange;
     zov::test::standInLogin m_login{m_exchange};
+    zov::test::standInCalls m_calls{m_exchange};
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
@@ -471,6 +474,35 @@ private slots:
             QCOMPARE(m_app.currentModuleObjectName(), shown());
         }
         shoot(QStringLiteral("dashboard-module"));
+    }
+
+    // The stand-in's calls reach the window: ringing, answered, on hold, ended.
+    void liveCallsFromTheStandIn()
+    {
+        using zov::test::standInCalls;
+        QQuickItem *switcher = find(QStringLiteral("listSwitcher"));
+        QVERIFY(switcher);
+        const auto callsTabShown = [switcher] { return switcher->property("hasCalls").toBool(); };
+        zov::list *calls = m_app.models()->calls();
+        QCOMPARE(calls->count(), 0);
+        QVERIFY(!callsTabShown());
+        m_calls.ring(QStringLiteral("e2e-1"),
+                     standInCalls::party(QStringLiteral("Hanna Berg"), QStringLiteral("+46701230001")));
+        QTRY_COMPARE(calls->count(), 1);
+        QTRY_VERIFY(callsTabShown());
+        m_calls.answer(QStringLiteral("e2e-1"));
+        m_calls.hold(QStringLiteral("e2e-1"));
+        m_calls.ring(QStringLiteral("e2e-2"),
+                     standInCalls::party(QStringLiteral("Jonas Lind"), QStringLiteral("202")),
+                     QStringLiteral("OUT"));
+        QTRY_COMPARE(calls->count(), 2);
+        const auto first = calls->find(QStringLiteral("e2e-1")).objectCast<zov::call>();
+        QTRY_VERIFY(first->activeChannel());
+        shoot(QStringLiteral("calls-live"));
+        m_calls.end(QStringLiteral("e2e-1"));
+        m_calls.end(QStringLiteral("e2e-2"));
+        QTRY_COMPARE(calls->count(), 0);
+        QTRY_VERIFY(!callsTabShown());
     }
 
     // Every preference page in both themes; a switch reaches the settings file with the next
