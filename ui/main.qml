@@ -82,12 +82,25 @@ ParleonWindow {
         objectName: "globalSignals"
     }
     FontLoader { id: fontBold; source: "qrc:///ui/Fonts/Inter_24pt-Bold.ttf" }
-    FontLoader { id: fontBoldItalic; source: "qrc:///ui/Fonts/Inter_24pt-BoldItalic.ttf" }
     FontLoader { id: fontLight; source: "qrc:///ui/Fonts/Inter_24pt-Light.ttf" }
-    FontLoader { id: fontLightItalic; source: "qrc:///ui/Fonts/Inter_24pt-LightItalic.ttf" }
     FontLoader { id: fontMedium; source: "qrc:///ui/Fonts/Inter_24pt-Medium.ttf" }
-    FontLoader { id: fontMediumItalic; source: "qrc:///ui/Fonts/Inter_24pt-MediumItalic.ttf" }
     FontLoader { id: fontRegular; source: "qrc:///ui/Fonts/Inter_24pt-Regular.ttf" }
+    // The italic faces, which the login screen does not show, load at the first login.
+    FontLoader {
+        id: fontBoldItalic
+
+        source: window.sessionPartsMade ? "qrc:///ui/Fonts/Inter_24pt-BoldItalic.ttf" : ""
+    }
+    FontLoader {
+        id: fontLightItalic
+
+        source: window.sessionPartsMade ? "qrc:///ui/Fonts/Inter_24pt-LightItalic.ttf" : ""
+    }
+    FontLoader {
+        id: fontMediumItalic
+
+        source: window.sessionPartsMade ? "qrc:///ui/Fonts/Inter_24pt-MediumItalic.ttf" : ""
+    }
 
     RegularExpressionValidator {
         id: dateValidator
