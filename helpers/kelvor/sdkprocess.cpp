@@ -117,6 +117,15 @@ void sdkProcess::removeCall(int callId)
         updateHeadsetState(false, false, false);
 }
 
+void sdkProcess::changeCall(int callId, const std::function<void(call &)> &change)
+{
+    const auto found = findCall(callId);
+    if (found == m_calls.end())
+        return;
+    change(*found);
+    updateHeadsetState(found);
+}
+
 void sdkProcess::logRequest(const char *text, int callId)
 {
     sendLog(QLatin1String(text) + QString::number(callId));
@@ -161,43 +170,31 @@ void sdkProcess::setCallOutgoing(int callId)
 void sdkProcess::setCallMicrophoneMute(int callId)
 {
     logRequest("Set call mic mute: ", callId);
-    const auto found = findCall(callId);
-    if (found == m_calls.end())
-        return;
-    found->mute = true;
-    updateHeadsetState(found);
+    changeCall(callId, [](call &c) { c.mute = true; });
 }
 
 void sdkProcess::setCallMicrophoneUnmute(int callId)
 {
     logRequest("Set call mic unmute: ", callId);
-    const auto found = findCall(callId);
-    if (found == m_calls.end())
-        return;
-    found->mute = false;
-    updateHeadsetState(found);
+    changeCall(callId, [](call &c) { c.mute = false; });
 }
 
 void sdkProcess::setCallLocalAnswer(int callId)
 {
     logRequest("Set call local answer: ", callId);
-    const auto found = findCall(callId);
-    if (found == m_calls.end())
-        return;
-    found->offHook = true;
-    found->ring = false;
-    updateHeadsetState(found);
+    changeCall(callId, [](call &c) {
+        c.offHook = true;
+        c.ring = false;
+    });
 }
 
 void sdkProcess::setCallRemoteAnswer(int callId)
 {
     logRequest("Set call remote answer: ", callId);
-    const auto found = findCall(callId);
-    if (found == m_calls.end())
-        return;
-    found->offHook = true;
-    found->ring = false;
-    updateHeadsetState(found);
+    changeCall(callId, [](call &c) {
+        c.offHook = true;
+        c.ring = false;
+    });
 }
 
 void sdkProcess::setCallLocalHangup(int callId)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 #include "abstractsdkprocess.h"
@@ -72,6 +73,8 @@ private:
     void makeWorker(const QString &libraryName);
     QList<call>::iterator findCall(int callId);
     void removeCall(int callId);
+    // Changes a known call and shows it on the headsets; an unknown id changes nothing.
+    void changeCall(int callId, const std::function<void(call &)> &change);
     void updateHeadsetState(bool offHook, bool ring, bool mute);
     void updateHeadsetState(QList<call>::const_iterator position);
     void logRequest(const char *text, int callId);
