@@ -106,12 +106,11 @@ QSharedPointer<call> call::findCall(const zov::list *calls, const QString &guid,
         const auto candidate = calls->at(i).objectCast<call>();
         if (!candidate)
             continue;
-        const bool same =
-            (!guid.isEmpty() && candidate->callGuid() == guid) ||
-            (leg && candidate->findChannel(leg->id(), leg->sipCallId())) ||
-            (sipCallId != -1 && candidate->sipCallId() == sipCallId) ||
-            (candidate->m_firstCallContact && !number.isEmpty() &&
-             candidate->m_firstCallContact->number() == number);
+        const bool same = (!guid.isEmpty() && candidate->callGuid() == guid) ||
+                          (leg && candidate->findChannel(leg->id(), leg->sipCallId())) ||
+                          (sipCallId != -1 && candidate->sipCallId() == sipCallId) ||
+                          (candidate->m_firstCallContact && !number.isEmpty() &&
+                           candidate->m_firstCallContact->number() == number);
         if (same) {
             if (row)
                 *row = i;
@@ -498,9 +497,8 @@ void call::handleTones()
         }
         return;
     }
-    const auto user = m_environment && m_environment->store
-                          ? m_environment->store->selectedUserLocal()
-                          : nullptr;
+    const auto user =
+        m_environment && m_environment->store ? m_environment->store->selectedUserLocal() : nullptr;
     if (!user)
         return;
     zovPref::audio *audio = user->audio();

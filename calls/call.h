@@ -48,8 +48,8 @@ class call : public listItem
     Q_PROPERTY(bool speakersMuted READ speakersMuted WRITE setSpeakersMuted NOTIFY dataChanged)
     Q_PROPERTY(int holdDuration READ holdDuration WRITE setHoldDuration NOTIFY dataChanged)
     Q_PROPERTY(QString recordingId READ recordingId WRITE setRecordingId NOTIFY dataChanged)
-    Q_PROPERTY(int recordingDuration READ recordingDuration WRITE setRecordingDuration NOTIFY
-                   dataChanged)
+    Q_PROPERTY(
+        int recordingDuration READ recordingDuration WRITE setRecordingDuration NOTIFY dataChanged)
     Q_PROPERTY(bool showUserDetails READ showUserDetails NOTIFY dataChanged)
     Q_PROPERTY(zov::contact *userToShow READ qmlUserToShow NOTIFY dataChanged)
     Q_PROPERTY(zov::channel *activeChannel READ qmlActiveChannel NOTIFY dataChanged)

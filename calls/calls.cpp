@@ -83,22 +83,25 @@ void calls::setStatus(Status status)
 void calls::init()
 {
     m_runs.next();
-    serverRequest::get(m_rest, this, QStringLiteral("/user/accounts"),
-                       m_runs.guard([this](const QJsonDocument &reply) { takePhoneDevices(reply); }));
-    serverRequest::get(m_rest, this, QStringLiteral("/user/calls"),
-                       m_runs.guard([this, reportsBefore = m_feedReports](const QJsonDocument &reply) {
-                           // A feed report that came meanwhile is newer than this answer.
-                           if (m_feedReports != reportsBefore)
-                               return;
-                           if (!reply.isObject()) {
-                               logger::instance()->warning(moduleName(this),
-                                                           QStringLiteral("calls reply unreadable"));
-                               return;
-                           }
-                           parseCalls(reply.object());
-                       }));
-    serverRequest::get(m_rest, this, QStringLiteral("/user/cid"),
-                       m_runs.guard([this](const QJsonDocument &reply) { takeOutgoingNumbers(reply); }));
+    serverRequest::get(
+        m_rest, this, QStringLiteral("/user/accounts"),
+        m_runs.guard([this](const QJsonDocument &reply) { takePhoneDevices(reply); }));
+    serverRequest::get(
+        m_rest, this, QStringLiteral("/user/calls"),
+        m_runs.guard([this, reportsBefore = m_feedReports](const QJsonDocument &reply) {
+            // A feed report that came meanwhile is newer than this answer.
+            if (m_feedReports != reportsBefore)
+                return;
+            if (!reply.isObject()) {
+                logger::instance()->warning(moduleName(this),
+                                            QStringLiteral("calls reply unreadable"));
+                return;
+            }
+            parseCalls(reply.object());
+        }));
+    serverRequest::get(
+        m_rest, this, QStringLiteral("/user/cid"),
+        m_runs.guard([this](const QJsonDocument &reply) { takeOutgoingNumbers(reply); }));
     if (!m_provisioned)
         serverRequest::get(m_rest, this, QStringLiteral("/user/provisioning"));
     processPendingActions();
@@ -213,8 +216,7 @@ QString calls::reportFault(const QJsonObject &report)
                 continue;
             const QJsonValue entries = one.value(key);
             if (!entries.isArray() || entries.toArray().size() > maxLegsPerCall)
-                return QStringLiteral("call %1 has an unreadable %2")
-                    .arg(it.key().left(64), key);
+                return QStringLiteral("call %1 has an unreadable %2").arg(it.key().left(64), key);
         }
     }
     return {};

@@ -62,7 +62,10 @@ public:
     // Whether the softphone still talks on the call with that id. A softphone call that one
     // report leaves out stays while its SIP call is up; the softphone's own hang-up ends it.
     // Without a softphone every call follows the reports alone.
-    void setSipCallLive(std::function<bool(int sipCallId)> live) { m_sipCallLive = std::move(live); }
+    void setSipCallLive(std::function<bool(int sipCallId)> live)
+    {
+        m_sipCallLive = std::move(live);
+    }
     // What each call is handed (tests replace the tone maker and the tick).
     callEnvironment &environment() { return m_environment; }
 

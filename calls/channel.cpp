@@ -56,9 +56,10 @@ bool channel::parseFromJSON(const QJsonObject &json)
         m_server.status = ChannelStatus::Enum(state);
     if (json.contains(u"answer"))
         m_server.answer = readAnswerFlag(json.value(u"answer"));
-    m_phoneDevice = m_phoneDevices && !m_server.phoneDeviceId.isEmpty()
-                        ? m_phoneDevices->find(m_server.phoneDeviceId).objectCast<zov::phoneDevice>()
-                        : nullptr;
+    m_phoneDevice =
+        m_phoneDevices && !m_server.phoneDeviceId.isEmpty()
+            ? m_phoneDevices->find(m_server.phoneDeviceId).objectCast<zov::phoneDevice>()
+            : nullptr;
     emit dataChanged();
     return true;
 }

@@ -44,8 +44,8 @@ bool contact::containsNumber(const QString &number) const
         return false;
     const QString local = utility::trimCountryCode(number);
     const auto same = [&](const QString &own) {
-        return !own.isEmpty() && (own == number || own == local ||
-                                  utility::trimCountryCode(own) == local);
+        return !own.isEmpty() &&
+               (own == number || own == local || utility::trimCountryCode(own) == local);
     };
     return same(m_extension) || std::any_of(m_numbers.begin(), m_numbers.end(), same);
 }

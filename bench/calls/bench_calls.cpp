@@ -49,9 +49,9 @@ QJsonObject oneCall(int serial, int tick, bool answered)
             {"duration", tick},
             {"talktime", answered ? tick / 2 : 0},
             {"local", legs},
-            {"remote", QJsonArray{QJsonObject{
-                           {"name", QStringLiteral("Caller %1").arg(serial)},
-                           {"number", QStringLiteral("+4670%1").arg(serial, 7, 10, QChar(u'0'))}}}}};
+            {"remote", QJsonArray{QJsonObject{{"name", QStringLiteral("Caller %1").arg(serial)},
+                                              {"number", QStringLiteral("+4670%1").arg(
+                                                             serial, 7, 10, QChar(u'0'))}}}}};
 }
 
 struct callState
@@ -144,8 +144,9 @@ int main(int argc, char **argv)
     if (results.count(20) && results.count(200)) {
         std::printf("calls report, 20 calls: median %.3f ms, worst %.3f ms\n", results[20].medianMs,
                     results[20].worstMs);
-        std::printf("calls report, 200 calls: median %.3f ms, worst %.3f ms (goal: median < 2 ms)\n",
-                    results[200].medianMs, results[200].worstMs);
+        std::printf(
+            "calls report, 200 calls: median %.3f ms, worst %.3f ms (goal: median < 2 ms)\n",
+            results[200].medianMs, results[200].worstMs);
         std::printf("growth of the median from 20 to 200 calls: %.1fx (10x is linear)\n",
                     results[200].medianMs / results[20].medianMs);
     }

@@ -1,3 +1,4 @@
+#include "audio.h"
 #include "call.h"
 #include "callcontact.h"
 #include "callfakes.h"
@@ -10,7 +11,6 @@
 #include "restapimanager.h"
 #include "settings.h"
 #include "user.h"
-#include "audio.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -197,17 +197,17 @@ private slots:
         QTest::newRow("user id wins over contact id")
             << QJsonObject{{"pbx_contact_id", 3}, {"pbx_user_id", 7}} << u"7_user"_qs
             << u"Eva Lund"_qs;
-        QTest::newRow("contact id") << QJsonObject{{"pbx_contact_id", "3"}} << u"3_contact"_qs
-                                    << u"Bo"_qs;
+        QTest::newRow("contact id")
+            << QJsonObject{{"pbx_contact_id", "3"}} << u"3_contact"_qs << u"Bo"_qs;
         QTest::newRow("null user id finds nothing, not even by number")
             << QJsonObject{{"number", "0701111"}, {"pbx_user_id", QJsonValue()}} << QString()
             << QString();
-        QTest::newRow("by number") << QJsonObject{{"name", "X"}, {"number", "0701111"}}
-                                   << u"7_user"_qs << u"Eva Lund"_qs;
+        QTest::newRow("by number")
+            << QJsonObject{{"name", "X"}, {"number", "0701111"}} << u"7_user"_qs << u"Eva Lund"_qs;
         QTest::newRow("by number with country code")
             << QJsonObject{{"number", "0046702222"}} << u"3_contact"_qs << u"Bo"_qs;
-        QTest::newRow("unknown number") << QJsonObject{{"name", "X"}, {"number", "0709"}}
-                                        << QString() << u"X"_qs;
+        QTest::newRow("unknown number")
+            << QJsonObject{{"name", "X"}, {"number", "0709"}} << QString() << u"X"_qs;
         QTest::newRow("ringback") << QJsonObject{{"name", "RINGBACK"}, {"number", 42}} << QString()
                                   << u"RINGBACK 42"_qs;
         QTest::newRow("only begins with ringback")
@@ -244,7 +244,8 @@ private slots:
         QTest::addColumn<bool>("hold");
         QTest::addColumn<int>("holdDuration");
         QTest::newRow("absent") << QJsonObject{} << false << 0;
-        QTest::newRow("object") << QJsonObject{{"hold", QJsonObject{{"duration", 12}}}} << true << 12;
+        QTest::newRow("object") << QJsonObject{{"hold", QJsonObject{{"duration", 12}}}} << true
+                                << 12;
         QTest::newRow("empty object") << QJsonObject{{"hold", QJsonObject{}}} << true << 0;
         QTest::newRow("true") << QJsonObject{{"hold", true}} << true << 0;
         // Only the key counted before: these held the call.
@@ -263,19 +264,19 @@ private slots:
 
     void callReadsItsFields()
     {
-        const auto item = parsed(
-            {{"added", "2026-12-12T10:00:00Z"},
-             {"did", "+4681234"},
-             {"direction", "IN"},
-             {"diversion", "0800"},
-             {"duration", "15"},
-             {"talktime", 4},
-             {"transcript_id", "t1"},
-             {"recording", QJsonObject{{"id", "r1"}, {"duration", 3}}},
-             {"atxfer", QJsonObject{{"id", "x1"}}},
-             {"local", QJsonArray{leg(u"c1"_qs, 6), "not an object", leg(u"c2"_qs, 6)}},
-             {"remote", QJsonArray{QJsonObject{{"name", "Ann"}, {"number", "0709"}},
-                                   QJsonObject{{"number", "0708"}}}}});
+        const auto item =
+            parsed({{"added", "2026-12-12T10:00:00Z"},
+                    {"did", "+4681234"},
+                    {"direction", "IN"},
+                    {"diversion", "0800"},
+                    {"duration", "15"},
+                    {"talktime", 4},
+                    {"transcript_id", "t1"},
+                    {"recording", QJsonObject{{"id", "r1"}, {"duration", 3}}},
+                    {"atxfer", QJsonObject{{"id", "x1"}}},
+                    {"local", QJsonArray{leg(u"c1"_qs, 6), "not an object", leg(u"c2"_qs, 6)}},
+                    {"remote", QJsonArray{QJsonObject{{"name", "Ann"}, {"number", "0709"}},
+                                          QJsonObject{{"number", "0708"}}}}});
         QCOMPARE(item->added(), QDateTime(QDate(2026, 12, 12), QTime(10, 0), Qt::UTC));
         QCOMPARE(item->did(), u"+4681234"_qs);
         QCOMPARE(item->diversion(), u"0800"_qs);
@@ -310,8 +311,8 @@ private slots:
         QTest::newRow("linked") << QJsonArray{QJsonObject{{"name", "x"}, {"pbx_user_id", 7}}}
                                 << u"Eva Lund"_qs << u"Eva Lund"_qs << u"Eva Lund"_qs << QString();
         QTest::newRow("RET: label stays")
-            << QJsonArray{QJsonObject{{"name", "RET:Sales"}, {"pbx_user_id", 7}}}
-            << u"RET:Sales"_qs << u"Eva Lund"_qs << u"RET:Sales"_qs << QString();
+            << QJsonArray{QJsonObject{{"name", "RET:Sales"}, {"pbx_user_id", 7}}} << u"RET:Sales"_qs
+            << u"Eva Lund"_qs << u"RET:Sales"_qs << QString();
         QTest::newRow("conference")
             << QJsonArray{QJsonObject{{"number", "1"}}, QJsonObject{{"name", "Two"}},
                           QJsonObject{{"number", "3"}}}
@@ -343,8 +344,8 @@ private slots:
         QTest::newRow("incoming answerable")
             << u"IN"_qs << leg(u"c1"_qs, 5, {{"answer", 1}}) << false << true;
         QTest::newRow("incoming other device") << u"IN"_qs << leg(u"c1"_qs, 5) << false << false;
-        QTest::newRow("incoming up") << u"IN"_qs << leg(u"c1"_qs, 6, {{"answer", 1}}) << false
-                                     << false;
+        QTest::newRow("incoming up")
+            << u"IN"_qs << leg(u"c1"_qs, 6, {{"answer", 1}}) << false << false;
         QTest::newRow("outgoing") << u"OUT"_qs << softphone << false << false;
         QTest::newRow("outgoing moved") << u"OUT"_qs << softphone << true << true;
         QTest::newRow("lower case in") << u"in"_qs << softphone << false << false;
@@ -374,14 +375,13 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::newRow("nothing") << QString() << QString() << QString() << -2 << -1 << -1;
         QTest::newRow("guid") << u"b"_qs << QString() << QString() << -2 << -1 << 1;
-        QTest::newRow("guid is case-sensitive") << u"B"_qs << QString() << QString() << -2 << -1
-                                                << -1;
+        QTest::newRow("guid is case-sensitive")
+            << u"B"_qs << QString() << QString() << -2 << -1 << -1;
         QTest::newRow("channel id") << QString() << QString() << u"cb"_qs << -1 << -1 << 1;
         QTest::newRow("channel sip id") << QString() << QString() << u"zz"_qs << 105 << -1 << 1;
         QTest::newRow("sip call id") << QString() << QString() << QString() << -2 << 105 << 1;
         QTest::newRow("number") << QString() << u"0702"_qs << QString() << -2 << -1 << 1;
-        QTest::newRow("unknown number") << QString() << u"0703"_qs << QString() << -2 << -1
-                                        << -1;
+        QTest::newRow("unknown number") << QString() << u"0703"_qs << QString() << -2 << -1 << -1;
     }
     void findCallByEachKey()
     {
@@ -507,8 +507,8 @@ private slots:
         QCOMPARE(fresh->talktime(), 0);
 
         // A second ringing call while the first is answered and not held: the waiting tone.
-        fresh->update(parsed({{"direction", "IN"}, {"local", QJsonArray{leg(u"c1"_qs, 6)}}},
-                             &m_environment));
+        fresh->update(
+            parsed({{"direction", "IN"}, {"local", QJsonArray{leg(u"c1"_qs, 6)}}}, &m_environment));
         QVERIFY(!fresh->ringTone()->isPlaying());
         const auto second = parsed(ringing, &m_environment, u"g2"_qs);
         m_registry.calls()->append(second);
@@ -527,31 +527,37 @@ private slots:
     {
         m_desktop.removed.clear();
         {
-            const auto fresh = parsed({{"direction", "IN"},
-                                       {"local", QJsonArray{leg(u"c1"_qs, 5, {{"answer", 1}})}}},
-                                      &m_environment, u"gone"_qs);
+            const auto fresh = parsed(
+                {{"direction", "IN"}, {"local", QJsonArray{leg(u"c1"_qs, 5, {{"answer", 1}})}}},
+                &m_environment, u"gone"_qs);
         }
         QVERIFY(m_desktop.removed.isEmpty());
         {
-            const auto kept = parsed({{"direction", "IN"},
-                                      {"local", QJsonArray{leg(u"c1"_qs, 5, {{"answer", 1}})}}},
-                                     &m_environment, u"gone"_qs);
+            const auto kept = parsed(
+                {{"direction", "IN"}, {"local", QJsonArray{leg(u"c1"_qs, 5, {{"answer", 1}})}}},
+                &m_environment, u"gone"_qs);
             kept->setAncestor();
             QSignalSpy leaving(kept.data(), &call::aboutToDelete);
         }
-        QCOMPARE(m_desktop.removed, QStringList{u"incomingCall" "gone"_qs});
+        QCOMPARE(m_desktop.removed, QStringList{u"incomingCall"
+                                                "gone"_qs});
         // Answering takes it away too.
         m_desktop.removed.clear();
         const auto answered = parsed({{"direction", "IN"}}, &m_environment, u"ans"_qs);
         answered->setActiveChannel(QSharedPointer<channel>::create());
-        QCOMPARE(m_desktop.removed, QStringList{u"incomingCall" "ans"_qs});
+        QCOMPARE(m_desktop.removed, QStringList{u"incomingCall"
+                                                "ans"_qs});
     }
 
     void outgoingNumberReadsItsKeys()
     {
         outgoingNumber number;
-        number.parseFromJSON({{"id", 12}, {"pbx_user_id", "101"}, {"e164", "+46812"},
-                              {"ast_language_id", "sv"}, {"type", "did"}, {"label", "Sales"},
+        number.parseFromJSON({{"id", 12},
+                              {"pbx_user_id", "101"},
+                              {"e164", "+46812"},
+                              {"ast_language_id", "sv"},
+                              {"type", "did"},
+                              {"label", "Sales"},
                               {"name", "ignored"}});
         QCOMPARE(number.id(), u"12"_qs);
         QCOMPARE(number.userId(), u"101"_qs);

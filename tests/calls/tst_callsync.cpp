@@ -86,7 +86,9 @@ private slots:
         // The own user is the demo company's user 101.
         auto own = QSharedPointer<zov::contact>::create();
         own->setIsUser(true);
-        own->parseFromJSON({{"id", 101}, {"first_name", "Anna"}, {"last_name", "Berg"},
+        own->parseFromJSON({{"id", 101},
+                            {"first_name", "Anna"},
+                            {"last_name", "Berg"},
                             {"nextcall_callerid_pbx_did_id", "12"}});
         m_registry.contactsModel()->master()->append(own);
         QVERIFY(m_registry.setOwnUser(own->id()));
@@ -96,14 +98,14 @@ private slots:
 
     void initAsksForTheFourLists()
     {
-        m_rig.exchange.setReply(
-            "GET", u"/user/cid"_s,
-            zov::test::cannedReply::json(QJsonArray{QJsonObject{{"id", "11"}, {"label", "Main"}},
-                                                    QJsonObject{{"id", "12"}, {"label", "Sales"}}}));
+        m_rig.exchange.setReply("GET", u"/user/cid"_s,
+                                zov::test::cannedReply::json(
+                                    QJsonArray{QJsonObject{{"id", "11"}, {"label", "Main"}},
+                                               QJsonObject{{"id", "12"}, {"label", "Sales"}}}));
         m_rig.exchange.clearRequests();
         m_manager.init();
-        for (const QString &path : {u"/user/accounts"_s, u"/user/calls"_s, u"/user/cid"_s,
-                                    u"/user/provisioning"_s})
+        for (const QString &path :
+             {u"/user/accounts"_s, u"/user/calls"_s, u"/user/cid"_s, u"/user/provisioning"_s})
             QTRY_COMPARE_WITH_TIMEOUT(m_rig.requestCount("GET", path), 1, 5000);
         QTRY_COMPARE(m_registry.phoneDevices()->count(), 1);
         QCOMPARE(m_registry.selectedPhoneDevice()->id(), u"501"_s);
@@ -123,8 +125,8 @@ private slots:
         const QJsonObject soft{{"id", "2"}, {"device_type", "SIP"}};
         const QJsonObject mobile{{"id", "3"}, {"device_type", "sip"}};
         QTest::newRow("remembered") << QJsonArray{desk, soft} << u"2"_s << u"2"_s;
-        QTest::newRow("remembered gone: first SIP") << QJsonArray{mobile, soft, desk} << u"9"_s
-                                                    << u"2"_s;
+        QTest::newRow("remembered gone: first SIP")
+            << QJsonArray{mobile, soft, desk} << u"9"_s << u"2"_s;
         QTest::newRow("no SIP device: selection stays") << QJsonArray{mobile} << u"9"_s << u"501"_s;
         QTest::newRow("not an array: selection stays") << QJsonArray{} << u"9"_s << u"501"_s;
     }
@@ -306,8 +308,8 @@ private slots:
         m_rig.exchange.setHandler("GET", u"/user/calls"_s, [](const zov::test::recordedRequest &) {
             static int run = 0;
             const QString guid = ++run == 1 ? u"old"_s : u"new"_s;
-            return zov::test::cannedReply::json(QJsonObject{
-                {"calls", QJsonObject{{guid, QJsonObject{{"direction", "IN"}}}}}});
+            return zov::test::cannedReply::json(
+                QJsonObject{{"calls", QJsonObject{{guid, QJsonObject{{"direction", "IN"}}}}}});
         });
         m_manager.init();
         QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
@@ -329,7 +331,8 @@ private slots:
         QTest::addColumn<QByteArray>("body"); // as the feed event's payload or the REST reply
         QTest::addColumn<bool>("viaRest");
         QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << true;
-        QTest::newRow("truncated") << QByteArray("{\"calls\": {\"x\": {\"direction\": \"IN\"") << true;
+        QTest::newRow("truncated")
+            << QByteArray("{\"calls\": {\"x\": {\"direction\": \"IN\"") << true;
         QTest::newRow("array") << QByteArray("[]") << true;
         QTest::newRow("no calls key") << QByteArray("{\"call\": {}}") << false;
         QTest::newRow("calls is an array") << QByteArray("{\"calls\": []}") << false;
@@ -358,8 +361,8 @@ private slots:
         m_script.ring(u"keep"_s, standInCalls::party(u"A"_s, u"1"_s));
         QTRY_COMPARE(liveCalls()->count(), 1);
         const auto kept = listed(u"keep"_s);
-        const int dropped = loggedCount(u"calls report dropped"_s) +
-                            loggedCount(u"calls reply unreadable"_s);
+        const int dropped =
+            loggedCount(u"calls report dropped"_s) + loggedCount(u"calls reply unreadable"_s);
         if (viaRest) {
             zov::test::cannedReply reply;
             reply.body = body;
@@ -427,7 +430,8 @@ private slots:
         m_rig.exchange.setReply(
             "GET", u"/transcript/t-1"_s,
             zov::test::cannedReply::json(QJsonObject{
-                {"text", QJsonArray{QJsonObject{{"segment_id", "s1"}, {"speaker_id", "Guest-1"},
+                {"text", QJsonArray{QJsonObject{{"segment_id", "s1"},
+                                                {"speaker_id", "Guest-1"},
                                                 {"segment_text", "Hello"}},
                                     QJsonObject{{"segment_id", "s2"}, {"segment_text", "Hi"}}}}}));
         QSignalSpy started(&m_manager, &zov::calls::transcriptionStartedChanged);
@@ -437,14 +441,16 @@ private slots:
         const auto kept = listed(u"t"_s);
 
         // The service says the transcript began; a segment of it comes on the feed.
-        m_rig.exchange.pushEvent(u"TranscriptionStarted"_s,
-                                 {{"transcript_id", "t-1"}, {"meta", QJsonObject{{"call_id", "t"}}}});
+        m_rig.exchange.pushEvent(
+            u"TranscriptionStarted"_s,
+            {{"transcript_id", "t-1"}, {"meta", QJsonObject{{"call_id", "t"}}}});
         QTRY_COMPARE(kept->transcriptionId(), u"t-1"_s);
         QVERIFY(m_manager.transcriptionStarted());
-        m_rig.exchange.pushEvent(u"TranscriptionSegmentAdded"_s,
-                                 {{"transcript_id", "t-1"},
-                                  {"segment_id", "s1"},
-                                  {"payload", QJsonObject{{"text", "Hello"}, {"speaker_id", "Unknown"}}}});
+        m_rig.exchange.pushEvent(
+            u"TranscriptionSegmentAdded"_s,
+            {{"transcript_id", "t-1"},
+             {"segment_id", "s1"},
+             {"payload", QJsonObject{{"text", "Hello"}, {"speaker_id", "Unknown"}}}});
         QTRY_COMPARE(kept->transcriptionMessages()->count(), 1);
 
         // Snapshots that carry the id: one request, its new segment joins once.
@@ -461,7 +467,8 @@ private slots:
 
         // A started event without its id changes nothing but is announced.
         const int before = int(started.size());
-        m_rig.exchange.pushEvent(u"TranscriptionStarted"_s, {{"meta", QJsonObject{{"call_id", "t"}}}});
+        m_rig.exchange.pushEvent(u"TranscriptionStarted"_s,
+                                 {{"meta", QJsonObject{{"call_id", "t"}}}});
         QTRY_VERIFY(started.size() > before);
         QCOMPARE(kept->transcriptionId(), u"t-1"_s);
     }
@@ -469,29 +476,37 @@ private slots:
     void outgoingNumberEvents()
     {
         QTRY_COMPARE(m_registry.outgoingNumbers()->count(), 2);
-        const auto main = m_registry.outgoingNumbers()->find(u"11"_s).objectCast<zov::outgoingNumber>();
-        const auto sales = m_registry.outgoingNumbers()->find(u"12"_s).objectCast<zov::outgoingNumber>();
+        const auto main =
+            m_registry.outgoingNumbers()->find(u"11"_s).objectCast<zov::outgoingNumber>();
+        const auto sales =
+            m_registry.outgoingNumbers()->find(u"12"_s).objectCast<zov::outgoingNumber>();
         const auto own = m_registry.ownUser();
 
         // Another user's event changes nothing; the own user's forces a number.
-        m_rig.exchange.pushEvent(u"UserUpdate"_s, {{"id", 102}, {"force_callerid_pbx_did_id", "11"}});
-        m_rig.exchange.pushEvent(u"UserUpdate"_s, {{"id", 101}, {"force_callerid_pbx_did_id", "11"}});
+        m_rig.exchange.pushEvent(u"UserUpdate"_s,
+                                 {{"id", 102}, {"force_callerid_pbx_did_id", "11"}});
+        m_rig.exchange.pushEvent(u"UserUpdate"_s,
+                                 {{"id", 101}, {"force_callerid_pbx_did_id", "11"}});
         QTRY_COMPARE(m_registry.selectedOutgoingNumber(), main);
         QCOMPARE(own->forceCallerId(), u"11"_s);
         // A forced number missing from the list: none, recorded as "0".
-        m_rig.exchange.pushEvent(u"UserUpdate"_s, {{"id", "101"}, {"force_callerid_pbx_did_id", "99"}});
+        m_rig.exchange.pushEvent(u"UserUpdate"_s,
+                                 {{"id", "101"}, {"force_callerid_pbx_did_id", "99"}});
         QTRY_COMPARE(own->forceCallerId(), u"0"_s);
         QVERIFY(!m_registry.selectedOutgoingNumber());
 
         // A next-call choice, then its end: back to the number before it, then none.
         m_registry.setSelectedOutgoingNumber(main);
         m_registry.setPreviousSelectedOutgoingNumber(main);
-        m_rig.exchange.pushEvent(u"UserCalleridNextCall"_s, {{"pbx_user_id", 101}, {"pbx_did_id", "12"}});
+        m_rig.exchange.pushEvent(u"UserCalleridNextCall"_s,
+                                 {{"pbx_user_id", 101}, {"pbx_did_id", "12"}});
         QTRY_COMPARE(m_registry.selectedOutgoingNumber(), sales);
-        m_rig.exchange.pushEvent(u"UserCalleridNextCall"_s, {{"pbx_user_id", 101}, {"pbx_did_id", ""}});
+        m_rig.exchange.pushEvent(u"UserCalleridNextCall"_s,
+                                 {{"pbx_user_id", 101}, {"pbx_did_id", ""}});
         QTRY_COMPARE(m_registry.selectedOutgoingNumber(), main);
         QVERIFY(!m_registry.previousSelectedOutgoingNumber());
-        m_rig.exchange.pushEvent(u"UserCalleridNextCall"_s, {{"pbx_user_id", 101}, {"pbx_did_id", ""}});
+        m_rig.exchange.pushEvent(u"UserCalleridNextCall"_s,
+                                 {{"pbx_user_id", 101}, {"pbx_did_id", ""}});
         QTRY_VERIFY(!m_registry.selectedOutgoingNumber());
 
         // The caller-id requests, in their order.
