@@ -138,6 +138,16 @@ ParleonWindow {
                                                                        : CurrentStyle.Dark
         }
     }
+    // The tutorial starts by itself when the dashboard first shows for an account that has not
+    // seen it, outside the operator mode.
+    Connections {
+        target: rootLoader
+
+        function onVisibleChanged() {
+            if (rootLoader.visible && guides.tutorialEnabled && !window.sharedUser?.fullscreenMode)
+                guides.start()
+        }
+    }
     Connections {
         target: window.modules.auth
 
@@ -375,6 +385,11 @@ ParleonWindow {
         }
         Components.TextEditor {
             id: textEditor
+
+            anchors.fill: parent
+        }
+        Guides {
+            id: guides
 
             anchors.fill: parent
         }

@@ -263,6 +263,40 @@ private:
         QVERIFY(window->grabWindow().save(m_shots.filePath(name + QStringLiteral(".png"))));
     }
 
+    // A new account sees the tutorial when the dashboard first shows: its nine pages follow
+    // one another with the forward arrow, and the last one marks the tutorial seen.
+    void walkTheGuidedTour()
+    {
+        QQuickItem *guides = find(QStringLiteral("guides"));
+        QVERIFY(guides);
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        QVERIFY(!shared->tutorialViewed());
+        const QStringList pages = {
+            QStringLiteral("guideWelcome"),        QStringLiteral("guideSearchBar"),
+            QStringLiteral("guideCallsList"),      QStringLiteral("guideTransferCall"),
+            QStringLiteral("guideTransferToUser"), QStringLiteral("guideUserExtDelegate"),
+            QStringLiteral("guideOwnUser"),        QStringLiteral("guideProfiles"),
+            QStringLiteral("guideEnd")};
+        for (const QString &name : pages) {
+            QQuickItem *page = find(name, guides);
+            QVERIFY2(page, qPrintable(name));
+            QTRY_VERIFY2(page->isVisible() && page->opacity() == 1.0, qPrintable(name));
+            if (name == QStringLiteral("guideWelcome") || name == QStringLiteral("guideProfiles")) {
+                shoot(name + QStringLiteral("-light"));
+                setStyle(1);
+                shoot(name + QStringLiteral("-dark"));
+                setStyle(0);
+            }
+            // A click on the dim does not go on.
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, m_window->height() - 5));
+            QTest::qWait(300);
+            QVERIFY(page->isVisible());
+            click(find(QStringLiteral("guideNextButton"), page));
+            QTRY_VERIFY2(!page->isVisible(), qPrintable(name));
+        }
+        QTRY_VERIFY(shared->tutorialViewed());
+    }
+
     QString status() const
     {
         return QVariant::fromValue(m_app.modules()->auth()->status()).toString();
@@ -397,6 +431,7 @@ private slots:
         QQuickItem *loader = find(QStringLiteral("rootLoader"));
         QTRY_VERIFY(loader->isVisible() && find(QStringLiteral("dashboard")));
         QVERIFY(!find(QStringLiteral("auth"))->isVisible());
+        walkTheGuidedTour();
         shoot(QStringLiteral("dashboard-light"));
         setStyle(1);
         shoot(QStringLiteral("dashboard-dark"));
@@ -740,6 +775,14 @@ private slots:
         click(find(QStringLiteral("loginButton"), tfa));
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
         QTRY_VERIFY(find(QStringLiteral("rootLoader"))->isVisible());
+        // Another new account: the tutorial starts for it too, and "Exit Tutorial" ends it.
+        QQuickItem *welcome = find(QStringLiteral("guideWelcome"));
+        QTRY_VERIFY(welcome->isVisible() && welcome->opacity() == 1.0);
+        click(find(QStringLiteral("guideSkipButton"), welcome));
+        QTRY_VERIFY(!welcome->isVisible());
+        QVERIFY(m_app.settings()->qmlSelectedUserShared()->tutorialViewed());
+        QTest::qWait(300);
+        QVERIFY(!find(QStringLiteral("guideSearchBar"))->isVisible());
     }
 
     void logoutAsksFirst()

@@ -261,10 +261,20 @@ Item {
             height: 48
             verticalPopupDirection: Components.GlobalListPopupConnector.Up
             horizontalPopupDirection: Components.GlobalListPopupConnector.Right
-            popupModel: [{ "id": "documentation", "text": qsTr("Documentation"), "icon": "help.svg" }]
+            // The tutorial is not offered in the operator mode.
+            popupModel: root.sharedUser?.fullscreenMode
+                        ? [{ "id": "documentation", "text": qsTr("Documentation"), "icon": "help.svg" }]
+                        : [{ "id": "documentation", "text": qsTr("Documentation"), "icon": "help.svg" },
+                           { "id": "tutorial", "text": qsTr("Tutorial"), "icon": "school.svg" }]
             onClicked: itemId => {
                 if (itemId === "documentation")
                     Qt.openUrlExternally(DOCS_URL)
+                // qmllint disable unqualified
+                if (itemId === "tutorial") {
+                    root.sharedUser.tutorialViewed = false
+                    guides.start()
+                }
+                // qmllint enable unqualified
             }
 
             Components.ToolButton {
