@@ -60,6 +60,7 @@ void BM_ShowDayOfRecords(benchmark::State &state)
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(":/Styles"));
+    engine.addImportPath(QStringLiteral(":/"));
     engine.addImportPath(QStringLiteral(":/ui"));
     engine.rootContext()->setContextProperty(QStringLiteral("zentoLog"), &log);
     // The styles read the theme from the application object.
