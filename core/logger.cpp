@@ -374,7 +374,8 @@ void logger::loadFile(const QString &fileName)
         // Module entries oldest first, by each module's newest record.
         std::reverse(moduleOrder.begin(), moduleOrder.end());
         QMetaObject::invokeMethod(
-            this, [this, generation, records, moduleOrder] {
+            this,
+            [this, generation, records, moduleOrder] {
                 showLoaded(generation, records, moduleOrder);
             },
             Qt::QueuedConnection);

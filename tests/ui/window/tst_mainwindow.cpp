@@ -271,12 +271,15 @@ private:
         QVERIFY(guides);
         zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
         QVERIFY(!shared->tutorialViewed());
-        const QStringList pages = {
-            QStringLiteral("guideWelcome"),        QStringLiteral("guideSearchBar"),
-            QStringLiteral("guideCallsList"),      QStringLiteral("guideTransferCall"),
-            QStringLiteral("guideTransferToUser"), QStringLiteral("guideUserExtDelegate"),
-            QStringLiteral("guideOwnUser"),        QStringLiteral("guideProfiles"),
-            QStringLiteral("guideEnd")};
+        const QStringList pages = {QStringLiteral("guideWelcome"),
+                                   QStringLiteral("guideSearchBar"),
+                                   QStringLiteral("guideCallsList"),
+                                   QStringLiteral("guideTransferCall"),
+                                   QStringLiteral("guideTransferToUser"),
+                                   QStringLiteral("guideUserExtDelegate"),
+                                   QStringLiteral("guideOwnUser"),
+                                   QStringLiteral("guideProfiles"),
+                                   QStringLiteral("guideEnd")};
         for (const QString &name : pages) {
             QQuickItem *page = find(name, guides);
             QVERIFY2(page, qPrintable(name));
