@@ -37,11 +37,6 @@ call::call(const callEnvironment *environment)
 {
     m_tickTimer.setInterval(environment ? environment->tickInterval
                                         : std::chrono::milliseconds(1000));
-    m_ringChannels.setSourceModel(&m_channels);
-    m_ringChannels.setFilterFunction([this](int row) {
-        const auto leg = m_channels.at(row).objectCast<channel>();
-        return leg && ringsForUser(*leg);
-    });
     // An answered call rings no more: its notification goes.
     connect(this, &call::answered, this, [this] {
         if (m_environment && m_environment->desktop)
@@ -55,8 +50,8 @@ call::~call()
         return;
     m_deleting = true;
     emit aboutToDelete();
-    m_ringChannels.invalidate();
-    if (m_ringChannels.rowCount() > 0 && m_server.direction == incoming && m_environment &&
+    refreshRingChannels();
+    if (containsRingChannel() && m_server.direction == incoming && m_environment &&
         m_environment->desktop)
         m_environment->desktop->removeNotification(notificationId(m_server.callGuid));
 }
@@ -175,6 +170,25 @@ bool call::ringsForUser(const channel &leg) const
            (leg.isSipChannel() || leg.answer());
 }
 
+zov::listProxy *call::ringChannels()
+{
+    // Made on first use: most snapshots are parsed into calls that nobody shows.
+    if (!m_ringChannels.sourceModel()) {
+        m_ringChannels.setSourceModel(&m_channels);
+        m_ringChannels.setFilterFunction([this](int row) {
+            const auto leg = m_channels.at(row).objectCast<channel>();
+            return leg && ringsForUser(*leg);
+        });
+    }
+    return &m_ringChannels;
+}
+
+void call::refreshRingChannels()
+{
+    if (m_ringChannels.sourceModel())
+        m_ringChannels.invalidate();
+}
+
 bool call::containsRingChannel() const
 {
     for (const auto &item : m_channels.items()) {
@@ -199,8 +213,8 @@ bool call::containsIncomingRingChannel() const
 
 bool call::isIncoming()
 {
-    m_ringChannels.invalidate();
-    return m_ringChannels.rowCount() > 0 && m_server.direction == incoming;
+    refreshRingChannels();
+    return containsRingChannel() && m_server.direction == incoming;
 }
 
 // --- Names ------------------------------------------------------------------------------------
@@ -360,7 +374,7 @@ bool call::parseFromJSON(const QJsonObject &json)
         }
         m_firstCallContact = m_callContacts.at(0).objectCast<callContact>();
     }
-    m_ringChannels.invalidate();
+    refreshRingChannels();
     // A fresh object rings, counts and asks for nothing: only the kept call does (setAncestor).
     if (m_isAncestor) {
         startTicking();
@@ -431,7 +445,7 @@ bool call::update(const QSharedPointer<zov::listItem> &other)
     if (newer->m_firstCallContact)
         m_firstCallContact = newer->m_firstCallContact;
 
-    m_ringChannels.invalidate();
+    refreshRingChannels();
     if (m_isAncestor) {
         startTicking();
         handleTones();

@@ -96,7 +96,8 @@ public:
     channel *qmlActiveChannel() const { return m_activeChannel.data(); }
     zov::list *channels() { return &m_channels; }
     const zov::list *channels() const { return &m_channels; }
-    zov::listProxy *ringChannels() { return &m_ringChannels; }
+    // The legs that ring for the user (containsRingChannel), as a view of `channels`.
+    zov::listProxy *ringChannels();
     zov::list *callContacts() { return &m_callContacts; }
     zov::list *history() { return &m_history; }
     zov::list *callTravel() { return &m_callTravel; }
@@ -209,6 +210,7 @@ private slots:
 
 private:
     bool ringsForUser(const channel &leg) const;
+    void refreshRingChannels();
     bool onPhoneDevices(const QStringList &deviceIds) const;
     void startTicking();
     // Asks for the transcript once per transcript id, and only as the kept call.
