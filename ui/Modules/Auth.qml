@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Particles
 import Styles
 import zov.utility
 import ui.Components as Components
@@ -222,34 +221,7 @@ Rectangle {
     Loader {
         anchors.fill: parent
         active: APP_BRANCH === "alpha" && [10, 11, 0, 1].indexOf(new Date().getMonth()) >= 0
-        sourceComponent: Snow {}
-    }
-
-    component Snow: Item {
-        ParticleSystem {
-            id: particles
-        }
-        ImageParticle {
-            system: particles
-            source: "qrc:/ui/Images/snowflake.png"
-            colorVariation: 0.3
-            alpha: 0.8
-            alphaVariation: 0.4
-            rotationVariation: 360
-            rotationVelocityVariation: 30
-        }
-        Emitter {
-            system: particles
-            width: parent.width
-            height: 1
-            emitRate: 3
-            lifeSpan: 8000
-            lifeSpanVariation: 2000
-            size: 16
-            sizeVariation: 12
-            endSize: 8
-            velocity: PointDirection { y: 60; yVariation: 30; xVariation: 20 }
-            acceleration: PointDirection { y: 5; xVariation: 10 }
-        }
+        // Its own file, so the particles module loads only when it snows.
+        source: "qrc:/ui/ModuleSpecificComponents/Authorization/Snow.qml"
     }
 }
