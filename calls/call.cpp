@@ -16,13 +16,6 @@
 namespace zov {
 
 namespace {
-template <class T> bool assign(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
 
 const QLatin1String incoming("IN");
 

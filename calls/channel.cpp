@@ -4,16 +4,6 @@
 
 namespace zov {
 
-namespace {
-template <class T> bool assign(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-} // namespace
-
 channel::channel(zov::list *phoneDevices)
     : m_phoneDevices(phoneDevices)
 {}

@@ -6,16 +6,6 @@
 
 namespace zov {
 
-namespace {
-bool assign(QString &field, const QString &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-} // namespace
-
 outgoingNumber::outgoingNumber(restAPIManager *rest)
     : m_rest(rest)
 {}

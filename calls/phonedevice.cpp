@@ -2,16 +2,6 @@
 
 namespace zov {
 
-namespace {
-template <class T> bool assign(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-} // namespace
-
 // clang-format off
 void phoneDevice::setDeviceId(const QString &value) { if (assign(m_server.deviceId, value)) emit dataChanged(); }
 void phoneDevice::setUserId(const QString &value) { if (assign(m_server.userId, value)) emit dataChanged(); }

@@ -57,6 +57,15 @@ protected:
     static bool readDouble(const QJsonObject &json, QStringView key, double &target);
     // An ISO 8601 date and time.
     static bool readDateTime(const QJsonObject &json, QStringView key, QDateTime &target);
+    // For setters: stores the value and says whether it changed, so that a setter signals only
+    // a real change.
+    template <class T> static bool assign(T &field, const T &value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        return true;
+    }
 
 signals:
     void dataChanged();

@@ -202,8 +202,10 @@ private slots:
             secretStore fresh(QString::fromUtf8(build::productName));
             std::optional<QString> value;
             fresh.read(key, &fresh, [&value](const std::optional<QString> &v) { value = v; });
-            QTest::qWaitFor([&value] { return value.has_value(); }, 5000);
-            return value.value_or(u"<no answer>"_qs);
+            // No answer in time reads as "<no answer>", which the comparison then reports.
+            if (!QTest::qWaitFor([&value] { return value.has_value(); }, 5000))
+                return u"<no answer>"_qs;
+            return *value;
         };
         QTRY_COMPARE(stored(), session.service.login.lastRefreshToken());
 
