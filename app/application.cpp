@@ -141,6 +141,9 @@ application::application(const QString &appId, int &argc, char **argv)
                         QStringLiteral(" data: ") + data);
             });
     connect(&m_settings, &settings::usedHeadsetTypeChanged, this, &application::updateUserAgent);
+    // The "Pick up" button of a new queue caller's notification.
+    connect(this, &application::notificationUiEvent, m_modules.queues(),
+            &queues::notificationAnswered);
     // Waking up makes the session check its token again.
     connect(&m_osServices, &osServices::hibernatedChanged, this,
             [this] { m_connectionManager.setHibernated(m_osServices.hibernated()); });

@@ -2,27 +2,88 @@
 
 #include "list.h"
 
+#include <QDateTime>
+#include <QSharedPointer>
+
 namespace zov {
 
-// A caller waiting in one of the company's queues.
+class contact;
+class queue;
+
+/*
+ * A caller waiting in one of the company's queues. All callers of all queues live in the
+ * registry's queuesCallers list; each queue shows its own share. The caller keeps its queue
+ * alive through a shared pointer, and the queues manager advances its waiting time every second.
+ */
 class queueCaller : public listItem
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("contact.h")
+    Q_MOC_INCLUDE("queue.h")
     Q_PROPERTY(QString queueId READ queueId NOTIFY dataChanged)
+    Q_PROPERTY(QString number READ number WRITE setNumber NOTIFY dataChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY dataChanged)
+    Q_PROPERTY(QString waitColor READ waitColor WRITE setWaitColor NOTIFY dataChanged)
+    Q_PROPERTY(QDateTime added READ added WRITE setAdded NOTIFY dataChanged)
+    Q_PROPERTY(int waitTime READ waitTime WRITE setWaitTime NOTIFY dataChanged)
+    Q_PROPERTY(int position READ position WRITE setPosition NOTIFY dataChanged)
+    Q_PROPERTY(zov::contact *contact READ qmlContact NOTIFY dataChanged)
+    Q_PROPERTY(zov::queue *queue READ qmlQueue CONSTANT)
 
 public:
-    queueCaller() = default;
+    explicit queueCaller(const QSharedPointer<zov::queue> &queue = {});
 
-    QString queueId() const { return m_queueId; }
+    QString queueId() const { return m_server.queueId; }
+    QString number() const { return m_server.number; }
+    QString name() const { return m_server.name; }
+    QString waitColor() const { return m_server.waitColor; }
+    QDateTime added() const { return m_server.added; }
+    int waitTime() const { return m_server.waitTime; }
+    int position() const { return m_server.position; }
+    QSharedPointer<zov::contact> contact() const { return m_server.contact; }
+    zov::contact *qmlContact() const { return m_server.contact.data(); }
+    QSharedPointer<zov::queue> queue() const { return m_server.queue; }
+    zov::queue *qmlQueue() const { return m_server.queue.data(); }
+
+    void setNumber(const QString &value);
+    void setName(const QString &value);
+    void setWaitColor(const QString &value);
+    void setAdded(const QDateTime &value);
+    void setWaitTime(int value);
+    void setPosition(int value);
+
+    // The contact's name and surname, or empty without a contact.
+    QString contactName() const;
     // The caller's queue is one of `queues` and the own user is a member of it.
     bool loggedInQueue(const zov::list &queues) const;
 
-    // Reads "id" and "queue_id" when present.
     bool parseFromJSON(const QJsonObject &json) override;
     bool update(const QSharedPointer<zov::listItem> &other) override;
 
+public slots:
+    // Picks the caller up: the call comes to the user's phone. A caller that is gone by then
+    // (the service answers 404) is announced as handled and leaves the lists.
+    void answer();
+
 private:
-    QString m_queueId;
+    template <class T> void set(T &field, const T &value)
+    {
+        if (assign(field, value))
+            emit dataChanged();
+    }
+
+    struct serverFields
+    {
+        QString queueId;
+        QString number;
+        QString name;
+        QString waitColor;
+        QDateTime added;
+        int waitTime = 0;
+        int position = 0;
+        QSharedPointer<zov::contact> contact;
+        QSharedPointer<zov::queue> queue;
+    } m_server;
 };
 
 } // namespace zov

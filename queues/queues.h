@@ -1,38 +1,95 @@
 #pragma once
 
 #include "generation.h"
+#include "queueenvironment.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
+#include <QSharedPointer>
+#include <QTimer>
+#include <chrono>
 
 namespace zov {
 
 class models;
+class notifier;
+class queue;
 class restAPIManager;
+class settings;
+class websocket;
 
-// The company's call queues with their members, callers and web chats.
+/*
+ * The company's call queues that the user may see. Each init loads them in one request and
+ * replaces the registry's queue list as a whole, in the order the user stored; the feed's queue
+ * events then update the queues in place. A one-second tick advances the waiting times and the
+ * members' call times, and warns about callers waiting longer than a queue's service level, at
+ * most every 30 s per queue. The manager also decides which queues the screens show, stores
+ * the user's order and hidden flags, steps from one visible queue to the next, and picks a
+ * caller up from the new-caller notice.
+ */
 class queues : public QObject
 {
     Q_OBJECT
 
 public:
-    // Sets the filter of the registry's visible queues, and takes it back when it goes.
-    queues(restAPIManager &rest, models &registry, QObject *parent = nullptr);
+    static constexpr std::chrono::seconds longWaitNoticeSpacing{30};
+
+    queues(restAPIManager &rest, models &registry, websocket &feed, settings &store,
+           notifier &desktop, QObject *parent = nullptr);
+    // The queues reach the manager's environment: they leave the lists with it.
     ~queues() override;
 
     // Filter of the registry's visible queues: a hidden queue shows only while the user
-    // searches; otherwise a queue shows when one space-separated part of the search text is
-    // in it.
+    // searches; otherwise a queue shows when one blank-separated word of the search is in its
+    // name or number.
     bool queuesFilter(int row) const;
+    // The first queue whose omni-channel group is that one; null when none.
+    QSharedPointer<zov::queue> findWithOmnigroupId(const QString &omnigroupId) const;
+    // Stores the order of the registry's queues as the user's queue order.
+    void initNewQueuesOrder();
+    // What each queue is handed (tests replace the clock).
+    queueEnvironment &environment() { return m_environment; }
+    QTimer &tickTimer() { return m_tick; }
+
+    Q_INVOKABLE QString nextQueueId(const QString &id) const;
+    Q_INVOKABLE QString prevQueueId(const QString &id) const;
 
 public slots:
-    // (Re)loads the queues; each run of the session start chain calls it.
+    // (Re)loads the queues and (re)starts the tick; each run of the session start chain calls it.
     void init();
     // Drops the answers of the run under way: the session has ended.
     void stop() { m_runs.next(); }
+    void setAllQueuesIsHidden(bool yes);
+    // Forgets the stored order and loads the queues again in the default order.
+    void resetQueuesOrdering();
+    // The one-second tick.
+    void updateData();
+    // The answer of a desktop notification: "queueCall" picks that caller up.
+    void notificationAnswered(const QString &itemId, const QString &itemType,
+                              const QJsonObject &data = {});
+    // Replaces the queue list with the queues of a "/combifetch" reply.
+    void parseQueues(const QJsonArray &array);
+
+signals:
+    void queueCreated(QSharedPointer<zov::queue> queue);
 
 private:
-    restAPIManager &m_rest;
+    void queueEvent(const QJsonObject &event);
+    void queueCdrHandledEvent(const QJsonObject &event);
+    void queueCdrEvent(const QJsonObject &event);
+    bool queueOrderLessThan(const QSharedPointer<zov::queue> &a,
+                            const QSharedPointer<zov::queue> &b, const QJsonArray &order) const;
+    void storeOrder();
+
     models &m_registry;
+    settings &m_settings;
+    queueEnvironment m_environment;
+    QTimer m_tick;
+    // When the long-wait notice was last shown, per queue id; kept across runs.
+    QHash<QString, QDateTime> m_lastLongWaitNotice;
     // Each init starts a new run; the answers of an older run are dropped.
     generation m_runs;
 };

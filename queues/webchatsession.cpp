@@ -27,6 +27,7 @@ bool webchatSession::parseFromJSON(const QJsonObject &json)
 {
     readId(json);
     readString(json, u"queue_id", m_queueId);
+    readString(json, u"omnigroup_id", m_omnigroupId);
     readString(json, u"reserved_by", m_reservedBy);
     emit dataChanged();
     return true;
@@ -38,6 +39,7 @@ bool webchatSession::update(const QSharedPointer<zov::listItem> &other)
     if (!newer)
         return false;
     m_queueId = newer->m_queueId;
+    m_omnigroupId = newer->m_omnigroupId;
     m_reservedBy = newer->m_reservedBy;
     emit dataChanged();
     return true;

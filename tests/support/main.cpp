@@ -3,10 +3,12 @@
 #include "standincalls.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
+#include "standinqueues.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
 #include <QTimer>
@@ -52,6 +54,21 @@ int main(int argc, char *argv[])
         calls.setCalls(
             QJsonDocument::fromJson(companyFile.readAll()).object().value(u"calls").toObject());
     calls.runDemo(std::chrono::seconds(5));
+
+    // The company's queues, where a caller arrives and the longest waiting leaves by turns.
+    QJsonObject combifetch;
+    const QJsonObject companyData = [&parser, &company] {
+        QFile file(parser.value(company));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                              : QJsonObject();
+    }();
+    for (const QJsonValue &route : companyData.value(u"routes").toArray())
+        if (route.toObject().value(u"path").toString() == QLatin1String("/combifetch"))
+            combifetch = route.toObject().value(u"body").toObject();
+    zov::test::standInQueues queues(exchange, combifetch);
+    queues.setQueues(companyData.value(u"queues").toArray());
+    queues.setCallRecords(companyData.value(u"queueCallRecords").toArray());
+    queues.runDemo(std::chrono::seconds(7));
 
     out << "ZOV_API_URL=" << exchange.apiUrl().toString() << Qt::endl;
     out << "ZOV_FEED_URL=" << exchange.feedUrl().toString() << Qt::endl;
