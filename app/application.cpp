@@ -4,6 +4,7 @@
 #include "buildconfig.h"
 #include "call.h"
 #include "cfc.h"
+#include "cfcsound.h"
 #include "channel.h"
 #include "channelstatus.h"
 #include "chat.h"
@@ -110,7 +111,7 @@ using registryClasses = typeList<
     zov::call, zov::channel, zov::cfc, zov::chat, zov::contact, zov::language, zov::outgoingNumber,
     zov::phoneDevice, zov::queue, zov::schedule, zov::smsMessage, zov::soundFile,
     zov::timeBasedRouting, zov::voicemail, zov::webchatHistory, zov::webchatSession,
-    zov::pendingCmdlAction, zov::profile>;
+    zov::pendingCmdlAction, zov::profile, zov::cfcSound>;
 
 template <class... T> void registerUncreatable(typeList<T...>)
 {

@@ -19,7 +19,7 @@ modules::modules(const services &with, QObject *parent)
     , m_webchatSessions(with.rest, with.registry)
     , m_automations(&with.store)
     , m_allCallers(with.registry, m_queues.environment())
-    , m_callFlowControl(with.rest, with.registry)
+    , m_callFlowControl(with.rest, with.registry, with.feed)
     , m_contacts(with.rest, with.registry)
     , m_sms(with.rest, with.registry)
     , m_voicemails(with.rest, with.registry)
@@ -33,7 +33,7 @@ modules::modules(const services &with, QObject *parent)
     , m_userDetails(with.rest)
     , m_messageTemplates(with.rest, with.registry)
     , m_openingHours(with.rest, with.registry)
-    , m_soundFiles(with.rest, with.registry)
+    , m_soundFiles(with.rest, with.registry, with.rights)
 {
     connectStartChain();
 }

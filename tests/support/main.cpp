@@ -4,6 +4,7 @@
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "standinqueues.h"
+#include "standinrouting.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,6 +55,11 @@ int main(int argc, char *argv[])
         calls.setCalls(
             QJsonDocument::fromJson(companyFile.readAll()).object().value(u"calls").toObject());
     calls.runDemo(std::chrono::seconds(5));
+    // The company's call routing: call flow controls, sound files and opening hours.
+    zov::test::standInRouting routing(exchange);
+    QFile routingFile(QStringLiteral(ZOV_STANDIN_DATA_DIR "/routing-company.json"));
+    if (routingFile.open(QIODevice::ReadOnly))
+        routing.setCompany(QJsonDocument::fromJson(routingFile.readAll()).object());
 
     // The company's queues, where a caller arrives and the longest waiting leaves by turns.
     QJsonObject combifetch;

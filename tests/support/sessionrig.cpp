@@ -1,6 +1,7 @@
 #include "sessionrig.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTest>
 
 namespace zov::test {
@@ -9,7 +10,12 @@ using namespace std::chrono_literals;
 
 standInAccount standInService::passwordUser()
 {
-    return {u"anna berg&co@demo.example"_qs, u"p&ss=word%"_qs, {}, {}, u"101"_qs, {}};
+    // May read the company's sound files, which the session's last managers load.
+    const QJsonObject soundFiles{{u"namespace"_qs, u"user"_qs},
+                                 {u"type"_qs, u"pbx_soundfile"_qs},
+                                 {u"permission"_qs, 15}};
+    return {u"anna berg&co@demo.example"_qs, u"p&ss=word%"_qs, {}, {}, u"101"_qs,
+            QJsonObject{{u"general"_qs, QJsonArray{soundFiles}}}};
 }
 
 standInAccount standInService::tfaUser()

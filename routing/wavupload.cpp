@@ -1,0 +1,103 @@
+#include "wavupload.h"
+
+#include "logger.h"
+#include "logmodulename.h"
+#include "networkrequest.h"
+#include "restapimanager.h"
+#include "serverrequest.h"
+#include "utility.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zov::wavUpload {
+
+namespace {
+
+// A RIFF file whose form type is WAVE.
+bool isWav(const QByteArray &content)
+{
+    return content.size() >= 12 && content.startsWith("RIFF") && content.mid(8, 4) == "WAVE";
+}
+
+QByteArray boundaryFor(const QByteArray &content)
+{
+    QByteArray chosen(boundary);
+    for (int suffix = 1; content.contains("--" + chosen); ++suffix)
+        chosen = QByteArray(boundary) + QByteArray::number(suffix);
+    return chosen;
+}
+
+} // namespace
+
+std::optional<form> build(const QString &name, const QString &description, const QString &fileName,
+                          refusal *why)
+{
+    const auto refuse = [why](refusal reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(refusal::unreadable);
+    if (file.size() > maxFileSize)
+        return refuse(refusal::tooLarge);
+    const QByteArray content = file.readAll();
+    if (!isWav(content))
+        return refuse(refusal::notWav);
+
+    const QByteArray mark = boundaryFor(content);
+    const QByteArray escapedName = utility::escape(name);
+    QByteArray body;
+    body.reserve(content.size() + 512);
+    body += "--" + mark + "\r\n";
+    body += "Content-Disposition: form-data; name=\"name\"\r\n\r\n";
+    body += escapedName + "\r\n";
+    body += "--" + mark + "\r\n";
+    body += "Content-Disposition: form-data; name=\"" + escapedName + "\" description=\"" +
+            utility::escape(description) + "\"; filename=\"" +
+            utility::escape(QFileInfo(fileName).fileName()) + "\"\r\n";
+    body += "Content-Type: audio/wav\r\n\r\n";
+    body += content;
+    body += "\r\n--" + mark + "--\r\n";
+    if (why)
+        *why = refusal::none;
+    return form{body, "multipart/form-data; boundary=" + mark};
+}
+
+bool send(restAPIManager &rest, QObject *caller, const QString &path, const QString &name,
+          const QString &description, const QString &fileName,
+          std::function<void(const QJsonDocument &)> handler)
+{
+    refusal why = refusal::none;
+    const std::optional<form> upload = build(name, description, fileName, &why);
+    if (!upload) {
+        if (why == refusal::tooLarge)
+            logger::instance()->error(moduleName(caller),
+                                      QStringLiteral("Too large file, max 128MBytes allowed"), {});
+        else if (why == refusal::notWav)
+            logger::instance()->error(moduleName(caller),
+                                      QStringLiteral("Not a WAV file, upload refused"),
+                                      QFileInfo(fileName).fileName());
+        return false;
+    }
+    if (rest.accessToken().isEmpty()) {
+        logger::instance()->warning(moduleName(caller),
+                                    QStringLiteral("no session, upload not sent"), path);
+        return false;
+    }
+    QNetworkRequest request(serverRequest::url(rest.apiUrl(), path));
+    request.setRawHeader("Content-Type", upload->contentType);
+    auto *pending = new networkRequest(QNetworkAccessManager::PostOperation, request, {});
+    pending->setData(upload->body);
+    if (handler) {
+        QObject::connect(pending, &networkRequest::finished, caller, [pending, handler] {
+            handler(QJsonDocument::fromJson(pending->replyData()));
+        });
+    }
+    rest.send(pending);
+    return true;
+}
+
+} // namespace zov::wavUpload
