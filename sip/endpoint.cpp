@@ -50,6 +50,8 @@ QString coreConfig(const QString &dir)
                           "register_only_when_network_is_up=0\n"
                           "keepalive_period=15000\n"
                           "refresher_retry_after=10000\n"
+                          "[sound]\n"
+                          "echocancellation=0\n"
                           "[storage]\n"
                           "uri=%1/linphone.db\n"
                           "call_logs_db_uri=%1/call-history.db\n")
@@ -165,7 +167,7 @@ void endpoint::libCreate()
     factory->setDataDir(utf8(dir + '/'));
     factory->setConfigDir(utf8(dir + '/'));
     factory->setMspluginsDir(utf8(plugins));
-    linphone::LoggingService::get()->setLogLevel(linphone::LogLevel::Fatal);
+    linphone::LoggingService::get()->setLogLevel(qEnvironmentVariableIsSet("ZOV_SIP_TRACE") ? linphone::LogLevel::Message : linphone::LogLevel::Fatal);
     lc = factory->createCoreWithConfig(factory->createConfigFromString(utf8(coreConfig(dir))),
                                        nullptr);
     if (!lc) {
@@ -187,6 +189,12 @@ void endpoint::libInit(const QString &userAgent)
     core->enableVideoCapture(false);
     core->enableVideoDisplay(false);
     core->enableKeepAlive(true);
+    // Plain contacts: a registrar or proxy that does not route GRUUs must still reach this phone
+    // within its calls (hold, transfer, hang-up from the far end).
+    core->removeSupportedTag("gruu");
+    // DTMF as RFC 2833 telephone events in the media stream.
+    core->setUseRfc2833ForDtmf(true);
+    core->setUseInfoForDtmf(false);
     // No SIP port is opened until the account asks for its transport.
     core->setTransports(noTransports());
 }
@@ -326,6 +334,7 @@ void endpoint::libDestroy()
     delete iterateTimer;
     iterateTimer = nullptr;
     callTable = callSlots(maxCalls);
+    devices.clear();
     // The library unregisters only accounts whose registration has gone through, so one that
     // is under way is let finish first.
     const QDeadlineTimer deadline(unregisterTimeoutMs);
@@ -416,6 +425,64 @@ std::shared_ptr<linphone::Core> endpoint::core() const
 callSlots &endpoint::calls()
 {
     return callTable;
+}
+
+QList<endpoint::deviceInfo> endpoint::refreshAudioDevices()
+{
+    auto core = this->core();
+    core->reloadSoundDevices();
+    const auto scanned = core->getExtendedAudioDevices();
+    devices.assign(scanned.begin(), scanned.end());
+    const auto defaultInput = core->getDefaultInputAudioDevice();
+    const auto defaultOutput = core->getDefaultOutputAudioDevice();
+
+    QList<deviceInfo> listed;
+    for (int id = 0; id < int(devices.size()); ++id) {
+        const auto &device = devices[id];
+        deviceInfo info;
+        info.id = id;
+        info.name = QString::fromStdString(device->getDeviceName());
+        // Conferencing programs' virtual devices are no choice for a phone.
+        if (info.name.contains(QLatin1String("Teams"), Qt::CaseInsensitive))
+            continue;
+        info.isInput = device->hasCapability(linphone::AudioDevice::Capabilities::CapabilityRecord);
+        info.isOutput = device->hasCapability(linphone::AudioDevice::Capabilities::CapabilityPlay);
+        info.isDefaultInput = info.isInput && defaultInput &&
+                              device->getId() == defaultInput->getId();
+        info.isDefaultOutput = info.isOutput && defaultOutput &&
+                               device->getId() == defaultOutput->getId();
+        listed.append(info);
+    }
+    // A default that is not listed (or none) gives way to the first device of its kind.
+    for (auto [isKind, isDefault] : {std::pair{&deviceInfo::isInput, &deviceInfo::isDefaultInput},
+                                     std::pair{&deviceInfo::isOutput, &deviceInfo::isDefaultOutput}}) {
+        const bool any = std::any_of(listed.begin(), listed.end(),
+                                     [&](const deviceInfo &info) { return info.*isDefault; });
+        if (any)
+            continue;
+        const auto first = std::find_if(listed.begin(), listed.end(),
+                                        [&](const deviceInfo &info) { return info.*isKind; });
+        if (first != listed.end())
+            (*first).*isDefault = true;
+    }
+    return listed;
+}
+
+std::shared_ptr<linphone::AudioDevice> endpoint::audioDevice(int id, deviceUse use) const
+{
+    if (!lc)
+        return nullptr;
+    const auto capability = use == deviceUse::playback
+                                ? linphone::AudioDevice::Capabilities::CapabilityPlay
+                                : linphone::AudioDevice::Capabilities::CapabilityRecord;
+    if (id == -2 || id == -1) {
+        const auto chosen = use == deviceUse::playback ? lc->getDefaultOutputAudioDevice()
+                                                       : lc->getDefaultInputAudioDevice();
+        return std::const_pointer_cast<linphone::AudioDevice>(chosen);
+    }
+    if (id < 0 || id >= int(devices.size()) || !devices[id]->hasCapability(capability))
+        return nullptr;
+    return devices[id];
 }
 
 QString endpoint::dataDir()

@@ -4,17 +4,20 @@
 #include "iteratepace.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDeadlineTimer;
 class QSocketNotifier;
 class QTimer;
 
 namespace linphone {
+class AudioDevice;
 class Core;
-}
+} // namespace linphone
 
 // The SIP library's core. It is created, driven and destroyed on one thread, the thread that
 // calls libCreate, and every operation must run there: the library does all its signalling,
@@ -57,6 +60,24 @@ public:
     std::shared_ptr<linphone::Core> core() const;
     callSlots &calls();
 
+    enum class deviceUse { playback, capture };
+    // One sound device of the last scan; its id is its index in the library's enumeration.
+    struct deviceInfo
+    {
+        int id = -1;
+        QString name;
+        bool isInput = false;
+        bool isOutput = false;
+        bool isDefaultInput = false;
+        bool isDefaultOutput = false;
+    };
+    // Has the library scan the sound devices again and lists them, with the defaults resolved
+    // to real devices.
+    QList<deviceInfo> refreshAudioDevices();
+    // The device of that id for that use: -2 and -1 are the library's default playback and
+    // capture devices; null when there is no such device (the call keeps the library's choice).
+    std::shared_ptr<linphone::AudioDevice> audioDevice(int id, deviceUse use) const;
+
     void setIterateIntervals(const iteratePace::intervals &intervals);
     // The interval the iteration runs at now.
     std::chrono::milliseconds iterateInterval() const;
@@ -87,4 +108,5 @@ private:
     QHash<int, QSocketNotifier *> watchers;
     QHash<QString, int> codecPriorities;
     callSlots callTable{maxCalls};
+    std::vector<std::shared_ptr<linphone::AudioDevice>> devices;
 };

@@ -1,6 +1,7 @@
 #include "sip.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMetaMethod>
@@ -18,6 +19,16 @@ QStringList engineModuleCandidates()
             QStringLiteral(ZOV_SIP_ENGINE_BUILT)};
 }
 
+// How long the program's exit waits for the SIP thread, whose shutdown itself waits a few
+// seconds at most for the registrar and the peers.
+constexpr int threadEndLimitMs = 10000;
+
+template <typename T> constexpr const char *argumentType();
+template <> constexpr const char *argumentType<int>() { return "int"; }
+template <> constexpr const char *argumentType<bool>() { return "bool"; }
+template <> constexpr const char *argumentType<float>() { return "float"; }
+template <> constexpr const char *argumentType<QString>() { return "QString"; }
+
 } // namespace
 
 sip::sip(QObject *parent)
@@ -26,6 +37,8 @@ sip::sip(QObject *parent)
 {
     thread.setObjectName(QStringLiteral("SIP"));
     threadContext->moveToThread(&thread);
+    // An ended call's id may come again with a new call, which must be mutable then.
+    connect(this, &sip::callHangup, this, [this](int callId) { mutedCalls.remove(callId); });
     // The worker's shutdown ends the thread (finished); a thread without a worker just ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         post([this] {
@@ -39,7 +52,13 @@ sip::sip(QObject *parent)
 
 sip::~sip()
 {
-    thread.wait();
+    if (!thread.wait(QDeadlineTimer(threadEndLimitMs))) {
+        // The program must end; what the stuck thread holds is left to the system.
+        qWarning("SIP thread did not end; leaving it behind");
+        thread.terminate();
+        thread.wait(QDeadlineTimer(threadEndLimitMs));
+        return;
+    }
     // The thread has ended (or never ran), so nothing else touches these any more.
     delete worker;
     delete threadContext;
@@ -164,5 +183,73 @@ void sip::createAccount(QString host, QString username, QString password, QStrin
                                       Q_ARG(QString, transport), Q_ARG(int, port));
     });
 }
+
+} // namespace zov
+
+namespace zov {
+
+template <typename... Args> void sip::forward(const char *slot, Args... args)
+{
+    post([=, this] {
+        if (QObject *engine = loadedWorker())
+            QMetaObject::invokeMethod(engine, slot, Qt::QueuedConnection,
+                                      QArgument<Args>(argumentType<Args>(), args)...);
+    });
+}
+
+void sip::setMicrophoneTesterEnabled(bool enabled)
+{
+    forward("setMicrophoneTesterEnabled", enabled);
+}
+void sip::activateCall(int callId) { forward("activateCall", callId); }
+void sip::makeCall(QString number) { forward("makeCall", number); }
+void sip::refreshAudioDevices() { forward("refreshAudioDevices"); }
+void sip::answer(int callId) { forward("answer", callId); }
+void sip::hangup(int callId) { forward("hangup", callId); }
+void sip::transfer(int callId, QString number) { forward("transfer", callId, number); }
+void sip::dtmf(int callId, QString digits) { forward("dtmf", callId, digits); }
+void sip::hold(int callId) { forward("hold", callId); }
+void sip::unhold(int callId) { forward("unhold", callId); }
+void sip::setDefaultSpeaker(int deviceId) { forward("setDefaultSpeaker", deviceId); }
+void sip::setDefaultMicrophone(int deviceId) { forward("setDefaultMicrophone", deviceId); }
+void sip::setSpeaker(int callId, int deviceId) { forward("setSpeaker", callId, deviceId); }
+void sip::setMicrophone(int callId, int deviceId) { forward("setMicrophone", callId, deviceId); }
+void sip::setSpeakerLevel(int callId, float level) { forward("setSpeakerLevel", callId, level); }
+void sip::setMicrophoneLevel(int callId, float level)
+{
+    forward("setMicrophoneLevel", callId, level);
+}
+void sip::setSpeakerDefaultLevel(float level) { forward("setSpeakerDefaultLevel", level); }
+void sip::setMicrophoneDefaultLevel(float level) { forward("setMicrophoneDefaultLevel", level); }
+void sip::muteSpeaker(int callId) { forward("muteSpeaker", callId); }
+void sip::unmuteSpeaker(int callId) { forward("unmuteSpeaker", callId); }
+
+void sip::muteMicrophone(int callId)
+{
+    if (mutedCalls.contains(callId))
+        return;
+    mutedCalls.insert(callId);
+    forward("muteMicrophone", callId);
+}
+
+void sip::unmuteMicrophone(int callId)
+{
+    if (!mutedCalls.remove(callId))
+        return;
+    forward("unmuteMicrophone", callId);
+}
+
+void sip::setDisconnectToneFile(QString file) { forward("setDisconnectToneFile", file); }
+void sip::setRingToneFile(QString file) { forward("setRingToneFile", file); }
+void sip::setRingingToneFile(QString file) { forward("setRingingToneFile", file); }
+void sip::setWaitingToneFile(QString file) { forward("setWaitingToneFile", file); }
+void sip::setBusyToneFile(QString file) { forward("setBusyToneFile", file); }
+void sip::enableDisconnectTone(bool yes) { forward("enableDisconnectTone", yes); }
+// The SIP thread never plays the ring tone (an incoming call rings through its own sound
+// item); the switch is passed on all the same.
+void sip::enableRingTone(bool yes) { forward("enableRingTone", yes); }
+void sip::enableRingingTone(bool yes) { forward("enableRingingTone", yes); }
+void sip::enableWaitingTone(bool yes) { forward("enableWaitingTone", yes); }
+void sip::enableBusyTone(bool yes) { forward("enableBusyTone", yes); }
 
 } // namespace zov

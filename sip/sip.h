@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
 #include <functional>
@@ -24,7 +25,7 @@ class sip : public QObject
 public:
     explicit sip(QObject *parent = nullptr);
     // Waits for the SIP thread to end; the application's aboutToQuit has asked the worker to
-    // shut down by then.
+    // shut down by then. A thread that does not end within the shutdown limit is given up.
     ~sip() override;
 
     // Whether the SIP library has been started.
@@ -43,6 +44,39 @@ public slots:
     void init(QString branding, QString appVersion, QString versionBuild, QString versionBranch);
     void createAccount(QString host, QString username, QString password, QString srtp,
                        QString transport, int port);
+    void setMicrophoneTesterEnabled(bool enabled);
+    void activateCall(int callId);
+    void makeCall(QString number);
+    void refreshAudioDevices();
+    void answer(int callId);
+    void hangup(int callId);
+    void transfer(int callId, QString number);
+    void dtmf(int callId, QString digits);
+    void hold(int callId);
+    void unhold(int callId);
+    void setDefaultSpeaker(int deviceId);
+    void setDefaultMicrophone(int deviceId);
+    void setSpeaker(int callId, int deviceId);
+    void setMicrophone(int callId, int deviceId);
+    void setSpeakerLevel(int callId, float level);
+    void setMicrophoneLevel(int callId, float level);
+    void setSpeakerDefaultLevel(float level);
+    void setMicrophoneDefaultLevel(float level);
+    void muteSpeaker(int callId);
+    void unmuteSpeaker(int callId);
+    // Forwarded once per call: a second mute (or an unmute of a call not muted here) does nothing.
+    void muteMicrophone(int callId);
+    void unmuteMicrophone(int callId);
+    void setDisconnectToneFile(QString file);
+    void setRingToneFile(QString file);
+    void setRingingToneFile(QString file);
+    void setWaitingToneFile(QString file);
+    void setBusyToneFile(QString file);
+    void enableDisconnectTone(bool yes);
+    void enableRingTone(bool yes);
+    void enableRingingTone(bool yes);
+    void enableWaitingTone(bool yes);
+    void enableBusyTone(bool yes);
 
 signals:
     void error(SipError code, int status, QString title, QString reason, QString data);
@@ -68,11 +102,15 @@ private slots:
 private:
     // Queues `task` to the SIP thread, behind the tasks queued before it.
     void post(std::function<void()> task);
+    // Queues the worker's slot of that name with these arguments.
+    template <typename... Args> void forward(const char *slot, Args... args);
     // In the SIP thread: the worker, loaded from the engine module and connected on first use;
     // null when the module cannot be loaded, which has been reported as an Init error.
     QObject *loadedWorker();
     void startThread();
 
+    // SIP call ids whose microphone was muted through this object and not unmuted since.
+    QSet<int> mutedCalls;
     QObject *worker = nullptr;
     // Lives in the SIP thread; the tasks run in its context.
     QObject *threadContext;

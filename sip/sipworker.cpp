@@ -1,8 +1,10 @@
 #include "sipworker.h"
 
 #include "libraryerror.h"
+#include "tones.h"
 
 #include <QDebug>
+#include <QJsonObject>
 #include <QSysInfo>
 #include <linphone++/linphone.hh>
 #include <random>
@@ -34,6 +36,22 @@ accountConfig::srtpUse srtpUse(const QString &srtp)
         return accountConfig::srtpUse::optional;
     }
     return accountConfig::srtpUse::disabled;
+}
+
+// What of a dialled number may reach the SIP URI: digits, * and #, and one leading +. So no
+// caller-controlled text can add URI parameters, headers or another host.
+QString dialable(const QString &number)
+{
+    QString kept;
+    for (const QChar c : number.trimmed()) {
+        if (c.isDigit() && c.unicode() < 128)
+            kept.append(c);
+        else if (c == u'*' || c == u'#')
+            kept.append(c);
+        else if (c == u'+' && kept.isEmpty())
+            kept.append(c);
+    }
+    return kept == QLatin1String("+") ? QString() : kept;
 }
 
 endpoint::transportType transportType(const QString &transport)
@@ -90,10 +108,12 @@ void sipWorker::init(QString branding, QString appVersion, QString versionBuild,
             }
         }
         sipEndpoint.libStart();
+        wavPlayer::instance().setCore(sipEndpoint.core());
     } catch (const libraryError &error) {
         emitError(SipError::Init, error, {});
         return;
     }
+    refreshAudioDevices();
     emit initialized();
 }
 
@@ -137,10 +157,306 @@ void sipWorker::createAccount(QString host, QString username, QString password, 
 
 void sipWorker::shutdown()
 {
-    sipAccount.shutdown();
-    sipEndpoint.libDestroy();
+    // Whatever fails here, the thread must end: the program waits for it at exit.
+    try {
+        if (sipAccount.isValid())
+            sipEndpoint.hangupAllCalls();
+        wavPlayer::instance().setCore(nullptr);
+        calls.clear();
+        sipAccount.shutdown();
+        sipEndpoint.libDestroy();
+    } catch (const libraryError &error) {
+        qDebug() << "SIP: shutdown error:" << error.title << error.reason;
+    }
     emit finished();
 }
+
+void sipWorker::setMicrophoneTesterEnabled(bool enable)
+{
+    Q_UNUSED(enable)
+}
+
+callSettings sipWorker::newCallSettings(int id) const
+{
+    callSettings settings;
+    settings.callId = id;
+    settings.playbackDevice = defaultSpeaker;
+    settings.captureDevice = defaultMicrophone;
+    settings.speakerLevel = speakerDefaultLevel;
+    settings.microphoneLevel = microphoneDefaultLevel;
+    return settings;
+}
+
+QSharedPointer<call> sipWorker::addCall(const std::shared_ptr<linphone::Call> &libraryCall, int id)
+{
+    auto added = QSharedPointer<call>::create(sipEndpoint, libraryCall, newCallSettings(id));
+    const int sipCallId = id + sipCallIdOffset;
+    connect(added.get(), &call::answered, this,
+            [this, sipCallId](bool isOutgoing) { emit callAnswered(sipCallId, isOutgoing); });
+    // Queued: the call object may go with its entry, and its own callback is still running.
+    connect(
+        added.get(), &call::ended, this,
+        [this, id, sipCallId](bool isOutgoing, bool rejected) {
+            emit callHangup(sipCallId, isOutgoing, rejected);
+            removeCall(id);
+        },
+        Qt::QueuedConnection);
+    calls.append(added);
+    return added;
+}
+
+void sipWorker::removeCall(int id)
+{
+    for (auto it = calls.end(); it != calls.begin();) {
+        --it;
+        if ((*it)->id() == id) {
+            calls.erase(it);
+            return;
+        }
+    }
+}
+
+QSharedPointer<call> sipWorker::findCall(int callId) const
+{
+    for (const auto &each : calls) {
+        if (each->id() + sipCallIdOffset == callId)
+            return each;
+    }
+    return {};
+}
+
+QString sipWorker::destinationUri(const QString &number) const
+{
+    return QStringLiteral("sip:%1@%2:%3;transport=%4")
+        .arg(number, host, QString::number(port), transport);
+}
+
+void sipWorker::makeCall(QString number)
+{
+    qDebug() << "SIP: makeCall -" << number;
+    if (calls.size() >= sipEndpoint.calls().size()) {
+        qDebug() << "maximum active calls exceeded";
+        return;
+    }
+    const QString dialled = dialable(number);
+    try {
+        if (dialled.isEmpty())
+            throw libraryError{-1, QStringLiteral("makeCall"),
+                               QStringLiteral("nothing to dial in ") + number};
+        auto core = sipEndpoint.core();
+        // The id is taken in this thread, where incoming calls are handled too, so no INVITE
+        // can take it between the prediction and the call.
+        const int id = sipEndpoint.calls().nextId();
+        if (id < 0)
+            throw libraryError{-1, QStringLiteral("makeCall"), QStringLiteral("no free call slot")};
+        auto params = core->createCallParams(nullptr);
+        params->addCustomHeader("X-PJSIP-CallId", std::to_string(id + sipCallIdOffset));
+        const auto address = core->createAddress(destinationUri(dialled).toStdString());
+        if (!address)
+            throw libraryError{-1, QStringLiteral("makeCall"), QStringLiteral("invalid address")};
+        const auto placed = core->inviteAddressWithParams(address, params);
+        if (!placed)
+            throw libraryError{-1, QStringLiteral("makeCall"),
+                               QStringLiteral("the library did not place the call")};
+        sipEndpoint.calls().take(placed);
+        addCall(placed, id);
+        emit callInitialized(id + sipCallIdOffset, sipAccount.getId(), number);
+    } catch (const libraryError &error) {
+        qDebug() << "make call error:" << error.reason;
+        emitError(SipError::MakeCall, error, {});
+    }
+}
+
+void sipWorker::answer(int callId)
+{
+    qDebug() << "SIP: answer -" << callId;
+    if (const auto found = findCall(callId))
+        found->answer();
+}
+
+void sipWorker::hangup(int callId)
+{
+    qDebug() << "SIP: hangup -" << callId;
+    if (const auto found = findCall(callId))
+        found->hangup();
+}
+
+void sipWorker::hold(int callId)
+{
+    qDebug() << "SIP: hold -" << callId;
+    if (const auto found = findCall(callId))
+        found->setHold(true);
+}
+
+void sipWorker::unhold(int callId)
+{
+    qDebug() << "SIP: unhold -" << callId;
+    if (const auto found = findCall(callId))
+        found->setHold(false);
+}
+
+void sipWorker::transfer(int callId, QString number)
+{
+    qDebug() << "SIP: transfer -" << callId << number;
+    const auto found = findCall(callId);
+    if (!found)
+        return;
+    // A SIP URI goes as it is; a number goes to the registrar, as a call would.
+    if (number.startsWith(QLatin1String("sip:")) || number.startsWith(QLatin1String("sips:"))) {
+        found->transfer(number);
+        return;
+    }
+    const QString dialled = dialable(number);
+    if (dialled.isEmpty()) {
+        qDebug() << "transfer to:" << number << "error";
+        return;
+    }
+    found->transfer(destinationUri(dialled));
+}
+
+void sipWorker::dtmf(int callId, QString digits)
+{
+    qDebug() << "SIP: dtmf -" << callId << digits;
+    if (const auto found = findCall(callId))
+        found->dtmf(digits);
+}
+
+void sipWorker::activateCall(int callId)
+{
+    qDebug() << "SIP: activateCall -" << callId;
+    const auto all = calls;
+    for (const auto &each : all)
+        each->setEnable(each->id() + sipCallIdOffset == callId);
+}
+
+void sipWorker::refreshAudioDevices()
+{
+    try {
+        QJsonArray list;
+        for (const endpoint::deviceInfo &device : sipEndpoint.refreshAudioDevices()) {
+            list.append(QJsonObject{{QStringLiteral("id"), device.id},
+                                    {QStringLiteral("name"), device.name},
+                                    {QStringLiteral("isInput"), device.isInput},
+                                    {QStringLiteral("isOutput"), device.isOutput},
+                                    {QStringLiteral("isDefaultInput"), device.isDefaultInput},
+                                    {QStringLiteral("isDefaultOutput"), device.isDefaultOutput}});
+        }
+        emit audioDevicesListRefreshed(list);
+    } catch (const libraryError &error) {
+        emitError(SipError::AudioDevices, error, {});
+    }
+}
+
+void sipWorker::setSpeaker(int callId, int deviceId)
+{
+    qDebug() << "SIP: setSpeaker -" << callId << deviceId;
+    if (const auto found = findCall(callId))
+        found->setSpeaker(deviceId);
+}
+
+void sipWorker::setMicrophone(int callId, int deviceId)
+{
+    qDebug() << "SIP: setMicrophone -" << callId << deviceId;
+    if (const auto found = findCall(callId))
+        found->setMicrophone(deviceId);
+}
+
+void sipWorker::setDefaultSpeaker(int deviceId)
+{
+    qDebug() << "SIP: setDefaultSpeaker -" << deviceId;
+    defaultSpeaker = deviceId;
+    const auto all = calls;
+    for (const auto &each : all)
+        each->setSpeaker(deviceId);
+}
+
+void sipWorker::setDefaultMicrophone(int deviceId)
+{
+    qDebug() << "SIP: setDefaultMicrophone -" << deviceId;
+    defaultMicrophone = deviceId;
+    const auto all = calls;
+    for (const auto &each : all)
+        each->setMicrophone(deviceId);
+}
+
+void sipWorker::setSpeakerLevel(int callId, float level)
+{
+    if (const auto found = findCall(callId)) {
+        found->setSpeakerLevel(level);
+        emit speakerLevelChanged(callId, level);
+    }
+}
+
+void sipWorker::setMicrophoneLevel(int callId, float level)
+{
+    if (const auto found = findCall(callId)) {
+        found->setMicrophoneLevel(level);
+        emit microphoneLevelChanged(callId, level);
+    }
+}
+
+void sipWorker::setSpeakerDefaultLevel(float level)
+{
+    speakerDefaultLevel = level;
+    const auto all = calls;
+    for (const auto &each : all)
+        each->setSpeakerLevel(level);
+}
+
+void sipWorker::setMicrophoneDefaultLevel(float level)
+{
+    microphoneDefaultLevel = level;
+    const auto all = calls;
+    for (const auto &each : all)
+        each->setMicrophoneLevel(level);
+}
+
+void sipWorker::muteSpeaker(int callId)
+{
+    qDebug() << "SIP: muteSpeaker -" << callId;
+    if (const auto found = findCall(callId)) {
+        found->muteSpeaker();
+        emit speakerMuted(callId);
+    }
+}
+
+void sipWorker::unmuteSpeaker(int callId)
+{
+    qDebug() << "SIP: unmuteSpeaker -" << callId;
+    if (const auto found = findCall(callId)) {
+        found->unmuteSpeaker();
+        emit speakerUnmuted(callId);
+    }
+}
+
+void sipWorker::muteMicrophone(int callId)
+{
+    qDebug() << "SIP: muteMicrophone -" << callId;
+    if (const auto found = findCall(callId)) {
+        found->muteMicrophone();
+        emit microphoneMuted(callId);
+    }
+}
+
+void sipWorker::unmuteMicrophone(int callId)
+{
+    qDebug() << "SIP: unmuteMicrophone -" << callId;
+    if (const auto found = findCall(callId)) {
+        found->unmuteMicrophone();
+        emit microphoneUnmuted(callId);
+    }
+}
+
+void sipWorker::setDisconnectToneFile(QString file) { wavPlayer::instance().setDisconnectToneFile(file); }
+void sipWorker::setRingToneFile(QString file) { wavPlayer::instance().setRingToneFile(file); }
+void sipWorker::setRingingToneFile(QString file) { wavPlayer::instance().setRingingToneFile(file); }
+void sipWorker::setWaitingToneFile(QString file) { wavPlayer::instance().setWaitingToneFile(file); }
+void sipWorker::setBusyToneFile(QString file) { wavPlayer::instance().setBusyToneFile(file); }
+void sipWorker::enableDisconnectTone(bool yes) { wavPlayer::instance().enableDisconnectTone(yes); }
+void sipWorker::enableRingTone(bool yes) { wavPlayer::instance().enableRingTone(yes); }
+void sipWorker::enableRingingTone(bool yes) { wavPlayer::instance().enableRingingTone(yes); }
+void sipWorker::enableWaitingTone(bool yes) { wavPlayer::instance().enableWaitingTone(yes); }
+void sipWorker::enableBusyTone(bool yes) { wavPlayer::instance().enableBusyTone(yes); }
 
 void sipWorker::incomingCall(std::shared_ptr<linphone::Call> call)
 {
@@ -149,6 +465,7 @@ void sipWorker::incomingCall(std::shared_ptr<linphone::Call> call)
         call->decline(linphone::Reason::Busy);
         return;
     }
+    addCall(call, id);
     call->notifyRinging();
     const auto headers = call->getRemoteParams();
     const auto from = call->getRemoteAddress();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "account.h"
+#include "call.h"
 #include "endpoint.h"
 #include "siperror.h"
 
 #include <QJsonArray>
+#include <QList>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 struct libraryError;
@@ -30,6 +33,45 @@ public slots:
     void createAccount(QString host, QString username, QString password, QString srtp,
                        QString transport, int port);
     void shutdown();
+    // Starts the microphone level meter on the default devices, or stops it.
+    void setMicrophoneTesterEnabled(bool enable);
+
+    // Calls; every callId is a SIP call id. An id that matches no call is ignored.
+    void makeCall(QString number);
+    void answer(int callId);
+    void hangup(int callId);
+    void hold(int callId);
+    void unhold(int callId);
+    void transfer(int callId, QString number);
+    void dtmf(int callId, QString digits);
+    void activateCall(int callId);
+
+    // Audio devices and levels.
+    void refreshAudioDevices();
+    void setSpeaker(int callId, int deviceId);
+    void setMicrophone(int callId, int deviceId);
+    void setDefaultSpeaker(int deviceId);
+    void setDefaultMicrophone(int deviceId);
+    void setSpeakerLevel(int callId, float level);
+    void setMicrophoneLevel(int callId, float level);
+    void setSpeakerDefaultLevel(float level);
+    void setMicrophoneDefaultLevel(float level);
+    void muteSpeaker(int callId);
+    void unmuteSpeaker(int callId);
+    void muteMicrophone(int callId);
+    void unmuteMicrophone(int callId);
+
+    // Tones.
+    void setDisconnectToneFile(QString file);
+    void setRingToneFile(QString file);
+    void setRingingToneFile(QString file);
+    void setWaitingToneFile(QString file);
+    void setBusyToneFile(QString file);
+    void enableDisconnectTone(bool yes);
+    void enableRingTone(bool yes);
+    void enableRingingTone(bool yes);
+    void enableWaitingTone(bool yes);
+    void enableBusyTone(bool yes);
 
 signals:
     void error(SipError code, int status, QString title, QString reason, QString data);
@@ -55,12 +97,24 @@ private slots:
     void incomingCall(std::shared_ptr<linphone::Call> call);
 
 private:
+    QSharedPointer<call> findCall(int callId) const;
+    // Keeps a new call in the table and reports its answer and end.
+    QSharedPointer<call> addCall(const std::shared_ptr<linphone::Call> &libraryCall, int id);
+    void removeCall(int id);
+    callSettings newCallSettings(int id) const;
+    // The destination of a call or transfer at the provisioned registrar.
+    QString destinationUri(const QString &number) const;
     void emitError(SipError code, const libraryError &error, const QString &data);
     // The account that the provisioning values last applied describe.
     accountConfig provisionedConfig(int mediaPort) const;
     bool isProvisioned(const QString &host, const QString &username, const QString &password,
                        const QString &srtp, const QString &transport, int port) const;
 
+    // Given to new calls.
+    int defaultSpeaker = -2;
+    int defaultMicrophone = -1;
+    float microphoneDefaultLevel = 1.0f;
+    float speakerDefaultLevel = 1.0f;
     endpoint sipEndpoint{this};
     account sipAccount{this};
     // The provisioning values last applied, as received.
@@ -70,4 +124,7 @@ private:
     QString password;
     QString srtp;
     int port = 0;
+    // The live calls in the order they came. Everything here runs in the SIP thread (the library
+    // calls back only from inside its iteration), so the list needs no lock.
+    QList<QSharedPointer<call>> calls;
 };

@@ -3,7 +3,42 @@
 #include <QDir>
 #include <linphone++/linphone.hh>
 
+class libraryPeer::listener : public linphone::CoreListener
+{
+public:
+    explicit listener(libraryPeer &owner)
+        : owner(owner)
+    {}
+
+    void onCallStateChanged(const std::shared_ptr<linphone::Core> &core,
+                            const std::shared_ptr<linphone::Call> &call,
+                            linphone::Call::State state, const std::string &) override
+    {
+        if (state != linphone::Call::State::IncomingReceived)
+            return;
+        owner.lastIncoming = call;
+        if (owner.autoAnswer) {
+            call->accept();
+        } else if (owner.declineStatus != 0) {
+            auto error = linphone::Factory::get()->createErrorInfo();
+            error->set("SIP", linphone::Reason::None, owner.declineStatus, "Declined", "");
+            call->declineWithErrorInfo(error);
+        }
+        Q_UNUSED(core)
+    }
+
+    void onDtmfReceived(const std::shared_ptr<linphone::Core> &,
+                        const std::shared_ptr<linphone::Call> &, int dtmf) override
+    {
+        owner.receivedDigits.append(QChar(dtmf));
+    }
+
+private:
+    libraryPeer &owner;
+};
+
 libraryPeer::libraryPeer(const QString &identity)
+    : events(std::make_shared<listener>(*this))
 {
     auto factory = linphone::Factory::get();
     const std::string folder = dir.path().toStdString() + '/';
@@ -13,7 +48,7 @@ libraryPeer::libraryPeer(const QString &identity)
     factory->setMspluginsDir(folder + "plugins");
     core = factory->createCoreWithConfig(
         factory->createConfigFromString("[sip]\nuse_ipv6=0\nguess_hostname=0\n"
-                                        "register_only_when_network_is_up=0\n"
+                                        "register_only_when_network_is_up=0\n[rtp]\nbind_address=127.0.0.1\n"
                                         "[storage]\nuri=" +
                                         folder + "peer.db\ncall_logs_db_uri=" + folder +
                                         "calls.db\n"),
@@ -29,7 +64,14 @@ libraryPeer::libraryPeer(const QString &identity)
     core->enableVideoCapture(false);
     core->enableVideoDisplay(false);
     core->setPrimaryContact(identity.toStdString());
+    core->addListener(events);
+    core->removeSupportedTag("gruu"); // the test registrar does not route GRUUs
     core->start();
+    // The contact carries the port the peer listens on, for requests within its calls.
+    if (auto contact = factory->createAddress(identity.toStdString())) {
+        contact->setPort(core->getTransportsUsed()->getUdpPort());
+        core->setPrimaryContact(contact->asString());
+    }
     connect(&iterateTimer, &QTimer::timeout, this, [this] { core->iterate(); });
     iterateTimer.start(10);
 }
@@ -38,7 +80,43 @@ libraryPeer::~libraryPeer()
 {
     iterateTimer.stop();
     core->terminateAllCalls();
+    core->removeListener(events);
     core->stop();
+}
+
+void libraryPeer::registerAt(int registrarPort, const QString &user, const QString &password)
+{
+    auto factory = linphone::Factory::get();
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(
+        factory->createAddress(QStringLiteral("sip:%1@localhost").arg(user).toStdString()));
+    params->setServerAddress(factory->createAddress(
+        QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(registrarPort).toStdString()));
+    params->enableRegister(true);
+    core->addAuthInfo(
+        factory->createAuthInfo(user.toStdString(), "", password.toStdString(), "", "", ""));
+    auto account = core->createAccount(params);
+    core->addAccount(account);
+    core->setDefaultAccount(account);
+    core->setNetworkReachable(true);
+}
+
+bool libraryPeer::isRegistered() const
+{
+    const auto account = core->getDefaultAccount();
+    return account && account->getState() == linphone::RegistrationState::Ok;
+}
+
+void libraryPeer::setAnswerMode(bool autoAnswer, int declineStatus)
+{
+    this->autoAnswer = autoAnswer;
+    this->declineStatus = declineStatus;
+}
+
+void libraryPeer::setFiles(const QString &microphoneWav, const QString &heardWav)
+{
+    core->setPlayFile(microphoneWav.toStdString());
+    core->setRecordFile(heardWav.toStdString());
 }
 
 std::shared_ptr<linphone::Call> libraryPeer::call(const QString &uri, const headerList &headers,

@@ -25,6 +25,19 @@ public:
     explicit libraryPeer(const QString &identity);
     ~libraryPeer() override;
 
+    // Registers at the test registrar on loopback as that user; see isRegistered.
+    void registerAt(int registrarPort, const QString &user, const QString &password);
+    bool isRegistered() const;
+    // Incoming calls: answered at once (with 200) when autoAnswer, else declined with that SIP
+    // status (486 busy, 603 decline ...) when not 0, else left ringing.
+    void setAnswerMode(bool autoAnswer, int declineStatus = 0);
+    // Sends this file as its microphone and records what it hears (both WAV; restarted by every
+    // re-INVITE).
+    void setFiles(const QString &microphoneWav, const QString &heardWav);
+    // The last call that reached it, and the DTMF digits received so far.
+    std::shared_ptr<linphone::Call> incoming() const { return lastIncoming; }
+    QString digits() const { return receivedDigits; }
+
     // Offers plain RTP, or only SRTP when srtpOnly is set.
     std::shared_ptr<linphone::Call> call(const QString &uri, const headerList &headers,
                                          bool srtpOnly = false);
@@ -33,7 +46,14 @@ public:
     static int failureStatus(const std::shared_ptr<linphone::Call> &call);
 
 private:
+    class listener;
+
     QTemporaryDir dir;
+    std::shared_ptr<listener> events;
+    std::shared_ptr<linphone::Call> lastIncoming;
+    QString receivedDigits;
+    bool autoAnswer = false;
+    int declineStatus = 0;
     std::shared_ptr<linphone::Core> core;
     QTimer iterateTimer;
 };

@@ -106,7 +106,9 @@ QList<registrar::contact> registrar::contacts(const QString &user) const
     kamcmd.start(QStringLiteral("kamcmd"),
                  {QStringLiteral("-s"),
                   QStringLiteral("unix:") + dir.filePath(QStringLiteral("ctl.sock")),
-                  QStringLiteral("ul.lookup"), QStringLiteral("location"), user});
+                  QStringLiteral("ul.lookup"), QStringLiteral("location"),
+                  // "s:" keeps a numeric user name a string
+                  QStringLiteral("s:") + user});
     kamcmd.waitForFinished();
     QList<contact> found;
     for (const QString &line : QString::fromUtf8(kamcmd.readAllStandardOutput()).split(u'\n')) {

@@ -1,0 +1,363 @@
+#include "librarypeer.h"
+#include "peerprocess.h"
+#include "pulseserver.h"
+#include "registrar.h"
+#include "sip.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <linphone++/linphone.hh>
+#include <memory>
+
+namespace {
+
+constexpr int sipTimeoutMs = 10000;
+// Sound needs real time to pass: how long a stretch of it the checks listen to.
+constexpr int listenMs = 1500;
+
+// The frequencies that tell the parties' sounds apart.
+constexpr double peerTone = 440;
+constexpr double disconnectTone = 1000;
+constexpr double ringingTone = 1300;
+constexpr double busyTone = 1600;
+
+using state = linphone::Call::State;
+
+} // namespace
+
+// The softphone front as the application runs it, ended through the application's aboutToQuit.
+class softphone
+{
+public:
+    softphone()
+        : front(std::make_unique<zov::sip>())
+    {}
+    ~softphone() { shutdown(); }
+
+    bool started()
+    {
+        QSignalSpy initialized(front.get(), &zov::sip::initialized);
+        front->init("Brasmoor", "2.2.2", "test", "test");
+        return initialized.wait(sipTimeoutMs);
+    }
+    void shutdown()
+    {
+        if (!front)
+            return;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        front.reset();
+    }
+    zov::sip *operator->() const { return front.get(); }
+    zov::sip *get() const { return front.get(); }
+
+private:
+    std::unique_ptr<zov::sip> front;
+};
+
+class tst_sipcalls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void audioPassesBothWays();
+    void outgoingEnds_data();
+    void outgoingEnds();
+    void incomingCall();
+    void answerRefusedForOutgoing();
+    void numberIsSanitised();
+    void failedCallsDoNotBlock();
+    void deviceList();
+    void muteThroughFront();
+
+private:
+    // The phone, registered as 1000, and a peer registered as `user` answering as told.
+    bool setUp(const QString &user, bool autoAnswer, int declineStatus = 0);
+    QString file(const QString &name) const { return files.filePath(name); }
+    // Records what the default output (SpeakerA) plays while `what` runs, then returns the file.
+    QString recordSpeaker(const QString &name, const std::function<void()> &what);
+
+    registrar server;
+    pulseServer sound;
+    QTemporaryDir files;
+    std::unique_ptr<softphone> phone;
+    std::unique_ptr<libraryPeer> peer;
+};
+
+void tst_sipcalls::initTestCase()
+{
+    files.setAutoRemove(qEnvironmentVariableIsEmpty("ZOV_KEEP_TEST_FILES"));
+    const QString soundFailure = sound.start();
+    QVERIFY2(soundFailure.isEmpty(), qPrintable(soundFailure));
+    const QString failure = server.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    testSound::writeTone(file("peer.wav"), peerTone, 30);
+    testSound::writeTone(file("disconnect.wav"), disconnectTone, 1);
+    testSound::writeTone(file("ringing.wav"), ringingTone, 1);
+    testSound::writeTone(file("busy.wav"), busyTone, 1);
+}
+
+void tst_sipcalls::init()
+{
+    qputenv("SSL_CERT_FILE", server.caFile().toLocal8Bit());
+}
+
+void tst_sipcalls::cleanup()
+{
+    phone.reset();
+    peer.reset();
+}
+
+bool tst_sipcalls::setUp(const QString &user, bool autoAnswer, int declineStatus)
+{
+    phone = std::make_unique<softphone>();
+    if (!phone->started())
+        return false;
+    (*phone)->setDisconnectToneFile(file("disconnect.wav"));
+    (*phone)->setRingingToneFile(file("ringing.wav"));
+    (*phone)->setBusyToneFile(file("busy.wav"));
+    (*phone)->createAccount(QStringLiteral("localhost"), QStringLiteral("1000"),
+                            registrar::password, QStringLiteral("no"), QStringLiteral("udp"),
+                            server.port());
+    peer = std::make_unique<libraryPeer>(QStringLiteral("\"Peer\" <sip:%1@127.0.0.1>").arg(user));
+    peer->registerAt(server.port(), user, registrar::password);
+    peer->setAnswerMode(autoAnswer, declineStatus);
+    peer->setFiles(file("peer.wav"), file(user + QStringLiteral("-heard.wav")));
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            return server.contacts(QStringLiteral("1000")).size() == 1 &&
+                   server.contacts(user).size() == 1 && peer->isRegistered();
+        },
+        sipTimeoutMs);
+    if (!ready)
+        qWarning() << "not registered: phone" << server.contacts(QStringLiteral("1000")).size()
+                   << "peer at registrar" << server.contacts(user).size() << "peer says"
+                   << peer->isRegistered();
+    return ready;
+}
+
+QString tst_sipcalls::recordSpeaker(const QString &name, const std::function<void()> &what)
+{
+    QProcess recorder;
+    sound.record(recorder, QStringLiteral("spkA"), file(name));
+    // The recorder takes a moment to connect.
+    if (!QTest::qWaitFor([&] { return testSound::duration(file(name)) > 0.1; }, sipTimeoutMs))
+        qWarning("the recording of the speaker does not start");
+    what();
+    stopPeer(recorder);
+    return file(name);
+}
+
+void tst_sipcalls::audioPassesBothWays()
+{
+    QVERIFY(setUp(QStringLiteral("2001"), true));
+    QSignalSpy initialized((*phone).get(), &zov::sip::callInitialized);
+    QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
+    QSignalSpy muted((*phone).get(), &zov::sip::microphoneMuted);
+    QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+
+    (*phone)->makeCall(QStringLiteral("2001"));
+    QVERIFY(initialized.wait(sipTimeoutMs));
+    QCOMPARE(initialized.first(), QVariantList({100, 0, "2001"}));
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, sipTimeoutMs);
+    QCOMPARE(answered.first(), QVariantList({100, true}));
+    // The service learns the call by the id that the program knows it by.
+    QCOMPARE(QString::fromStdString(peer->incoming()->getRemoteParams()->getCustomHeader(
+                 "X-PJSIP-CallId")),
+             QStringLiteral("100"));
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::StreamsRunning, sipTimeoutMs);
+
+    // The peer's tone comes out of the default output.
+    const QString speaker = recordSpeaker("speaker.wav", [] { QTest::qWait(listenMs); });
+    const double peerShare = testSound::toneShare(speaker, peerTone, 0.5, testSound::duration(speaker));
+    QVERIFY2(peerShare > 0.5, qPrintable(QString::number(peerShare)));
+    (*phone)->muteMicrophone(100);
+    QVERIFY(muted.wait(sipTimeoutMs));
+
+    // Digits go as telephone events.
+    (*phone)->dtmf(100, QStringLiteral("12#*9"));
+    QTRY_COMPARE_WITH_TIMEOUT(peer->digits(), QStringLiteral("12#*9"), sipTimeoutMs);
+
+    // Hung up: the call ends as connected, and the disconnect tone plays.
+    const QString ending = recordSpeaker("ending.wav", [&] {
+        (*phone)->hangup(100);
+        hungUp.wait(sipTimeoutMs);
+        QTest::qWait(700);
+    });
+    QCOMPARE(hungUp.size(), 1);
+    QCOMPARE(hungUp.first(), QVariantList({100, true, false}));
+    QVERIFY2(testSound::toneShare(ending, disconnectTone, 0, testSound::duration(ending)) > 0.2,
+             qPrintable(QString::number(
+                 testSound::toneShare(ending, disconnectTone, 0, testSound::duration(ending)))));
+}
+
+void tst_sipcalls::outgoingEnds_data()
+{
+    QTest::addColumn<int>("declineStatus");
+    QTest::addColumn<double>("toneHeard"); // 0: none
+
+    QTest::newRow("busy") << 486 << busyTone;
+    QTest::newRow("declined") << 603 << 0.0;
+}
+
+// A call that never connects ends as rejected; busy gives the busy tone, other refusals none.
+void tst_sipcalls::outgoingEnds()
+{
+    QFETCH(int, declineStatus);
+    QFETCH(double, toneHeard);
+
+    QVERIFY(setUp(QStringLiteral("2002"), false, declineStatus));
+    QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+    const QString speaker = recordSpeaker("refused.wav", [&] {
+        (*phone)->makeCall(QStringLiteral("2002"));
+        hungUp.wait(sipTimeoutMs);
+        QTest::qWait(700);
+    });
+    QCOMPARE(hungUp.size(), 1);
+    QCOMPARE(hungUp.first(), QVariantList({100, true, true}));
+    const double share = testSound::toneShare(speaker, busyTone, 0, testSound::duration(speaker));
+    if (toneHeard > 0)
+        QVERIFY2(testSound::duration(speaker) > 0.5 && share > 0.2, qPrintable(QString::number(share)));
+    else
+        QVERIFY2(share < 0.05, qPrintable(QString::number(share)));
+}
+
+void tst_sipcalls::incomingCall()
+{
+    QVERIFY(setUp(QStringLiteral("2003"), false));
+    QSignalSpy incoming((*phone).get(), &zov::sip::callIncoming);
+    QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
+    QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+    const auto call = peer->call(QStringLiteral("sip:1000@localhost:%1").arg(server.port()),
+                                 {{QStringLiteral("X-GUID"), QStringLiteral("g-1")}});
+    QVERIFY(incoming.wait(sipTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(call->getState(), state::OutgoingRinging, sipTimeoutMs);
+
+    (*phone)->answer(100);
+    QVERIFY(answered.wait(sipTimeoutMs));
+    QCOMPARE(answered.first(), QVariantList({100, false}));
+    QTRY_COMPARE_WITH_TIMEOUT(call->getState(), state::StreamsRunning, sipTimeoutMs);
+    (*phone)->hangup(100);
+    QVERIFY(hungUp.wait(sipTimeoutMs));
+    QCOMPARE(hungUp.first(), QVariantList({100, false, false}));
+}
+
+void tst_sipcalls::answerRefusedForOutgoing()
+{
+    QVERIFY(setUp(QStringLiteral("2004"), false));
+    QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
+    const QString speaker = recordSpeaker("ringback.wav", [&] {
+        (*phone)->makeCall(QStringLiteral("2004"));
+        QTRY_VERIFY_WITH_TIMEOUT(peer->incoming() != nullptr, sipTimeoutMs);
+        QTest::ignoreMessage(QtDebugMsg, "answer error: its not incoming call");
+        (*phone)->answer(100);
+        QTest::qWait(listenMs);
+    });
+    // Ringing back on the call's output while the peer rings; our answer changed nothing.
+    const double share = testSound::toneShare(speaker, ringingTone, 0.3, testSound::duration(speaker));
+    QVERIFY2(share > 0.3, qPrintable(QString::number(share) + " over " + QString::number(testSound::duration(speaker))));
+    QCOMPARE(peer->incoming()->getState(), state::IncomingReceived);
+    QVERIFY(answered.isEmpty());
+}
+
+void tst_sipcalls::numberIsSanitised()
+{
+    QVERIFY(setUp(QStringLiteral("2005"), false));
+    QSignalSpy initialized((*phone).get(), &zov::sip::callInitialized);
+    (*phone)->makeCall(QStringLiteral("20 05@evil.example;transport=tcp?X-Evil=yes"));
+    QTRY_VERIFY_WITH_TIMEOUT(peer->incoming() != nullptr, sipTimeoutMs);
+    const auto params = peer->incoming()->getRemoteParams();
+    QCOMPARE(QString::fromStdString(params->getCustomHeader("X-Evil")), QString());
+    QCOMPARE(QString::fromStdString(peer->incoming()->getToAddress()->getUsername()),
+             QStringLiteral("2005"));
+    // The program hears of the number it asked for.
+    QCOMPARE(initialized.first().at(2).toString(),
+             QStringLiteral("20 05@evil.example;transport=tcp?X-Evil=yes"));
+}
+
+// Calls that fail leave the table: four of them do not block the fifth.
+void tst_sipcalls::failedCallsDoNotBlock()
+{
+    QVERIFY(setUp(QStringLiteral("2006"), true));
+    QSignalSpy initialized((*phone).get(), &zov::sip::callInitialized);
+    QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+    QSignalSpy errors((*phone).get(), &zov::sip::error);
+    for (int i = 0; i < 4; ++i) {
+        (*phone)->makeCall(QStringLiteral("3999")); // nobody: 404
+        QTRY_COMPARE_WITH_TIMEOUT(hungUp.size(), i + 1, sipTimeoutMs);
+        QCOMPARE(hungUp.last().at(2).toBool(), true);
+    }
+    (*phone)->makeCall(QStringLiteral("####"));
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, sipTimeoutMs);
+    QCOMPARE(errors.first().at(0).value<SipError>(), SipError::MakeCall);
+    (*phone)->makeCall(QStringLiteral("2006"));
+    QTRY_COMPARE_WITH_TIMEOUT(initialized.size(), 5, sipTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(peer->incoming() != nullptr, sipTimeoutMs);
+}
+
+void tst_sipcalls::deviceList()
+{
+    phone = std::make_unique<softphone>();
+    QSignalSpy devices((*phone).get(), &zov::sip::audioDevicesListRefreshed);
+    QVERIFY(phone->started());
+    QCOMPARE(devices.size(), 1);
+    QStringList outputs;
+    QStringList inputs;
+    QString defaultOutput;
+    QString defaultInput;
+    const QJsonArray list = devices.first().first().toJsonArray();
+    for (const QJsonValue &value : list) {
+        const QJsonObject device = value.toObject();
+        const QString name = device.value("name").toString();
+        QVERIFY(device.value("id").isDouble());
+        if (device.value("isOutput").toBool())
+            outputs.append(name);
+        if (device.value("isInput").toBool())
+            inputs.append(name);
+        if (device.value("isDefaultOutput").toBool())
+            defaultOutput = name;
+        if (device.value("isDefaultInput").toBool())
+            defaultInput = name;
+    }
+    QVERIFY2(outputs.filter("SpeakerA").size() == 1 && outputs.filter("HeadsetB").size() == 1,
+             qPrintable(outputs.join(',')));
+    QVERIFY2(!inputs.isEmpty(), qPrintable(inputs.join(',')));
+    QVERIFY2(defaultOutput.contains("SpeakerA"), qPrintable(defaultOutput));
+    QVERIFY2(inputs.contains(defaultInput), qPrintable(defaultInput));
+
+    // Asked again, the list comes again.
+    (*phone)->refreshAudioDevices();
+    QVERIFY(devices.wait(sipTimeoutMs));
+    QCOMPARE(devices.last().first().toJsonArray(), list);
+}
+
+// The front forwards a mute once and an unmute only of a call it muted.
+void tst_sipcalls::muteThroughFront()
+{
+    QVERIFY(setUp(QStringLiteral("2009"), true));
+    QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
+    QSignalSpy muted((*phone).get(), &zov::sip::microphoneMuted);
+    QSignalSpy unmuted((*phone).get(), &zov::sip::microphoneUnmuted);
+    (*phone)->makeCall(QStringLiteral("2009"));
+    QVERIFY(answered.wait(sipTimeoutMs));
+    (*phone)->unmuteMicrophone(100);
+    (*phone)->muteMicrophone(100);
+    (*phone)->muteMicrophone(100);
+    (*phone)->unmuteMicrophone(100);
+    (*phone)->unmuteMicrophone(100);
+    (*phone)->muteMicrophone(101); // no such call: nothing
+    QTRY_COMPARE_WITH_TIMEOUT(unmuted.size(), 1, sipTimeoutMs);
+    QTest::qWait(100);
+    QCOMPARE(muted.size(), 1);
+    QCOMPARE(unmuted.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_sipcalls)
+#include "tst_sipcalls.moc"
