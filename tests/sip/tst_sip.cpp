@@ -25,11 +25,18 @@ QString expectedUserAgent()
     return QStringLiteral("Brasmoor 2.2.2 test test/") + QSysInfo::prettyProductName();
 }
 
+// The threads of this process, less the sound server client's main loop, which the sound
+// library starts once per process with the first device scan and keeps.
 int threadCount()
 {
-    return QDir(QStringLiteral("/proc/self/task"))
-        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-        .size();
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "threaded-ml")
+            ++count;
+    }
+    return count;
 }
 
 // Threads of this process named `name` (the softphone names its thread "SIP").
