@@ -3,6 +3,7 @@
 #include "standincalls.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
+#include "standinmailbox.h"
 #include "standinqueues.h"
 #include "standinrouting.h"
 
@@ -60,6 +61,9 @@ int main(int argc, char *argv[])
     QFile routingFile(QStringLiteral(ZOV_STANDIN_DATA_DIR "/routing-company.json"));
     if (routingFile.open(QIODevice::ReadOnly))
         routing.setCompany(QJsonDocument::fromJson(routingFile.readAll()).object());
+    // Voicemails, shared voicemails and recordings that play, sent SMS and templates.
+    zov::test::standInMailbox mailbox(exchange);
+    mailbox.fillDemo();
 
     // The company's queues, where a caller arrives and the longest waiting leaves by turns.
     QJsonObject combifetch;

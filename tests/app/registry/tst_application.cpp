@@ -46,7 +46,7 @@ private:
     }
 
     // Checks that one run of the chain, starting at `from`, went step by step.
-    void verifyChainFrom(int from)
+    void verifyChainFrom(int from, bool firstRun)
     {
         const int colors = rowOf(u"/color"_qs, {}, from);
         const int own = rowOf(u"/combifetch"_qs, u"read_user"_qs, from);
@@ -76,6 +76,12 @@ private:
         const int rights = rowOf(u"/user/101/acl/permission"_qs, {}, from);
         for (const QString &path :
              {u"/company/cfc"_qs, u"/user/sms"_qs, u"/user/chat/rooms"_qs, u"/sound"_qs}) {
+            // The SMS are never loaded again: a later run asks for a page only while the list
+            // holds fewer than the service's total, and the demo company has none.
+            if (!firstRun && path == u"/user/sms"_qs) {
+                QCOMPARE(rowOf(path, {}, from), -1);
+                continue;
+            }
             QVERIFY2(rowOf(path, {}, from) > rights, qPrintable(path));
         }
     }
@@ -105,7 +111,7 @@ private slots:
         m_app.modules()->auth()->login(m_exchange.account().value(u"username").toString(),
                                        m_exchange.account().value(u"password").toString());
         QVERIFY(waitForRequest(u"/sound"_qs, 0));
-        verifyChainFrom(0);
+        verifyChainFrom(0, true);
         QVERIFY(m_app.settings()->autoSave());
         QCOMPARE(m_app.modules()->auth()->status(), zov::AuthStatus::Success);
         QVERIFY(models().ownUser());
@@ -116,7 +122,7 @@ private slots:
         const int before = int(m_exchange.requests().size());
         m_exchange.dropFeedConnections();
         QVERIFY(waitForRequest(u"/sound"_qs, before));
-        verifyChainFrom(before);
+        verifyChainFrom(before, false);
     }
 
     void pendingCallsWaitForConfirmation()
