@@ -316,6 +316,7 @@ void application::setCurrentModuleObjectName(const QString &name)
     if (m_currentModuleObjectName == name)
         return;
     m_currentModuleObjectName = name;
+    m_modules.voicemails()->setShownModule(m_currentModuleObjectName, m_currentSubmoduleObjectName);
     emit currentModuleObjectNameChanged();
 }
 
@@ -324,6 +325,7 @@ void application::setCurrentSubmoduleObjectName(const QString &name)
     if (m_currentSubmoduleObjectName == name)
         return;
     m_currentSubmoduleObjectName = name;
+    m_modules.voicemails()->setShownModule(m_currentModuleObjectName, m_currentSubmoduleObjectName);
     emit currentSubmoduleObjectNameChanged();
 }
 

@@ -22,8 +22,8 @@ modules::modules(const services &with, QObject *parent)
     , m_callFlowControl(with.rest, with.registry, with.feed)
     , m_contacts(with.rest, with.registry)
     , m_sms(with.rest, with.registry, with.feed)
-    , m_voicemails(with.rest, with.registry)
-    , m_recordings(with.rest, with.registry)
+    , m_voicemails(with.rest, with.registry, with.feed, with.store, with.desktop, with.rights)
+    , m_recordings(with.rest, with.registry, with.feed, with.store, with.desktop)
     , m_history(with.rest, with.registry)
     , m_updater(with.registry.versions(), &with.rest,
                 [&store = with.store](const QString &version, const QString &branch) {

@@ -224,15 +224,15 @@ void standInMailbox::serve()
     x.setHandler("GET", "/user/mailbox", [](const recordedRequest &) {
         return cannedReply::json(QJsonObject{{"uniqueid", mailboxId}});
     });
-    x.setHandler("GET", "/mailbox/<arg>/voicemail",
+    x.setHandler("GET", "/mailbox/m1/voicemail",
                  [this](const recordedRequest &r) { return voicemailPage(r); });
-    x.setHandler("GET", "/mailbox/<arg>/voicemail/<arg>/wav",
+    x.setHandler("GET", "/mailbox/m1/voicemail/<arg>/wav",
                  [](const recordedRequest &) { return wavReply(1500); });
-    x.setHandler("DELETE", "/mailbox/<arg>/voicemail", [this](const recordedRequest &) {
+    x.setHandler("DELETE", "/mailbox/m1/voicemail", [this](const recordedRequest &) {
         m_voicemails = {};
         return ok();
     });
-    x.setHandler("DELETE", "/mailbox/<arg>/voicemail/<arg>", [this](const recordedRequest &r) {
+    x.setHandler("DELETE", "/mailbox/m1/voicemail/<arg>", [this](const recordedRequest &r) {
         for (qsizetype row = 0; row < m_voicemails.size(); ++row) {
             if (m_voicemails.at(row)[u"id"].toString() == r.segments().last())
                 m_voicemails.removeAt(row--);

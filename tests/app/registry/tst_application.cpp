@@ -62,7 +62,8 @@ private:
                                     u"/user/calls"_qs,
                                     u"/user/call/history"_qs,
                                     u"/user/avatar"_qs,
-                                    u"/user/mailbox"_qs,
+                                    // A later run knows the mailbox: it asks for its page.
+                                    firstRun ? u"/user/mailbox"_qs : u"/mailbox/m1/voicemail"_qs,
                                     u"/user/recordings"_qs,
                                     u"/user/webchat/channel"_qs,
                                     u"/user/messagetemplate"_qs,

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace zov {
+
+class models;
+class permissions;
+class restAPIManager;
+
+// What a voicemail or recording item uses besides its data: the REST client for its requests,
+// the registry (unread counters, the own user) and the user's help-desk rights. Each may be
+// null; an item without a client sends nothing.
+struct mailboxLinks
+{
+    restAPIManager *rest = nullptr;
+    models *registry = nullptr;
+    const permissions *rights = nullptr;
+};
+
+// The cache file of a download: `prefix` + the id + ".wav" in the cache folder. The id is the
+// service's and goes into a file name: any character but letters, digits, '-', '_' and '.' is
+// written as '_', so the file never lands outside the cache folder.
+QString cacheFileFor(const QString &prefix, const QString &id);
+
+} // namespace zov

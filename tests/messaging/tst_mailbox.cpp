@@ -1,0 +1,327 @@
+#include "../calls/callfakes.h"
+#include "mailboxrig.h"
+#include "models.h"
+#include "notifications.h"
+#include "permissions.h"
+#include "recording.h"
+#include "recordings.h"
+#include "settings.h"
+#include "user.h"
+#include "voicemail.h"
+#include "voicemails.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+using zov::Ticket;
+using zov::test::standInMailbox;
+
+// The voicemails and recordings managers against the stand-in: paging of the personal and the
+// shared view, searches, views that change while a page is on its way, removals and the event
+// feed's voicemails, tickets and recordings.
+class tst_mailbox : public QObject
+{
+    Q_OBJECT
+
+    zov::test::mailboxRig m_rig;
+    zov::test::fakeNotifier m_desktop;
+    zov::settings m_store;
+    zov::permissions m_rights{m_rig.rig.rest};
+    zov::models m_registry{m_rig.rig.rest};
+    zov::voicemails m_voicemails{m_rig.rig.rest, m_registry, m_rig.feed, m_store, m_desktop, m_rights};
+    zov::recordings m_recordings{m_rig.rig.rest, m_registry, m_rig.feed, m_store, m_desktop};
+    QStringList m_tones;
+
+    QStringList ids(const zov::list &rows) const
+    {
+        QStringList found;
+        for (const auto &item : rows.items())
+            found << item->id();
+        return found;
+    }
+
+    QUrlQuery lastQuery(const QString &path) const
+    {
+        return QUrlQuery(m_rig.rig.exchange.requests("GET", path).constLast().query);
+    }
+
+    // Back to the personal view, all loaded, nothing on its way.
+    void personalAndLoaded()
+    {
+        m_voicemails.setSearchText({});
+        m_voicemails.setPersonalView(true);
+        m_voicemails.init();
+        QTRY_VERIFY(!m_voicemails.requesting());
+        QTRY_COMPARE(m_registry.voicemails()->count(), m_rig.mailbox.voicemails().size());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_rig.rig.started);
+        QVERIFY(m_rig.connected());
+        m_rig.mailbox.fillDemo();
+        m_voicemails.setSearchDelay(50ms);
+        m_recordings.setSearchDelay(50ms);
+        m_voicemails.setTonePlayer([this](const QString &source) { m_tones << source; });
+    }
+
+    void firstAndLaterInit()
+    {
+        m_voicemails.init();
+        QTRY_COMPARE(ids(*m_registry.voicemails()), (QStringList{u"v3"_s, u"v2"_s, u"v1"_s}));
+        QCOMPARE(m_rig.requests("GET", u"/user/mailbox"_s).size(), 1);
+        const QUrlQuery query = lastQuery(u"/mailbox/m1/voicemail"_s);
+        QCOMPARE(query.queryItemValue(u"limit"_s), u"50"_s);
+        QCOMPARE(query.queryItemValue(u"limit_from"_s), u"0"_s);
+        QCOMPARE(m_voicemails.allRowsCount(), 3);
+        QCOMPARE(m_registry.unreadVoicemailsCount(), 2);
+        QCOMPARE(m_voicemails.mailboxId(), u"m1"_s);
+
+        const auto pages = m_rig.requests("GET", u"/mailbox/m1/voicemail"_s).size();
+        m_voicemails.init();
+        QTRY_COMPARE(m_rig.requests("GET", u"/mailbox/m1/voicemail"_s).size(), pages + 1);
+        QTRY_COMPARE(m_registry.voicemails()->count(), 3);
+        QCOMPARE(m_rig.requests("GET", u"/user/mailbox"_s).size(), 1);
+    }
+
+    void sharedViewFilters_data()
+    {
+        QTest::addColumn<Ticket::Enum>("type");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("tickets");
+        QTest::newRow("new") << Ticket::Added << "cms_ticket_state=added" << QStringList{u"k1"_s};
+        QTest::newRow("in progress") << Ticket::InProgress << "cms_ticket_state=inprogress" << QStringList{u"k2"_s};
+        QTest::newRow("closed") << Ticket::Closed << "cms_ticket_state=closed" << QStringList{};
+        QTest::newRow("unknown") << Ticket::Unknown << "cms_ticket_state=" << QStringList{};
+    }
+    void sharedViewFilters()
+    {
+        QFETCH(Ticket::Enum, type);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, tickets);
+        m_voicemails.setPersonalView(false);
+        m_voicemails.setSearchType(type);
+        QTRY_VERIFY(!m_voicemails.requesting());
+        QTRY_COMPARE(m_registry.voicemails()->count(), tickets.size());
+        QStringList found;
+        for (const auto &item : m_registry.voicemails()->items())
+            found << item.objectCast<zov::voicemail>()->ticketId();
+        QCOMPARE(found, tickets);
+        const QUrlQuery query = lastQuery(u"/user/cms/ticket"_s);
+        QCOMPARE(query.allQueryItemValues(u"filter[]"_s, QUrl::FullyDecoded),
+                 (QStringList{filter, u"cms_ticket_type=common_vm"_s}));
+        QCOMPARE(query.queryItemValue(u"order_by"_s), u"added_utc"_s);
+    }
+
+    // A page asked for the view before is dropped: no personal rows in the shared list, no
+    // results of an old search.
+    void pageOfAnEarlierViewIsDropped()
+    {
+        m_voicemails.setSearchType(Ticket::Added);
+        m_voicemails.setPersonalView(true);
+        QTRY_COMPARE(m_registry.voicemails()->count(), 3);
+        m_voicemails.init();
+        m_rig.rig.exchange.holdReplies("GET", u"/mailbox/m1/voicemail"_s);
+        QTRY_COMPARE(m_rig.rig.exchange.heldCount(), 1);
+        m_rig.rig.exchange.holdReplies("GET", u"/mailbox/m1/voicemail"_s, false);
+        m_voicemails.setPersonalView(false);
+        QTRY_COMPARE(m_registry.voicemails()->count(), 1);
+        m_rig.answered.clear();
+        m_rig.rig.exchange.releaseHeld();
+        QVERIFY(m_rig.answeredOnce(u"/mailbox/m1/voicemail"_s));
+        QCOMPARE(m_registry.voicemails()->count(), 1);
+        QVERIFY(!m_registry.voicemails()->at(0).objectCast<zov::voicemail>()->ticketId().isEmpty());
+        QCOMPARE(m_voicemails.allRowsCount(), 1);
+    }
+
+    // Typing empties the list at once and asks once, after the delay, with the text escaped.
+    void searchIsDelayed()
+    {
+        personalAndLoaded();
+        const auto pages = m_rig.requests("GET", u"/mailbox/m1/voicemail"_s).size();
+        QSignalSpy changed(&m_voicemails, &zov::voicemails::searchTextChanged);
+        m_voicemails.setSearchText(u"O"_s);
+        QCOMPARE(m_registry.voicemails()->count(), 0);
+        m_voicemails.setSearchText(u"Ola H"_s);
+        QCOMPARE(changed.size(), 2);
+        QTRY_COMPARE(ids(*m_registry.voicemails()), QStringList{u"v3"_s});
+        QCOMPARE(m_rig.requests("GET", u"/mailbox/m1/voicemail"_s).size(), pages + 1);
+        QVERIFY(m_rig.requests("GET", u"/mailbox/m1/voicemail"_s).constLast().query.contains(
+            u"search=Ola%20H"_s));
+        QCOMPARE(m_voicemails.searchText(), u"Ola H"_s);
+    }
+
+    void newVoicemails_data()
+    {
+        QTest::addColumn<bool>("personal");
+        QTest::addColumn<bool>("notify");
+        QTest::newRow("personal view") << true << true;
+        QTest::newRow("shared view") << false << true;
+        QTest::newRow("notifications off") << true << false;
+    }
+    void newVoicemails()
+    {
+        QFETCH(bool, personal);
+        QFETCH(bool, notify);
+        personalAndLoaded();
+        m_voicemails.setPersonalView(personal);
+        QTRY_VERIFY(!m_voicemails.requesting());
+        const int rows = m_registry.voicemails()->count();
+        const int total = m_voicemails.allRowsCount();
+        const int unread = m_registry.unreadVoicemailsCount();
+        m_store.selectedUserShared()->notifications()->setNewVoicemail(notify);
+        m_desktop.notifications.clear();
+        m_tones.clear();
+        m_rig.rig.exchange.pushEvent(
+            u"VoicemailWaiting"_s,
+            standInMailbox::voicemail(u"v9"_s, u"\"Nils\" <0709>"_s, 4, u"2026-12-12T10:00:00Z"_s));
+        QTRY_COMPARE(m_registry.unreadVoicemailsCount(), unread + 1);
+        QCOMPARE(m_tones, QStringList{m_voicemails.toneSource()});
+        QVERIFY(m_voicemails.toneSource().endsWith(u"/tones/notificationNewVoicemail.wav"_s));
+        QCOMPARE(m_registry.voicemails()->count(), rows + (personal ? 1 : 0));
+        QCOMPARE(m_voicemails.allRowsCount(), total + (personal ? 1 : 0));
+        if (personal)
+            QCOMPARE(m_registry.voicemails()->at(0)->id(), u"v9"_s);
+        QCOMPARE(m_desktop.notifications.size(), notify ? 1 : 0);
+        if (notify) {
+            QCOMPARE(m_desktop.notifications.at(0).id, u"voicemailv9"_s);
+            QCOMPARE(m_desktop.notifications.at(0).data.value(u"subHeaderText").toString(), u"Nils"_s);
+        }
+        m_store.selectedUserShared()->notifications()->setNewVoicemail(true);
+    }
+
+    // A changed ticket reloads the shared list only while the voicemail tab shows it; a new one
+    // is notified and not listed.
+    void ticketEvents()
+    {
+        m_voicemails.setPersonalView(false);
+        QTRY_VERIFY(!m_voicemails.requesting());
+        const auto unread = m_rig.requests("GET", u"/unread"_s).size();
+        const auto pages = m_rig.requests("GET", u"/user/cms/ticket"_s).size();
+        QJsonObject changed = m_rig.mailbox.tickets().value(u"k1"_s).toObject();
+        m_rig.rig.exchange.pushEvent(u"ticket.updated"_s, changed);
+        QTRY_COMPARE(m_rig.requests("GET", u"/unread"_s).size(), unread + 1);
+        QCOMPARE(m_rig.requests("GET", u"/user/cms/ticket"_s).size(), pages);
+
+        m_voicemails.setShownModule(u"voicemailsAndRecordings"_s, u"voicemails"_s);
+        QVERIFY(m_voicemails.moduleVisible());
+        m_rig.rig.exchange.pushEvent(u"ticket.updated"_s, changed);
+        QTRY_COMPARE(m_rig.requests("GET", u"/user/cms/ticket"_s).size(), pages + 1);
+        QTRY_COMPARE(m_rig.requests("GET", u"/unread"_s).size(), unread + 2);
+        m_voicemails.setShownModule(u"voicemailsAndRecordings"_s, u"recordings"_s);
+        QVERIFY(!m_voicemails.moduleVisible());
+
+        m_desktop.notifications.clear();
+        m_rig.mailbox.addTicket(standInMailbox::ticket(
+            u"k7"_s, u"added"_s,
+            standInMailbox::voicemail(u"sv7"_s, u"\"Eva\" <0707>"_s, 3, u"2026-12-12T09:00:00Z"_s)));
+        m_rig.rig.exchange.pushEvent(u"ticket.added"_s, QJsonObject{{"id", "k7"}, {"cms_ticket_type", "other"}});
+        m_rig.rig.exchange.pushEvent(u"ticket.added"_s, QJsonObject{{"id", "k7"}, {"cms_ticket_type", "common_vm"}});
+        QTRY_COMPARE(m_desktop.notifications.size(), 1);
+        QCOMPARE(m_rig.requests("GET", u"/user/cms/ticket/k7"_s).size(), 1);
+        QCOMPARE(m_desktop.notifications.at(0).data.value(u"headerText").toString(), u"Shared voicemail"_s);
+        QVERIFY(!m_voicemails.findVoicemailByTicketId(u"k7"_s));
+        QVERIFY(m_voicemails.findVoicemailByTicketId(u"k1"_s));
+    }
+
+    void removals_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("taken") << false;
+    }
+    void removals()
+    {
+        QFETCH(bool, refused);
+        personalAndLoaded();
+        if (refused) {
+            const auto no = zov::test::cannedReply::json(QJsonObject{}, 500);
+            m_rig.rig.exchange.setReply("DELETE", u"/mailbox/m1/voicemail/<arg>"_s, no);
+            m_rig.rig.exchange.setReply("DELETE", u"/mailbox/m1/voicemail"_s, no);
+        }
+        const int rows = m_registry.voicemails()->count();
+        const int total = m_voicemails.allRowsCount();
+        auto second = m_registry.voicemails()->at(1).objectCast<zov::voicemail>();
+        m_voicemails.qmlRemoveVoicemail(second.data());
+        QCOMPARE(m_registry.voicemails()->count(), rows - 1);
+        QCOMPARE(m_voicemails.allRowsCount(), total - 1);
+        if (refused) {
+            QTRY_COMPARE(m_registry.voicemails()->count(), rows);
+            QCOMPARE(m_registry.voicemails()->at(1), second);
+            QCOMPARE(m_voicemails.allRowsCount(), total);
+        } else {
+            QTRY_COMPARE(m_rig.mailbox.voicemails().size(), rows - 1);
+        }
+        m_registry.setUnreadVoicemailsCount(4);
+        m_voicemails.qmlRemoveAll();
+        QCOMPARE(m_registry.voicemails()->count(), 0);
+        QCOMPARE(m_voicemails.allRowsCount(), 50);
+        QCOMPARE(m_registry.unreadVoicemailsCount(), 0);
+        if (refused) {
+            // The service kept them: the list and the counter come back.
+            QTRY_COMPARE(m_registry.voicemails()->count(), rows);
+            QTRY_VERIFY(m_registry.unreadVoicemailsCount() > 0);
+        } else {
+            QTRY_COMPARE(m_rig.mailbox.voicemails().size(), 0);
+        }
+        m_rig.mailbox.serve();
+    }
+
+    void recordingsPageSearchAndEvents()
+    {
+        const QString path = u"/user/recordings"_s;
+        m_recordings.setSearchText(u"x"_s); // before init: nothing is asked
+        QTest::qWait(100);
+        QCOMPARE(m_rig.requests("GET", path).size(), 0);
+        m_recordings.setSearchText({});
+        m_recordings.init();
+        QTRY_COMPARE(ids(*m_registry.recordings()), (QStringList{u"r2"_s, u"r1"_s}));
+        QVERIFY(m_rig.requests("GET", path).constLast().query.endsWith(u"limit_from=0&search="_s));
+        QCOMPARE(m_recordings.allRowsCount(), 2);
+
+        m_recordings.setSearchText(u"Ola H"_s);
+        QCOMPARE(m_registry.recordings()->count(), 0);
+        QTRY_COMPARE(ids(*m_registry.recordings()), QStringList{u"r2"_s});
+        QVERIFY(m_rig.requests("GET", path).constLast().query.endsWith(u"search=Ola%20H"_s));
+        m_recordings.setSearchText({});
+        QTRY_COMPARE(m_registry.recordings()->count(), 2);
+
+        // Only a recording with a length is listed and notified.
+        m_registry.setUnreadRecordingsCount(0);
+        m_desktop.notifications.clear();
+        QJsonObject noLength = standInMailbox::recording(u"r8"_s, u"A"_s, u"1"_s, 0, u"2026-12-12T09:00:00Z"_s);
+        noLength.remove(u"duration");
+        m_rig.rig.exchange.pushEvent(u"Recording"_s, noLength);
+        m_rig.rig.exchange.pushEvent(
+            u"Recording"_s, standInMailbox::recording(u"r9"_s, u"Missing"_s, u"0709"_s, 0, u"2026-12-12T09:00:00Z"_s));
+        QTRY_COMPARE(m_registry.unreadRecordingsCount(), 1);
+        QCOMPARE(ids(*m_registry.recordings()), (QStringList{u"r9"_s, u"r2"_s, u"r1"_s}));
+        QCOMPARE(m_recordings.allRowsCount(), 3);
+        QCOMPARE(m_desktop.notifications.size(), 1);
+        QCOMPARE(m_desktop.notifications.at(0).data.value(u"subHeaderText").toString(), u"0709"_s);
+
+        m_recordings.qmlResetUnreadRecordingsCounter();
+        QTRY_COMPARE(m_registry.unreadRecordingsCount(), 0);
+        m_rig.rig.exchange.pushEvent(u"UnreadCount"_s, QJsonObject{{"recording", 6}, {"voicemail", 7}});
+        QTRY_COMPARE(m_registry.unreadRecordingsCount(), 6);
+        QTRY_COMPARE(m_registry.unreadVoicemailsCount(), 7);
+
+        m_recordings.qmlRemoveRecording(m_registry.recordings()->at(1).objectCast<zov::recording>().data());
+        QCOMPARE(ids(*m_registry.recordings()), (QStringList{u"r9"_s, u"r1"_s}));
+        QCOMPARE(m_recordings.allRowsCount(), 2);
+        QTRY_COMPARE(m_rig.mailbox.recordings().size(), 1);
+        m_recordings.qmlRemoveAll();
+        QCOMPARE(m_registry.recordings()->count(), 0);
+        QCOMPARE(m_recordings.allRowsCount(), 50);
+        QCOMPARE(m_registry.unreadRecordingsCount(), 0);
+        QTRY_COMPARE(m_rig.mailbox.recordings().size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_mailbox)
+#include "tst_mailbox.moc"
