@@ -148,6 +148,9 @@ application::application(const QString &appId, int &argc, char **argv)
     // Waking up makes the session check its token again.
     connect(&m_osServices, &osServices::hibernatedChanged, this,
             [this] { m_connectionManager.setHibernated(m_osServices.hibernated()); });
+    // A reply typed into a chat message's notification goes to its room.
+    connect(this, &application::notificationUiEvent, m_modules.chats(),
+            &chats::notificationAnswered);
     updateUserAgent();
 }
 

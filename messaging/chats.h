@@ -1,57 +1,130 @@
 #pragma once
 
 #include "generation.h"
+#include "linkpreviews.h"
+#include "listproxy.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QModelIndex>
 #include <QObject>
+#include <QSharedPointer>
+#include <functional>
 
 namespace zov {
 
+class chat;
+class chatMessage;
 class models;
+class notifier;
 class restAPIManager;
+class settings;
+class websocket;
 
-// The user's chat rooms: loading, ordering and filtering them for the chat screens.
+/*
+ * The chat module: loads the user's rooms (and then starts the AI assistant's bot room), opens
+ * or creates a room with chosen colleagues, sends, edits and deletes messages, reports the own
+ * user's typing, and orders, filters and walks the room list. It keeps the rooms in step with
+ * the chat events of the feed, keeps their unread counts, marks the open room read while the
+ * user looks at it, and tells the user of a new message with a desktop notification (with a
+ * reply field), a sound and the chats tab's animation.
+ *
+ * Sent, edited and deleted messages change the lists only when the feed echoes them.
+ */
 class chats : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(zov::listProxy *unreadChats READ unreadChats CONSTANT)
     Q_PROPERTY(bool isModuleVisible READ isModuleVisible WRITE setIsModuleVisible NOTIFY
                    isModuleVisibleChanged)
 
 public:
-    // Sets the filter and the order of the registry's visible chats, and takes them back when
-    // it goes.
-    chats(restAPIManager &rest, models &registry, QObject *parent = nullptr);
+    chats(restAPIManager &rest, models &registry, websocket &feed, settings &store,
+          notifier &desktop, QObject *parent = nullptr);
     ~chats() override;
 
-    // Whether the chat screen is shown; the dashboards write it.
+    zov::listProxy *unreadChats() { return &m_unreadChats; }
+    linkPreviews *previews() { return &m_previews; }
+
+    // Whether the chat screen is shown; the window writes it.
     bool isModuleVisible() const { return m_isModuleVisible; }
     void setIsModuleVisible(bool visible);
 
+    // Starts the AI assistant's bot room; called after each rooms reply.
+    void setAssistantStarter(std::function<void()> start) { m_startAssistant = std::move(start); }
+    // Plays the new-message sound (the file's local address); unset, nothing sounds.
+    void setSoundPlayer(std::function<void(const QString &source)> play)
+    {
+        m_playSound = std::move(play);
+    }
+    QString notificationToneSource() const;
+
     // Filter of the registry's visible chats: the name contains the search text.
-    bool chatsFilter(int row) const;
-    // Order of the visible chats: bots first, then the greater folder, then rooms with
-    // messages, then the latest message first.
+    bool chatsFilter(int sourceRow) const;
+    // Order of the visible chats: bots first, then the greater folder, then rooms with visible
+    // members, then the latest message first.
     bool chatLessThan(const QModelIndex &left, const QModelIndex &right) const;
+
+    void checkLinks(const QSharedPointer<zov::chat> &room,
+                    const QSharedPointer<zov::chatMessage> &message);
+    void checkLastMessage(const QSharedPointer<zov::chat> &room);
 
 public slots:
     // (Re)loads the chat rooms; each run of the session start chain calls it.
     void init();
     // Drops the answers of the run under way: the session has ended.
     void stop() { m_runs.next(); }
-    // Opens the chat with that contact, when there is one.
     void qmlStartChatWithSingleUser(const QString &contactId);
+    void qmlStartChatWithUsers(const QJsonArray &usersIds);
+    QString nextChatId(const QString &id) const;
+    QString prevChatId(const QString &id) const;
+    // Sends the text, trimmed; an empty text sends nothing.
+    void qmlSendMessage(zov::chat *chat, const QString &content);
+    void qmlRemoveMessage(const QString &messageId);
+    void qmlUpdateMessage(const QString &messageId, const QString &content);
+    // The user's answer to a desktop notification.
+    void notificationAnswered(const QString &itemId, const QString &itemType,
+                              const QJsonObject &data);
 
 signals:
+    // A room was chosen for the user: the window shows the chat view.
     void openView();
-    void unreadMessageReceived();
     void isModuleVisibleChanged();
+    // A message counts as unread: the window animates the chats tab.
+    void unreadMessageReceived();
+
+private slots:
+    void writtingChanged();
+    void chatMessageCreate(const QJsonObject &event);
+    void chatMessageUpdate(const QJsonObject &event);
+    void chatMessageRemove(const QJsonObject &event);
+    void chatWrittingStatus(const QJsonObject &event);
+    void chatMemberAdd(const QJsonObject &event);
+    void chatMemberRemove(const QJsonObject &event);
+    void chatUpdate(const QJsonObject &event);
+    void unreadCount(const QJsonObject &event);
+    void setChatsRead();
 
 private:
+    QSharedPointer<zov::chat> room(const QString &id) const;
+    QSharedPointer<zov::chat> chatAt(int row) const;
+    void takeRooms(const QJsonDocument &reply);
+    void fetchRoom(const QString &roomId);
+    void connectRoom(const QSharedPointer<zov::chat> &room);
+    bool isOpenAndSeen(const QSharedPointer<zov::chat> &room) const;
+    void refreshUnreadChats();
+
     restAPIManager &m_rest;
     models &m_registry;
+    settings &m_store;
+    notifier &m_desktop;
+    linkPreviews m_previews;
+    listProxy m_unreadChats;
     // Each init starts a new run; the answers of an older run are dropped.
     generation m_runs;
     bool m_isModuleVisible = false;
+    std::function<void()> m_startAssistant;
+    std::function<void(const QString &)> m_playSound;
 };
 
 } // namespace zov

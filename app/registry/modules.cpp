@@ -14,7 +14,7 @@ modules::modules(const services &with, QObject *parent)
     , m_auth(with.rest, with.connections, with.store, with.sso, with.feed,
              with.registry.pendingCmdlActions())
     , m_calls(with.rest, with.registry, with.feed, with.store, with.desktop)
-    , m_chats(with.rest, with.registry)
+    , m_chats(with.rest, with.registry, with.feed, with.store, with.desktop)
     , m_queues(with.rest, with.registry, with.feed, with.store, with.desktop)
     , m_webchatSessions(with.rest, with.registry)
     , m_automations(&with.store)

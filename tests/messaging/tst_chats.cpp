@@ -1,50 +1,480 @@
+#include "../calls/callfakes.h"
 #include "chat.h"
+#include "chatmessage.h"
 #include "chats.h"
+#include "contact.h"
 #include "managerrig.h"
 #include "models.h"
+#include "notifications.h"
+#include "settings.h"
+#include "standinchats.h"
+#include "user.h"
+#include "websocket.h"
 
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
-// The chats manager against the stand-in's demo company: the rooms, the registry's view of the
-// visible ones and opening a room.
+namespace {
+QSharedPointer<zov::contact> user(const QString &id, const QString &first, const QString &last)
+{
+    auto made = QSharedPointer<zov::contact>::create();
+    made->parseFromJSON({{"id", id}, {"first_name", first}, {"last_name", last}});
+    made->setIsUser(true);
+    return made;
+}
+} // namespace
+
+// The chat rooms, their messages and the chats manager against the stand-in's chat service:
+// loading and paging, starting chats, sending, and the feed's chat events with their unread
+// counts and notifications.
 class tst_chats : public QObject
 {
     Q_OBJECT
 
     zov::test::managerRig m_rig;
+    std::unique_ptr<zov::test::standInChats> m_chats;
+    zov::test::fakeNotifier m_desktop;
+    zov::websocket m_feed;
+    zov::settings m_store;
+    QSharedPointer<zovPref::user> m_account = QSharedPointer<zovPref::user>::create();
+    std::unique_ptr<zov::models> m_registry;
+    std::unique_ptr<zov::chats> m_manager;
+    int m_assistantStarts = 0;
+    QStringList m_sounds;
 
-private slots:
-    void initTestCase() { QVERIFY(m_rig.started); }
-
-    void visibleChatsFollowTheSearch()
+    zov::chat *room(const QString &id)
     {
-        zov::models registry(m_rig.rest);
-        zov::chats manager(m_rig.rest, registry);
-        manager.init();
-        QTRY_COMPARE(registry.chats()->count(), 1);
-        QCOMPARE(registry.visibleChats()->count(), 1);
-        registry.setSearchText(u"sal"_s);
-        QCOMPARE(registry.visibleChats()->count(), 0);
-        registry.setSearchText(u"SUPP"_s);
-        QCOMPARE(registry.visibleChats()->count(), 1);
+        return m_registry->chats()->find(id).objectCast<zov::chat>().data();
+    }
+    QSharedPointer<zov::chat> sharedRoom(const QString &id)
+    {
+        return m_registry->chats()->find(id).objectCast<zov::chat>();
+    }
+    QList<QByteArray> bodies(const QByteArray &method, const QString &path) const
+    {
+        QList<QByteArray> out;
+        for (const auto &request : m_rig.exchange.requests(method, path))
+            out.append(request.body);
+        return out;
+    }
+    void loadRooms()
+    {
+        const int before = m_assistantStarts;
+        m_manager->init();
+        QTRY_COMPARE(m_assistantStarts, before + 1);
     }
 
-    void startingAChatSelectsAKnownRoom()
+private slots:
+    void initTestCase()
     {
-        zov::models registry(m_rig.rest);
-        zov::chats manager(m_rig.rest, registry);
-        manager.init();
-        QTRY_COMPARE(registry.chats()->count(), 1);
-        QSignalSpy opened(&manager, &zov::chats::openView);
-        manager.qmlStartChatWithSingleUser(u"nobody"_s);
-        QVERIFY(!registry.selectedChat());
-        manager.qmlStartChatWithSingleUser(u"r1"_s);
-        QVERIFY(registry.selectedChat());
-        QCOMPARE(registry.selectedChat()->name(), u"Support team"_s);
-        QCOMPARE(opened.size(), 1);
+        QVERIFY(m_rig.started);
+        m_feed.setFeedUrl(m_rig.exchange.feedUrl());
+        m_feed.setReconnectInterval(50ms);
+        m_feed.setAccessToken(u"access-test"_s);
+        m_feed.initialize();
+        m_feed.initConnection();
+        QTRY_VERIFY(m_feed.connected());
+        m_store.setSelectedUserShared(m_account);
+    }
+
+    void cleanupTestCase() { m_feed.closeConnection(); }
+
+    // Every test starts from the same company: users 101 (the own user), 7 and 12, and rooms
+    // r1 (7 and the own user, 120 messages), r2 (7, 12 and the own user) and r3 (someone
+    // who is not in the contacts).
+    void init()
+    {
+        m_manager.reset();
+        m_registry = std::make_unique<zov::models>(m_rig.rest);
+        zov::list *master = m_registry->contactsModel()->master();
+        master->append(user(u"101"_s, u"Anna"_s, u"Berg"_s));
+        master->append(user(u"7"_s, u"Per"_s, u"Lind"_s));
+        master->append(user(u"12"_s, u"Eva"_s, u"Sund"_s));
+        QVERIFY(m_registry->setOwnUser(u"101_user"_s));
+        m_manager = std::make_unique<zov::chats>(m_rig.rest, *m_registry, m_feed, m_store,
+                                                 m_desktop);
+        m_manager->setAssistantStarter([this] { ++m_assistantStarts; });
+        m_manager->setSoundPlayer([this](const QString &source) { m_sounds.append(source); });
+        m_chats = std::make_unique<zov::test::standInChats>(m_rig.exchange);
+        m_chats->addRoom(u"r1"_s, u"Support team"_s, {u"7"_s, u"101"_s}, u"101"_s);
+        m_chats->fillRoom(u"r1"_s, 120, QDateTime::currentDateTimeUtc().addDays(-1));
+        m_chats->addRoom(u"r2"_s, QString(), {u"7"_s, u"12"_s, u"101"_s}, u"7"_s);
+        m_chats->addRoom(u"r3"_s, QString(), {u"55"_s, u"101"_s});
+        m_rig.exchange.clearRequests();
+        m_desktop.notifications.clear();
+        m_desktop.windowActive = true;
+        m_sounds.clear();
+        m_account = QSharedPointer<zovPref::user>::create();
+        m_store.setSelectedUserShared(m_account);
+        loadRooms();
+        QCOMPARE(m_registry->chats()->count(), 3);
+    }
+
+    void roomsReadTheirMembersAndSummary()
+    {
+        QAbstractItemModelTester tester(m_registry->visibleChats());
+        zov::chat *named = room(u"r2"_s);
+        QCOMPARE(named->members()->count(), 2); // the own user is not shown
+        QCOMPARE(named->name(), u"Per Lind, Eva Sund"_s);
+        QCOMPARE(named->firstMember()->id(), u"7_user"_s);
+        QVERIFY(!named->isOwn());
+        QVERIFY(room(u"r1"_s)->isOwn());
+        zov::chat *strangers = room(u"r3"_s);
+        QCOMPARE(strangers->members()->count(), 0);
+        QVERIFY(!strangers->firstMember());
+        QCOMPARE(strangers->name(), QString());
+        // The first room is selected; the one without visible members sorts last.
+        QCOMPARE(m_registry->selectedChat()->id(), u"r1"_s);
+        QCOMPARE(m_registry->visibleChats()->at(2)->id(), u"r3"_s);
+    }
+
+    // The summary is the rich-text form: markup in a message never reaches the room list.
+    void roomSummaryIsEscaped()
+    {
+        m_chats->post(u"r2"_s, u"7"_s, u"<img src=x> \"quoted\") :)"_s);
+        loadRooms();
+        const QString summary = room(u"r2"_s)->lastMessageContent();
+        QVERIFY2(summary.startsWith(u"&lt;img src=x&gt; &quot;quoted&quot;) \U0001F642"_s),
+                 qPrintable(summary));
+    }
+
+    void pagingLoadsUntilTheServiceCount()
+    {
+        zov::chat *paged = room(u"r1"_s);
+        const QString path = u"/chat/room/r1/messages"_s;
+        paged->requestNextRows();
+        paged->requestNextRows(); // one page at a time
+        QTRY_COMPARE(paged->messages()->count(), 50);
+        QCOMPARE(m_rig.exchange.requests("GET", path).size(), 1);
+        QCOMPARE(paged->allRowsCount(), 120);
+        for (int expected : {100, 120}) {
+            QTRY_VERIFY(!paged->requesting());
+            paged->requestNextRows();
+            QTRY_COMPARE(paged->messages()->count(), expected);
+        }
+        QTRY_VERIFY(!paged->requesting());
+        QCOMPARE(m_rig.exchange.requests("GET", path).constLast().query,
+                 u"limit=50&order=DEST&limit_from=100"_s);
+        paged->requestNextRows();
+        QCOMPARE(m_rig.exchange.requests("GET", path).size(), 3);
+        // Each message links to the next older one, across the pages.
+        for (int row = 0; row + 1 < paged->messages()->count(); ++row) {
+            const auto message = paged->messages()->at(row).objectCast<zov::chatMessage>();
+            QCOMPARE(message->prevMessage(), paged->messages()->at(row + 1));
+        }
+        QVERIFY(!paged->messages()->at(119).objectCast<zov::chatMessage>()->prevMessage());
+        QCOMPARE(paged->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                 u"Message 120"_s);
+    }
+
+    void failedPageMayBeAskedAgain()
+    {
+        zov::chat *paged = room(u"r2"_s);
+        m_rig.exchange.setReply("GET", u"/chat/room/<arg>/messages"_s,
+                                zov::test::cannedReply::json(QJsonObject{}, 500));
+        paged->requestNextRows();
+        QTRY_COMPARE(m_rig.exchange.requests("GET", u"/chat/room/r2/messages"_s).size(), 1);
+        QTRY_VERIFY(!paged->requesting());
+        m_chats->serve();
+        paged->requestNextRows();
+        QTRY_COMPARE(paged->allRowsCount(), 0);
+        // Nothing more to ask.
+        paged->requestNextRows();
+        QCOMPARE(m_rig.exchange.requests("GET", u"/chat/room/r2/messages"_s).size(), 2);
+    }
+
+    void unreadResetIsSentOnceForARead()
+    {
+        zov::chat *counted = room(u"r2"_s);
+        counted->setUnreadCount(3);
+        counted->setUnreadCount(0);
+        counted->setUnreadCount(0);
+        QTRY_COMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r2"_s).size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r2"_s).size(), 1);
+    }
+
+    void startingAChat_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("one colleague with a room") << QStringList{u"7_user"_s} << u"r1"_s
+                                                   << QByteArray();
+        QTest::newRow("own user given too") << QStringList{u"101_user"_s, u"7_user"_s} << u"r1"_s
+                                            << QByteArray();
+        QTest::newRow("two colleagues in any order")
+            << QStringList{u"12_user"_s, u"7_user"_s} << u"r2"_s << QByteArray();
+        QTest::newRow("a new pair") << QStringList{u"12_user"_s} << QString()
+                                    << "users[][pbx_user_id]=12&users[][pbx_user_id]=101"_ba;
+    }
+
+    void startingAChat()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QString, existing);
+        QFETCH(QByteArray, body);
+        QSignalSpy opened(m_manager.get(), &zov::chats::openView);
+        m_manager->qmlStartChatWithUsers(QJsonArray::fromStringList(ids));
+        QTRY_COMPARE(opened.size(), 1);
+        if (!existing.isEmpty()) {
+            QCOMPARE(m_registry->selectedChat()->id(), existing);
+            QCOMPARE(m_rig.exchange.requests("POST", u"/chat/room"_s).size(), 0);
+            return;
+        }
+        QCOMPARE(bodies("POST", u"/chat/room"_s), QList<QByteArray>{body});
+        QCOMPARE(m_registry->chats()->count(), 4);
+        const auto created = m_registry->selectedChat();
+        QVERIFY(created->isOwn());
+        QCOMPARE(created->memberIds().size(), 2);
+        // The same people again: the new room is found, no second one is made.
+        m_manager->qmlStartChatWithUsers(QJsonArray::fromStringList(ids));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(m_rig.exchange.requests("POST", u"/chat/room"_s).size(), 1);
+    }
+
+    void sendingTrimsAndEscapes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("spaces") << u"  hello \n"_s << "message=hello"_ba;
+        QTest::newRow("form characters") << u"a&b=c"_s << "message=a%26b%3Dc"_ba;
+        QTest::newRow("empty") << u""_s << QByteArray();
+        QTest::newRow("white space only") << u" \n\t"_s << QByteArray();
+    }
+
+    void sendingTrimsAndEscapes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, body);
+        const QString path = u"/chat/room/r2/message"_s;
+        m_manager->qmlSendMessage(room(u"r2"_s), text);
+        m_manager->qmlSendMessage(room(u"r2"_s), u"end"_s);
+        QTRY_COMPARE(bodies("POST", path).size(), body.isEmpty() ? 1 : 2);
+        if (!body.isEmpty())
+            QCOMPARE(bodies("POST", path).constFirst(), body);
+        // The service echoes the message through the feed: it appears then.
+        QTRY_COMPARE(room(u"r2"_s)->messages()->count(), body.isEmpty() ? 1 : 2);
+        QCOMPARE(room(u"r2"_s)->lastMessageContent(), u"end"_s);
+    }
+
+    void typingSendsEachChange()
+    {
+        zov::chat *typing = room(u"r1"_s);
+        typing->setWritting(true);
+        typing->setWritting(true);
+        typing->setWritting(false);
+        QTRY_COMPARE(bodies("POST", u"/chat/room/r1/write-status"_s),
+                     (QList<QByteArray>{"status=1", "status=0"}));
+    }
+
+    void editAndRemoveAreSentAndEchoed()
+    {
+        zov::chat *target = room(u"r2"_s);
+        const QJsonObject first = m_chats->post(u"r2"_s, u"7"_s, u"first"_s);
+        const QJsonObject second = m_chats->post(u"r2"_s, u"101"_s, u"second"_s);
+        m_chats->post(u"r2"_s, u"7"_s, u"third"_s);
+        QTRY_COMPARE(target->messages()->count(), 3);
+        m_manager->qmlUpdateMessage(second.value(u"id").toString(), u" edited "_s);
+        QTRY_COMPARE(target->messages()->at(1).objectCast<zov::chatMessage>()->content(),
+                     u"edited"_s);
+        // The edit keeps the message's place in the grouping.
+        QCOMPARE(target->messages()->at(1).objectCast<zov::chatMessage>()->prevMessage(),
+                 target->messages()->at(2));
+        m_manager->qmlRemoveMessage(second.value(u"id").toString());
+        QTRY_COMPARE(target->messages()->count(), 2);
+        // The newer message now follows the one before the deleted message.
+        QCOMPARE(target->messages()->at(0).objectCast<zov::chatMessage>()->prevMessage()->id(),
+                 first.value(u"id").toString());
+        // Deleting the newest makes the next one the summary.
+        m_manager->qmlRemoveMessage(target->messages()->at(0)->id());
+        QTRY_COMPARE(target->messages()->count(), 1);
+        QCOMPARE(target->lastMessageContent(), u"first"_s);
+    }
+
+    void filterOrderAndKeyboardWalk()
+    {
+        room(u"r2"_s)->setName(u"Personal"_s);
+        m_registry->setSearchText(u"SON"_s);
+        m_registry->visibleChats()->invalidate();
+        QCOMPARE(m_registry->visibleChats()->count(), 1);
+        m_registry->setSearchText(QString());
+        m_registry->visibleChats()->invalidate();
+        QCOMPARE(m_registry->visibleChats()->count(), 3);
+
+        m_chats->post(u"r2"_s, u"7"_s, u"newest"_s);
+        QTRY_COMPARE(m_registry->visibleChats()->at(0)->id(), u"r2"_s);
+        QCOMPARE(m_manager->nextChatId(QString()), u"r2"_s);
+        QCOMPARE(m_manager->nextChatId(u"r2"_s), u"r1"_s);
+        QCOMPARE(m_manager->nextChatId(u"r3"_s), u"r2"_s);
+        QCOMPARE(m_manager->prevChatId(u"r2"_s), u"r3"_s);
+        QCOMPARE(m_manager->prevChatId(u"nowhere"_s), QString());
+    }
+
+    // How a new message from a colleague counts, by where the user is and the switches.
+    void newMessageCountsAndNotifies_data()
+    {
+        QTest::addColumn<bool>("windowActive");
+        QTest::addColumn<bool>("moduleVisible");
+        QTest::addColumn<bool>("notify");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<int>("notifications");
+        QTest::addColumn<int>("sounds");
+        QTest::newRow("open and seen") << true << true << true << true << 0 << 0 << 0;
+        QTest::newRow("chat view hidden") << true << false << true << true << 1 << 0 << 1;
+        QTest::newRow("window inactive") << false << true << true << true << 1 << 1 << 1;
+        QTest::newRow("no notification") << false << true << false << true << 1 << 0 << 1;
+        QTest::newRow("no sound still counts") << false << true << true << false << 1 << 1 << 0;
+    }
+
+    void newMessageCountsAndNotifies()
+    {
+        QFETCH(bool, windowActive);
+        QFETCH(bool, moduleVisible);
+        QFETCH(bool, notify);
+        QFETCH(bool, sound);
+        QFETCH(int, unread);
+        QFETCH(int, notifications);
+        QFETCH(int, sounds);
+        m_desktop.windowActive = windowActive;
+        m_account->notifications()->setNewChatMessage(notify);
+        m_account->notifications()->setPlaySoundOnNewChatMessage(sound);
+        m_manager->setIsModuleVisible(moduleVisible);
+        QSignalSpy animated(m_manager.get(), &zov::chats::unreadMessageReceived);
+        zov::chat *open = room(u"r1"_s);
+        m_chats->post(u"r1"_s, u"7"_s, u"<b>hi</b>"_s);
+        QTRY_COMPARE(open->messages()->count(), 1);
+        QCOMPARE(open->unreadCount(), unread);
+        QCOMPARE(m_desktop.notifications.size(), notifications);
+        QCOMPARE(m_sounds.size(), sounds);
+        QCOMPARE(animated.size(), unread);
+        QCOMPARE(m_manager->unreadChats()->count(), unread);
+        if (notifications) {
+            const auto &shown = m_desktop.notifications.constFirst();
+            QCOMPARE(shown.type, u"withTextInput"_s);
+            QCOMPARE(shown.timeout, 7000);
+            QCOMPARE(shown.data.value(u"itemId").toString(), u"r1"_s);
+            QCOMPARE(shown.data.value(u"subHeaderText").toString(), u"Per Lind"_s);
+            QCOMPARE(shown.data.value(u"contentText").toString(), u"&lt;b&gt;hi&lt;/b&gt;"_s);
+        }
+        if (sounds)
+            QVERIFY(m_sounds.constFirst().endsWith(u"/tones/notificationNewChatMessage.wav"_s));
+        // Opening the chat view reads it.
+        m_desktop.windowActive = true;
+        m_manager->setIsModuleVisible(false);
+        m_manager->setIsModuleVisible(true);
+        QCOMPARE(open->unreadCount(), 0);
+        QCOMPARE(m_manager->unreadChats()->count(), 0);
+    }
+
+    void ownMessageFromElsewhereReadsTheRoom()
+    {
+        zov::chat *other = room(u"r2"_s);
+        other->setUnreadCount(2);
+        m_chats->post(u"r2"_s, u"101"_s, u"from my phone"_s);
+        QTRY_COMPARE(other->messages()->count(), 1);
+        QCOMPARE(other->unreadCount(), 0);
+        QTRY_COMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r2"_s).size(), 1);
+        QCOMPARE(m_desktop.notifications.size(), 0);
+    }
+
+    // A message of a room the list does not hold fetches the room once; the open chat stays.
+    void messageOfAnUnknownRoomFetchesIt()
+    {
+        m_chats->addRoom(u"r9"_s, u"New room"_s, {u"12"_s, u"101"_s});
+        m_chats->post(u"r9"_s, u"12"_s, u"welcome"_s);
+        m_chats->post(u"r9"_s, u"12"_s, u"again"_s);
+        QTRY_COMPARE(m_registry->chats()->count(), 4);
+        QTRY_COMPARE(room(u"r9"_s)->lastMessageContent(), u"again"_s);
+        QCOMPARE(m_registry->selectedChat()->id(), u"r1"_s);
+        QCOMPARE(m_registry->chats()->at(3)->id(), u"r9"_s);
+        QCOMPARE(room(u"r9"_s)->unreadCount(), 0);
+        QCOMPARE(m_sounds.size(), 0);
+        QTest::qWait(50);
+        QCOMPARE(m_registry->chats()->count(), 4);
+    }
+
+    void typingMembersAndRenameFollowTheFeed()
+    {
+        zov::chat *target = room(u"r2"_s);
+        m_rig.exchange.pushEvent(u"ChatRoomWriteStatus"_s,
+                                 {{"pbx_chat_room_id", "r2"}, {"pbx_user_id", "7"}, {"status", 1}});
+        QTRY_VERIFY(target->writtingContact());
+        QCOMPARE(target->writtingContact()->id(), u"7_user"_s);
+        m_rig.exchange.pushEvent(u"ChatRoomWriteStatus"_s,
+                                 {{"pbx_chat_room_id", "r1"}, {"pbx_user_id", "7"}, {"status", 1}});
+        m_rig.exchange.pushEvent(u"ChatRoomWriteStatus"_s,
+                                 {{"pbx_chat_room_id", "r2"}, {"pbx_user_id", "7"}, {"status", 0}});
+        QTRY_VERIFY(!target->writtingContact());
+        QVERIFY(room(u"r1"_s)->writtingContact());
+
+        m_rig.exchange.pushEvent(u"ChatRoomUserDelete"_s,
+                                 {{"pbx_chat_room_id", "r2"}, {"pbx_user_id", "12"}});
+        QTRY_COMPARE(target->members()->count(), 1);
+        m_rig.exchange.pushEvent(u"ChatRoomUserCreate"_s,
+                                 {{"pbx_chat_room_id", "r2"}, {"pbx_user_id", "12"}});
+        QTRY_COMPARE(target->members()->count(), 2);
+        m_rig.exchange.pushEvent(u"ChatRoomUpdate"_s, {{"id", "nowhere"}, {"name", "X"}});
+        m_rig.exchange.pushEvent(u"ChatRoomUpdate"_s, {{"id", "r2"}, {"name", "Renamed"}});
+        QTRY_COMPARE(target->name(), u"Renamed"_s);
+    }
+
+    void unreadEvents()
+    {
+        m_manager->setIsModuleVisible(true);
+        m_rig.exchange.pushEvent(u"UnreadCount"_s, {{"chatmessage", 4}});
+        QTRY_COMPARE(m_registry->unreadChatMessagesCount(), 4);
+        // The open and seen room stays read and tells the service.
+        m_rig.exchange.pushEvent(u"UnreadCount"_s,
+                                 {{"chatroom", QJsonObject{{"id", "r1"}, {"count", 2}}}});
+        QTRY_COMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r1"_s).size(), 1);
+        QCOMPARE(room(u"r1"_s)->unreadCount(), 0);
+        m_rig.exchange.pushEvent(u"UnreadCount"_s,
+                                 {{"chatroom", QJsonObject{{"id", "r2"}, {"count", 2}}}});
+        QTRY_COMPARE(room(u"r2"_s)->unreadCount(), 2);
+        QCOMPARE(m_manager->unreadChats()->count(), 1);
+    }
+
+    void notificationAnswerGoesToItsRoom()
+    {
+        m_manager->notificationAnswered(u"r2"_s, u"chatMessage"_s, {{"inputText", " thanks "}});
+        m_manager->notificationAnswered(u"gone"_s, u"chatMessage"_s, {{"inputText", "lost"}});
+        m_manager->notificationAnswered(u"r2"_s, u"voicemail"_s, {{"inputText", "other"}});
+        QTRY_COMPARE(bodies("POST", u"/chat/room/r2/message"_s),
+                     QList<QByteArray>{"message=thanks"});
+    }
+
+    void leavingSelectsAnotherRoom()
+    {
+        m_registry->setSelectedChat(sharedRoom(u"r1"_s));
+        room(u"r1"_s)->exit();
+        QTRY_COMPARE(m_registry->chats()->count(), 2);
+        QCOMPARE(m_rig.exchange.requests("DELETE", u"/chat/room/r1/user/101"_s).size(), 1);
+        QVERIFY(m_registry->selectedChat());
+        QCOMPARE_NE(m_registry->selectedChat()->id(), u"r1"_s);
+    }
+
+    // A reconnection reloads the rooms: the list is rebuilt, not doubled, and the assistant is
+    // started once per reply, not once per reply so far.
+    void reloadReplacesTheRooms()
+    {
+        m_rig.exchange.holdReplies("GET", u"/user/chat/rooms"_s);
+        m_manager->init();
+        m_manager->init(); // a second reconnection before the first answer
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 2);
+        m_rig.exchange.holdReplies("GET", u"/user/chat/rooms"_s, false);
+        const int before = m_assistantStarts;
+        m_rig.exchange.releaseHeld();
+        QTRY_COMPARE(m_assistantStarts, before + 1);
+        QTest::qWait(50);
+        QCOMPARE(m_assistantStarts, before + 1);
+        QCOMPARE(m_registry->chats()->count(), 3);
     }
 };
 
