@@ -5,6 +5,8 @@
 #include "call.h"
 #include "cfc.h"
 #include "cfcsound.h"
+#include "tbrexception.h"
+#include "ttslanguage.h"
 #include "channel.h"
 #include "channelstatus.h"
 #include "chat.h"
@@ -111,7 +113,7 @@ using registryClasses = typeList<
     zov::call, zov::channel, zov::cfc, zov::chat, zov::contact, zov::language, zov::outgoingNumber,
     zov::phoneDevice, zov::queue, zov::schedule, zov::smsMessage, zov::soundFile,
     zov::timeBasedRouting, zov::voicemail, zov::webchatHistory, zov::webchatSession,
-    zov::pendingCmdlAction, zov::profile, zov::cfcSound>;
+    zov::pendingCmdlAction, zov::profile, zov::cfcSound, zov::ttsLanguage, zov::tbrException>;
 
 template <class... T> void registerUncreatable(typeList<T...>)
 {

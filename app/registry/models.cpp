@@ -193,6 +193,16 @@ void models::setSelectedCfc(const QSharedPointer<zov::cfc> &value)
     holdSelection(m_selectedCfc, value, &models::selectedCfcChanged);
 }
 
+void models::setSelectedTimeBasedRouting(const QSharedPointer<zov::timeBasedRouting> &value)
+{
+    holdSelection(m_selectedTimeBasedRouting, value, &models::selectedTimeBasedRoutingChanged);
+}
+
+void models::setSelectedTbrSchedule(const QSharedPointer<zov::schedule> &value)
+{
+    holdSelection(m_selectedTbrSchedule, value, &models::selectedTbrScheduleChanged);
+}
+
 void models::setSelectedPhoneDevice(const QSharedPointer<zov::phoneDevice> &value)
 {
     holdSelection(m_selectedPhoneDevice, value, &models::selectedPhoneDeviceChanged);

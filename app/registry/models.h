@@ -291,6 +291,8 @@ public:
     void setSelectedLanguage(const QSharedPointer<zov::language> &value);
     void setSelectedSoundFile(const QSharedPointer<zov::soundFile> &value);
     void setSelectedCfc(const QSharedPointer<zov::cfc> &value);
+    void setSelectedTimeBasedRouting(const QSharedPointer<zov::timeBasedRouting> &value);
+    void setSelectedTbrSchedule(const QSharedPointer<zov::schedule> &value);
     void setSelectedPhoneDevice(const QSharedPointer<zov::phoneDevice> &value);
     void setSelectedChat(const QSharedPointer<zov::chat> &value);
     void setSelectedQueue(const QSharedPointer<zov::queue> &value);

@@ -32,9 +32,10 @@ modules::modules(const services &with, QObject *parent)
     , m_audioPreferences(with.registry)
     , m_userDetails(with.rest)
     , m_messageTemplates(with.rest, with.registry)
-    , m_openingHours(with.rest, with.registry)
+    , m_openingHours(with.rest, with.registry, with.feed)
     , m_soundFiles(with.rest, with.registry, with.rights)
 {
+    m_openingHours.setSoundFiles(m_soundFiles.visibleSoundFiles());
     connectStartChain();
 }
 
