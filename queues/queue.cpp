@@ -323,18 +323,13 @@ void queue::parseCallers(const QJsonArray &callers)
         return;
     zov::list &all = *m_environment->registry->queuesCallers();
     const auto self = sharedFromThis();
-    QList<QSharedPointer<queueCaller>> fresh;
-    QSet<QString> freshIds;
-    fresh.reserve(callers.size());
-    for (const QJsonValue &value : callers) {
-        auto caller = QSharedPointer<queueCaller>::create(self);
-        caller->parseFromJSON(value.toObject());
-        freshIds.insert(caller->id());
-        fresh.append(caller);
-    }
+    QSet<QString> listed;
+    listed.reserve(callers.size());
+    for (const QJsonValue &value : callers)
+        listed.insert(utility::parseString(value.toObject().value(u"id")));
     for (int row = all.count() - 1; row >= 0; --row) {
         const auto caller = all.at(row).objectCast<queueCaller>();
-        if (!caller || caller->queueId() != id() || freshIds.contains(caller->id()))
+        if (!caller || caller->queueId() != id() || listed.contains(caller->id()))
             continue;
         all.remove(row);
         if (m_environment->desktop)
@@ -344,11 +339,16 @@ void queue::parseCallers(const QJsonArray &callers)
     zovPref::user *user = sharedUser(m_environment);
     const bool announce = user && user->notifications()->newCallInQueue() &&
                           m_server.ownMember && m_environment->desktop;
-    for (const auto &caller : fresh) {
-        if (const auto known = all.find(caller->id())) {
-            known->update(caller);
+    for (const QJsonValue &value : callers) {
+        const QJsonObject json = value.toObject();
+        // A caller already listed (under any queue) takes the newer values in place.
+        if (const auto known =
+                all.find(utility::parseString(json.value(u"id"))).objectCast<queueCaller>()) {
+            known->takeNewer(json, self);
             continue;
         }
+        auto caller = QSharedPointer<queueCaller>::create(self);
+        caller->parseFromJSON(json);
         all.append(caller);
         if (!announce)
             continue;

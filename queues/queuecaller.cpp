@@ -49,10 +49,37 @@ bool queueCaller::update(const QSharedPointer<zov::listItem> &other)
     const auto newer = other.objectCast<queueCaller>();
     if (!newer)
         return false;
-    m_server = newer->m_server;
     setDeprecated(newer->deprecated());
+    // Most callers of a queue's array are as they were: only a real change reaches the views.
+    const serverFields &given = newer->m_server;
+    if (m_server.queueId == given.queueId && m_server.number == given.number &&
+        m_server.name == given.name && m_server.waitColor == given.waitColor &&
+        m_server.added == given.added && m_server.waitTime == given.waitTime &&
+        m_server.position == given.position && m_server.contact == given.contact &&
+        m_server.queue == given.queue)
+        return true;
+    m_server = given;
     emit dataChanged();
     return true;
+}
+
+void queueCaller::takeNewer(const QJsonObject &json, const QSharedPointer<zov::queue> &queue)
+{
+    serverFields newer = m_server;
+    readString(json, u"number", newer.number);
+    readInt(json, u"wait_time", newer.waitTime);
+    readInt(json, u"position", newer.position);
+    readDateTime(json, u"added", newer.added);
+    readString(json, u"pbx_queue_id", newer.queueId);
+    newer.queue = queue;
+    if (newer.number != m_server.number)
+        newer.contact = contactsModel::findContactByNumber(newer.number);
+    const bool changed = newer.number != m_server.number || newer.waitTime != m_server.waitTime ||
+                         newer.position != m_server.position || newer.added != m_server.added ||
+                         newer.queueId != m_server.queueId || newer.queue != m_server.queue;
+    m_server = newer;
+    if (changed)
+        emit dataChanged();
 }
 
 void queueCaller::answer()

@@ -59,6 +59,9 @@ public:
 
     bool parseFromJSON(const QJsonObject &json) override;
     bool update(const QSharedPointer<zov::listItem> &other) override;
+    // Takes a newer object of this caller from its queue's array in place: the contact is looked
+    // up again only for a new number, and only a real change is signalled.
+    void takeNewer(const QJsonObject &json, const QSharedPointer<zov::queue> &queue);
 
 public slots:
     // Picks the caller up: the call comes to the user's phone. A caller that is gone by then

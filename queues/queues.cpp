@@ -193,9 +193,15 @@ QString queues::prevQueueId(const QString &id) const
 
 void queues::updateData()
 {
-    for (const auto &item : m_registry.queuesCallers()->items())
-        if (const auto caller = item.objectCast<queueCaller>())
-            caller->setWaitTime(caller->waitTime() + 1);
+    {
+        // A waiting time neither filters nor orders the callers: the views of the list need not
+        // hear of it (each caller still tells the screens), which spares every queue's view a
+        // pass per caller and second.
+        const QSignalBlocker quiet(m_registry.queuesCallers());
+        for (const auto &item : m_registry.queuesCallers()->items())
+            if (const auto caller = item.objectCast<queueCaller>())
+                caller->setWaitTime(caller->waitTime() + 1);
+    }
 
     const auto user = m_settings.selectedUserShared();
     const bool warn = user && user->notifications()->callersWaiting();
@@ -274,8 +280,11 @@ void queues::queueEvent(const QJsonObject &event)
         m_registry.queues()->find(utility::parseString(object.value(u"id"))).objectCast<zov::queue>();
     if (!entry)
         return;
+    const bool wasMember = entry->loggedIn();
     entry->parseFromWebsocketJSON(event);
-    m_registry.queuesOwnCallers()->invalidate();
+    // The own callers are those of the user's queues: they change with the membership.
+    if (entry->loggedIn() != wasMember)
+        m_registry.queuesOwnCallers()->invalidate();
 }
 
 void queues::queueCdrHandledEvent(const QJsonObject &event)
