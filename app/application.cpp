@@ -25,6 +25,8 @@
 #include "profile.h"
 #include "profiletype.h"
 #include "queue.h"
+#include "queuecaller.h"
+#include "queuehistory.h"
 #include "schedule.h"
 #include "serviceaddress.h"
 #include "siperror.h"
@@ -111,7 +113,8 @@ using registryClasses = typeList<
     zov::messageTemplates, zov::soundFiles, zov::transcriptions,
     // The items that the model registry's selections and lists hand out.
     zov::call, zov::channel, zov::cfc, zov::chat, zov::contact, zov::language, zov::outgoingNumber,
-    zov::phoneDevice, zov::queue, zov::schedule, zov::smsMessage, zov::soundFile,
+    zov::phoneDevice, zov::queue, zov::queueMember, zov::queuePermissions, zov::queueCaller,
+    zov::queueHistory, zov::schedule, zov::smsMessage, zov::soundFile,
     zov::timeBasedRouting, zov::voicemail, zov::webchatHistory, zov::webchatSession,
     zov::pendingCmdlAction, zov::profile, zov::cfcSound, zov::ttsLanguage, zov::tbrException>;
 

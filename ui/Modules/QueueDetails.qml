@@ -1,8 +1,266 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui.Components as Components
 import ui.ModuleSpecificComponents.AppWindow as AppWindow
+import ui.ModuleSpecificComponents.Queues as Queues
+import zov.registry
 
-AppWindow.EmptyModule {
+// The selected queue: its name, transcription and opening state, the statistics, the members
+// (sorted, paused, reordered) or the history, and the waiting callers and chats.
+Components.ModuleBackground {
+    id: root
+
+    property string title: qsTr("Queue details")
+    readonly property var queue: ZOVApplication.models.selectedQueue
+    readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
+    property int tabIndex: 0
+    property bool reordering: false
+    function theme() { return CurrentStyle.object }
+
+    function timeText(when) {
+        const today = new Date()
+        return when.toDateString() === today.toDateString() ? Qt.formatTime(when, "hh:mm")
+                                                            : Qt.formatDateTime(when, "d MMM hh:mm")
+    }
+    readonly property string openingText: !queue || queue.tbrId === "" ? ""
+        : !isNaN(queue.tbrOpenUntil) ? qsTr("Open until %1").arg(timeText(queue.tbrOpenUntil))
+        : !isNaN(queue.tbrNextOpen) ? qsTr("Closed · Opens at %1").arg(timeText(queue.tbrNextOpen))
+        : qsTr("Closed")
+
+    signal close(string previousModuleName, var initData)
+
     objectName: "queueDetails"
-    title: qsTr("Queue details")
-    iconName: "group.svg"
+
+    content: Component {
+        Item {
+            anchors.fill: parent
+
+            AppWindow.EmptyState {
+                anchors.fill: parent
+                visible: root.queue === null
+                iconName: "group.svg"
+                title: root.title
+                text: qsTr("No queue selected")
+            }
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 12
+                visible: root.queue !== null
+                spacing: 8
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Text {
+                        objectName: "queueTitle"
+                        text: root.queue ? root.queue.name : ""
+                        color: root.theme().module.defaultTextColor
+                        font.family: fontBold.name
+                        font.bold: true
+                        font.pixelSize: 18
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    Rectangle {
+                        objectName: "transcriptionBadge"
+                        visible: root.queue !== null && root.queue.transcriptionEnabled
+                        Layout.preferredWidth: 26
+                        Layout.preferredHeight: 18
+                        radius: 4
+                        color: root.theme().branding.mainColor
+                        Text {
+                            anchors.centerIn: parent
+                            text: "AI"
+                            color: "white"
+                            font.family: fontBold.name
+                            font.pixelSize: 11
+                        }
+                        Components.ToolTip {
+                            visible: badgeHover.containsMouse
+                            text: qsTr("Transcription active")
+                        }
+                        MouseArea {
+                            id: badgeHover
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                        }
+                    }
+                    Text {
+                        objectName: "openingText"
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
+                        text: root.openingText
+                        color: root.theme().module.headerTextColor
+                        font.family: fontRegular.name
+                        font.pixelSize: 12
+                    }
+                    Components.RectButton {
+                        objectName: "queueStatisticsButton"
+                        Layout.preferredHeight: 30
+                        text: qsTr("Queue Statistics")
+                        Accessible.name: text
+                        onClicked: root.sharedUser.queueStatsExpanded = !root.sharedUser.queueStatsExpanded
+                    }
+                    Components.RectButton {
+                        objectName: "callQueueButton"
+                        Layout.preferredHeight: 30
+                        text: qsTr("Call Queue")
+                        Accessible.name: text
+                        onClicked: ZOVApplication.modules.calls.call(root.queue.number, null)
+                    }
+                }
+                Queues.QueueStats {
+                    objectName: "queueStats"
+                    Layout.fillWidth: true
+                    visible: root.sharedUser !== null && root.sharedUser.queueStatsExpanded
+                    queue: root.queue
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Components.TabBar {
+                        objectName: "queueDetailsTabs"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 38
+                        currentIndex: root.tabIndex
+                        onCurrentIndexChanged: root.tabIndex = currentIndex
+
+                        Components.TabButton {
+                            objectName: "membersTab"
+                            text: qsTr("Members (%1)").arg(root.queue ? root.queue.members.count : 0)
+                        }
+                        Components.TabButton {
+                            objectName: "historyTab"
+                            text: qsTr("History")
+                        }
+                    }
+                    Components.RectButton {
+                        id: sortButton
+
+                        objectName: "sortMembersButton"
+                        visible: root.tabIndex === 0
+                        Layout.preferredHeight: 30
+                        text: qsTr("Sort members")
+                        Accessible.name: text
+                        onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
+                    }
+                }
+                Components.ContextMenu {
+                    id: sortMenu
+
+                    objectName: "sortMembersMenu"
+
+                    QQC.Action {
+                        text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Status ? "✓ " : "")
+                              + qsTr("Active (active first)")
+                        onTriggered: { root.queue.sortMembersBy = ZOVQueue.Status; root.reordering = false }
+                    }
+                    QQC.Action {
+                        text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Name ? "✓ " : "")
+                              + qsTr("Name (A–Ö)")
+                        onTriggered: { root.queue.sortMembersBy = ZOVQueue.Name; root.reordering = false }
+                    }
+                    QQC.Action {
+                        text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Priority ? "✓ " : "")
+                              + qsTr("Priority (highest first)")
+                        onTriggered: { root.queue.sortMembersBy = ZOVQueue.Priority; root.reordering = false }
+                    }
+                    QQC.Action {
+                        text: (root.reordering ? "✓ " : "") + qsTr("Reorder")
+                        enabled: root.queue !== null && root.queue.permissions.canLoginMembers
+                                 && root.queue.sortMembersBy === ZOVQueue.Priority
+                        onTriggered: root.reordering = !root.reordering
+                    }
+                }
+                ListView {
+                    id: members
+
+                    objectName: "membersListView"
+                    visible: root.tabIndex === 0
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    model: root.queue ? root.queue.members : null
+                    boundsBehavior: Flickable.StopAtBounds
+                    activeFocusOnTab: true
+                    keyNavigationEnabled: true
+                    highlightMoveDuration: 0
+                    Accessible.role: Accessible.List
+                    Accessible.name: qsTr("Members")
+                    QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+                    // While reordering, Ctrl with an arrow moves the current member.
+                    Keys.onPressed: event => {
+                        if (!root.reordering || !(event.modifiers & Qt.ControlModifier))
+                            return
+                        const to = event.key === Qt.Key_Up ? currentIndex - 1
+                                 : event.key === Qt.Key_Down ? currentIndex + 1 : -1
+                        if (to < 0 || to >= count)
+                            return
+                        root.queue.members.move(currentIndex, to)
+                        currentIndex = to
+                        Qt.callLater(root.queue.updateMembersPriority)
+                        event.accepted = true
+                    }
+
+                    delegate: Queues.MemberDelegate {
+                        width: members.width
+                        queue: root.queue
+                        focused: members.activeFocus && ListView.isCurrentItem
+                        reordering: root.reordering
+                    }
+                }
+                Queues.HistoryList {
+                    objectName: "queueHistory"
+                    visible: root.tabIndex === 1
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    model: root.queue ? root.queue.history : null
+                    totalCount: root.queue ? root.queue.allCdrRowsCount : 0
+                    answered: root.queue ? root.queue.historyFilterAnswered : false
+                    missedHandled: root.queue ? root.queue.historyFilterMissedHandled : false
+                    missedUnhandled: root.queue ? root.queue.historyFilterMissedUnhandled : false
+                    onRequestMore: root.queue.requestNextCdrRows()
+                    onFiltersRequested: (answered, handled, unhandled) =>
+                        root.queue.updateFilters(answered, handled, unhandled)
+                }
+                Components.HorizontalLine { Layout.fillWidth: true }
+                Text {
+                    objectName: "callersTitle"
+                    text: qsTr("Callers (%1)").arg(root.queue ? root.queue.callers.count : 0)
+                    color: root.theme().module.defaultTextColor
+                    font.family: fontMedium.name
+                    font.pixelSize: 13
+                }
+                ListView {
+                    id: callers
+
+                    objectName: "callersListView"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Math.min(contentHeight, 176)
+                    clip: true
+                    model: root.queue ? root.queue.callers : null
+                    boundsBehavior: Flickable.StopAtBounds
+                    activeFocusOnTab: count > 0
+                    keyNavigationEnabled: true
+                    highlightMoveDuration: 0
+                    Accessible.role: Accessible.List
+                    Accessible.name: qsTr("Callers")
+                    Keys.onReturnPressed: (currentItem as Queues.CallerDelegate)?.listItem.answer()
+
+                    delegate: Queues.CallerDelegate {
+                        width: callers.width
+                        focused: callers.activeFocus && ListView.isCurrentItem
+                    }
+                }
+            }
+        }
+    }
 }

@@ -7,11 +7,15 @@
 #include "standincalls.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
+#include "standinqueues.h"
+#include "queue.h"
+#include "queuemember.h"
 #include "user.h"
 
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +31,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <memory>
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(StylesPlugin)
@@ -65,6 +70,7 @@ private:
     zov::test::standInExchange m_exchange;
     zov::test::standInLogin m_login{m_exchange};
     zov::test::standInCalls m_calls{m_exchange};
+    std::unique_ptr<zov::test::standInQueues> m_queues;
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
@@ -324,6 +330,58 @@ private slots:
         carl.password = QStringLiteral("carl-password-2");
         carl.tfaCode = QStringLiteral("424242");
         m_login.addAccount(carl);
+        // The company's queues: Support, where Anna and Jonas answer and a caller waits, and
+        // Sales; the other "/combifetch" requests keep the company's own answer.
+        QFile company(QStringLiteral(ZOV_STANDIN_DATA_DIR) + QStringLiteral("/program-company.json"));
+        QVERIFY(company.open(QIODevice::ReadOnly));
+        QJsonObject combifetch;
+        for (const QJsonValue &route :
+             QJsonDocument::fromJson(company.readAll()).object().value(u"routes").toArray())
+            if (route.toObject().value(u"path").toString() == QLatin1String("/combifetch"))
+                combifetch = route.toObject().value(u"body").toObject();
+        m_queues = std::make_unique<zov::test::standInQueues>(m_exchange, combifetch);
+        using zov::test::standInQueues;
+        m_queues->setQueues(
+            {QJsonObject{{"id", "7"},
+                         {"name", "Support"},
+                         {"pbx_queue_number", "800"},
+                         {"maxlen", 20},
+                         {"waiting", 1},
+                         {"completed", 41},
+                         {"total", 48},
+                         {"member_total", 2},
+                         {"member_available", 2},
+                         {"wait_avg", 34},
+                         {"wait_longest", 95},
+                         {"service_level", 0.82},
+                         {"service_level_time", 60},
+                         {"transcription", QJsonObject{{"enabled", "1"}}},
+                         {"access", QJsonObject{{"pause_members", 1}, {"login_members", 1}}},
+                         {"members", QJsonArray{standInQueues::member("7", "1", "101", "Anna Berg", 1),
+                                                standInQueues::member("7", "2", "102", "Jonas Lind", 2)}},
+                         {"callers", QJsonArray{QJsonObject{{"id", "c1"},
+                                                            {"number", "+46705550101"},
+                                                            {"pbx_queue_id", "7"},
+                                                            {"position", 1},
+                                                            {"wait_time", 12}}}}},
+             QJsonObject{{"id", "8"},
+                         {"name", "Sales"},
+                         {"pbx_queue_number", "801"},
+                         {"members", QJsonArray{standInQueues::member("8", "3", "102", "Jonas Lind", 1)}},
+                         {"callers", QJsonArray()}}});
+        QJsonArray records;
+        for (int i = 0; i < 6; ++i)
+            records.append(QJsonObject{
+                {"id", QStringLiteral("cdr%1").arg(i)},
+                {"ast_queue_id", "7"},
+                {"callerid", QStringLiteral("+4670555%1").arg(200 + i)},
+                {"calldate", QStringLiteral("2026-12-12T1%1:15:00").arg(i)},
+                {"disposition", i % 2 ? "ANSWERED" : "NOANSWERED"},
+                {"reason", i % 2 ? "" : "EXITWITHTIMEOUT"},
+                {"answered_by", i % 2 ? "Jonas Lind" : ""},
+                {"talk_time", 60 + i},
+                {"wait_time", 5 + i}});
+        m_queues->setCallRecords(records);
         QVERIFY(m_exchange.start());
         m_app.restAPIManager()->setApiUrl(m_exchange.apiUrl());
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
@@ -541,6 +599,80 @@ private slots:
         m_calls.end(QStringLiteral("e2e-2"));
         QTRY_COMPARE(calls->count(), 0);
         QTRY_VERIFY(!callsTabShown());
+    }
+
+    // The queues of the stand-in: the list with its figures, the details with statistics,
+    // members, a caller that arrives, a member paused through the service, the history with the
+    // follow-up form, and the all-queues page.
+    void queueScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        zov::list *queues = m_app.models()->queues();
+        QTRY_COMPARE(queues->count(), 2);
+        click(find(QStringLiteral("queuesTab"), dashboard));
+        QQuickItem *list = find(QStringLiteral("queues"), dashboard);
+        QTRY_VERIFY(find(QStringLiteral("queue_7"), list));
+        QTRY_COMPARE(find(QStringLiteral("serviceLevelText"), find(QStringLiteral("queue_7"), list))
+                         ->property("text").toString(),
+                     QStringLiteral("82%"));
+        click(find(QStringLiteral("queue_7"), list));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("queueDetails"));
+        const auto support = queues->find(QStringLiteral("7")).objectCast<zov::queue>();
+        QCOMPARE(m_app.models()->selectedQueue(), support);
+        QTRY_COMPARE(find(QStringLiteral("queueTitle"), shown())->property("text").toString(),
+                     QStringLiteral("Support"));
+        QVERIFY(find(QStringLiteral("transcriptionBadge"), shown())->isVisible());
+        click(find(QStringLiteral("queueStatisticsButton"), shown()));
+        QTRY_VERIFY(find(QStringLiteral("queueStats"), shown())->isVisible());
+        QTRY_COMPARE(support->members()->count(), 2);
+
+        m_queues->callerArrives(QStringLiteral("7"), QStringLiteral("c2"), QStringLiteral("+46705550102"));
+        QTRY_COMPARE(support->callers()->count(), 2);
+        QTRY_VERIFY(find(QStringLiteral("caller_1"), shown()));
+        shoot(QStringLiteral("queue-details-light"));
+        setStyle(1);
+        shoot(QStringLiteral("queue-details-dark"));
+        setStyle(0);
+
+        // Jonas pauses: the service's next event carries it back to his row.
+        QQuickItem *jonas = find(QStringLiteral("member_1"), shown());
+        QVERIFY(jonas);
+        click(find(QStringLiteral("memberPauseSwitch"), jonas));
+        QTRY_VERIFY(support->findMemberWithUserId(QStringLiteral("102"))->paused());
+        QTRY_COMPARE(support->memberAvailable(), 1);
+
+        // The history with its filters; a missed call opens the follow-up form.
+        click(find(QStringLiteral("historyTab"), shown()));
+        QTRY_COMPARE(support->history()->count(), 6);
+        QQuickItem *missed = nullptr;
+        QTRY_VERIFY((missed = find(QStringLiteral("historyRow_0"), shown())));
+        click(missed);
+        QTRY_VERIFY(find(QStringLiteral("handleCallTask"), missed)->isVisible());
+        QCOMPARE(find(QStringLiteral("historyFooter"), shown())->property("text").toString(),
+                 QStringLiteral("No more data"));
+        shoot(QStringLiteral("queue-history-light"));
+        setStyle(1);
+        shoot(QStringLiteral("queue-history-dark"));
+        setStyle(0);
+        click(find(QStringLiteral("missedUnhandledFilter"), shown()));
+        QTRY_VERIFY(support->historyFilterMissedUnhandled());
+        QTRY_COMPARE(support->history()->count(), 3);
+        click(find(QStringLiteral("answeredFilter"), shown()));
+        QTRY_VERIFY(support->historyFilterAnswered());
+        QVERIFY(!support->historyFilterMissedUnhandled());
+
+        // All queues: the callers of every queue with their queue's name.
+        click(find(QStringLiteral("showAllCallersButton"), list));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("allCallers"));
+        QTRY_VERIFY(find(QStringLiteral("caller_1"), shown()));
+        shoot(QStringLiteral("all-queues-light"));
+        setStyle(1);
+        shoot(QStringLiteral("all-queues-dark"));
+        setStyle(0);
+        click(find(QStringLiteral("allCallersHistoryTab"), shown()));
+        QTRY_COMPARE(m_app.models()->allQueuesHistory()->count(), 6);
     }
 
     // Every preference page in both themes; a switch reaches the settings file with the next

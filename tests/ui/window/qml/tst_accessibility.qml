@@ -92,6 +92,21 @@ WindowTestCase {
                 dashboard.setCurrentIndex(10, { "edit": true })
                 return child("moduleArea", dashboard).item
             } },
+            { tag: "queues list", open: () => {
+                const dashboard = logIn()
+                mouseClick(child("queuesTab", dashboard))
+                return child("queues", dashboard)
+            } },
+            { tag: "queue details", open: () => {
+                const dashboard = logIn()
+                dashboard.setCurrentIndex(0, {})
+                return child("moduleArea", dashboard).item
+            } },
+            { tag: "all queues", open: () => {
+                const dashboard = logIn()
+                dashboard.setCurrentIndex(16, {})
+                return child("moduleArea", dashboard).item
+            } },
             { tag: "log reader", open: () => {
                 const reader = ownWindow("logsReaderOpener").open()
                 tryVerify(() => reader.visible && !zentoLog.loading)

@@ -202,6 +202,10 @@ QtObject {
         property StandInList calls: StandInList {}
         property StandInList outgoingCalls: StandInList {}
         property StandInList queuesOwnCallers: StandInList {}
+        property StandInList queues: StandInList {}
+        property StandInList visibleQueues: StandInList {}
+        property StandInList queuesCallers: StandInList {}
+        property StandInList allQueuesHistory: StandInList {}
         property StandInList cfc: StandInList {}
         property StandInList timeBasedRoutings: StandInList {}
         property StandInList ownProfiles: StandInList {}
@@ -273,6 +277,23 @@ QtObject {
         }
         property QtObject openingHours: QtObject {
             property bool isModuleVisible: false
+        }
+        property QtObject queues: QtObject {
+            function nextQueueId(id) { return "" }
+            function prevQueueId(id) { return "" }
+            function setAllQueuesIsHidden(yes) { app.invoked("queues.setAllQueuesIsHidden", [yes]) }
+            function resetQueuesOrdering() { app.invoked("queues.resetQueuesOrdering", []) }
+        }
+        property QtObject allCallers: QtObject {
+            property int allCdrRowsCount: 20
+            property bool historyFilterAnswered: false
+            property bool historyFilterMissedHandled: false
+            property bool historyFilterMissedUnhandled: false
+
+            function requestNextCdrRows() { app.invoked("allCallers.requestNextCdrRows", []) }
+            function updateFilters(answered, handled, unhandled) {
+                app.invoked("allCallers.updateFilters", [answered, handled, unhandled])
+            }
         }
         property QtObject automations: QtObject {
             property QtObject selectedAutomation: null

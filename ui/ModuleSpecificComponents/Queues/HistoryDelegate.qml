@@ -1,0 +1,130 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Layouts
+import Styles
+import ui.Components as Components
+
+// One call of a queue history: missed or received, the caller, the outcome, the time, talk and
+// wait times, the call-back button, and for a missed or followed-up call the "Handle Call" form.
+Rectangle {
+    id: root
+
+    required property var listItem
+    required property int index
+    property bool focused: false
+    property bool showQueue: false
+    // A missed-calls filter is on: a status change takes the row out of the list.
+    property bool missedFilterOn: false
+    property bool expanded: false
+    function theme() { return CurrentStyle.object }
+
+    readonly property bool isAnswered: listItem !== null && listItem.disposition === "ANSWERED"
+    readonly property bool expandable: listItem !== null && (!isAnswered || listItem.containsHandled)
+    readonly property string callerText: !listItem ? ""
+        : listItem.srcContact ? (listItem.srcContact.name + " " + listItem.srcContact.surname).trim()
+        : listItem.srcNumber !== "" ? listItem.srcNumber : qsTr("Missing")
+    readonly property var reasons: ({
+        "EXIT_WITH_RINGBACK": qsTr("Ringback chosen"),
+        "EXITEMPTY": qsTr("Empty queue"),
+        "EXITWITHKEY": qsTr("Left with key"),
+        "EXITWITHTIMEOUT": qsTr("Timeout")
+    })
+    readonly property string outcomeText: !listItem ? ""
+        : listItem.answeredBy !== "" ? listItem.answeredBy
+        : isAnswered ? qsTr("Answered")
+        : reasons[listItem.reason] !== undefined ? reasons[listItem.reason]
+        : listItem.handledStatus === "handled" ? qsTr("Missed Handled")
+        : qsTr("Missed call")
+
+    function toggle() { if (expandable) expanded = !expanded }
+
+    objectName: "historyRow_" + index
+    height: row.height + (task.visible ? task.height : 0)
+    color: focused ? root.theme().module.backgroundColor3 : "transparent"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: callerText + ", " + outcomeText + ", " + timeText.text
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: root.expandable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: root.toggle()
+    }
+    RowLayout {
+        id: row
+
+        width: parent.width
+        height: 48
+        anchors.leftMargin: 12
+        spacing: 10
+
+        Components.SvgIcon {
+            Layout.leftMargin: 12
+            iconSize: 18
+            source: Format.image(root.isAnswered ? "call_received.svg" : "call_missed.svg")
+            color: root.isAnswered ? root.theme().basics.answerColor : root.theme().basics.errorColor
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Text {
+                objectName: "historyCaller"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                text: root.callerText
+                color: root.theme().module.defaultTextColor
+                font.family: fontMedium.name
+                font.pixelSize: 13
+            }
+            Text {
+                objectName: "historyOutcome"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                text: (root.showQueue && root.listItem && root.listItem.queue
+                       ? root.listItem.queue.name + " · " : "") + root.outcomeText
+                color: root.theme().module.headerTextColor
+                font.family: fontRegular.name
+                font.pixelSize: 11
+            }
+        }
+        Text {
+            id: timeText
+
+            text: root.listItem && !isNaN(root.listItem.callDate)
+                  ? Qt.formatTime(root.listItem.callDate, "hh:mm") : ""
+            color: root.theme().module.defaultTextColor
+            font.family: fontRegular.name
+            font.pixelSize: 12
+        }
+        Text {
+            text: root.listItem ? Format.secs(Math.max(0, root.listItem.talkTime)) + " / "
+                                  + Format.secs(Math.max(0, root.listItem.waitTime)) : ""
+            color: root.theme().module.headerTextColor
+            font.family: fontRegular.name
+            font.pixelSize: 11
+        }
+        Components.ToolButton {
+            objectName: "callBackButton"
+            Layout.preferredWidth: 30
+            Layout.preferredHeight: 30
+            Layout.rightMargin: 8
+            iconSource: Format.image("call.svg")
+            iconSize: 18
+            tip: qsTr("Call back")
+            focusPolicy: Qt.NoFocus
+            onClicked: ZOVApplication.modules.calls.call(root.listItem.srcNumber, null)
+        }
+    }
+    Components.Task {
+        id: task
+
+        objectName: "handleCallTask"
+        anchors.top: row.bottom
+        width: parent.width
+        visible: root.expanded
+        row: root.listItem
+        missedFilterOn: root.missedFilterOn
+        onClosed: root.expanded = false
+    }
+}

@@ -1,0 +1,111 @@
+// The window's shared objects (ids of the main window) exist at run time only, out of qmllint's
+// sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui.Components as Components
+
+// A queue history (of one queue or of all): the filter buttons, which exclude each other, the
+// rows grouped by day, the next page asked for at the end of the list, and the footer.
+ColumnLayout {
+    id: root
+
+    property var model: null
+    property int totalCount: 0
+    property bool answered: false
+    property bool missedHandled: false
+    property bool missedUnhandled: false
+    property bool showQueue: false
+    function theme() { return CurrentStyle.object }
+
+    signal requestMore
+    signal filtersRequested(bool answered, bool missedHandled, bool missedUnhandled)
+
+    spacing: 0
+
+    RowLayout {
+        objectName: "historyFilters"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 38
+        Layout.leftMargin: 8
+        spacing: 6
+
+        Components.RectButton {
+            objectName: "missedUnhandledFilter"
+            Layout.preferredHeight: 28
+            text: qsTr("Missed Unhandled")
+            checked: root.missedUnhandled
+            Accessible.name: text
+            onClicked: root.filtersRequested(false, false, !root.missedUnhandled)
+        }
+        Components.RectButton {
+            objectName: "missedHandledFilter"
+            Layout.preferredHeight: 28
+            text: qsTr("Missed Handled")
+            checked: root.missedHandled
+            Accessible.name: text
+            onClicked: root.filtersRequested(false, !root.missedHandled, false)
+        }
+        Components.RectButton {
+            objectName: "answeredFilter"
+            Layout.preferredHeight: 28
+            text: qsTr("Answered")
+            checked: root.answered
+            Accessible.name: text
+            onClicked: root.filtersRequested(!root.answered, false, false)
+        }
+        Item { Layout.fillWidth: true }
+    }
+    ListView {
+        id: list
+
+        objectName: "historyListView"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        model: root.model
+        boundsBehavior: Flickable.StopAtBounds
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        highlightMoveDuration: 0
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("History")
+        QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+        section.property: "listItem.section"
+        section.delegate: Text {
+            required property string section
+
+            width: ListView.view ? ListView.view.width : 0
+            height: 26
+            leftPadding: 12
+            verticalAlignment: Text.AlignVCenter
+            text: section
+            color: root.theme().module.headerTextColor
+            font.family: fontMedium.name
+            font.pixelSize: 11
+        }
+        onAtYEndChanged: if (atYEnd && count > 0) root.requestMore()
+        Keys.onReturnPressed: (currentItem as HistoryDelegate)?.toggle()
+        Keys.onEnterPressed: (currentItem as HistoryDelegate)?.toggle()
+
+        delegate: HistoryDelegate {
+            width: list.width
+            focused: list.activeFocus && ListView.isCurrentItem
+            showQueue: root.showQueue
+            missedFilterOn: root.missedHandled || root.missedUnhandled
+        }
+        footer: Text {
+            objectName: "historyFooter"
+            width: list.width
+            height: 32
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: list.count < root.totalCount ? qsTr("Loading...") : qsTr("No more data")
+            color: root.theme().module.headerTextColor
+            font.family: fontRegular.name
+            font.pixelSize: 12
+        }
+    }
+}

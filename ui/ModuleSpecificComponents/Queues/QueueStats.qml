@@ -1,0 +1,114 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Layouts
+import Styles
+import ui.Components as Components
+
+// The statistics of a queue in five gauges: callers, active agents, the average and longest
+// waits against the service-level time, answered calls and the service level.
+RowLayout {
+    id: root
+
+    property var queue: null
+    function theme() { return CurrentStyle.object }
+    function ratio(part, whole) { return whole > 0 ? Math.min(1, part / whole) : 0 }
+    function secs(value) { return queue ? Format.secs(value) : "00:00" }
+
+    readonly property string serviceLevelText: !queue ? "-%"
+        : queue.serviceLevel === 0 && queue.total === 0 ? "-%"
+        : Math.floor(queue.serviceLevel * 100) + "%"
+
+    spacing: 8
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("Queue Statistics")
+
+    component Gauge: ColumnLayout {
+        id: gauge
+
+        property string title: ""
+        property string valueText: ""
+        property real value: 0
+        property real innerValue: -1
+
+        Layout.fillWidth: true
+        spacing: 4
+        Accessible.role: Accessible.StaticText
+        Accessible.name: title + ": " + valueText
+
+        Item {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: ring.width
+            implicitHeight: ring.height
+
+            Components.CircleStat {
+                id: ring
+
+                diameter: 52
+                value: gauge.value
+            }
+            Components.CircleStat {
+                anchors.centerIn: parent
+                visible: gauge.innerValue >= 0
+                diameter: 34
+                innerLineWidth: 4
+                outterLineWidth: 5
+                value: Math.max(0, gauge.innerValue)
+                outterColor: root.theme().basics.warningColor
+            }
+            Text {
+                anchors.centerIn: parent
+                text: gauge.valueText
+                color: root.theme().module.defaultTextColor
+                font.family: fontMedium.name
+                font.pixelSize: gauge.innerValue >= 0 ? 9 : 12
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: gauge.title
+            color: root.theme().module.headerTextColor
+            font.family: fontRegular.name
+            font.pixelSize: 11
+        }
+    }
+
+    Gauge {
+        objectName: "callersGauge"
+        title: qsTr("Callers")
+        valueText: root.queue ? root.queue.callers.count : "0"
+        value: root.queue ? root.ratio(root.queue.callers.count,
+                                       root.queue.maxLen > 0 ? root.queue.maxLen : 100) : 0
+    }
+    Gauge {
+        objectName: "agentsGauge"
+        title: qsTr("Active Agents")
+        valueText: root.queue && root.queue.memberTotal > 0
+                   ? root.queue.memberAvailable + "/" + root.queue.memberTotal : "0/0"
+        value: root.queue ? root.ratio(root.queue.memberAvailable, root.queue.memberTotal) : 0
+    }
+    Gauge {
+        objectName: "waitGauge"
+        title: qsTr("Average wait time") + " / " + qsTr("Longest wait time")
+        valueText: root.secs(root.queue ? root.queue.waitAvg : 0) + "\n"
+                   + root.secs(root.queue ? root.queue.waitLongest : 0)
+        value: root.queue ? root.ratio(root.queue.waitAvg, root.queue.serviceLevelTime) : 0
+        innerValue: root.queue ? root.ratio(root.queue.waitLongest, root.queue.serviceLevelTime) : 0
+    }
+    Gauge {
+        objectName: "answeredGauge"
+        title: qsTr("Answered calls")
+        valueText: root.queue && root.queue.total > 0
+                   ? root.queue.completed + "/" + root.queue.total : "0/0"
+        value: root.queue ? root.ratio(root.queue.completed, root.queue.total) : 0
+    }
+    Gauge {
+        objectName: "serviceLevelGauge"
+        title: qsTr("Service level") + " (< " + (root.queue ? root.queue.serviceLevelTime : 0) + "s)"
+        valueText: root.serviceLevelText
+        value: root.queue ? Math.min(1, root.queue.serviceLevel) : 0
+    }
+}

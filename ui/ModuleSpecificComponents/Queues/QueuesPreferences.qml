@@ -1,0 +1,151 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui.Components as Components
+
+// The queue preferences: every queue with an eye that hides or shows it and arrows that move it,
+// an eye for all queues, Reset to the default order and Back.
+Item {
+    id: root
+
+    readonly property var registry: ZOVApplication.models
+    readonly property var manager: ZOVApplication.modules.queues
+    property bool allShown: true
+    function theme() { return CurrentStyle.object }
+
+    signal back
+
+    function toggle(queue) {
+        queue.isHidden = !queue.isHidden
+        if (!queue.isHidden && !allShown)
+            allShown = true
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 40
+            Layout.leftMargin: 12
+            Layout.rightMargin: 8
+
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("All queues")
+                color: root.theme().module.defaultTextColor
+                font.family: fontMedium.name
+                font.pixelSize: 14
+            }
+            Components.ToolButton {
+                objectName: "allQueuesEyeButton"
+                Layout.preferredWidth: 30
+                Layout.preferredHeight: 30
+                iconSource: Format.image(root.allShown ? "visibility.svg" : "visibility_off.svg")
+                iconSize: 20
+                tip: root.allShown ? qsTr("Hide all queues") : qsTr("Show all queues")
+                Accessible.name: tip
+                onClicked: {
+                    root.allShown = !root.allShown
+                    root.manager.setAllQueuesIsHidden(!root.allShown)
+                }
+            }
+        }
+        ListView {
+            id: list
+
+            objectName: "queuesOrderList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: root.registry.queues
+            boundsBehavior: Flickable.StopAtBounds
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Hide/Show/Sort Queues")
+            QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+            Keys.onSpacePressed: if (currentIndex >= 0) root.toggle(root.registry.queues.qmlGetByIndex(currentIndex))
+
+            delegate: Rectangle {
+                id: row
+
+                required property var listItem
+                required property int index
+
+                objectName: "queueOrder_" + index
+                width: list.width
+                height: 40
+                color: list.activeFocus && ListView.isCurrentItem ? root.theme().module.backgroundColor3
+                                                                  : "transparent"
+                Accessible.role: Accessible.ListItem
+                Accessible.name: (listItem ? listItem.name : "")
+                                 + (listItem && listItem.isHidden ? ", " + qsTr("hidden") : "")
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 8
+
+                    Text {
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
+                        text: row.listItem ? row.listItem.name : ""
+                        color: root.theme().module.defaultTextColor
+                        font.family: fontRegular.name
+                        font.pixelSize: 13
+                    }
+                    Components.ToolButton {
+                        Layout.preferredWidth: 28
+                        Layout.preferredHeight: 28
+                        enabled: row.index > 0
+                        iconSource: Format.image("arrow_upward.svg")
+                        iconSize: 18
+                        tip: qsTr("Move up")
+                        focusPolicy: Qt.NoFocus
+                        onClicked: root.registry.queues.move(row.index, row.index - 1)
+                    }
+                    Components.ToolButton {
+                        objectName: "queueEyeButton"
+                        Layout.preferredWidth: 28
+                        Layout.preferredHeight: 28
+                        iconSource: Format.image(row.listItem && row.listItem.isHidden
+                                                        ? "visibility_off.svg" : "visibility.svg")
+                        iconSize: 18
+                        tip: row.listItem && row.listItem.isHidden ? qsTr("Show") : qsTr("Hide")
+                        focusPolicy: Qt.NoFocus
+                        onClicked: root.toggle(row.listItem)
+                    }
+                }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 44
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+
+            Components.RectButton {
+                objectName: "resetQueuesOrderButton"
+                Layout.preferredHeight: 30
+                text: qsTr("Reset")
+                Accessible.name: text
+                onClicked: root.manager.resetQueuesOrdering()
+            }
+            Item { Layout.fillWidth: true }
+            Components.RectButton {
+                objectName: "queuesPreferencesBackButton"
+                Layout.preferredHeight: 30
+                text: qsTr("Back")
+                Accessible.name: text
+                onClicked: root.back()
+            }
+        }
+    }
+}
