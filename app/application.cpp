@@ -153,6 +153,12 @@ application::application(const QString &appId, int &argc, char **argv)
     // Waking up makes the session check its token again.
     connect(&m_osServices, &osServices::hibernatedChanged, this,
             [this] { m_connectionManager.setHibernated(m_osServices.hibernated()); });
+    // The assistant's room comes with every rooms reply of the chats.
+    gpt *assistant = m_integrations.gptIntegration();
+    assistant->setServices({&m_restAPIManager, &m_models,
+                            [this] { return m_permissions.aiAssistantPermitted(); }, {}});
+    assistant->configure();
+    m_modules.chats()->setAssistantStarter([assistant] { assistant->init(); });
     // A reply typed into a chat message's notification goes to its room.
     connect(this, &application::notificationUiEvent, m_modules.chats(),
             &chats::notificationAnswered);

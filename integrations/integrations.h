@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gpt.h"
+
 #include <QObject>
 
 namespace zov {
@@ -9,9 +11,15 @@ namespace zov {
 class integrations : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(gpt *gptIntegration READ gptIntegration CONSTANT)
 
 public:
     explicit integrations(QObject *parent = nullptr);
+
+    gpt *gptIntegration() { return &m_gpt; }
+
+private:
+    gpt m_gpt;
 };
 
 } // namespace zov

@@ -74,6 +74,8 @@ private slots:
     {
         m_assistant.reset();
         m_registry = std::make_unique<zov::models>(m_rig.rest);
+        // What the chats manager gives every room in the program.
+        zov::chat::setEnvironment({&m_rig.rest, m_registry.get(), nullptr, {}});
         auto own = QSharedPointer<zov::contact>::create();
         own->parseFromJSON({{"id", "101"}, {"first_name", "Anna"}});
         own->setIsUser(true);
@@ -158,7 +160,8 @@ private slots:
         }
         const QJsonArray sent = lastRequest().value(u"messages").toArray();
         QCOMPARE(sent.size(), 10);
-        QCOMPARE(sent.at(0).toObject().value(u"content").toString(), u"question 2"_s);
+        // The oldest entry gone is the first question; its answer leads now.
+        QCOMPARE(sent.at(0).toObject().value(u"content").toString(), u"answer 1"_s);
         QCOMPARE(sent.at(9).toObject().value(u"content").toString(), u"question 6"_s);
     }
 
