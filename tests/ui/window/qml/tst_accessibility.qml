@@ -130,7 +130,7 @@ WindowTestCase {
                     "iconName": "call.svg", "buttonName": "Call back" })
                 const notification = child("notificationWindows", child("trayNotifications"))
                         .objectAt(0)
-                tryVerify(() => notification.visible && notification.opacity === 1)
+                tryVerify(() => notification.visible && notification.frameOpacity === 1)
                 return notification
             } }
         ]
