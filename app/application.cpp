@@ -162,6 +162,9 @@ application::application(const QString &appId, int &argc, char **argv)
     // A reply typed into a chat message's notification goes to its room.
     connect(this, &application::notificationUiEvent, m_modules.chats(),
             &chats::notificationAnswered);
+    // The "Call" button of the "User available" notice.
+    connect(this, &application::notificationUiEvent, m_modules.contacts(),
+            &contacts::notificationAnswered);
     updateUserAgent();
 }
 

@@ -57,6 +57,8 @@ models::models(restAPIManager &rest, QObject *parent)
     connect(this, &models::ownUserChanged, &m_ownProfiles, &listProxy::invalidate);
     connect(this, &models::searchTextChanged, &m_visibleChats, &listProxy::invalidate);
     connect(this, &models::searchTextChanged, &m_visibleQueues, &listProxy::invalidate);
+    connect(this, &models::searchTextChanged, this,
+            [this] { m_contactsModel.setGlobalSearchText(m_searchText); });
     connect(&m_calls, &list::countChanged, this, &models::updateSelectedCall);
     connect(&m_webchatSessions, &list::countChanged, &m_reservedWebchatSessions,
             &listProxy::invalidate);

@@ -20,7 +20,7 @@ modules::modules(const services &with, QObject *parent)
     , m_automations(&with.store)
     , m_allCallers(with.registry, m_queues.environment())
     , m_callFlowControl(with.rest, with.registry, with.feed)
-    , m_contacts(with.rest, with.registry)
+    , m_contacts(with.rest, with.registry, &with.feed, &with.desktop)
     , m_sms(with.rest, with.registry, with.feed)
     , m_voicemails(with.rest, with.registry, with.feed, with.store, with.desktop, with.rights)
     , m_recordings(with.rest, with.registry, with.feed, with.store, with.desktop)
@@ -36,6 +36,9 @@ modules::modules(const services &with, QObject *parent)
     , m_soundFiles(with.rest, with.registry, with.rights)
 {
     m_openingHours.setSoundFiles(m_soundFiles.visibleSoundFiles());
+    with.registry.contactsModel()->setPreferences(
+        [&store = with.store] { return store.qmlSelectedUserShared(); });
+    m_contacts.setDialer([this](const QString &number) { m_calls.call(number, QVariant()); });
     connectStartChain();
 }
 

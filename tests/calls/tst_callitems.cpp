@@ -37,12 +37,15 @@ QSharedPointer<call> parsed(const QJsonObject &json, const callEnvironment *envi
 }
 
 QSharedPointer<contact> person(const QString &id, bool isUser, const QString &name,
-                               const QString &surname, const QJsonArray &numbers = {})
+                               const QString &surname, const QStringList &numbers = {})
 {
     auto entry = QSharedPointer<contact>::create();
-    entry->setIsUser(isUser);
-    entry->parseFromJSON(
-        {{"id", id}, {"first_name", name}, {"last_name", surname}, {"numbers", numbers}});
+    entry->setId(id + (isUser ? u"_user"_qs : u"_contact"_qs));
+    QJsonArray fields;
+    for (const QString &number : numbers)
+        fields.append(QJsonObject{
+            {"id", u"f"_qs + number}, {"field", number}, {"type", "number"}});
+    entry->parseFromJSON({{"id", id}, {"name", name}, {"surname", surname}, {"fields", fields}});
     return entry;
 }
 } // namespace

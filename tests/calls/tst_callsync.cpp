@@ -85,10 +85,10 @@ private slots:
         QTRY_VERIFY(m_feed.connected());
         // The own user is the demo company's user 101.
         auto own = QSharedPointer<zov::contact>::create();
-        own->setIsUser(true);
+        own->setId(u"101_user"_s);
         own->parseFromJSON({{"id", 101},
-                            {"first_name", "Anna"},
-                            {"last_name", "Berg"},
+                            {"name", "Anna"},
+                            {"surname", "Berg"},
                             {"nextcall_callerid_pbx_did_id", "12"}});
         m_registry.contactsModel()->master()->append(own);
         QVERIFY(m_registry.setOwnUser(own->id()));

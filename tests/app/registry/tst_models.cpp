@@ -103,8 +103,8 @@ private slots:
     {
         zov::models registry(m_rig.rest);
         auto me = QSharedPointer<zov::contact>::create();
+        me->setId(u"101_user"_s);
         me->parseFromJSON({{"id", "101"}});
-        me->setIsUser(true);
         registry.contactsModel()->master()->append(me);
         QVERIFY(registry.setOwnUser(u"101_user"_s));
 

@@ -26,17 +26,6 @@ namespace {
 // Members the window uses although the real classes do not have them yet; the subsystems that
 // own these classes add them. Take a line out once its member exists (the test says so).
 const QSet<QString> knownMissing = {
-    // The call-settings menu and the side menu read and set the own user's call settings,
-    // avatar, schedule and profile.
-    QStringLiteral("zov::contact::callWaiting"),
-    QStringLiteral("zov::contact::hideNumber"),
-    QStringLiteral("zov::contact::transcriptionEnabled"),
-    QStringLiteral("zov::contact::selectedAvatar"),
-    QStringLiteral("zov::contact::activeSchedule"),
-    QStringLiteral("zov::contact::selectedProfileType"),
-    QStringLiteral("zov::contact::selectedProfile"),
-    QStringLiteral("zov::contact::requestCallWaiting"),
-    QStringLiteral("zov::contact::requestHideNumber"),
     // The keyboard transfers of the dashboards.
     QStringLiteral("zov::call::startAttendantTransfer"),
     QStringLiteral("zov::call::startBlindTransfer"),
@@ -44,10 +33,6 @@ const QSet<QString> knownMissing = {
     // The side menu opens the own user's schedules and creates a schedule from a profile.
     QStringLiteral("zov::scheduler::selectedContact"),
     QStringLiteral("zov::scheduler::qmlCreateSchedule"),
-    // The side menu and the profile list show a profile's colour, icon and name.
-    QStringLiteral("zov::profile::color"),
-    QStringLiteral("zov::profile::icon"),
-    QStringLiteral("zov::profile::name"),
 };
 
 // The stand-in's own helpers, which the window never reads: the test hooks of the application
