@@ -65,7 +65,7 @@ bool queueMember::parseFromJSON(const QJsonObject &json)
         // An external number: a contact of its own, which no list of contacts holds.
         m_server.userId = id() + QStringLiteral("_queueMember");
         m_server.contact = QSharedPointer<zov::contact>::create();
-        m_server.contact->parseFromJSON({{"first_name", m_server.name}});
+        m_server.contact->parseFromJSON({{"name", m_server.name}});
         m_server.contact->setId(m_server.userId);
     }
     emit dataChanged();

@@ -25,11 +25,12 @@ QSharedPointer<contact> user(const QString &id, const QString &name, const QStri
                              const QString &number = {})
 {
     auto entry = QSharedPointer<contact>::create();
-    entry->setIsUser(true);
-    entry->parseFromJSON({{"id", id},
-                          {"first_name", name},
-                          {"last_name", surname},
-                          {"numbers", QJsonArray{number}}});
+    entry->setId(id + QStringLiteral("_user"));
+    entry->parseFromJSON(
+        {{"id", id},
+         {"name", name},
+         {"surname", surname},
+         {"fields", QJsonArray{QJsonObject{{"id", "n1"}, {"type", "work"}, {"field", number}}}}});
     return entry;
 }
 

@@ -85,8 +85,8 @@ class tst_queues : public QObject
         {
             for (const auto &[id, name] : {std::pair{"101", "Anna"}, std::pair{"102", "Jonas"}}) {
                 auto user = QSharedPointer<zov::contact>::create();
-                user->setIsUser(true);
-                user->parseFromJSON({{"id", id}, {"first_name", name}});
+                user->setId(QString::fromLatin1(id) + u"_user"_s);
+                user->parseFromJSON({{"id", id}, {"name", name}});
                 registry.contactsModel()->master()->append(user);
             }
             registry.setOwnUser(u"101_user"_s);
