@@ -47,8 +47,8 @@ private slots:
     {
         QVERIFY(m_rig.rig.started);
         auto own = QSharedPointer<zov::contact>::create();
-        own->setIsUser(true);
-        own->parseFromJSON(QJsonObject{{"id", 101}, {"first_name", "Anna"}, {"last_name", "Berg"}});
+        own->setId(QStringLiteral("101_user"));
+        own->parseFromJSON(QJsonObject{{"id", 101}, {"name", "Anna"}, {"surname", "Berg"}});
         m_registry.contactsModel()->master()->append(own);
         QVERIFY(m_registry.setOwnUser(u"101_user"_s));
         m_rig.mailbox.addTicket(standInMailbox::ticket(

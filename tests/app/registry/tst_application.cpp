@@ -120,6 +120,8 @@ private slots:
 
         // The feed drops; its reconnection is a new success and runs the whole chain again.
         QTRY_VERIFY(rowOf(u"/sound/tts/language"_qs) >= 0);
+        // The mailbox's first page follows the mailbox's answer: the first run ends with it.
+        QTRY_VERIFY(rowOf(u"/mailbox/m1/voicemail"_qs) >= 0);
         const int before = int(m_exchange.requests().size());
         m_exchange.dropFeedConnections();
         QVERIFY(waitForRequest(u"/sound"_qs, before));
