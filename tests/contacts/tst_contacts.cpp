@@ -439,7 +439,13 @@ private slots:
         m_rig.exchange.releaseHeld();
         QTRY_VERIFY(answered.contains(u"/color"_s));
         QCOMPARE(registry.colors()->count(), 0);
-        QCOMPARE(m_rig.exchange.requests().size(), asked);
+        // The unread counters, asked for when the run began, may reach the stand-in only now.
+        QStringList later;
+        for (qsizetype i = asked; i < m_rig.exchange.requests().size(); ++i) {
+            if (m_rig.exchange.requests().at(i).path != u"/unread"_s)
+                later << m_rig.exchange.requests().at(i).path;
+        }
+        QCOMPARE(later, QStringList());
         QCOMPARE(initialized.size(), 0);
     }
 

@@ -77,8 +77,8 @@ private slots:
         // What the chats manager gives every room in the program.
         zov::chat::setEnvironment({&m_rig.rest, m_registry.get(), nullptr, {}});
         auto own = QSharedPointer<zov::contact>::create();
-        own->parseFromJSON({{"id", "101"}, {"first_name", "Anna"}});
-        own->setIsUser(true);
+        own->setId(QStringLiteral("101_user"));
+        own->parseFromJSON({{"id", "101"}, {"name", "Anna"}});
         m_registry->contactsModel()->master()->append(own);
         QVERIFY(m_registry->setOwnUser(u"101_user"_s));
         m_permitted = true;

@@ -23,8 +23,8 @@ namespace {
 QSharedPointer<zov::contact> user(const QString &id, const QString &first, const QString &last)
 {
     auto made = QSharedPointer<zov::contact>::create();
-    made->parseFromJSON({{"id", id}, {"first_name", first}, {"last_name", last}});
-    made->setIsUser(true);
+    made->setId(id + QStringLiteral("_user"));
+    made->parseFromJSON({{"id", id}, {"name", first}, {"surname", last}});
     return made;
 }
 } // namespace
