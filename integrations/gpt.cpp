@@ -96,8 +96,8 @@ void gpt::init()
         rooms->removeAll(QLatin1String(chatId));
 
     m_contact = QSharedPointer<zov::contact>::create();
-    m_contact->parseFromJSON({{"first_name", tr("AI Assistant")}});
     m_contact->setId(QLatin1String(userId));
+    m_contact->setName(tr("AI Assistant"));
     master->append(m_contact);
 
     m_room = QSharedPointer<zov::chat>::create();

@@ -93,9 +93,9 @@ void callCentre(benchmark::State &state)
     quietDesktop desktop;
     for (int user = 1; user <= memberCount; ++user) {
         auto agent = QSharedPointer<zov::contact>::create();
-        agent->setIsUser(true);
+        agent->setId(QString::number(user) + QStringLiteral("_user"));
         agent->parseFromJSON({{"id", QString::number(user)},
-                              {"first_name", QStringLiteral("Agent %1").arg(user)}});
+                              {"name", QStringLiteral("Agent %1").arg(user)}});
         registry.contactsModel()->master()->append(agent);
     }
     registry.setOwnUser(QStringLiteral("1_user"));
