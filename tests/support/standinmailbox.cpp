@@ -175,6 +175,7 @@ void standInMailbox::fillDemo()
         recording("r2", "Ola Holm", "+46701234567", 180, isoAgo(20)),
         recording("r1", "", "+46709876543", 64, isoAgo(60 * 30)),
     };
+    m_unreadRecordings = 1;
     addTemplate("Call me back", "Please call me back when you have a moment.");
     addTemplate("Running late", "I am running about ten minutes late.");
     m_sms = {QJsonObject{{"id", "s1"},
@@ -295,9 +296,13 @@ void standInMailbox::serve()
     });
     x.setHandler("DELETE", "/user/recordings", [this](const recordedRequest &) {
         m_recordings = {};
+        m_unreadRecordings = 0;
         return ok();
     });
-    x.setHandler("POST", "/unread/recording/all", [](const recordedRequest &) { return ok(); });
+    x.setHandler("POST", "/unread/recording/all", [this](const recordedRequest &) {
+        m_unreadRecordings = 0;
+        return ok();
+    });
 }
 
 cannedReply standInMailbox::voicemailPage(const recordedRequest &request) const
@@ -371,7 +376,7 @@ cannedReply standInMailbox::recordingPage(const recordedRequest &request) const
             return mentions(row, {"remote_name", "remote_callerid"}, search);
         },
         &count);
-    return cannedReply::json(QJsonObject{{"count", count}, {"unread_count", 0}, {"recordings", page}});
+    return cannedReply::json(QJsonObject{{"count", count}, {"unread_count", m_unreadRecordings}, {"recordings", page}});
 }
 
 cannedReply standInMailbox::smsPage(const recordedRequest &request) const

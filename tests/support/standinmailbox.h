@@ -43,7 +43,11 @@ public:
 
     void addVoicemail(const QJsonObject &object) { m_voicemails.prepend(object); }
     void addTicket(const QJsonObject &object);
-    void addRecording(const QJsonObject &object) { m_recordings.prepend(object); }
+    void addRecording(const QJsonObject &object)
+    {
+        m_recordings.prepend(object);
+        ++m_unreadRecordings;
+    }
     void addSms(const QJsonObject &message) { m_sms.prepend(message); }
     void addTemplate(const QString &name, const QString &text, const QString &type = "sms");
     QJsonArray voicemails() const { return m_voicemails; }
@@ -67,6 +71,7 @@ private:
     QJsonArray m_recordings; // newest first
     QJsonArray m_sms;        // newest first
     QJsonArray m_templates;
+    int m_unreadRecordings = 0;
     int m_nextId = 1;
     std::chrono::milliseconds m_confirmDelay{300};
 };

@@ -33,6 +33,7 @@ Rectangle {
             width: parent.width - 44 - (root.removeAllVisible ? deleteAll.width + 44 : 0)
             bottomLineVisible: false
             placeholderText: qsTr("Search")
+            Accessible.name: placeholderText
             color: root.__style.textColor
             placeholderTextColor: root.__style.iconColor
         }
@@ -61,6 +62,8 @@ Rectangle {
             iconPressedColor: root.__style.iconColor
             iconHoveredColor: root.__style.iconColor
             iconDisabledColor: root.__style.iconColor
+            tip: qsTr("Delete all")
+            Accessible.name: tip
             onClicked: root.removeAllClicked()
         }
     }

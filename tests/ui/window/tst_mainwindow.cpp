@@ -10,6 +10,9 @@
 #include "standinqueues.h"
 #include "queue.h"
 #include "queuemember.h"
+#include "standinmailbox.h"
+#include "smsmessage.h"
+#include "models.h"
 #include "user.h"
 
 #include <QDeadlineTimer>
@@ -71,6 +74,7 @@ private:
     zov::test::standInLogin m_login{m_exchange};
     zov::test::standInCalls m_calls{m_exchange};
     std::unique_ptr<zov::test::standInQueues> m_queues;
+    zov::test::standInMailbox m_mailbox{m_exchange};
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
@@ -382,6 +386,9 @@ private slots:
                 {"talk_time", 60 + i},
                 {"wait_time", 5 + i}});
         m_queues->setCallRecords(records);
+        // The company file's canned mailbox routes give way to the stand-in's mailbox.
+        m_mailbox.fillDemo();
+        m_mailbox.serve();
         QVERIFY(m_exchange.start());
         m_app.restAPIManager()->setApiUrl(m_exchange.apiUrl());
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
@@ -782,6 +789,93 @@ private slots:
         click(find(QStringLiteral("removeButton"), shown()));
         QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
         QCOMPARE(stored->count(), before);
+    }
+
+    // The mailbox and the SMS screens against the stand-in's mailbox: personal and shared
+    // voicemails, a shared voicemail taken over in the Handle dialog, the recordings, and an SMS
+    // written from a template, sent and confirmed.
+    void mailboxAndSmsScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        const auto countOf = [&](const QString &list) {
+            QQuickItem *view = find(list, shown());
+            return view ? view->property("count").toInt() : -1;
+        };
+        click(find(QStringLiteral("voicemailsButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("voicemailsAndRecordings"));
+        QTRY_COMPARE(m_app.currentSubmoduleObjectName(), QStringLiteral("voicemails"));
+        QTRY_COMPARE(countOf(QStringLiteral("voicemailsList")), 3);
+        shoot(QStringLiteral("mailbox-voicemails-light"));
+        setStyle(1);
+        shoot(QStringLiteral("mailbox-voicemails-dark"));
+        setStyle(0);
+
+        click(find(QStringLiteral("sharedTab"), shown()));
+        QTRY_VERIFY(!m_app.modules()->voicemails()->personalView());
+        QTRY_COMPARE(countOf(QStringLiteral("voicemailsList")), 1);
+        QQuickItem *entry = find(QStringLiteral("voicemail_0"), shown());
+        QTRY_VERIFY(find(QStringLiteral("handleButton"), entry)->isVisible());
+        click(find(QStringLiteral("handleButton"), entry));
+        QQuickItem *dialog = find(QStringLiteral("handleVoicemailDialog"), shown());
+        QTRY_VERIFY(dialog->isVisible());
+        click(find(QStringLiteral("assignButton"), dialog));
+        QTRY_COMPARE(find(QStringLiteral("ticketOwnerText"), dialog)->property("text").toString(),
+                     QStringLiteral("Anna Berg"));
+        QCOMPARE(m_mailbox.tickets().value(u"k1").toObject().value(u"owner_user_id").toString(),
+                 QStringLiteral("101"));
+        shoot(QStringLiteral("mailbox-handle-light"));
+        setStyle(1);
+        shoot(QStringLiteral("mailbox-handle-dark"));
+        setStyle(0);
+        click(find(QStringLiteral("closeHandleButton"), dialog));
+        QTRY_VERIFY(!dialog->isVisible());
+
+        click(find(QStringLiteral("recordingsTab"), shown()));
+        QTRY_COMPARE(m_app.currentSubmoduleObjectName(), QStringLiteral("recordings"));
+        QTRY_COMPARE(countOf(QStringLiteral("recordingsList")), 2);
+        shoot(QStringLiteral("mailbox-recordings-light"));
+        setStyle(1);
+        shoot(QStringLiteral("mailbox-recordings-dark"));
+        setStyle(0);
+
+        // The SMS screen, offered by the side menu under the SMS right.
+        click(find(QStringLiteral("smsButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("sms"));
+        QTRY_COMPARE(countOf(QStringLiteral("smsList")), 1);
+        click(find(QStringLiteral("newSmsButton"), shown()));
+        QQuickItem *editor = find(QStringLiteral("smsEditor"), shown());
+        QTRY_VERIFY(editor->height() > 200);
+        editor->setProperty("senderText", QStringLiteral("Brasmoor"));
+        type(QStringLiteral("receiversField"), QStringLiteral(" +46701234567 ;; 0702"), editor);
+        click(find(QStringLiteral("selectTemplateButton"), editor));
+        QQuickItem *templates = find(QStringLiteral("messageTemplatesDialog"), shown());
+        QTRY_VERIFY(templates->isVisible());
+        QTRY_VERIFY(find(QStringLiteral("template_0"), templates));
+        click(find(QStringLiteral("selectTemplate"), find(QStringLiteral("template_0"), templates)));
+        QTRY_VERIFY(!templates->isVisible());
+        QCOMPARE(editor->property("messageText").toString(),
+                 QStringLiteral("Please call me back when you have a moment."));
+        QVERIFY(find(QStringLiteral("sendButton"), editor)->isEnabled());
+        shoot(QStringLiteral("sms-editor-light"));
+        setStyle(1);
+        shoot(QStringLiteral("sms-editor-dark"));
+        setStyle(0);
+        click(find(QStringLiteral("sendButton"), editor));
+        zov::list *sent = m_app.models()->smsMessages();
+        QTRY_COMPARE(sent->count(), 2);
+        const auto message = sent->at(0).objectCast<zov::smsMessage>();
+        QCOMPARE(message->body(), QStringLiteral("Please call me back when you have a moment."));
+        QCOMPARE(m_mailbox.sentSms().at(0).toObject().value(u"sender").toString(),
+                 QStringLiteral("Brasmoor"));
+        QTRY_VERIFY(!editor->isVisible());
+        QTRY_VERIFY(message->confirmed().isValid());
+        QCOMPARE(editor->property("messageText").toString(), QString());
+        shoot(QStringLiteral("sms-light"));
+        setStyle(1);
+        shoot(QStringLiteral("sms-dark"));
+        setStyle(0);
     }
 
     void notificationsStack()

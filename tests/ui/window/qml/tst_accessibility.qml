@@ -43,6 +43,26 @@ WindowTestCase {
         return null
     }
 
+    // The mailbox module on its voicemail (0) or recordings (1) tab, once the tab's list is built.
+    function showMailbox(tab, listName) {
+        const dashboard = logIn()
+        mouseClick(child("voicemailsButton", child("sideMenu")))
+        const module = child("moduleArea", dashboard).item
+        module.selectedTabIndex = tab
+        tryVerify(() => findChild(module, listName) !== null)
+        return module
+    }
+
+    // The SMS screen with its editor open.
+    function showSms() {
+        const dashboard = logIn()
+        dashboard.setCurrentIndex(9, { "editorExpanded": true })
+        const module = child("moduleArea", dashboard).item
+        tryVerify(() => findChild(module, "smsEditor") !== null)
+        tryCompare(findChild(module, "smsEditor"), "height", findChild(module, "smsEditor").height)
+        return module
+    }
+
     // The screens, one row each: `open` brings the screen up on a fresh window and answers the
     // item or window to walk (the main window when it answers nothing). A new screen adds itself
     // with one row here.
@@ -86,6 +106,19 @@ WindowTestCase {
                 module.selectedTabIndex = 1
                 tryVerify(() => findChild(module, "automationsList") !== null)
                 return module
+            } },
+            { tag: "mailbox: voicemails", open: () => showMailbox(0, "voicemailsList") },
+            { tag: "mailbox: recordings", open: () => showMailbox(1, "recordingsList") },
+            { tag: "mailbox: handle voicemail", open: () => {
+                const dialog = findChild(showMailbox(0, "voicemailsList"), "handleVoicemailDialog")
+                dialog.show()
+                return dialog
+            } },
+            { tag: "sms", open: () => showSms() },
+            { tag: "sms: message templates", open: () => {
+                const dialog = findChild(showSms(), "messageTemplatesDialog")
+                dialog.show()
+                return dialog
             } },
             { tag: "automation editor", open: () => {
                 const dashboard = logIn()

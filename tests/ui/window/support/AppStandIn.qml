@@ -10,6 +10,7 @@ QtObject {
     property int currentStyleIndex: 0
     property bool isWindowActive: false
     property string currentModuleObjectName: ""
+    property string currentSubmoduleObjectName: ""
     property QtObject primaryScreen: QtObject {
         property rect availableGeometry: Qt.rect(0, 0, 1280, 800)
     }
@@ -231,6 +232,12 @@ QtObject {
             function sortAndUpdate(reload) { app.invoked("contactsModel.sortAndUpdate", [reload]) }
         }
         property StandInList languages: StandInList {}
+        property StandInList voicemails: StandInList {}
+        property StandInList recordings: StandInList {}
+        property StandInList smsMessages: StandInList {}
+        property StandInList messageTemplates: StandInList {}
+        property var selectedVoicemail: null
+        property var draggingContact: null
 
         function selectLanguage(id) { app.invoked("selectLanguage", [id]) }
     }
@@ -302,6 +309,43 @@ QtObject {
             function qmlEditAutomation(row) { app.invoked("automations.edit", [row]) }
             function qmlSaveSelectedAutomation() { app.invoked("automations.save", []) }
             function qmlRemoveSelectedAutomation() { app.invoked("automations.remove", []) }
+        }
+        property QtObject voicemails: QtObject {
+            property int allRowsCount: 0
+            property bool personalView: true
+            property string searchText: ""
+            property int searchType: 0
+
+            function requestNextRows() { app.invoked("voicemails.requestNextRows", []) }
+            function qmlRemoveVoicemail(item) { app.invoked("voicemails.remove", [item]) }
+            function qmlRemoveAll() { app.invoked("voicemails.removeAll", []) }
+        }
+        property QtObject recordings: QtObject {
+            property int allRowsCount: 0
+            property string searchText: ""
+
+            function requestNextRows() { app.invoked("recordings.requestNextRows", []) }
+            function qmlRemoveRecording(item) { app.invoked("recordings.remove", [item]) }
+            function qmlResetUnreadRecordingsCounter() { app.invoked("recordings.resetUnread", []) }
+            function qmlRemoveAll() { app.invoked("recordings.removeAll", []) }
+        }
+        property QtObject sms: QtObject {
+            property int allRowsCount: 0
+
+            signal sendFinished(bool sent)
+
+            function requestNextRows() { app.invoked("sms.requestNextRows", []) }
+            function qmlSendRequest(sender, body, numbers) {
+                app.invoked("sms.send", [sender, body, numbers])
+            }
+            function buildMobileNumbersString(contact) { return "" }
+        }
+        property QtObject messageTemplates: QtObject {
+            function create(name, text, type) { app.invoked("templates.create", [name, text, type]) }
+            function update(id, name, text, type) {
+                app.invoked("templates.update", [id, name, text, type])
+            }
+            function remove(id) { app.invoked("templates.remove", [id]) }
         }
         property QtObject updater: QtObject {
             property string changelog: ""

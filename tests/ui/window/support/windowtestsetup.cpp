@@ -8,6 +8,7 @@
 #include "notifications/systemtray.h"
 #include "profiletype.h"
 #include "siperror.h"
+#include "ticket.h"
 #include "support/standinitems.h"
 #include "user.h"
 
@@ -64,6 +65,7 @@ QObject *windowTestSetup::prepare(QQmlEngine *engine)
         qmlRegisterUncreatableType<zov::ChannelStatus>("zov.enums", 1, 0, "ChannelStatus",
                                                        QString());
         qmlRegisterUncreatableType<zov::ProfileType>("zov.enums", 1, 0, "ProfileType", QString());
+        qmlRegisterUncreatableType<zov::Ticket>("zov.enums", 1, 0, "Ticket", QString());
         qmlRegisterUncreatableMetaObject(SipErrorCodes::staticMetaObject, "zov.enums", 1, 0,
                                          "SipError", QString());
         zov::registerNotificationTypes();

@@ -1,0 +1,167 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui.Components as Components
+// The program registers this module at run time; qmllint cannot read it.
+// qmllint disable import
+import zov.utility
+
+// The selected shared voicemail's ticket: its note, owner and state, as far as the user's rights
+// on its department allow.
+Item {
+    id: root
+
+    readonly property var voicemail: ZOVApplication.models.selectedVoicemail
+    readonly property bool canUpdate: voicemail ? voicemail.canUpdateCmsDepartment : false
+    readonly property bool animated: ZOVApplication.settings.selectedUserShared
+                                     ? ZOVApplication.settings.selectedUserShared.enableAnimations : false
+    function theme() { return CurrentStyle.object }
+
+    function show() {
+        visible = true
+        form.scale = 1
+        dim.opacity = 0.5
+        note.forceActiveFocus()
+    }
+    function hide() {
+        form.scale = 0
+        dim.opacity = 0
+        hideTimer.start()
+    }
+
+    objectName: "handleVoicemailDialog"
+    visible: false
+    Keys.onEscapePressed: hide()
+
+    Timer {
+        id: hideTimer
+
+        interval: 300
+        onTriggered: root.visible = false
+    }
+    Components.DialogFocus { active: root.visible }
+    Rectangle {
+        id: dim
+
+        anchors.fill: parent
+        color: "black"
+        opacity: 0
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.hide()
+        }
+    }
+    Rectangle {
+        id: form
+
+        anchors.centerIn: parent
+        width: 460
+        height: 400
+        radius: 5
+        scale: 0
+        color: root.theme().module.backgroundColor1
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("Handle Voicemail")
+
+        Behavior on scale {
+            enabled: root.animated
+            NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
+        }
+        MouseArea { anchors.fill: parent }
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 10
+
+            Components.Label {
+                text: qsTr("Handle Voicemail")
+                font.pixelSize: 18
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                Components.TextArea {
+                    id: note
+
+                    objectName: "ticketNoteField"
+                    anchors.fill: parent
+                    triggerAcceptedOnEnter: false
+                    readOnly: !root.canUpdate
+                    placeholderText: qsTr("Add a note")
+                    text: root.voicemail ? root.voicemail.ticketMessageText : ""
+                    Accessible.name: qsTr("Note")
+                }
+                Components.ToolButton {
+                    objectName: "saveNoteButton"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    visible: root.canUpdate && root.voicemail
+                             && note.text !== root.voicemail.ticketMessageText
+                    iconSource: ZOVUtility.getImage("save.svg")
+                    iconSize: 20
+                    tip: qsTr("Save")
+                    Accessible.name: tip
+                    onClicked: root.voicemail.addTicketMessage(note.text)
+                }
+            }
+            RowLayout {
+                Components.SvgIcon {
+                    iconSize: 20
+                    source: ZOVUtility.getImage("person.svg")
+                    color: root.theme().module.defaultTextColor
+                }
+                Components.Label {
+                    objectName: "ticketOwnerText"
+                    Layout.fillWidth: true
+                    text: root.voicemail && root.voicemail.ticketOwner
+                          ? root.voicemail.ticketOwner.name + " " + root.voicemail.ticketOwner.surname
+                          : qsTr("Not assigned")
+                }
+                Components.RectButton {
+                    objectName: "assignButton"
+                    visible: root.canUpdate
+                    text: root.voicemail && root.voicemail.ticketOwner ? qsTr("Unassign")
+                                                                       : qsTr("Assign to me")
+                    Accessible.name: text
+                    onClicked: root.voicemail.assignTicket(!root.voicemail.ticketOwner)
+                }
+            }
+            RowLayout {
+                Components.Label { text: qsTr("Status") }
+                QQC.ComboBox {
+                    id: stateBox
+
+                    objectName: "ticketStateBox"
+                    Layout.fillWidth: true
+                    enabled: root.canUpdate
+                    model: [qsTr("New"), qsTr("In progress"), qsTr("Closed")]
+                    currentIndex: root.voicemail && root.voicemail.ticketState <= 2
+                                  ? root.voicemail.ticketState : 0
+                    Accessible.name: qsTr("Status")
+                    onActivated: index => root.voicemail.ticketState = index
+
+                    contentItem: Text {
+                        leftPadding: 6
+                        text: stateBox.displayText
+                        font: stateBox.font
+                        color: root.theme().module.defaultTextColor
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+            Components.RectButton {
+                objectName: "closeHandleButton"
+                Layout.alignment: Qt.AlignRight
+                text: qsTr("Close")
+                Accessible.name: text
+                onClicked: root.hide()
+            }
+        }
+    }
+}
