@@ -320,7 +320,8 @@ void chats::chatMessageCreate(const QJsonObject &event)
     messages->insert(0, message);
     m_registry.visibleChats()->invalidate();
     target->setLastMessageId(message->id());
-    target->setLastMessageInfo(message->content(), message->created());
+    // The list shows the summary as rich text: the escaped form, never the text as written.
+    target->setLastMessageInfo(message->htmlContent(), message->created());
 
     const auto own = m_registry.ownUser();
     const bool fromOwnUser = own && message->contact() == own;
@@ -414,7 +415,7 @@ void chats::chatMessageUpdate(const QJsonObject &event)
     refreshUnreadChats();
     checkLinks(target, existing);
     if (target->lastMessageId() == existing->id())
-        target->setLastMessageInfo(existing->content(), existing->created());
+        target->setLastMessageInfo(existing->htmlContent(), existing->created());
 }
 
 void chats::chatMessageRemove(const QJsonObject &event)

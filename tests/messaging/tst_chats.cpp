@@ -351,6 +351,7 @@ private slots:
         m_chats->post(u"r1"_s, u"7"_s, u"<b>hi</b>"_s);
         QTRY_COMPARE(open->messages()->count(), 1);
         QCOMPARE(open->unreadCount(), unread);
+        QCOMPARE(open->lastMessageContent(), u"&lt;b&gt;hi&lt;/b&gt;"_s);
         QCOMPARE(m_desktop.notifications.size(), notifications);
         QCOMPARE(m_sounds.size(), sounds);
         QCOMPARE(animated.size(), unread);

@@ -1,8 +1,325 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui.Components as Components
 import ui.ModuleSpecificComponents.AppWindow as AppWindow
+import ui.ModuleSpecificComponents.Chats as Chats
+import ui.ModuleSpecificComponents.Contacts as Contacts
 
-AppWindow.EmptyModule {
+// The selected room: its header (avatar with members, name, rename, add members, leave), its
+// messages from the bottom up with older pages loaded at the top, who is typing, and the input.
+// In the AI assistant's room the input waits for the answer, is blocked after 20 answers and
+// can clear the topic.
+Components.ModuleBackground {
+    id: root
+
+    property string title: qsTr("Chat")
+    readonly property var room: ZOVApplication.models.selectedChat
+    readonly property var ownUser: ZOVApplication.models.ownUser
+    readonly property var assistant: ZOVApplication.integrations.gptIntegration
+    readonly property bool botRoom: room !== null && room.isBot
+    readonly property int maxResponsesCount: 20
+    property bool editMessage: false
+    property string messageId: ""
+    function theme() { return CurrentStyle.object }
+
+    signal close(string previousModuleName, var initData)
+
+    function focusInput() {
+        if (root.inputItem)
+            root.inputItem.focusField()
+    }
+    property Chats.Input inputItem: null
+
+    function acceptText(text) {
+        if (!root.room)
+            return
+        if (root.editMessage) {
+            if (text.trim() !== "")
+                ZOVApplication.modules.chats.qmlUpdateMessage(root.messageId, text)
+        } else if (root.botRoom) {
+            root.assistant.qmlSendMessage(root.room, text)
+        } else {
+            ZOVApplication.modules.chats.qmlSendMessage(root.room, text)
+        }
+        root.editMessage = false
+        root.messageId = ""
+    }
+
     objectName: "chatDetails"
-    title: qsTr("Chat")
-    iconName: "chat.svg"
+
+    Connections {
+        target: ZOVApplication.modules.chats
+        function onOpenView() { root.focusInput() }
+    }
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter", "Shift+Return", "Shift+Enter"]
+        enabled: root.visible
+        onActivated: root.focusInput()
+    }
+
+    content: Component {
+        Item {
+            anchors.fill: parent
+            Component.onCompleted: root.inputItem = input
+
+            AppWindow.EmptyState {
+                anchors.fill: parent
+                visible: root.room === null
+                iconName: "chat.svg"
+                title: root.title
+                text: qsTr("No chat selected")
+            }
+            ColumnLayout {
+                anchors.fill: parent
+                visible: root.room !== null
+                spacing: 0
+
+                // Header
+                RowLayout {
+                    objectName: "chatHeader"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 72
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 12
+                    spacing: 10
+
+                    Item {
+                        Layout.preferredWidth: 44
+                        Layout.preferredHeight: 44
+
+                        Contacts.Avatar {
+                            objectName: "chatAvatar"
+                            anchors.fill: parent
+                            initials: root.botRoom ? "AI" : Chats.Format.initials(root.room ? root.room.name : "")
+                            Accessible.role: Accessible.Button
+                            Accessible.name: qsTr("Members")
+                            onClicked: {
+                                if (root.botRoom)
+                                    return
+                                root.room.initMembersOnlyPopupModel()
+                                members.open()
+                            }
+                        }
+                        Chats.MembersCounter {
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            membersCount: root.room ? root.room.members.count : 0
+                        }
+                        Chats.ContactPicker {
+                            id: members
+
+                            y: 48
+                            membersOnly: true
+                            members: root.room ? root.room.members : null
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Text {
+                            objectName: "chatTitle"
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                            text: root.room ? root.room.name : ""
+                            color: root.theme().module.defaultTextColor
+                            font.family: fontBold.name
+                            font.bold: true
+                            font.pixelSize: 18
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Text {
+                            visible: root.botRoom
+                            text: qsTr("powered by OpenAI")
+                            color: root.theme().module.headerTextColor
+                            font.family: fontRegular.name
+                            font.pixelSize: 11
+                        }
+                    }
+                    Components.ToolButton {
+                        id: renameButton
+
+                        objectName: "renameChatButton"
+                        visible: root.room !== null && root.room.isOwn && !root.botRoom
+                        Layout.preferredWidth: 32
+                        Layout.preferredHeight: 32
+                        iconSource: Chats.Format.image("edit.svg")
+                        iconSize: 20
+                        tip: qsTr("Rename")
+                        Accessible.name: tip
+                        onClicked: nameEditor.open()
+
+                        Chats.RoomNameEditor {
+                            id: nameEditor
+
+                            x: renameButton.width - width
+                            y: renameButton.height + 4
+                            onRenamed: name => root.room.changeName(name)
+                        }
+                    }
+                    Components.ToolButton {
+                        id: addButton
+
+                        objectName: "addMembersButton"
+                        visible: root.room !== null && root.room.isOwn && !root.botRoom
+                        Layout.preferredWidth: 32
+                        Layout.preferredHeight: 32
+                        iconSource: Chats.Format.image("person_add.svg")
+                        iconSize: 20
+                        tip: qsTr("Add members")
+                        Accessible.name: tip
+                        onClicked: {
+                            root.room.initMembersPopupModel()
+                            addPicker.open()
+                        }
+
+                        Chats.ContactPicker {
+                            id: addPicker
+
+                            x: addButton.width - width
+                            y: addButton.height + 4
+                            contacts: ZOVApplication.models.contactsModel.master
+                            ownUser: root.ownUser
+                            buttonText: qsTr("Add")
+                            onChosen: ids => root.room.requestJoinMembers(ids)
+                        }
+                    }
+                    Components.ToolButton {
+                        objectName: "leaveChatButton"
+                        visible: root.room !== null && !root.botRoom
+                        Layout.preferredWidth: 32
+                        Layout.preferredHeight: 32
+                        iconSource: Chats.Format.image("exit_to_app.svg")
+                        iconSize: 20
+                        tip: qsTr("Leave chat")
+                        Accessible.name: tip
+                        onClicked: messageBox.show(qsTr("Information"),
+                                                   qsTr("Are you sure you want to leave this chat?"),
+                                                   true, true, leaveAnswer)
+                    }
+                    Connections {
+                        id: leaveAnswer
+
+                        target: messageBox
+                        enabled: false
+
+                        function onOkClicked() { root.room.exit() }
+                    }
+                }
+                Components.HorizontalLine { Layout.fillWidth: true }
+
+                ListView {
+                    id: messages
+
+                    objectName: "messagesView"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 8
+                    verticalLayoutDirection: ListView.BottomToTop
+                    cacheBuffer: height * 6
+                    model: root.room ? root.room.messages : null
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.List
+                    Accessible.name: qsTr("Messages")
+                    QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+                    add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
+                    remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
+                    displaced: Transition { NumberAnimation { property: "y"; duration: 150 } }
+
+                    function more() {
+                        if (root.room && !root.botRoom)
+                            root.room.requestNextRows()
+                    }
+                    onModelChanged: more()
+                    // Bottom to top: the oldest loaded message is at the end.
+                    onAtYBeginningChanged: if (atYBeginning) more()
+                    onAtYEndChanged: if (atYEnd && count > 0 && contentHeight > height) more()
+
+                    // Shown at the top (the list's end): paging state.
+                    footer: Text {
+                        objectName: "pagingText"
+                        width: messages.width
+                        height: root.botRoom ? 0 : 28
+                        visible: !root.botRoom
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: root.room && messages.count < root.room.allRowsCount
+                              ? qsTr("Loading...") : qsTr("No more data")
+                        color: root.theme().chatMessage.footerTextColor
+                        font.family: fontRegular.name
+                        font.pixelSize: 12
+                    }
+                    // Shown at the bottom: who is typing.
+                    header: Text {
+                        id: typing
+
+                        property int dots: 1
+                        readonly property var writer: root.room ? root.room.writtingContact : null
+                        readonly property bool shown: writer !== null && writer !== root.ownUser
+
+                        objectName: "typingText"
+                        width: messages.width
+                        height: shown ? 24 : 0
+                        visible: shown
+                        leftPadding: 16
+                        textFormat: Text.PlainText
+                        text: shown ? qsTr("%1 is typing").arg(writer.name) + " " + ".".repeat(dots) : ""
+                        color: root.theme().chatMessage.footerTextColor
+                        font.family: fontRegular.name
+                        font.pixelSize: 12
+
+                        Timer {
+                            interval: 1000
+                            repeat: true
+                            running: typing.shown
+                            onTriggered: typing.dots = typing.dots % 3 + 1
+                        }
+                    }
+
+                    delegate: Chats.MessageDelegate {
+                        listWidth: messages.width
+                        ownUser: root.ownUser
+                        botRoom: root.botRoom
+                        onRemoveRequested: id => ZOVApplication.modules.chats.qmlRemoveMessage(id)
+                        onEditRequested: (id, content) => {
+                            root.editMessage = true
+                            root.messageId = id
+                            input.text = content
+                            input.focusField()
+                        }
+                    }
+                }
+                Chats.Input {
+                    id: input
+
+                    Layout.fillWidth: true
+                    Layout.margins: 10
+                    clearButtonVisible: root.botRoom
+                    waiting: root.botRoom && root.room.writtingContact !== null
+                    blocked: root.botRoom && root.assistant.responsesCount >= root.maxResponsesCount
+                    onTextChanged: if (root.room && !root.botRoom) root.room.writting = text !== ""
+                    onAccepted: text => root.acceptText(text)
+                    onClearClicked: {
+                        root.assistant.clear()
+                        root.room.clear()
+                    }
+                }
+            }
+            Connections {
+                target: ZOVApplication.models
+                function onSelectedChatChanged() {
+                    root.editMessage = false
+                    input.text = ""
+                }
+            }
+        }
+    }
 }

@@ -8,6 +8,9 @@
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "standinqueues.h"
+#include "standinchats.h"
+#include "chat.h"
+#include "chatmessage.h"
 #include "queue.h"
 #include "queuemember.h"
 #include "standinmailbox.h"
@@ -75,6 +78,7 @@ private:
     zov::test::standInCalls m_calls{m_exchange};
     std::unique_ptr<zov::test::standInQueues> m_queues;
     zov::test::standInMailbox m_mailbox{m_exchange};
+    std::unique_ptr<zov::test::standInChats> m_chats;
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
@@ -328,6 +332,10 @@ private slots:
         QVERIFY(m_exchange.loadCompany(QStringLiteral(ZOV_STANDIN_DATA_DIR) +
                                        QStringLiteral("/program-company.json")));
         auto anna = zov::test::standInAccount::fromJson(m_exchange.account());
+        // Anna may use the AI assistant (which this installation has not configured).
+        QJsonArray general = anna.permissions.value(u"general").toArray();
+        general.append(QJsonObject{{"namespace", "user"}, {"type", "ai_assistant"}, {"permission", 2}});
+        anna.permissions.insert(u"general", general);
         m_login.addAccount(anna);
         auto carl = anna;
         carl.username = QStringLiteral("carl.dahl@demo.example");
@@ -389,6 +397,21 @@ private slots:
         // The company file's canned mailbox routes give way to the stand-in's mailbox.
         m_mailbox.fillDemo();
         m_mailbox.serve();
+        // Anna's chats: "Support team" with Jonas and 120 messages, and a room with Maja and
+        // Erik whose newest message links a page of the stand-in.
+        m_chats = std::make_unique<zov::test::standInChats>(m_exchange);
+        m_chats->addRoom(QStringLiteral("r1"), QStringLiteral("Support team"),
+                         {QStringLiteral("101"), QStringLiteral("102")}, QStringLiteral("101"));
+        m_chats->fillRoom(QStringLiteral("r1"), 120, QDateTime::currentDateTimeUtc().addSecs(-3600), 30);
+        m_chats->addRoom(QStringLiteral("r2"), QString(),
+                         {QStringLiteral("101"), QStringLiteral("103"), QStringLiteral("104")},
+                         QStringLiteral("103"));
+        zov::test::cannedReply page;
+        page.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        page.body = "<html><head><meta property=\"og:title\" content=\"Opening hours\">"
+                    "<meta property=\"og:description\" content=\"When the office answers\">"
+                    "</head></html>";
+        m_exchange.setReply("GET", QStringLiteral("/pages/hours"), page);
         QVERIFY(m_exchange.start());
         m_app.restAPIManager()->setApiUrl(m_exchange.apiUrl());
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
@@ -577,6 +600,95 @@ private slots:
             QCOMPARE(m_app.currentModuleObjectName(), shown());
         }
         shoot(QStringLiteral("dashboard-module"));
+    }
+
+    // The chats of the stand-in: the room list with the assistant's room first, a room's pages
+    // loaded at the top of the chat view, a message with a link preview, a message typed and
+    // sent with Return, markup shown as text, and the assistant's room saying it is not set up.
+    void chatScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        zov::list *rooms = m_app.models()->chats();
+        QTRY_COMPARE(rooms->count(), 3);
+        QCOMPARE(rooms->at(0)->id(), QStringLiteral("_gpt_chatId_"));
+        m_chats->post(QStringLiteral("r2"), QStringLiteral("103"),
+                      QStringLiteral("See ") + m_exchange.apiUrl().toString() +
+                          QStringLiteral("/pages/hours <b>not bold</b> :)"));
+        const auto r2 = rooms->find(QStringLiteral("r2")).objectCast<zov::chat>();
+        QTRY_COMPARE(r2->unreadCount(), 1);
+
+        click(find(QStringLiteral("chatsTab"), dashboard));
+        QQuickItem *list = find(QStringLiteral("chats"), dashboard);
+        QTRY_VERIFY(find(QStringLiteral("chat_r1"), list));
+        click(find(QStringLiteral("chat_r1"), list));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("chatDetails"));
+        const auto r1 = rooms->find(QStringLiteral("r1")).objectCast<zov::chat>();
+        QCOMPARE(m_app.models()->selectedChat(), r1);
+        QTRY_COMPARE(r1->messages()->count(), 50);
+        // The top of the list asks for the next page.
+        auto *view = find(QStringLiteral("messagesView"), shown());
+        QVERIFY(view);
+        for (int loaded : {100, 120}) {
+            QMetaObject::invokeMethod(view, "positionViewAtEnd");
+            QTRY_COMPARE(r1->messages()->count(), loaded);
+        }
+        QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        QTRY_COMPARE(find(QStringLiteral("pagingText"), view)->property("text").toString(),
+                     QStringLiteral("No more data"));
+        QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+        shoot(QStringLiteral("chat-view-light"));
+        setStyle(1);
+        shoot(QStringLiteral("chat-view-dark"));
+        setStyle(0);
+
+        // Typed and sent with Return; the service's echo shows it, and the typing state went
+        // out and back.
+        click(find(QStringLiteral("messageField"), shown()));
+        typeText(QStringLiteral("Hello team"));
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                     QStringLiteral("Hello team"));
+        QTRY_COMPARE(m_exchange.requests("POST", QStringLiteral("/chat/room/r1/write-status")).size(), 2);
+        // Return on an empty field sends nothing.
+        press({QStringLiteral("Return")});
+        QTest::qWait(300);
+        QCOMPARE(m_exchange.requests("POST", QStringLiteral("/chat/room/r1/message")).size(), 1);
+
+        // The room with the link: its preview card, and the markup as text.
+        click(find(QStringLiteral("chat_r2"), list));
+        QTRY_COMPARE(m_app.models()->selectedChat(), r2);
+        QCOMPARE(r2->unreadCount(), 0);
+        QTRY_COMPARE(r2->messages()->count(), 1);
+        const auto linked = r2->messages()->at(0).objectCast<zov::chatMessage>();
+        QTRY_COMPARE(linked->webPreviews()->count(), 1);
+        QTRY_VERIFY(find(QStringLiteral("previewCard"), shown()));
+        QVERIFY(linked->htmlContent().contains(QStringLiteral("&lt;b&gt;not bold&lt;/b&gt;")));
+        shoot(QStringLiteral("chat-preview-light"));
+        setStyle(1);
+        shoot(QStringLiteral("chat-preview-dark"));
+        setStyle(0);
+
+        // The assistant's room: bot mode, and a question answered locally.
+        QTRY_VERIFY(find(QStringLiteral("chat__gpt_chatId_"), list));
+        click(find(QStringLiteral("chat__gpt_chatId_"), list));
+        QTRY_VERIFY(m_app.models()->selectedChat()->isBot());
+        QVERIFY(find(QStringLiteral("clearTopicButton"), shown())->isVisible());
+        QVERIFY(!find(QStringLiteral("leaveChatButton"), shown())->isVisible());
+        click(find(QStringLiteral("messageField"), shown()));
+        typeText(QStringLiteral("What time is it?"));
+        press({QStringLiteral("Return")});
+        const auto bot = m_app.models()->selectedChat();
+        QTRY_COMPARE(bot->messages()->count(), 3);
+        QCOMPARE(bot->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                 QStringLiteral("The AI assistant is not configured on this installation."));
+        shoot(QStringLiteral("chat-assistant-light"));
+        click(find(QStringLiteral("chatsTab"), dashboard));
+        shoot(QStringLiteral("chat-list-light"));
+        setStyle(1);
+        shoot(QStringLiteral("chat-list-dark"));
+        setStyle(0);
     }
 
     // The stand-in's calls reach the window: ringing, answered, on hold, ended.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import zov.test
 
 // What a keyboard or screen-reader user meets on each built screen: every item that Tab reaches
 // is seen, and carries an accessible role and name (accessibilityWalk.problems).
@@ -66,6 +67,26 @@ WindowTestCase {
     // The screens, one row each: `open` brings the screen up on a fresh window and answers the
     // item or window to walk (the main window when it answers nothing). A new screen adds itself
     // with one row here.
+    // A room as the chat view reads it, without messages.
+    property Component chatRoom: Component {
+        QtObject {
+            property string id: "r1"
+            property string name: "Support team"
+            property bool isOwn: true
+            property bool isBot: false
+            property bool writting: false
+            property int unreadCount: 0
+            property int allRowsCount: 0
+            property var writtingContact: null
+            property StandInList members: StandInList {}
+            property StandInList messages: StandInList {}
+
+            function requestNextRows() {}
+            function initMembersOnlyPopupModel() {}
+            function initMembersPopupModel() {}
+        }
+    }
+
     function test_screenIsReadable_data() {
         return [
             { tag: "login: new user", open: () => showPanel("newUser") },
@@ -138,6 +159,17 @@ WindowTestCase {
             { tag: "all queues", open: () => {
                 const dashboard = logIn()
                 dashboard.setCurrentIndex(16, {})
+                return child("moduleArea", dashboard).item
+            } },
+            { tag: "chats list", open: () => {
+                const dashboard = logIn()
+                mouseClick(child("chatsTab", dashboard))
+                return child("chats", dashboard)
+            } },
+            { tag: "chat view", open: () => {
+                const dashboard = logIn()
+                app.models.selectedChat = chatRoom.createObject(app)
+                dashboard.setCurrentIndex(4, {})
                 return child("moduleArea", dashboard).item
             } },
             { tag: "log reader", open: () => {

@@ -97,6 +97,10 @@ QtObject {
         models.selectedContact = null
         models.contactDragTarget = null
         models.selectedQueue = null
+        models.selectedChat = null
+        models.chats.clearItems()
+        models.visibleChats.clearItems()
+        integrations.gptIntegration.responsesCount = 0
         models.selectedPhoneDevice = null
         models.selectedOutgoingNumber = null
         models.previousSelectedOutgoingNumber = null
@@ -217,6 +221,9 @@ QtObject {
         property var selectedContact: null
         property var contactDragTarget: null
         property var selectedQueue: null
+        property StandInList chats: StandInList {}
+        property StandInList visibleChats: StandInList {}
+        property var selectedChat: null
         property QtObject selectedPhoneDevice: null
         property QtObject selectedOutgoingNumber: null
         property QtObject previousSelectedOutgoingNumber: null
@@ -228,6 +235,8 @@ QtObject {
         property int unreadChatMessagesCount: 0
         property int unreadWebchatMessagesCount: 0
         property QtObject contactsModel: QtObject {
+            property StandInList master: StandInList {}
+
             function update() { app.invoked("contactsModel.update", []) }
             function sortAndUpdate(reload) { app.invoked("contactsModel.sortAndUpdate", [reload]) }
         }
@@ -267,6 +276,12 @@ QtObject {
             signal unreadMessageReceived
 
             function qmlStartChatWithSingleUser(id) { app.invoked("startChat", [id]) }
+            function qmlStartChatWithUsers(ids) { app.invoked("chats.startWithUsers", [ids]) }
+            function nextChatId(id) { return "" }
+            function prevChatId(id) { return "" }
+            function qmlSendMessage(room, text) { app.invoked("chats.send", [text]) }
+            function qmlUpdateMessage(id, text) { app.invoked("chats.update", [id, text]) }
+            function qmlRemoveMessage(id) { app.invoked("chats.remove", [id]) }
         }
         property QtObject history: QtObject {
             function qmlResetMissedCallsCounter() { app.invoked("resetMissedCalls", []) }
@@ -357,6 +372,15 @@ QtObject {
 
             function disabled() { return false }
             function checkUpdates(branch) { app.invoked("updater.checkUpdates", [branch]) }
+        }
+    }
+
+    property QtObject integrations: QtObject {
+        property QtObject gptIntegration: QtObject {
+            property int responsesCount: 0
+
+            function qmlSendMessage(room, text) { app.invoked("gpt.send", [text]) }
+            function clear() { app.invoked("gpt.clear", []) }
         }
     }
 

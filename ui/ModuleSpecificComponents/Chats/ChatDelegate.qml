@@ -1,0 +1,122 @@
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Layouts
+import Styles
+import ui.Components as Components
+import ui.ModuleSpecificComponents.Contacts as Contacts
+
+// One room of the room list: its avatar with the members counter, its name (bold while unread),
+// the unread counter, the time and summary of its last message (rich text made from escaped
+// message text), or "Members unavailable" for a room without visible members, which is dimmed.
+Rectangle {
+    id: root
+
+    required property var listItem
+    required property int index
+    property bool selected: false
+    property bool focused: false
+    function theme() { return CurrentStyle.object }
+
+    readonly property bool unread: listItem !== null && listItem.unreadCount > 0
+    readonly property int membersCount: listItem ? listItem.members.count : 0
+
+    signal clicked
+
+    objectName: "chat_" + (listItem ? listItem.id : index)
+    height: 76
+    opacity: listItem && !listItem.isBot && membersCount === 0 ? 0.5 : 1
+    color: selected ? root.theme().module.backgroundColor3
+         : hover.containsMouse ? root.theme().module.backgroundColor2 : "transparent"
+    border.width: focused ? 1 : 0
+    border.color: root.theme().branding.mainColor
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (listItem ? listItem.name : "")
+                     + (unread ? ", " + qsTr("%n unread message(s)", "", listItem.unreadCount) : "")
+    Accessible.onPressAction: root.clicked()
+
+    MouseArea {
+        id: hover
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 10
+
+        Item {
+            Layout.preferredWidth: 44
+            Layout.preferredHeight: 44
+
+            Contacts.Avatar {
+                anchors.fill: parent
+                initials: root.listItem && root.listItem.isBot ? "AI"
+                          : Format.initials(root.listItem ? root.listItem.name : "")
+                onClicked: root.clicked()
+            }
+            MembersCounter {
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                membersCount: root.membersCount
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                Text {
+                    objectName: "chatName"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                    text: root.listItem ? root.listItem.name : ""
+                    color: root.theme().module.defaultTextColor
+                    font.family: root.unread ? fontBold.name : fontMedium.name
+                    font.bold: root.unread
+                    font.pixelSize: 14
+                }
+                Components.CounterDot {
+                    objectName: "unreadCounter"
+                    visible: root.unread
+                    count: root.listItem ? root.listItem.unreadCount : 0
+                }
+                Text {
+                    objectName: "lastMessageTime"
+                    visible: root.listItem !== null && root.listItem.lastMessageContent !== ""
+                    text: root.listItem && !isNaN(root.listItem.lastMessageCreated)
+                          ? Qt.formatDateTime(root.listItem.lastMessageCreated, "dd/MM hh:mm") : ""
+                    color: root.theme().module.headerTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 11
+                }
+            }
+            Text {
+                objectName: "lastMessage"
+                Layout.fillWidth: true
+                // Rich text keeps its line breaks: one line is shown, the rest cut off.
+                Layout.preferredHeight: 16
+                clip: true
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                // The summary is already escaped rich text; a room without visible members says
+                // so in plain text.
+                textFormat: root.membersCount === 0 && !(root.listItem && root.listItem.isBot)
+                            ? Text.PlainText : Text.RichText
+                text: !root.listItem ? ""
+                      : root.membersCount === 0 && !root.listItem.isBot ? qsTr("Members unavailable")
+                      : root.listItem.lastMessageContent
+                color: root.theme().module.headerTextColor
+                font.family: root.unread ? fontBold.name : fontRegular.name
+                font.bold: root.unread
+                font.pixelSize: 12
+            }
+        }
+    }
+}

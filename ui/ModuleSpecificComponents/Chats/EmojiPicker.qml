@@ -1,0 +1,102 @@
+// The window's font loaders (ids of the main window) exist at run time only, out of qmllint's
+// sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Controls as QQC
+import QtQuick.Layouts
+import Styles
+
+// A 300 x 300 popup with the emoji categories over a grid of six columns; a click chooses one.
+QQC.Popup {
+    id: root
+
+    property int categoryIndex: 0
+
+    signal chosen(string emoji)
+
+    objectName: "emojiPicker"
+    width: 300
+    height: 300
+    padding: 8
+    focus: true
+    background: Rectangle {
+        color: Format.theme().popupForLightBackground.backgroundColor
+        border.color: Format.theme().popupForLightBackground.borderColor
+        radius: 6
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 6
+
+        Flickable {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 28
+            contentWidth: tabs.implicitWidth
+            clip: true
+
+            Row {
+                id: tabs
+
+                spacing: 8
+
+                Repeater {
+                    model: EmojiModel.categories
+                    delegate: Text {
+                        required property var modelData
+                        required property int index
+
+                        text: modelData.zov_categoryName
+                        color: Format.theme().module.defaultTextColor
+                        font.family: fontMedium.name
+                        font.pixelSize: 12
+                        font.underline: index === root.categoryIndex
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: text
+
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.categoryIndex = parent.index
+                        }
+                    }
+                }
+            }
+        }
+        GridView {
+            id: grid
+
+            objectName: "emojiGrid"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            cellWidth: Math.floor(width / 6)
+            cellHeight: 40
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            model: EmojiModel.categories[root.categoryIndex].zov_emoticons
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Emoji")
+            Keys.onReturnPressed: root.chosen(model[currentIndex].zov_icon)
+            delegate: Item {
+                required property var modelData
+
+                width: grid.cellWidth
+                height: grid.cellHeight
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.zov_note
+
+                Text {
+                    anchors.centerIn: parent
+                    text: parent.modelData.zov_icon
+                    font.pixelSize: 24
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.chosen(parent.modelData.zov_icon)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+pragma Singleton
+// ZOVUtility comes from the program's zov.utility module, out of qmllint's sight.
+// qmllint disable unqualified
+import QtQml
+import Styles
+// The program registers this module at run time; qmllint cannot read it.
+// qmllint disable import
+import zov.utility
+
+// Images, initials, times and link checks for the chat screens, so that they alone import the
+// utility.
+QtObject {
+    function image(name) { return ZOVUtility.getImage(name) }
+    // The current style, untyped: its categories are the style files' own.
+    function theme() { return CurrentStyle.object }
+
+    function initials(name) {
+        const words = (name || "").trim().split(/\s+/).filter(word => word.length > 0)
+        if (words.length === 0)
+            return "?"
+        return (words[0][0] + (words.length > 1 ? words[1][0] : "")).toUpperCase()
+    }
+
+    // "hh:mm" today, "MM-dd hh:mm" in this year, the full date otherwise.
+    function messageTime(when) {
+        if (!when || isNaN(when))
+            return ""
+        const now = new Date()
+        if (when.toDateString() === now.toDateString())
+            return Qt.formatTime(when, "hh:mm")
+        if (when.getFullYear() === now.getFullYear())
+            return Qt.formatDateTime(when, "MM-dd hh:mm")
+        return Qt.formatDateTime(when, "yyyy-MM-dd hh:mm")
+    }
+
+    // A message's link opens only as a web address; mail, news, ftp and anything else do not.
+    function isWebLink(link) { return /^https?:\/\/[^\s]+$/i.test(String(link)) }
+    function openLink(link) {
+        if (isWebLink(link))
+            Qt.openUrlExternally(link)
+    }
+}

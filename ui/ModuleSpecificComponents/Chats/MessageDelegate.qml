@@ -1,0 +1,165 @@
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui.Components as Components
+import ui.ModuleSpecificComponents.Contacts as Contacts
+
+// One message of the chat view. The first message of a group (no older message, another
+// sender, or more than 120 s after the older one) shows the sender's avatar and a header with
+// name and time. The own user's messages sit on the right in the own colours. The text is the
+// message's escaped rich-text form; a link opens in the browser only as a web address and only
+// when clicked. Own messages outside the bot room offer Remove and Edit.
+Item {
+    id: root
+
+    required property var listItem
+    required property int index
+    property var ownUser: null
+    property bool botRoom: false
+    property real listWidth: 400
+
+    signal editRequested(string messageId, string content)
+    signal removeRequested(string messageId)
+
+    readonly property bool own: listItem !== null && ownUser !== null && listItem.contact === ownUser
+    readonly property var older: listItem ? listItem.prevMessage : null
+    readonly property bool startsGroup: !older || older.contact !== listItem.contact
+                                        || (listItem.created - older.created) > 120000
+    readonly property bool singleEmoji: listItem !== null && EmojiModel.find(listItem.content)
+    readonly property string senderName: listItem && listItem.contact
+                                         ? (listItem.contact.name + " " + listItem.contact.surname).trim()
+                                         : "?"
+    function theme() { return CurrentStyle.object }
+
+    objectName: "message_" + index
+    width: listWidth
+    height: column.implicitHeight
+    Accessible.role: Accessible.StaticText
+    Accessible.name: senderName + ": " + (listItem ? listItem.content : "")
+
+    Contacts.Avatar {
+        id: avatar
+
+        x: 8
+        width: 40
+        height: 40
+        visible: root.startsGroup && !root.own
+        initials: Format.initials(root.senderName)
+    }
+    ColumnLayout {
+        id: column
+
+        x: root.own ? root.width - width - 12 : 56
+        width: Math.min(root.width * 0.75, Math.max(bubble.implicitWidth, header.implicitWidth,
+                                                    cards.implicitWidth))
+        spacing: 4
+
+        Text {
+            id: header
+
+            objectName: "messageHeader"
+            visible: root.startsGroup
+            Layout.alignment: root.own ? Qt.AlignRight : Qt.AlignLeft
+            textFormat: Text.PlainText
+            text: (root.own ? "" : root.senderName + "  ") + Format.messageTime(root.listItem ? root.listItem.created : null)
+            color: root.theme().chatMessage.headerTextColor
+            font.family: fontMedium.name
+            font.pixelSize: 12
+        }
+        Rectangle {
+            id: bubble
+
+            Layout.alignment: root.own ? Qt.AlignRight : Qt.AlignLeft
+            implicitWidth: Math.min(root.width * 0.75, body.implicitWidth + 20 + (menuButton.visible ? 28 : 0))
+            implicitHeight: body.implicitHeight + 16
+            radius: 8
+            color: root.own ? root.theme().chatMessage.ownBackgroundColor
+                            : root.theme().chatMessage.userBackgroundColor
+
+            TextEdit {
+                id: body
+
+                objectName: "messageText"
+                x: 10
+                y: 8
+                width: Math.min(implicitWidth, root.width * 0.75 - 20 - (menuButton.visible ? 28 : 0))
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.RichText
+                text: root.listItem ? root.listItem.htmlContent : ""
+                color: root.own ? root.theme().chatMessage.ownTextColor
+                                : root.theme().chatMessage.userTextColor
+                font.family: fontRegular.name
+                font.pixelSize: root.singleEmoji ? 24 : 14
+                activeFocusOnPress: false
+                onLinkActivated: link => Format.openLink(link)
+
+                HoverHandler {
+                    cursorShape: body.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
+                }
+            }
+            Components.ToolButton {
+                id: menuButton
+
+                objectName: "messageMenuButton"
+                visible: root.own && !root.botRoom
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                iconSource: Format.image("more_vert.svg")
+                iconSize: 16
+                tip: qsTr("More options")
+                Accessible.name: tip
+                onClicked: menu.popup(menuButton, 0, menuButton.height)
+
+                Components.ContextMenu {
+                    id: menu
+
+                    objectName: "messageMenu"
+
+                    QQC.Action {
+                        text: qsTr("Remove")
+                        onTriggered: root.removeRequested(root.listItem.id)
+                    }
+                    QQC.Action {
+                        text: qsTr("Edit")
+                        onTriggered: root.editRequested(root.listItem.id, root.listItem.content)
+                    }
+                }
+            }
+        }
+        Column {
+            id: cards
+
+            Layout.alignment: root.own ? Qt.AlignRight : Qt.AlignLeft
+            spacing: 4
+            visible: images.count + previews.count > 0
+
+            Repeater {
+                id: images
+
+                model: root.listItem ? root.listItem.webImages : null
+                delegate: ImageDelegate {
+                    required property var listItem
+                    image: listItem
+                    own: root.own
+                    maxWidth: root.width * 0.75
+                }
+            }
+            Repeater {
+                id: previews
+
+                model: root.listItem ? root.listItem.webPreviews : null
+                delegate: MetaDelegate {
+                    required property var listItem
+                    preview: listItem
+                    own: root.own
+                }
+            }
+        }
+    }
+}
