@@ -28,7 +28,10 @@ void audioPreferences::updateDevices()
         ringDevices << QSharedPointer<audioDevice>::create(QString::fromUtf8(device.id()),
                                                            device.description(), false, true);
     }
+    // Device items do not merge a newer copy of themselves: the lists are rebuilt.
+    m_registry.audioDevices()->clear();
     m_registry.audioDevices()->update(devices);
+    m_registry.qtRingAudioDevices()->clear();
     m_registry.qtRingAudioDevices()->update(ringDevices);
 }
 

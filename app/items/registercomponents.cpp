@@ -3,6 +3,8 @@
 #include "items/hotkey.h"
 #include "items/localsvgicon.h"
 #include "items/taskbarnotifier.h"
+#include "player.h"
+#include "recorder.h"
 
 #include <QQmlEngine>
 
@@ -14,6 +16,8 @@ void registerComponents()
     qmlRegisterType<taskbarNotifier>(uri, 1, 0, "ZOVTaskbarNotifier");
     qmlRegisterType<hotkey>(uri, 1, 0, "ZOVHotkey");
     qmlRegisterType<LocalSvgIcon>(uri, 1, 0, "LocalSvgIcon");
+    qmlRegisterType<player>(uri, 1, 0, "ZOVPlayer");
+    qmlRegisterType<recorder>(uri, 1, 0, "ZOVRecorder");
 }
 
 } // namespace zov

@@ -3,7 +3,8 @@
 namespace zov {
 
 // Registers the program's QML items in the module "zov.components" 1.0 (ZOVHotkey,
-// ZOVTaskbarNotifier, LocalSvgIcon); the application object calls it before loading QML.
+// ZOVTaskbarNotifier, LocalSvgIcon, ZOVPlayer, ZOVRecorder); the application object calls it
+// before loading QML.
 void registerComponents();
 
 } // namespace zov

@@ -4,6 +4,8 @@
 #include "models.h"
 #include "permissions.h"
 #include "settings.h"
+#include "soundoutput.h"
+#include "tone.h"
 
 namespace zov {
 
@@ -39,6 +41,11 @@ modules::modules(const services &with, QObject *parent)
     with.registry.contactsModel()->setPreferences(
         [&store = with.store] { return store.qmlSelectedUserShared(); });
     m_contacts.setDialer([this](const QString &number) { m_calls.call(number, QVariant()); });
+    // Tones and players without a device of their own play on the output chosen for the
+    // softphone; a ringing call's tone is a sound effect.
+    soundOutput::setSources(with.registry.audioDevices(), with.registry.outputAudioDevices(),
+                            &with.store);
+    m_calls.environment().makeTone = [] { return std::make_unique<callSoundTone>(); };
     connectStartChain();
 }
 
