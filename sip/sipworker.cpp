@@ -78,6 +78,8 @@ sipWorker::sipWorker(QObject *parent)
     installEventFilter(&sipEndpoint);
     connect(&sipAccount, &account::incomingCall, this, &sipWorker::incomingCall,
             Qt::DirectConnection);
+    connect(&tester, &microphoneTester::levelChanged, this, &sipWorker::voiceStrengthLevelChanged);
+    connect(&tester, &microphoneTester::error, this, &sipWorker::error);
     connect(&sipAccount, &account::registrationFailed, this, [this](int status, QString reason) {
         emitError(SipError::Account, {status, QStringLiteral("Registration failed"), reason}, {});
     });
@@ -162,6 +164,7 @@ void sipWorker::shutdown()
         if (sipAccount.isValid())
             sipEndpoint.hangupAllCalls();
         wavPlayer::instance().setCore(nullptr);
+        tester.stop();
         calls.clear();
         sipAccount.shutdown();
         sipEndpoint.libDestroy();
@@ -173,7 +176,10 @@ void sipWorker::shutdown()
 
 void sipWorker::setMicrophoneTesterEnabled(bool enable)
 {
-    Q_UNUSED(enable)
+    if (enable)
+        tester.start(defaultMicrophone, defaultSpeaker);
+    else
+        tester.stop();
 }
 
 callSettings sipWorker::newCallSettings(int id) const

@@ -3,6 +3,7 @@
 #include "account.h"
 #include "call.h"
 #include "endpoint.h"
+#include "microphonetester.h"
 #include "siperror.h"
 
 #include <QJsonArray>
@@ -117,6 +118,7 @@ private:
     float speakerDefaultLevel = 1.0f;
     endpoint sipEndpoint{this};
     account sipAccount{this};
+    microphoneTester tester{sipEndpoint, this};
     // The provisioning values last applied, as received.
     QString host;
     QString transport;
