@@ -78,16 +78,37 @@ QString noteForDisplay(QString text)
 }
 } // namespace
 
+namespace {
+quint64 s_numbersGeneration = 0;
+} // namespace
+
+quint64 contact::numbersGeneration()
+{
+    return s_numbersGeneration;
+}
+
+void contact::numbersChanged()
+{
+    ++s_numbersGeneration;
+}
+
+zov::list *contact::avatars()
+{
+    if (!m_avatars)
+        m_avatars = std::make_unique<zov::list>();
+    return m_avatars.get();
+}
+
+zov::list *contact::schedules()
+{
+    if (!m_schedules)
+        m_schedules = std::make_unique<zov::list>();
+    return m_schedules.get();
+}
+
 contact::contact()
     : m_nextEventDelay(int(contactsEnvironment::drawNextEventDelay().count()))
-{
-    // Numbers change with the fields: the look-up's copy is made again when next needed.
-    const auto stale = [this] { m_reducedNumbersStale = true; };
-    connect(&m_fields, &QAbstractItemModel::modelReset, this, stale);
-    connect(&m_fields, &QAbstractItemModel::rowsInserted, this, stale);
-    connect(&m_fields, &QAbstractItemModel::rowsRemoved, this, stale);
-    connect(&m_fields, &QAbstractItemModel::dataChanged, this, stale);
-}
+{}
 
 contact::~contact() = default;
 
@@ -152,7 +173,7 @@ void contact::setExtension(const QString &value)
 {
     if (!assign(m_extension, value))
         return;
-    m_reducedNumbersStale = true;
+    numbersChanged();
     emit dataChanged();
 }
 
@@ -195,7 +216,7 @@ void contact::setSelectedAvatar(const QSharedPointer<avatar> &value)
 
 void contact::qmlSetSelectedAvatar(zov::avatar *value)
 {
-    setSelectedAvatar(value ? m_avatars.find(value->id()).objectCast<avatar>() : nullptr);
+    setSelectedAvatar(value ? avatars()->find(value->id()).objectCast<avatar>() : nullptr);
 }
 
 void contact::setFixedAvatar(const QString &path)
@@ -205,7 +226,7 @@ void contact::setFixedAvatar(const QString &path)
     fixed->setCacheUrl(path);
     fixed->setActive(true);
     m_selectedAvatar = fixed;
-    m_avatars.append(fixed);
+    avatars()->append(fixed);
 }
 
 void contact::setIsFavorite(bool favorite)
@@ -237,7 +258,9 @@ QSharedPointer<schedule> contact::activeSchedule() const
 {
     QSharedPointer<schedule> found;
     int lowest = INT_MAX;
-    for (const auto &item : m_schedules.items()) {
+    if (!m_schedules)
+        return found;
+    for (const auto &item : m_schedules->items()) {
         const auto entry = item.objectCast<schedule>();
         if (entry && entry->profilePriority() < lowest && entry->isActive()) {
             found = entry;
@@ -367,16 +390,17 @@ bool contact::containsText(const QString &text) const
     return true;
 }
 
-void contact::refreshReducedNumbers() const
+QStringList contact::reducedNumbers() const
 {
-    m_reducedExtension = utility::trimCountryCode(m_extension);
-    m_reducedNumbers.clear();
+    QStringList all;
+    if (const QString extension = utility::trimCountryCode(m_extension); !extension.isEmpty())
+        all.append(extension);
     for (const auto &item : m_fields.items()) {
-        const auto entry = item.objectCast<field>();
-        if (entry && isNumber(entry->type()))
-            m_reducedNumbers.append(utility::trimCountryCode(entry->value()));
+        const auto entry = item.staticCast<field>();
+        if (isNumber(entry->type()))
+            all.append(utility::trimCountryCode(entry->value()));
     }
-    m_reducedNumbersStale = false;
+    return all;
 }
 
 bool contact::containsNumber(const QString &number) const
@@ -386,11 +410,7 @@ bool contact::containsNumber(const QString &number) const
 
 bool contact::containsReducedNumber(const QString &reduced) const
 {
-    if (m_reducedNumbersStale)
-        refreshReducedNumbers();
-    if (!m_reducedExtension.isEmpty() && m_reducedExtension == reduced)
-        return true;
-    return m_reducedNumbers.contains(reduced);
+    return reducedNumbers().contains(reduced);
 }
 
 bool contact::update(const QSharedPointer<zov::listItem> &)
@@ -406,8 +426,12 @@ bool contact::parseFromJSON(const QJsonObject &json)
     readString(json, u"pbx_user_id", m_pbxUserId);
     readString(json, u"name", m_name);
     readString(json, u"origin", m_origin);
-    if (readString(json, u"extension", m_extension))
-        m_reducedNumbersStale = true;
+    if (json.contains(u"extension")) {
+        const QString before = m_extension;
+        readString(json, u"extension", m_extension);
+        if (m_extension != before)
+            numbersChanged();
+    }
     readString(json, u"surname", m_surname);
     readString(json, u"note_text", m_textNote);
     readString(json, u"pbx_avatar_id", m_avatarId);
@@ -468,7 +492,7 @@ bool contact::parseFromJSON(const QJsonObject &json)
                 kept.append(entry);
         }
         m_fields.update(kept);
-        m_reducedNumbersStale = true;
+        numbersChanged();
     }
 
     QString typeText = utility::parseString(
@@ -533,7 +557,7 @@ bool contact::parseFromJSON(const QJsonObject &json)
                 entry->parseFromJSON(value.toObject());
                 entries.append(entry);
             }
-            m_schedules.update(entries);
+            schedules()->update(entries);
         }
         break;
     }

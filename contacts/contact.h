@@ -190,8 +190,9 @@ public:
     void setParseAllProfiles(bool value) { m_parseAllProfiles = value; }
 
     // Lists and views.
-    zov::list *avatars() { return &m_avatars; }
-    zov::list *schedules() { return &m_schedules; }
+    // Made on first use too: address-book contacts have no avatars or schedules.
+    zov::list *avatars();
+    zov::list *schedules();
     zov::list *fields() { return &m_fields; }
     // The views are made on first use: most contacts are never shown in detail.
     zov::listProxy *profiles();
@@ -222,6 +223,13 @@ public:
     bool containsNumber(const QString &number) const;
     // The same for a number already reduced with utility::trimCountryCode.
     bool containsReducedNumber(const QString &reduced) const;
+    // The extension (when there is one) and the number fields, without country code.
+    QStringList reducedNumbers() const;
+    // Grows whenever the extension or the number fields of any contact change, so that an
+    // index of numbers knows when it is out of date. The contact counts its own changes; whoever
+    // changes `fields` otherwise (the feed's field events) says so with numbersChanged().
+    static quint64 numbersGeneration();
+    static void numbersChanged();
 
     bool parseFromJSON(const QJsonObject &json) override;
     // Contacts are brought up to date by parsing into the existing object.
@@ -266,7 +274,7 @@ private:
     void switchSetting(bool &setting, bool yes, QLatin1String key);
     void showAvailableNotice();
     void restartNextEventCheck();
-    void refreshReducedNumbers() const;
+
     QString notePath() const;
 
     QString m_baseId;
@@ -307,8 +315,8 @@ private:
     QSharedPointer<profile> m_selectedProfile;
     QSharedPointer<avatar> m_selectedAvatar;
     QSharedPointer<schedule> m_nextEvent;
-    zov::list m_avatars;
-    zov::list m_schedules;
+    std::unique_ptr<zov::list> m_avatars;
+    std::unique_ptr<zov::list> m_schedules;
     zov::list m_fields;
     std::unique_ptr<listProxy> m_profiles;
     std::unique_ptr<listProxy> m_mobileNumbers;
@@ -316,11 +324,6 @@ private:
     std::unique_ptr<listProxy> m_emails;
     std::unique_ptr<listProxy> m_customFields;
     std::unique_ptr<listProxy> m_searchTags;
-
-    // The extension and the numbers without country code, for the look-up of incoming calls.
-    mutable QString m_reducedExtension;
-    mutable QStringList m_reducedNumbers;
-    mutable bool m_reducedNumbersStale = true;
 
     // The next-event check (every 300 s, users only) and the delayed request it starts.
     std::unique_ptr<QTimer> m_nextEventCheck;

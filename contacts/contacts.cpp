@@ -404,14 +404,17 @@ void contacts::fieldCreateOrUpdate(const QJsonObject &object)
         existing->update(entry);
     else
         owner->fields()->append(entry);
+    contact::numbersChanged();
 }
 
 void contacts::fieldRemove(const QJsonObject &object)
 {
     field entry;
     entry.parseFromJSON(object);
-    if (const auto owner = ownerOf(entry.contactId()))
+    if (const auto owner = ownerOf(entry.contactId())) {
         owner->fields()->remove(entry.id());
+        contact::numbersChanged();
+    }
 }
 
 void contacts::userScheduleCreate(const QJsonObject &object)

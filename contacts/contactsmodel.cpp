@@ -42,6 +42,14 @@ contactsModel::contactsModel(QObject *parent)
 {
     s_instance = this;
     connect(this, &contactsModel::popupSearchTextChanged, this, &contactsModel::updatePopupModel);
+    connect(&m_allContacts, &QAbstractItemModel::rowsInserted, this,
+            &contactsModel::dropNumberIndex);
+    connect(&m_allContacts, &QAbstractItemModel::rowsRemoved, this,
+            &contactsModel::dropNumberIndex);
+    connect(&m_allContacts, &QAbstractItemModel::rowsMoved, this, &contactsModel::dropNumberIndex);
+    connect(&m_allContacts, &QAbstractItemModel::modelReset, this, &contactsModel::dropNumberIndex);
+    connect(&m_allContacts, &QAbstractItemModel::layoutChanged, this,
+            &contactsModel::dropNumberIndex);
 }
 
 contactsModel::~contactsModel()
@@ -61,14 +69,26 @@ QSharedPointer<contact> contactsModel::findContactByNumber(const QString &number
 {
     if (!s_instance || number.isEmpty())
         return {};
-    // The number is reduced once; each contact keeps its own numbers reduced.
-    const QString reduced = utility::trimCountryCode(number);
-    for (const auto &item : s_instance->m_allContacts.items()) {
-        const auto entry = item.objectCast<contact>();
-        if (entry && entry->containsReducedNumber(reduced))
-            return entry;
+    return s_instance->lookUpNumber(utility::trimCountryCode(number));
+}
+
+QSharedPointer<contact> contactsModel::lookUpNumber(const QString &reduced)
+{
+    if (!m_numberIndexValid || m_numberIndexGeneration != contact::numbersGeneration()) {
+        m_numberIndex.clear();
+        for (const auto &item : m_allContacts.items()) {
+            const auto entry = item.objectCast<contact>();
+            if (!entry)
+                continue;
+            for (const QString &own : entry->reducedNumbers()) {
+                if (!m_numberIndex.contains(own))
+                    m_numberIndex.insert(own, entry);
+            }
+        }
+        m_numberIndexGeneration = contact::numbersGeneration();
+        m_numberIndexValid = true;
     }
-    return {};
+    return m_numberIndex.value(reduced);
 }
 
 void contactsModel::setPreferences(std::function<zovPref::user *()> preferences)
@@ -144,6 +164,7 @@ void contactsModel::removeContact(const QString &id)
 
 void contactsModel::clear()
 {
+    dropNumberIndex();
     m_allContacts.clear();
     m_singleColumnRows.clear();
     m_twoColumnRows.clear();
@@ -337,6 +358,8 @@ bool contactsModel::contactLessThan2(const list::itemPtr &left, const list::item
 
 void contactsModel::sortAndUpdate(bool initDepartments)
 {
+    // The order decides which contact a shared number finds.
+    dropNumberIndex();
     if (!m_searchText.isEmpty() && preferences()->alternativeContactsSorting())
         m_allContacts.sort(false, [this](const list::itemPtr &a, const list::itemPtr &b) {
             return contactLessThan2(a, b);

@@ -4,6 +4,7 @@
 #include "contactrowitem.h"
 #include "list.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -135,7 +136,15 @@ private:
     void walkUsers(rowBuilder &builder, const QList<contactPtr> &users, bool searching) const;
     QList<rowPtr> contactRows() const;
 
+    // The first contact of each number (reduced as contact::containsNumber does), in
+    // master-list order; made again after the list or any contact's numbers changed.
+    QSharedPointer<contact> lookUpNumber(const QString &reduced);
+    void dropNumberIndex() { m_numberIndexValid = false; }
+
     static contactsModel *s_instance;
+    QHash<QString, QSharedPointer<contact>> m_numberIndex;
+    quint64 m_numberIndexGeneration = 0;
+    bool m_numberIndexValid = false;
     std::function<zovPref::user *()> m_preferences;
     mutable QSharedPointer<zovPref::user> m_defaults;
     QString m_searchText;

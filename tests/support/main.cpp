@@ -1,6 +1,7 @@
 // standin-exchange: the stand-in exchange service as a program, serving the demo company for
 // local trials. Point the client at it with the two addresses it prints.
 #include "standincalls.h"
+#include "standindirectory.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "standinmailbox.h"
@@ -72,9 +73,11 @@ int main(int argc, char *argv[])
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
                                               : QJsonObject();
     }();
-    for (const QJsonValue &route : companyData.value(u"routes").toArray())
-        if (route.toObject().value(u"path").toString() == QLatin1String("/combifetch"))
-            combifetch = route.toObject().value(u"body").toObject();
+    // A company of some size, whose colleagues' line status changes now and then.
+    zov::test::standInDirectory directory(exchange, companyData);
+    directory.addPeople(120, 400);
+    directory.runPresenceDemo(std::chrono::seconds(2));
+    combifetch = directory.combifetch();
     zov::test::standInQueues queues(exchange, combifetch);
     queues.setQueues(companyData.value(u"queues").toArray());
     queues.setCallRecords(companyData.value(u"queueCallRecords").toArray());

@@ -1,0 +1,192 @@
+#include "standindirectory.h"
+
+#include <QJsonArray>
+
+namespace zov::test {
+
+namespace {
+const QStringList firstNames = {"Agnes", "Bertil", "Cecilia", "David",  "Elin",  "Fredrik",
+                                "Greta", "Hugo",   "Ida",     "Johan",  "Karin", "Lars",
+                                "Moa",   "Nils",   "Olivia",  "Per",    "Rut",   "Sven",
+                                "Tove",  "Ulf",    "Vera",    "Wilhelm"};
+const QStringList surnames = {"Andersson",  "Berg",   "Carlsson", "Dahl",    "Ek",       "Forsberg",
+                              "Gustafsson", "Holm",   "Isaksson", "Jansson", "Karlsson", "Lind",
+                              "Nilsson",    "Olsson", "Persson",  "Sjöberg", "Wallin"};
+const QStringList departments = {"Sales", "Support", "Finance", "Logistics", "Management"};
+const int statuses[] = {0, 0, 0, 1, 2, 4, 8};
+
+// Presence icons, served as small SVG pictures.
+struct iconData
+{
+    const char *id;
+    const char *name;
+    const char *color;
+};
+const iconData icons[] = {{"i1", "available", "#2E7D32"},
+                          {"i2", "lunch", "#F9A825"},
+                          {"i3", "meeting", "#1565C0"},
+                          {"i4", "dnd", "#C62828"}};
+
+cannedReply svg(const char *color)
+{
+    cannedReply reply;
+    reply.headers = {{"Content-Type", "image/svg+xml"}};
+    reply.body = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                            R"(<circle cx="8" cy="8" r="7" fill=")") +
+                 color + R"("/></svg>)";
+    return reply;
+}
+
+QJsonObject routeBody(const QJsonObject &company, const QString &path)
+{
+    for (const QJsonValue &route : company.value(u"routes").toArray()) {
+        if (route.toObject().value(u"path").toString() == path)
+            return route.toObject().value(u"body").toObject();
+    }
+    return {};
+}
+} // namespace
+
+standInDirectory::standInDirectory(standInExchange &exchange, const QJsonObject &company,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_exchange(exchange)
+    , m_combifetch(routeBody(company, QStringLiteral("/combifetch")))
+    , m_contacts(routeBody(company, QStringLiteral("/user/contacts")).value(u"contacts").toArray())
+{
+    connect(&m_presence, &QTimer::timeout, this, &standInDirectory::presenceStep);
+}
+
+void standInDirectory::addPeople(int users, int contacts)
+{
+    QJsonArray iconList = m_combifetch.value(u"icons").toArray();
+    for (const iconData &icon : icons) {
+        const QString file = QString::fromLatin1(icon.name) + QStringLiteral(".svg");
+        iconList.append(QJsonObject{{"id", icon.id},
+                                    {"filename", file},
+                                    {"name", icon.name},
+                                    {"type", "profile"},
+                                    {"url", QStringLiteral("/resources/icon/") + file}});
+        m_exchange.setReply("GET", QStringLiteral("/resources/icon/") + file, svg(icon.color));
+    }
+    m_exchange.setReply("GET", QStringLiteral("/resources/icon/online.svg"), svg("#2E7D32"));
+    m_combifetch.insert("icons", iconList);
+
+    QJsonArray userList = m_combifetch.value(u"users").toArray();
+    for (int u = 0; u < users; ++u) {
+        const int id = 300 + u;
+        const QString userId = QString::number(id);
+        QJsonArray profiles;
+        const char *names[] = {"Available", "Lunch", "Meeting", "Do not disturb"};
+        for (int p = 0; p < 4; ++p) {
+            const QJsonObject profile{{"id", QStringLiteral("g%1-%2").arg(id).arg(p)},
+                                      {"name", names[p]},
+                                      {"pbx_user_id", userId},
+                                      {"priority", p + 1},
+                                      {"pbx_icon_id", icons[p].id},
+                                      {"color", icons[p].color},
+                                      {"system", p == 3 ? "dnd" : ""}};
+            profiles.append(profile);
+            m_profiles.append(profile);
+        }
+        const int chosen = u % 7 == 3 ? 1 : u % 11 == 5 ? 2 : u % 13 == 7 ? 3 : 0;
+        const int department = u % departments.size();
+        QJsonObject user{
+            {"id", id},
+            {"name", firstNames[u % firstNames.size()]},
+            {"surname", surnames[(u / firstNames.size() + u) % surnames.size()]},
+            {"extension", QString::number(2000 + u)},
+            {"status", statuses[u % 7]},
+            {"department_id", QStringLiteral("dep%1").arg(department)},
+            {"department_name", departments[department]},
+            {"pbx_profile_type", chosen == 0 ? "default" : "forced"},
+            {"pbx_profile_id", QStringLiteral("g%1-%2").arg(id).arg(chosen)},
+            {"profiles", profiles},
+            {"fields",
+             QJsonArray{QJsonObject{{"id", QStringLiteral("gf%1-m").arg(id)},
+                                    {"type", "mobile"},
+                                    {"label", "Mobile"},
+                                    {"field", QStringLiteral("+4670%1").arg(5000000 + u)}},
+                        QJsonObject{{"id", QStringLiteral("gf%1-e").arg(id)},
+                                    {"type", "email"},
+                                    {"label", "Work"},
+                                    {"field", QStringLiteral("user%1@demo.example").arg(id)}}}}};
+        if (u % 17 == 0)
+            user.insert("favorite", QStringLiteral("fav%1").arg(id));
+        userList.append(user);
+        m_generatedUsers.append(id);
+    }
+    m_combifetch.insert("users", userList);
+
+    for (int c = 0; c < contacts; ++c) {
+        const QString id = QStringLiteral("gc%1").arg(c);
+        m_contacts.append(QJsonObject{
+            {"id", id},
+            {"name", firstNames[(c * 7) % firstNames.size()]},
+            {"surname", surnames[(c * 3) % surnames.size()] + QStringLiteral(" AB")},
+            {"origin", c % 9 == 0 ? "exchange" : "api"},
+            {"fields",
+             QJsonArray{QJsonObject{{"id", id + QStringLiteral("-w")},
+                                    {"type", "work"},
+                                    {"label", "Office"},
+                                    {"field", QStringLiteral("+46812%1").arg(100000 + c)}}}}});
+    }
+    serve();
+}
+
+void standInDirectory::serve()
+{
+    // Other managers read their own keys from the same /combifetch answer: keep them.
+    m_exchange.setReply("GET", QStringLiteral("/combifetch"), cannedReply::json(m_combifetch));
+    m_exchange.setReply("GET", QStringLiteral("/user/contacts"),
+                        cannedReply::json(QJsonObject{{"contacts", m_contacts}}));
+    const QJsonArray profiles = m_profiles;
+    m_exchange.setHandler("GET", QStringLiteral("/user/<arg>/profiles"),
+                          [profiles](const recordedRequest &request) {
+                              const QString userId = request.segments().value(1);
+                              QJsonArray own;
+                              for (const QJsonValue &profile : profiles) {
+                                  if (profile.toObject().value(u"pbx_user_id").toString() == userId)
+                                      own.append(profile);
+                              }
+                              return cannedReply::json(QJsonObject{{"profiles", own}});
+                          });
+    m_exchange.setHandler("GET", QStringLiteral("/profile/<arg>"),
+                          [profiles](const recordedRequest &request) {
+                              const QString id = request.segments().value(1);
+                              for (const QJsonValue &profile : profiles) {
+                                  if (profile.toObject().value(u"id").toString() == id)
+                                      return cannedReply::json(profile);
+                              }
+                              return cannedReply::json(QJsonObject{{"error", "not found"}}, 404);
+                          });
+    m_exchange.setReply("GET", QStringLiteral("/user/profile/schedule/next/company"),
+                        cannedReply::json(QJsonObject()));
+    m_exchange.setReply("GET", QStringLiteral("/user/<arg>/profile/schedule/next"),
+                        cannedReply::json(QJsonObject()));
+    for (const QByteArray &verb : {QByteArray("POST"), QByteArray("DELETE")}) {
+        m_exchange.setReply(verb, QStringLiteral("/user/<arg>/favorite"),
+                            cannedReply::json(QJsonObject()));
+        m_exchange.setReply(verb, QStringLiteral("/contact/<arg>/favorite"),
+                            cannedReply::json(QJsonObject()));
+    }
+    m_exchange.setReply("PATCH", QStringLiteral("/user/<arg>"), cannedReply::json(QJsonObject()));
+}
+
+void standInDirectory::runPresenceDemo(std::chrono::milliseconds step)
+{
+    m_presence.start(step);
+}
+
+void standInDirectory::presenceStep()
+{
+    if (m_generatedUsers.isEmpty())
+        return;
+    // A small fixed generator: the same demo on every run.
+    m_seed = m_seed * 1103515245 + 12345;
+    const int user = m_generatedUsers.at(int((m_seed >> 8) % quint32(m_generatedUsers.size())));
+    const int status = statuses[(m_seed >> 20) % 7];
+    m_exchange.pushEvent(QStringLiteral("UserStatus"), {{"pbx_user_id", user}, {"status", status}});
+}
+
+} // namespace zov::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "standinexchange.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+
+namespace zov::test {
+
+/*
+ * The company's people on the stand-in exchange for local trials: it adds generated users (in
+ * departments, with fields, presence profiles and a schedule) and address-book contacts to the
+ * company's own, serves the profile, icon and next-event paths the contacts ask for, and lets
+ * the users' line status change on the event feed now and then, as colleagues take calls.
+ * Tests use the company file's few people as they are.
+ */
+class standInDirectory : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `company`: the company data file's object ({"routes": [...]}), whose /combifetch and
+    // /user/contacts answers it extends.
+    standInDirectory(standInExchange &exchange, const QJsonObject &company,
+                     QObject *parent = nullptr);
+
+    void addPeople(int users, int contacts);
+    // The company's /combifetch answer with the people added.
+    QJsonObject combifetch() const { return m_combifetch; }
+    // Every `step` one generated user's line status changes ("UserStatus").
+    void runPresenceDemo(std::chrono::milliseconds step);
+
+private:
+    void serve();
+    void presenceStep();
+
+    standInExchange &m_exchange;
+    QJsonObject m_combifetch;
+    QJsonArray m_contacts;
+    QJsonArray m_profiles;
+    QList<int> m_generatedUsers;
+    QTimer m_presence;
+    quint32 m_seed = 12345;
+};
+
+} // namespace zov::test
