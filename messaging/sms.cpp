@@ -1,13 +1,14 @@
 #include "sms.h"
 
 #include "contact.h"
+#include "field.h"
+#include "listproxy.h"
 #include "models.h"
 #include "serverrequest.h"
 #include "smsmessage.h"
 #include "utility.h"
 #include "websocket.h"
 
-#include <QAbstractItemModel>
 
 namespace zov {
 
@@ -138,20 +139,14 @@ void sms::merge(const QSharedPointer<smsMessage> &message, arrival where)
 
 QString sms::buildMobileNumbersString(contact *person) const
 {
+    // The screens hand over the contact being dragged, which may be none.
     QString numbers;
     if (!person)
         return numbers;
-    // The contact's view of its mobile-number fields; each row's item has the number as "value".
-    const auto *view = qobject_cast<const QAbstractItemModel *>(
-        person->property("mobileNumbers").value<QObject *>());
-    if (!view)
-        return numbers;
-    const int role = view->roleNames().key("listItem", -1);
-    for (int row = 0; row < view->rowCount(); ++row) {
-        const auto *field = view->data(view->index(row, 0), role).value<QObject *>();
-        const QString value = field ? field->property("value").toString() : QString();
-        if (!value.isEmpty())
-            numbers += value + QStringLiteral("; ");
+    const listProxy *mobiles = person->mobileNumbers();
+    for (int row = 0; row < mobiles->count(); ++row) {
+        if (const auto number = mobiles->at(row).objectCast<field>())
+            numbers += number->value() + QStringLiteral("; ");
     }
     return numbers;
 }

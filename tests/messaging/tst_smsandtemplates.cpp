@@ -1,3 +1,5 @@
+#include "contact.h"
+#include "field.h"
 #include "mailboxrig.h"
 #include "messagetemplate.h"
 #include "messagetemplates.h"
@@ -260,11 +262,26 @@ private slots:
         m_rig.mailbox.serve();
     }
 
-    void mobileNumbersOfNoContact()
+    // A dropped contact gives its mobile numbers in order, each ending in "; "; no contact or
+    // one without mobile numbers gives nothing.
+    void mobileNumbersOfAContact()
     {
         zov::models registry(m_rig.rig.rest);
         zov::sms manager(m_rig.rig.rest, registry, m_rig.feed);
         QCOMPARE(manager.buildMobileNumbersString(nullptr), QString());
+        zov::contact person;
+        QCOMPARE(manager.buildMobileNumbersString(&person), QString());
+        const QList<QPair<QString, QString>> fields = {
+            {u"mobile"_s, u"+46701"_s}, {u"work"_s, u"0812"_s}, {u"mobile"_s, u"0702"_s}};
+        int id = 0;
+        for (const auto &[type, value] : fields) {
+            auto entry = QSharedPointer<zov::field>::create();
+            entry->setId(QString::number(++id));
+            entry->setType(type);
+            entry->setValue(value);
+            person.fields()->append(entry);
+        }
+        QCOMPARE(manager.buildMobileNumbersString(&person), u"+46701; 0702; "_s);
     }
 };
 
