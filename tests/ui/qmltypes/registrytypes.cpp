@@ -1,4 +1,11 @@
 #include "application.h"
+#include "items/hotkey.h"
+#include "items/localsvgicon.h"
+#include "items/taskbarnotifier.h"
+#include "notifications/systemtray.h"
+#include "player.h"
+#include "recorder.h"
+#include "utility.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,9 +14,10 @@
 #include <QSet>
 #include <QTextStream>
 
-// Writes the QML module description of "zov.registry" (qmldir and registry.qmltypes) into the
-// folder given as argument, from the meta-objects of the classes the application registers at
-// run time, so that qmllint knows the types that QML properties name.
+// Writes the QML module descriptions of "zov.registry" (qmldir and registry.qmltypes) into the
+// folder given as argument, and of "zov.components" into its sibling folder "components", from
+// the meta-objects of the classes the application registers at run time, so that qmllint knows
+// the types that QML properties name and the items the screens make.
 
 namespace {
 
@@ -33,7 +41,18 @@ void writeType(QTextStream &out, QByteArray type)
         out << "; isPointer: true";
 }
 
-void writeComponent(QTextStream &out, const QMetaObject *meta, const QByteArray &exportName)
+// How a class is exported: by "zov.registry" as an uncreatable type, or by "zov.components" as
+// an item QML makes (or a singleton), with its enumerations.
+struct exportKind
+{
+    QByteArray module = "zov.registry";
+    bool creatable = false;
+    bool singleton = false;
+    bool enums = false;
+};
+
+void writeComponent(QTextStream &out, const QMetaObject *meta, const QByteArray &exportName,
+                    const exportKind &kind = {})
 {
     out << "    Component {\n";
     out << "        name: " << quoted(meta->className()) << "\n";
@@ -41,9 +60,20 @@ void writeComponent(QTextStream &out, const QMetaObject *meta, const QByteArray 
     if (meta->superClass())
         out << "        prototype: " << quoted(meta->superClass()->className()) << "\n";
     if (!exportName.isEmpty()) {
-        out << "        exports: [" << quoted("zov.registry/" + exportName + " 1.0") << "]\n";
-        out << "        isCreatable: false\n";
+        out << "        exports: [" << quoted(kind.module + '/' + exportName + " 1.0") << "]\n";
+        if (!kind.creatable)
+            out << "        isCreatable: false\n";
+        if (kind.singleton)
+            out << "        isSingleton: true\n";
         out << "        exportMetaObjectRevisions: [256]\n";
+    }
+    for (int i = kind.enums ? meta->enumeratorOffset() : meta->enumeratorCount();
+         i < meta->enumeratorCount(); ++i) {
+        const QMetaEnum enumerator = meta->enumerator(i);
+        out << "        Enum { name: " << quoted(enumerator.name()) << "; values: [";
+        for (int k = 0; k < enumerator.keyCount(); ++k)
+            out << (k ? ", " : "") << quoted(enumerator.key(k));
+        out << "] }\n";
     }
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
@@ -115,5 +145,53 @@ int main(int argc, char **argv)
         }
     }
     out << "}\n";
+
+    // The items of "zov.components".
+    const QDir componentsFolder(folder.filePath(QStringLiteral("../components")));
+    componentsFolder.mkpath(QStringLiteral("."));
+    QFile componentsQmldir(componentsFolder.filePath(QStringLiteral("qmldir")));
+    QFile componentsTypes(componentsFolder.filePath(QStringLiteral("components.qmltypes")));
+    if (!componentsQmldir.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        !componentsTypes.open(QIODevice::WriteOnly | QIODevice::Text))
+        qFatal("cannot write into %s", qPrintable(componentsFolder.path()));
+    QTextStream(&componentsQmldir)
+        << "module zov.components\ntypeinfo components.qmltypes\ndepends QtQuick\n";
+    struct item
+    {
+        const QMetaObject *meta;
+        QByteArray name;
+        bool singleton;
+    };
+    const item items[] = {
+        {&zov::taskbarNotifier::staticMetaObject, "ZOVTaskbarNotifier", false},
+        {&zov::hotkey::staticMetaObject, "ZOVHotkey", false},
+        {&zov::LocalSvgIcon::staticMetaObject, "LocalSvgIcon", false},
+        {&zov::player::staticMetaObject, "ZOVPlayer", false},
+        {&zov::recorder::staticMetaObject, "ZOVRecorder", false},
+        {&zov::systemTray::staticMetaObject, "ZOVSystemTray", true},
+    };
+    QTextStream components(&componentsTypes);
+    components << "import QtQuick.tooling 1.2\n\n// Written by registrytypes from the program's "
+                  "classes.\nModule {\n";
+    for (const item &entry : items)
+        writeComponent(components, entry.meta, entry.name,
+                       {"zov.components", !entry.singleton, entry.singleton, true});
+    components << "}\n";
+
+    // The program's helpers, "zov.utility".
+    const QDir utilityFolder(folder.filePath(QStringLiteral("../utility")));
+    utilityFolder.mkpath(QStringLiteral("."));
+    QFile utilityQmldir(utilityFolder.filePath(QStringLiteral("qmldir")));
+    QFile utilityTypes(utilityFolder.filePath(QStringLiteral("utility.qmltypes")));
+    if (!utilityQmldir.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        !utilityTypes.open(QIODevice::WriteOnly | QIODevice::Text))
+        qFatal("cannot write into %s", qPrintable(utilityFolder.path()));
+    QTextStream(&utilityQmldir) << "module zov.utility\ntypeinfo utility.qmltypes\ndepends QtQml\n";
+    QTextStream utilityOut(&utilityTypes);
+    utilityOut << "import QtQuick.tooling 1.2\n\n// Written by registrytypes from the program's "
+                  "classes.\nModule {\n";
+    writeComponent(utilityOut, &zov::utility::staticMetaObject, "ZOVUtility",
+                   {"zov.utility", false, true, true});
+    utilityOut << "}\n";
     return 0;
 }
