@@ -99,6 +99,16 @@ zov::list *contact::avatars()
     return m_avatars.get();
 }
 
+zov::list *contact::fields()
+{
+    if (!m_fields) {
+        m_fields = std::make_unique<zov::list>();
+        m_fields->update(m_fieldItems);
+        m_fieldItems.clear();
+    }
+    return m_fields.get();
+}
+
 zov::list *contact::schedules()
 {
     if (!m_schedules)
@@ -274,9 +284,10 @@ zov::listProxy *contact::fieldView(std::unique_ptr<listProxy> &view, fieldFilter
 {
     if (!view) {
         view = std::make_unique<listProxy>();
-        view->setSourceModel(&m_fields);
-        view->setFilterFunction([this, filter](int row) {
-            const auto entry = m_fields.at(row).objectCast<field>();
+        zov::list *source = fields();
+        view->setSourceModel(source);
+        view->setFilterFunction([source, filter](int row) {
+            const auto entry = source->at(row).objectCast<field>();
             return entry && filter(entry->type());
         });
     }
@@ -327,7 +338,7 @@ zov::listProxy *contact::profiles()
 
 QString contact::firstOfType(fieldFilter filter) const
 {
-    for (const auto &item : m_fields.items()) {
+    for (const auto &item : fieldItems()) {
         const auto entry = item.objectCast<field>();
         if (entry && filter(entry->type()))
             return entry->value();
@@ -362,8 +373,11 @@ QString contact::firstWorkNumber() const
 
 QString contact::getValueFromFieldId(const QString &fieldId) const
 {
-    const auto entry = m_fields.find(fieldId).objectCast<field>();
-    return entry ? entry->value() : QString();
+    for (const auto &item : fieldItems()) {
+        if (item->id() == fieldId)
+            return item.staticCast<field>()->value();
+    }
+    return {};
 }
 
 bool contact::containsText(const QString &text) const
@@ -377,7 +391,7 @@ bool contact::containsText(const QString &text) const
             has(m_department))
             continue;
         bool inField = false;
-        for (const auto &item : m_fields.items()) {
+        for (const auto &item : fieldItems()) {
             const auto entry = item.objectCast<field>();
             if (entry && entry->containsText(word)) {
                 inField = true;
@@ -395,7 +409,7 @@ QStringList contact::reducedNumbers() const
     QStringList all;
     if (const QString extension = utility::trimCountryCode(m_extension); !extension.isEmpty())
         all.append(extension);
-    for (const auto &item : m_fields.items()) {
+    for (const auto &item : fieldItems()) {
         const auto entry = item.staticCast<field>();
         if (isNumber(entry->type()))
             all.append(utility::trimCountryCode(entry->value()));
@@ -491,7 +505,10 @@ bool contact::parseFromJSON(const QJsonObject &json)
             if (!entry->value().isEmpty() && !entry->id().isEmpty())
                 kept.append(entry);
         }
-        m_fields.update(kept);
+        if (m_fields)
+            m_fields->update(kept);
+        else
+            m_fieldItems = kept;
         numbersChanged();
     }
 

@@ -193,7 +193,9 @@ public:
     // Made on first use too: address-book contacts have no avatars or schedules.
     zov::list *avatars();
     zov::list *schedules();
-    zov::list *fields() { return &m_fields; }
+    // The list is made on first use as well; until then the parsed fields are kept plainly, so
+    // that the thousands of contacts that are never opened carry no list model.
+    zov::list *fields();
     // The views are made on first use: most contacts are never shown in detail.
     zov::listProxy *profiles();
     zov::listProxy *mobileNumbers();
@@ -317,7 +319,13 @@ private:
     QSharedPointer<schedule> m_nextEvent;
     std::unique_ptr<zov::list> m_avatars;
     std::unique_ptr<zov::list> m_schedules;
-    zov::list m_fields;
+    // The fields: in m_fields once it exists, else in m_fieldItems.
+    std::unique_ptr<zov::list> m_fields;
+    QList<list::itemPtr> m_fieldItems;
+    const QList<list::itemPtr> &fieldItems() const
+    {
+        return m_fields ? m_fields->items() : m_fieldItems;
+    }
     std::unique_ptr<listProxy> m_profiles;
     std::unique_ptr<listProxy> m_mobileNumbers;
     std::unique_ptr<listProxy> m_allNumbers;

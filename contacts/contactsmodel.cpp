@@ -368,6 +368,9 @@ void contactsModel::sortAndUpdate(bool initDepartments)
         m_allContacts.sort(false, [this](const list::itemPtr &a, const list::itemPtr &b) {
             return contactLessThan1(a, b);
         });
+    // The sort dropped the master list's index of ids: make it now, with the rows, rather than
+    // in the first feed event that looks a contact up.
+    m_allContacts.findIndex(QString());
     if (initDepartments)
         initDepartmentsList();
     update();
