@@ -1,8 +1,123 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
 import QtQuick
-import ui.ModuleSpecificComponents.AppWindow as AppWindow
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui
+import ui.Components as Components
 
-AppWindow.EmptyModule {
+// The sounds of the selected call flow control: the one played while on and the one played
+// while off, each chosen among the control's sounds where its destination is a sound file and
+// the user may change it.
+Components.ModuleBackground {
+    id: root
+
+    property string title: qsTr("CFC details")
+    property int selectedTabIndex: 0
+
+    signal close(string previousModuleName, var initData)
+
     objectName: "callFlowControlDetails"
-    title: qsTr("CFC details")
-    iconName: "account_tree.svg"
+
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
+
+    content: Component {
+        ColumnLayout {
+            id: page
+
+            readonly property var control: ZOVApplication.models.selectedCfc
+            readonly property bool active: root.selectedTabIndex === 0
+            // Only a destination that is a sound file can get another sound here.
+            readonly property bool usable: !control ? false
+                : active ? control.selectedSoundActive !== null && control.permissionUpdate
+                         : control.selectedSoundInactive !== null
+                           && control.permissionUpdateInactive
+
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 12
+
+            RowLayout {
+                Layout.fillWidth: true
+
+                Components.RectButton {
+                    objectName: "backButton"
+                    Layout.preferredWidth: 150
+                    Layout.preferredHeight: 34
+                    text: qsTr("Back")
+                    iconSource: Assets.icon("arrow_back.svg")
+                    Accessible.name: text
+                    onClicked: root.close("", {})
+                }
+                Text {
+                    objectName: "cfcName"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: page.control ? page.control.name : ""
+                    color: root.theme().module.defaultTextColor
+                    font.family: fontBold.name
+                    font.bold: true
+                    font.pixelSize: 16
+                }
+                Item { Layout.preferredWidth: 150 }
+            }
+            Components.TabBar {
+                objectName: "cfcTabs"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 42
+                currentIndex: root.selectedTabIndex
+                onCurrentIndexChanged: root.selectedTabIndex = currentIndex
+
+                Components.TabButton {
+                    objectName: "activeTab"
+                    text: qsTr("Destination when active")
+                }
+                Components.TabButton {
+                    objectName: "inactiveTab"
+                    text: qsTr("Destination when inactive")
+                }
+            }
+            ListView {
+                id: sounds
+
+                objectName: "cfcSounds"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: page.control ? page.control.sounds : null
+                boundsBehavior: Flickable.StopAtBounds
+                Accessible.role: Accessible.List
+                Accessible.name: page.active ? qsTr("Destination when active")
+                                             : qsTr("Destination when inactive")
+                QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+
+                delegate: Components.RadioButton {
+                    id: choice
+
+                    required property var listItem
+                    required property int index
+
+                    objectName: "cfcSound_" + index
+                    width: sounds.width
+                    height: 48
+                    text: listItem.displayText
+                    enabled: page.usable
+                    checked: page.control && (page.active ? page.control.selectedSoundActive
+                                                          : page.control.selectedSoundInactive)
+                             === listItem
+                    onClicked: {
+                        if (page.active)
+                            page.control.selectedSoundActive = listItem
+                        else
+                            page.control.selectedSoundInactive = listItem
+                        page.control.patchSounds()
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,9 +1,11 @@
 #include "application.h"
-#include "logger.h"
-#include "os/osservices.h"
 #include "autom.h"
-#include "settings.h"
 #include "call.h"
+#include "cfc.h"
+#include "logger.h"
+#include "models.h"
+#include "os/osservices.h"
+#include "settings.h"
 #include "standincalls.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
@@ -16,6 +18,7 @@
 #include "standinmailbox.h"
 #include "smsmessage.h"
 #include "models.h"
+#include "standinrouting.h"
 #include "user.h"
 
 #include <QDeadlineTimer>
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<zov::test::standInQueues> m_queues;
     zov::test::standInMailbox m_mailbox{m_exchange};
     std::unique_ptr<zov::test::standInChats> m_chats;
+    zov::test::standInRouting m_routing{m_exchange};
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
@@ -207,7 +211,8 @@ private:
 
     // Runs a program to its end while this one's event loop keeps answering (the screen-reader
     // probe asks this program over D-Bus); its exit code, or -1 when it would not end.
-    static int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+    static int run(const QString &program, const QStringList &arguments,
+                   QByteArray *output = nullptr)
     {
         QProcess process;
         process.start(program, arguments);
@@ -250,15 +255,17 @@ private:
 
     static QString spoken(const QJsonObject &object)
     {
-        return object.value(u"role").toString() + QStringLiteral(": ") + object.value(u"name").toString();
+        return object.value(u"role").toString() + QStringLiteral(": ") +
+               object.value(u"name").toString();
     }
 
     // Keys pressed on the X display, as a person types them (xdotool key / xdotool type).
     void press(const QStringList &keys)
     {
-        QCOMPARE(run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"),
-                                                            QStringLiteral("--delay"),
-                                                            QStringLiteral("40")} + keys),
+        QCOMPARE(run(QStringLiteral("xdotool"),
+                     QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                 QStringLiteral("40")} +
+                         keys),
                  0);
         QTest::qWait(100);
     }
@@ -331,6 +338,11 @@ private slots:
         QVERIFY(m_shots.mkpath(QStringLiteral(".")));
         QVERIFY(m_exchange.loadCompany(QStringLiteral(ZOV_STANDIN_DATA_DIR) +
                                        QStringLiteral("/program-company.json")));
+        // The company's call routing answers in place of the company file's empty lists.
+        QFile routing(QStringLiteral(ZOV_STANDIN_DATA_DIR "/routing-company.json"));
+        QVERIFY(routing.open(QIODevice::ReadOnly));
+        m_routing.setCompany(QJsonDocument::fromJson(routing.readAll()).object());
+        m_routing.serve();
         auto anna = zov::test::standInAccount::fromJson(m_exchange.account());
         // Anna may use the AI assistant (which this installation has not configured).
         QJsonArray general = anna.permissions.value(u"general").toArray();
@@ -434,19 +446,22 @@ private slots:
         for (const QJsonObject &object : objects) {
             heard << spoken(object);
             // A password field's name stays hidden; its description names it.
-            if (object.value(u"focusable").toBool() && object.value(u"name").toString().isEmpty()
-                && object.value(u"description").toString().isEmpty())
+            if (object.value(u"focusable").toBool() && object.value(u"name").toString().isEmpty() &&
+                object.value(u"description").toString().isEmpty())
                 QFAIL(qPrintable(u"a focusable object without a name: "_qs + spoken(object)));
         }
-        const QStringList expected = {
-            u"text: Username"_qs, u"check box: Auto login"_qs, u"push button: Login"_qs,
-            u"push button: Login with SSO"_qs, u"link: New user/Forgot password?"_qs,
-            u"push button: Keep on top"_qs};
+        const QStringList expected = {u"text: Username"_qs,
+                                      u"check box: Auto login"_qs,
+                                      u"push button: Login"_qs,
+                                      u"push button: Login with SSO"_qs,
+                                      u"link: New user/Forgot password?"_qs,
+                                      u"push button: Keep on top"_qs};
         for (const QString &control : expected)
             QVERIFY2(heard.contains(control), qPrintable(heard.join(u'\n')));
-        const auto password = std::find_if(objects.cbegin(), objects.cend(), [](const QJsonObject &o) {
-            return o.value(u"role").toString() == u"password text";
-        });
+        const auto password =
+            std::find_if(objects.cbegin(), objects.cend(), [](const QJsonObject &o) {
+                return o.value(u"role").toString() == u"password text";
+            });
         QVERIFY2(password != objects.cend(), qPrintable(heard.join(u'\n')));
         QCOMPARE(password->value(u"description").toString(), QStringLiteral("Password"));
     }
@@ -701,8 +716,8 @@ private slots:
         zov::list *calls = m_app.models()->calls();
         QCOMPARE(calls->count(), 0);
         QVERIFY(!callsTabShown());
-        m_calls.ring(QStringLiteral("e2e-1"),
-                     standInCalls::party(QStringLiteral("Hanna Berg"), QStringLiteral("+46701230001")));
+        m_calls.ring(QStringLiteral("e2e-1"), standInCalls::party(QStringLiteral("Hanna Berg"),
+                                                                  QStringLiteral("+46701230001")));
         QTRY_COMPARE(calls->count(), 1);
         QTRY_VERIFY(callsTabShown());
         m_calls.answer(QStringLiteral("e2e-1"));
@@ -851,9 +866,7 @@ private slots:
     {
         QQuickItem *dashboard = find(QStringLiteral("dashboard"));
         QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
-        const auto shown = [area] {
-            return area->property("item").value<QQuickItem *>();
-        };
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
         click(find(QStringLiteral("automationsButton"), find(QStringLiteral("sideMenu"))));
         QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
         click(find(QStringLiteral("automationsTab"), shown()));
@@ -863,8 +876,9 @@ private slots:
         QTRY_COMPARE(shown()->objectName(), QStringLiteral("automationDetails"));
         QVERIFY(!shown()->property("edit").toBool());
         type(QStringLiteral("nameField"), QStringLiteral("Look up the caller"), shown());
-        QVERIFY(QMetaObject::invokeMethod(find(QStringLiteral("actionDropdown"), shown()), "clicked",
-                                          Q_ARG(QString, QStringLiteral("copy")), Q_ARG(int, 2),
+        QVERIFY(QMetaObject::invokeMethod(find(QStringLiteral("actionDropdown"), shown()),
+                                          "clicked", Q_ARG(QString, QStringLiteral("copy")),
+                                          Q_ARG(int, 2),
                                           Q_ARG(QString, QStringLiteral("Copy to clipboard"))));
         QTRY_VERIFY(find(QStringLiteral("templateField"), shown())->isVisible());
         type(QStringLiteral("templateField"), QStringLiteral("$(REMOTE_NAME) $(REMOTE_NUMBER)"),
@@ -880,7 +894,8 @@ private slots:
         auto *saved = qobject_cast<zovPref::autom *>(stored->qmlGetByIndex(before));
         QVERIFY(saved);
         QCOMPARE(saved->name(), QStringLiteral("Look up the caller"));
-        QCOMPARE(saved->clipboardContentTemplate(), QStringLiteral("$(REMOTE_NAME) $(REMOTE_NUMBER)"));
+        QCOMPARE(saved->clipboardContentTemplate(),
+                 QStringLiteral("$(REMOTE_NAME) $(REMOTE_NUMBER)"));
         QVERIFY(saved->triggerOnIncomingCall());
         QTRY_VERIFY(find(QStringLiteral("automation_") + QString::number(before), shown()));
         shoot(QStringLiteral("automations-light"));
@@ -988,6 +1003,79 @@ private slots:
         setStyle(1);
         shoot(QStringLiteral("sms-dark"));
         setStyle(0);
+    }
+
+    // The company's call routing against the stand-in: the cards, a control switched on (the
+    // service's update comes back on the feed), another sound chosen for a control, the sound
+    // files and the opening hours; each screen in both themes.
+    void companyRoutingScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shownItem = [area] { return area->property("item").value<QQuickItem *>(); };
+        const auto shown = [&shownItem] {
+            QQuickItem *item = shownItem();
+            return item ? item->objectName() : QString();
+        };
+        const auto both = [this](const QString &name) {
+            shoot(name + QStringLiteral("-light"));
+            setStyle(1);
+            shoot(name + QStringLiteral("-dark"));
+            setStyle(0);
+        };
+        zov::list *controls = m_app.models()->cfc();
+        QTRY_COMPARE(controls->count(), 3);
+        QTRY_COMPARE(m_app.models()->timeBasedRoutings()->count(), 3);
+        QTRY_COMPARE(m_app.models()->soundFiles()->count(), 5);
+
+        click(find(QStringLiteral("companyButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(shown(), QStringLiteral("company"));
+        both(QStringLiteral("company"));
+
+        click(find(QStringLiteral("cfcCard"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("callFlowControl"));
+        const auto night = controls->find(QStringLiteral("11")).objectCast<zov::cfc>();
+        const auto support = controls->find(QStringLiteral("12")).objectCast<zov::cfc>();
+        QTRY_VERIFY(night->selectedSoundActive() && support->selectedSoundInactive());
+        QVERIFY(support->isOff());
+        click(find(QStringLiteral("cfcSwitch"), find(QStringLiteral("cfc_1"), shownItem())));
+        QTRY_COMPARE(m_routing.controls().at(1).toObject().value(u"state").toInt(), 1);
+        QTRY_VERIFY(support->isOn());
+        // Switched on, it may not be switched off again by this user.
+        QTRY_VERIFY(!find(QStringLiteral("cfcSwitch"), find(QStringLiteral("cfc_1"), shownItem()))
+                         ->isEnabled());
+        both(QStringLiteral("call-flow-control"));
+
+        click(find(QStringLiteral("cfcEditButton"), find(QStringLiteral("cfc_0"), shownItem())));
+        QTRY_COMPARE(shown(), QStringLiteral("callFlowControlDetails"));
+        QTRY_VERIFY(find(QStringLiteral("cfcSound_2"), shownItem()));
+        click(find(QStringLiteral("cfcSound_2"), shownItem()));
+        QTRY_COMPARE(m_routing.controls().at(0).toObject().value(u"pbx_soundfile_id_on").toString(),
+                     QStringLiteral("504"));
+        QTRY_COMPARE(night->selectedSoundActive()->id(), QStringLiteral("504"));
+        both(QStringLiteral("call-flow-control-details"));
+        click(find(QStringLiteral("backButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("callFlowControl"));
+        click(find(QStringLiteral("backButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("company"));
+
+        click(find(QStringLiteral("soundFilesCard"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("soundFiles"));
+        QTRY_VERIFY(find(QStringLiteral("soundFile_4"), shownItem()));
+        both(QStringLiteral("sound-files"));
+        click(find(QStringLiteral("backButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("company"));
+
+        click(find(QStringLiteral("openingHoursCard"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("openingHours"));
+        QVERIFY(m_app.modules()->openingHours()->isModuleVisible());
+        QTRY_VERIFY(find(QStringLiteral("routing_2"), shownItem()));
+        both(QStringLiteral("opening-hours"));
+        // A routing opens its exceptions in the week view.
+        click(find(QStringLiteral("routing_2"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        QCOMPARE(m_app.models()->qmlSelectedTimeBasedRouting()->id(), QStringLiteral("31"));
+        QTRY_COMPARE(m_app.models()->tbrScheduleList()->count(), 2);
     }
 
     void notificationsStack()

@@ -153,6 +153,7 @@ QtObject {
         property int soundFilesPermission: 0
 
         function canRead(permission) { return (permission & 2) !== 0 }
+        function canCreate(permission) { return (permission & 1) !== 0 }
     }
     property QtObject sip: QtObject {
         signal error(int code, int status, string title, string reason, string data)
@@ -213,6 +214,9 @@ QtObject {
         property StandInList allQueuesHistory: StandInList {}
         property StandInList cfc: StandInList {}
         property StandInList timeBasedRoutings: StandInList {}
+        property StandInList soundFiles: StandInList {}
+        property QtObject selectedCfc: null
+        property QtObject selectedTimeBasedRouting: null
         property StandInList ownProfiles: StandInList {}
         property StandInList phoneDevices: StandInList {}
         property StandInList outgoingNumbers: StandInList {}
@@ -299,6 +303,12 @@ QtObject {
         }
         property QtObject openingHours: QtObject {
             property bool isModuleVisible: false
+            property string searchText: ""
+            property StandInList visibleTimeBasedRoutings: StandInList {}
+        }
+        property QtObject soundFiles: QtObject {
+            property string searchText: ""
+            property StandInList visibleSoundFiles: StandInList {}
         }
         property QtObject queues: QtObject {
             function nextQueueId(id) { return "" }
