@@ -31,6 +31,7 @@ ParleonWindow {
         logoutLoader.item as AppWindow.LogoutConfirmationWindow
     readonly property AppWindow.ExitConfirmationWindow exitConfirmationWindow:
         exitLoader.item as AppWindow.ExitConfirmationWindow
+    readonly property Guides guides: guidesLoader.item as Guides
     readonly property var models: ZOVApplication.models
     readonly property var modules: ZOVApplication.modules
     property ZOVListItem pendingCall: null
@@ -144,8 +145,9 @@ ParleonWindow {
         target: rootLoader
 
         function onVisibleChanged() {
-            if (rootLoader.visible && guides.tutorialEnabled && !window.sharedUser?.fullscreenMode)
-                guides.start()
+            if (rootLoader.visible && window.guides?.tutorialEnabled
+                    && !window.sharedUser?.fullscreenMode)
+                window.guides.start()
         }
     }
     Connections {
@@ -388,10 +390,13 @@ ParleonWindow {
 
             anchors.fill: parent
         }
-        Guides {
-            id: guides
+        // The tutorial runs over the dashboard only, so it is made at the first login too.
+        Loader {
+            id: guidesLoader
 
             anchors.fill: parent
+            active: window.sessionPartsMade
+            sourceComponent: Guides {}
         }
         Components.MessageBox {
             id: messageBox

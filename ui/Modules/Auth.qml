@@ -14,10 +14,12 @@ Rectangle {
     property bool formVisible: true
     // "newUser", "loginPass", "saml" or "tfa".
     property string currentPanel: ""
+    // The form takes the size of the first panel at once and grows or shrinks to the others.
+    property bool formSized: false
     readonly property QtObject branding: CurrentStyle.object.branding
-    readonly property Item shownPanel: currentPanel === "newUser" ? newUser
-                                     : currentPanel === "loginPass" ? loginPass
-                                     : currentPanel === "saml" ? saml : tfa
+    readonly property Loader shownPanel: currentPanel === "newUser" ? newUser
+                                       : currentPanel === "loginPass" ? loginPass
+                                       : currentPanel === "saml" ? saml : tfa
 
     function assetUrl(path) {
         return path === "" ? "" : "file://" + ZOVUtility.assetsDir() + path
@@ -42,8 +44,31 @@ Rectangle {
 
     Component.onCompleted: {
         currentPanel = zovApp.settings.usersShared.count === 0 ? "newUser" : "loginPass"
+        formSized = true
         zovApp.modules.auth.init()
         autoLogin()
+    }
+
+    // One panel of the form, made the first time it shows and kept: the start makes only the
+    // panel it shows. It is made hidden and then shown, so that it takes the focus on showing.
+    component Panel: Loader {
+        // Whether the form shows this panel.
+        property bool shown: false
+
+        x: 24
+        y: 24
+        width: 300
+        active: false
+        visible: false
+
+        onShownChanged: {
+            active = true
+            visible = shown
+        }
+        Component.onCompleted: {
+            visible = shown
+            active = shown
+        }
     }
 
     Connections {
@@ -58,9 +83,10 @@ Rectangle {
         target: root.zovApp.connectionManager
 
         function onTfaCodeRequired(username, password) {
-            tfa.username = username
-            tfa.password = password
             root.currentPanel = "tfa"
+            const panel = tfa.item as TFACode
+            panel.username = username
+            panel.password = password
         }
     }
     // A click beside the form takes the focus from its fields.
@@ -111,47 +137,47 @@ Rectangle {
             color: CurrentStyle.object.module.backgroundColor1
             clip: true
 
-            Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            Behavior on height {
+                enabled: root.formSized
 
-            NewUserAuth {
+                NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
+            }
+
+            Panel {
                 id: newUser
 
-                objectName: "newUserAuth"
-                x: 24
-                y: 24
-                width: 300
-                visible: root.currentPanel === "newUser"
-                onSwitchTo: panel => root.currentPanel = panel
+                shown: root.currentPanel === "newUser"
+                sourceComponent: NewUserAuth {
+                    objectName: "newUserAuth"
+                    onSwitchTo: panel => root.currentPanel = panel
+                }
             }
-            LoginPassAuth {
+            Panel {
                 id: loginPass
 
-                objectName: "loginPassAuth"
-                x: 24
-                y: 24
-                width: 300
-                visible: root.currentPanel === "loginPass"
-                onSwitchTo: panel => root.currentPanel = panel
+                shown: root.currentPanel === "loginPass"
+                sourceComponent: LoginPassAuth {
+                    objectName: "loginPassAuth"
+                    onSwitchTo: panel => root.currentPanel = panel
+                }
             }
-            SamlAuth {
+            Panel {
                 id: saml
 
-                objectName: "samlAuth"
-                x: 24
-                y: 24
-                width: 300
-                visible: root.currentPanel === "saml"
-                onSwitchTo: panel => root.currentPanel = panel
+                shown: root.currentPanel === "saml"
+                sourceComponent: SamlAuth {
+                    objectName: "samlAuth"
+                    onSwitchTo: panel => root.currentPanel = panel
+                }
             }
-            TFACode {
+            Panel {
                 id: tfa
 
-                objectName: "tfaCode"
-                x: 24
-                y: 24
-                width: 300
-                visible: root.currentPanel === "tfa"
-                onSwitchTo: panel => root.currentPanel = panel
+                shown: root.currentPanel === "tfa"
+                sourceComponent: TFACode {
+                    objectName: "tfaCode"
+                    onSwitchTo: panel => root.currentPanel = panel
+                }
             }
         }
     }
