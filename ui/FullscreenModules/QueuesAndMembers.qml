@@ -1,8 +1,164 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
 import QtQuick
-import ui.ModuleSpecificComponents.AppWindow as AppWindow
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui.Components as Components
+import ui.ModuleSpecificComponents.Queues as Queues
+import zov.registry
 
-AppWindow.EmptyList {
+// The operator dashboard's queues: the visible queues (a click selects one), its statistics and
+// its members, sorted as the user chooses.
+Rectangle {
+    id: root
+
+    readonly property var registry: ZOVApplication.models
+    readonly property var queue: registry.selectedQueue
+    property bool statsShown: true
+    property bool reordering: false
+    function theme() { return CurrentStyle.object }
+
     objectName: "queuesAndMembers"
-    iconName: "group.svg"
-    emptyText: qsTr("No queues")
+    color: root.theme().module.backgroundColor1
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+
+        ListView {
+            id: queues
+
+            objectName: "operatorQueuesList"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.max(64, Math.min(contentHeight, parent.height * 0.35))
+            clip: true
+            model: root.registry.visibleQueues
+            boundsBehavior: Flickable.StopAtBounds
+            activeFocusOnTab: count > 0
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Queues")
+            QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+            Keys.onReturnPressed: root.registry.selectedQueue = model.qmlGetIdByIndex(currentIndex) !== ""
+                                  ? root.registry.queues.qmlGetById(model.qmlGetIdByIndex(currentIndex))
+                                  : null
+
+            delegate: Queues.QueueDelegate {
+                width: queues.width
+                focused: queues.activeFocus && ListView.isCurrentItem
+                expanded: root.queue !== null && listItem !== null && listItem.id === root.queue.id
+                onSelected: root.registry.selectedQueue = listItem
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 6
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                Text {
+                    objectName: "operatorMembersTitle"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                    text: root.queue ? root.queue.name + " (" + root.queue.members.count + ")" : ""
+                    color: root.theme().module.defaultTextColor
+                    font.family: fontMedium.name
+                    font.pixelSize: 14
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Components.RectButton {
+                    objectName: "operatorStatsButton"
+                    Layout.preferredHeight: 28
+                    text: qsTr("Show Statistics")
+                    Accessible.name: text
+                    onClicked: root.statsShown = !root.statsShown
+                }
+                Components.RectButton {
+                    id: sortButton
+
+                    objectName: "operatorSortButton"
+                    Layout.preferredHeight: 28
+                    enabled: root.queue !== null
+                    text: qsTr("Sort members")
+                    Accessible.name: text
+                    onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
+                }
+            }
+            Components.ContextMenu {
+                id: sortMenu
+
+                QQC.Action {
+                    text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Status ? "✓ " : "")
+                          + qsTr("Active (active first)")
+                    onTriggered: { root.queue.sortMembersBy = ZOVQueue.Status; root.reordering = false }
+                }
+                QQC.Action {
+                    text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Name ? "✓ " : "")
+                          + qsTr("Name (A–Ö)")
+                    onTriggered: { root.queue.sortMembersBy = ZOVQueue.Name; root.reordering = false }
+                }
+                QQC.Action {
+                    text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Priority ? "✓ " : "")
+                          + qsTr("Priority (highest first)")
+                    onTriggered: { root.queue.sortMembersBy = ZOVQueue.Priority; root.reordering = false }
+                }
+                QQC.Action {
+                    text: (root.reordering ? "✓ " : "") + qsTr("Reorder")
+                    enabled: root.queue !== null && root.queue.permissions.canLoginMembers
+                             && root.queue.sortMembersBy === ZOVQueue.Priority
+                    onTriggered: root.reordering = !root.reordering
+                }
+            }
+            Queues.QueueStats {
+                objectName: "operatorQueueStats"
+                Layout.fillWidth: true
+                visible: root.statsShown && root.queue !== null
+                queue: root.queue
+            }
+            ListView {
+                id: members
+
+                objectName: "operatorMembersList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: root.queue ? root.queue.members : null
+                boundsBehavior: Flickable.StopAtBounds
+                activeFocusOnTab: count > 0
+                keyNavigationEnabled: true
+                highlightMoveDuration: 0
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Members")
+                QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+                // While reordering, Ctrl with an arrow moves the current member.
+                Keys.onPressed: event => {
+                    if (!root.reordering || !(event.modifiers & Qt.ControlModifier))
+                        return
+                    const to = event.key === Qt.Key_Up ? currentIndex - 1
+                             : event.key === Qt.Key_Down ? currentIndex + 1 : -1
+                    if (to < 0 || to >= count)
+                        return
+                    root.queue.members.move(currentIndex, to)
+                    currentIndex = to
+                    Qt.callLater(root.queue.updateMembersPriority)
+                    event.accepted = true
+                }
+
+                delegate: Queues.MemberDelegate {
+                    width: members.width
+                    queue: root.queue
+                    focused: members.activeFocus && ListView.isCurrentItem
+                    reordering: root.reordering
+                }
+            }
+        }
+    }
 }

@@ -138,10 +138,14 @@ int main(int argc, char **argv)
             if (!name.startsWith("zov"))
                 break;
             written << m;
+            // With their own enumerations, which QML reads as ZOVQueue.Priority and the like.
+            exportKind registry;
+            registry.enums = true;
             writeComponent(out, m,
                            zov::application::registryTypes().contains(m)
                                ? zov::application::registryQmlName(*m)
-                               : QByteArray());
+                               : QByteArray(),
+                           registry);
         }
     }
     out << "}\n";

@@ -807,6 +807,31 @@ private slots:
         setStyle(0);
         click(find(QStringLiteral("allCallersHistoryTab"), shown()));
         QTRY_COMPARE(m_app.models()->allQueuesHistory()->count(), 6);
+
+        // The operator dashboard: the selected queue's members and callers, and the history of
+        // all queues.
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        shared->setFullscreenMode(true);
+        QQuickItem *members = nullptr;
+        QTRY_VERIFY((members = find(QStringLiteral("queuesAndMembers"))));
+        QTRY_COMPARE(find(QStringLiteral("operatorMembersTitle"), members)->property("text").toString(),
+                     QStringLiteral("Support (2)"));
+        QQuickItem *callers = find(QStringLiteral("callersAndHistory"));
+        QVERIFY(callers);
+        QTRY_VERIFY(find(QStringLiteral("caller_1"), callers));
+        callers->setProperty("historyOf", 1);
+        QTRY_VERIFY(find(QStringLiteral("historyRow_0"), callers));
+        shoot(QStringLiteral("operator-queues-light"));
+        setStyle(1);
+        shoot(QStringLiteral("operator-queues-dark"));
+        setStyle(0);
+        shared->setFullscreenMode(false);
+        // Back on the normal dashboard, with its module area loaded, for the tests after this.
+        QTRY_VERIFY(!find(QStringLiteral("queuesAndMembers")));
+        QTRY_VERIFY(find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard"))));
+        QQuickItem *normalArea = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
+        QTRY_VERIFY(normalArea->property("item").value<QQuickItem *>());
+        QTRY_VERIFY(shownAndIdle(find(QStringLiteral("preferencesButton"), find(QStringLiteral("sideMenu")))));
     }
 
     // Every preference page in both themes; a switch reaches the settings file with the next

@@ -172,6 +172,14 @@ WindowTestCase {
                 dashboard.setCurrentIndex(4, {})
                 return child("moduleArea", dashboard).item
             } },
+            { tag: "operator queues", operator: true, open: () => {
+                logIn()
+                return child("queuesAndMembers")
+            } },
+            { tag: "operator callers and history", operator: true, open: () => {
+                logIn()
+                return child("callersAndHistory")
+            } },
             { tag: "log reader", open: () => {
                 const reader = ownWindow("logsReaderOpener").open()
                 tryVerify(() => reader.visible && !zentoLog.loading)
