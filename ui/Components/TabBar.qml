@@ -21,6 +21,9 @@ Row {
     }
 
     function layoutTabs() {
+        // A tab of a bar that is being torn down may still report its visibility.
+        if (!children)
+            return
         const tabs = []
         for (let k = 1; k < children.length; ++k)
             tabs.push(children[k])
