@@ -155,8 +155,11 @@ application::application(const QString &appId, int &argc, char **argv)
             [this] { m_connectionManager.setHibernated(m_osServices.hibernated()); });
     // The assistant's room comes with every rooms reply of the chats.
     gpt *assistant = m_integrations.gptIntegration();
-    assistant->setServices({&m_restAPIManager, &m_models,
-                            [this] { return m_permissions.aiAssistantPermitted(); }, {}});
+    assistant->setServices(
+        {&m_restAPIManager, &m_models, [this] { return m_permissions.aiAssistantPermitted(); },
+         [this] {
+             return styleProperty("modulesSpecific", "chatGptAvatarImage").toString();
+         }});
     assistant->configure();
     m_modules.chats()->setAssistantStarter([assistant] { assistant->init(); });
     // A reply typed into a chat message's notification goes to its room.

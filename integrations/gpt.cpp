@@ -98,6 +98,12 @@ void gpt::init()
     m_contact = QSharedPointer<zov::contact>::create();
     m_contact->setId(QLatin1String(userId));
     m_contact->setName(tr("AI Assistant"));
+    m_contact->setSurname(QString());
+    m_contact->setIsHidden(true);
+    m_contact->setFolderPriority(3);
+    const QString avatar = m_with.avatarPath ? m_with.avatarPath() : QString();
+    if (!avatar.isEmpty())
+        m_contact->setFixedAvatar(QStringLiteral("file://") + zov::utility::assetsDir() + avatar);
     master->append(m_contact);
 
     m_room = QSharedPointer<zov::chat>::create();

@@ -34,7 +34,12 @@ chats::chats(restAPIManager &rest, models &registry, websocket &feed, settings &
     , m_desktop(desktop)
     , m_previews(rest, registry)
 {
-    chat::setEnvironment({&rest, &registry, &m_previews, {}});
+    // The rooms' member pickers are the contacts model's popup.
+    chat::setEnvironment({&rest, &registry, &m_previews,
+                          [&registry](bool membersOnly, const QList<QSharedPointer<contact>> &members) {
+                              registry.contactsModel()->setPopupShowMembersOnly(membersOnly);
+                              registry.contactsModel()->setPopupMembersModel(members);
+                          }});
     chatMessage::setRestClient(&rest);
 
     listProxy *visible = m_registry.visibleChats();

@@ -1,4 +1,5 @@
 #include "aes.h"
+#include "avatar.h"
 #include "chat.h"
 #include "chatmessage.h"
 #include "contact.h"
@@ -84,7 +85,8 @@ private slots:
         m_permitted = true;
         m_answer = answer(u"Fine."_s);
         m_assistant = std::make_unique<gpt>(
-            gpt::services{&m_rig.rest, m_registry.get(), [this] { return m_permitted; }, {}});
+            gpt::services{&m_rig.rest, m_registry.get(), [this] { return m_permitted; },
+                          [] { return u"/images/GptAvatar.png"_s; }});
         m_assistant->setApiUrl(m_completions.apiUrl());
         m_assistant->setPassphrase(u"a passphrase"_s);
         m_assistant->setToken(aes(u"a passphrase"_s).encrypt("sk-test-123"));
@@ -106,6 +108,11 @@ private slots:
         for (const auto &item : m_registry->contactsModel()->master()->items())
             assistants += item->id() == QLatin1String(gpt::userId);
         QCOMPARE(assistants, 1);
+        // The assistant's contact is hidden from the contact lists and wears the style's picture.
+        QVERIFY(m_assistant->assistant()->isHidden());
+        QCOMPARE(m_assistant->assistant()->folderPriority(), 3);
+        QVERIFY(m_assistant->assistant()->selectedAvatar()->cacheUrl().endsWith(
+            u"/images/GptAvatar.png"_s));
         QCOMPARE(room()->messages()->count(), 1);
         QVERIFY(contents().constFirst().startsWith(u"Hi and welcome to the AI Assistant."_s));
         QCOMPARE(room()->messages()->at(0).objectCast<zov::chatMessage>()->contact(),

@@ -124,6 +124,11 @@ private slots:
         QCOMPARE(named->firstMember()->id(), u"7_user"_s);
         QVERIFY(!named->isOwn());
         QVERIFY(room(u"r1"_s)->isOwn());
+        // The member pickers are the contacts model's popup.
+        named->initMembersOnlyPopupModel();
+        QVERIFY(m_registry->contactsModel()->popupShowMembersOnly());
+        named->initMembersPopupModel(true);
+        QVERIFY(!m_registry->contactsModel()->popupShowMembersOnly());
         zov::chat *strangers = room(u"r3"_s);
         QCOMPARE(strangers->members()->count(), 0);
         QVERIFY(!strangers->firstMember());

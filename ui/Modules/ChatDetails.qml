@@ -96,6 +96,8 @@ Components.ModuleBackground {
                             objectName: "chatAvatar"
                             anchors.fill: parent
                             initials: root.botRoom ? "AI" : Chats.Format.initials(root.room ? root.room.name : "")
+                            source: root.room && root.room.firstMember && root.room.firstMember.selectedAvatar
+                                    ? root.room.firstMember.selectedAvatar.cacheUrl : ""
                             Accessible.role: Accessible.Button
                             Accessible.name: qsTr("Members")
                             onClicked: {

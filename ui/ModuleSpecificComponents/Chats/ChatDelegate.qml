@@ -56,6 +56,9 @@ Rectangle {
                 anchors.fill: parent
                 initials: root.listItem && root.listItem.isBot ? "AI"
                           : Format.initials(root.listItem ? root.listItem.name : "")
+                source: root.listItem && root.listItem.firstMember
+                        && root.listItem.firstMember.selectedAvatar
+                        ? root.listItem.firstMember.selectedAvatar.cacheUrl : ""
                 onClicked: root.clicked()
             }
             MembersCounter {

@@ -47,6 +47,8 @@ Item {
         height: 40
         visible: root.startsGroup && !root.own
         initials: Format.initials(root.senderName)
+        source: root.listItem && root.listItem.contact && root.listItem.contact.selectedAvatar
+                ? root.listItem.contact.selectedAvatar.cacheUrl : ""
     }
     ColumnLayout {
         id: column
