@@ -3,6 +3,8 @@
 #include "authstatus.h"
 #include "buildconfig.h"
 #include "call.h"
+#include "callhistory.h"
+#include "calltravel.h"
 #include "cfc.h"
 #include "cfcsound.h"
 #include "tbrexception.h"
@@ -34,6 +36,8 @@
 #include "soundfile.h"
 #include "ticket.h"
 #include "timebasedrouting.h"
+#include "transcription.h"
+#include "transcriptionmessage.h"
 #include "user.h"
 #include "utility.h"
 #include "voicemail.h"
@@ -112,9 +116,10 @@ using registryClasses = typeList<
     zov::audioPreferences, zov::scheduler, zov::queues, zov::webchatSessions, zov::openingHours,
     zov::messageTemplates, zov::soundFiles, zov::transcriptions,
     // The items that the model registry's selections and lists hand out.
-    zov::call, zov::channel, zov::cfc, zov::chat, zov::contact, zov::language, zov::outgoingNumber,
-    zov::phoneDevice, zov::queue, zov::queueMember, zov::queuePermissions, zov::queueCaller,
-    zov::queueHistory, zov::schedule, zov::smsMessage, zov::soundFile,
+    zov::call, zov::channel, zov::callHistory, zov::callTravel, zov::transcription,
+    zov::transcriptionMessage, zov::cfc, zov::chat, zov::contact, zov::language,
+    zov::outgoingNumber, zov::phoneDevice, zov::queue, zov::queueMember, zov::queuePermissions,
+    zov::queueCaller, zov::queueHistory, zov::schedule, zov::smsMessage, zov::soundFile,
     zov::timeBasedRouting, zov::voicemail, zov::webchatHistory, zov::webchatSession,
     zov::pendingCmdlAction, zov::profile, zov::cfcSound, zov::ttsLanguage, zov::tbrException>;
 
@@ -168,6 +173,8 @@ application::application(const QString &appId, int &argc, char **argv)
     // The "Call" button of the "User available" notice.
     connect(this, &application::notificationUiEvent, m_modules.contacts(),
             &contacts::notificationAnswered);
+    connect(this, &application::notificationUiEvent, m_modules.history(),
+            &history::notificationUiEvent);
     updateUserAgent();
 }
 

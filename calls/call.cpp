@@ -43,6 +43,7 @@ call::~call()
         return;
     m_deleting = true;
     emit aboutToDelete();
+    triggerHangupAutomations();
     refreshRingChannels();
     if (containsRingChannel() && m_server.direction == incoming && m_environment &&
         m_environment->desktop)
@@ -286,34 +287,56 @@ QList<std::pair<QString, QString>> call::automationVariables() const
     return variables;
 }
 
-bool call::onPhoneDevices(const QStringList &deviceIds) const
+bool call::checkAutomationPhoneDevices(const QSharedPointer<zovPref::autom> &automation) const
 {
-    for (const auto &item : m_channels.items()) {
-        const auto leg = item.objectCast<channel>();
-        if (leg && deviceIds.contains(leg->phoneDeviceId()))
-            return true;
+    if (automation->triggerOnAllPhoneDevices())
+        return true;
+    for (const QString &deviceId : automation->phoneDevicesIds()) {
+        for (const auto &item : m_channels.items()) {
+            const auto leg = item.objectCast<channel>();
+            if (leg && leg->phoneDevice() && leg->phoneDevice()->id() == deviceId)
+                return true;
+        }
     }
     return false;
 }
 
 void call::triggerAutomations(const zov::list &automations)
 {
-    if (!m_firstCallContact || m_deleting)
+    if (m_deleting)
         return;
-    const bool isIn = m_server.direction == incoming && !m_activeChannel;
-    const bool isOut = m_server.direction == QLatin1String("OUT");
     const auto variables = automationVariables();
+    const bool isIn = m_server.direction == incoming;
+    const bool isOut = m_server.direction == QLatin1String("OUT");
+    const bool activeUp = m_activeChannel && m_activeChannel->status() == ChannelStatus::Up;
     for (const auto &item : automations.items()) {
         const auto automation = item.objectCast<zovPref::autom>();
-        if (!automation || m_triggeredAutomationIds.contains(automation->id()))
+        if (!automation)
             continue;
-        const bool wanted = (isIn && automation->triggerOnIncomingCall()) ||
-                            (isOut && automation->triggerOnOutgoingCall());
-        if (!wanted || !(automation->triggerOnAllPhoneDevices() ||
-                         onPhoneDevices(automation->phoneDevicesIds())))
+        const QString id = automation->id();
+        // The first trigger that matches runs it; later ones find it run.
+        const auto run = [&] {
+            m_triggeredAutomationIds.insert(id);
+            automation->trigger(variables);
+        };
+        const auto pending = [&] { return !m_triggeredAutomationIds.contains(id); };
+        if (pending() && m_firstCallContact && automation->triggerOnIncomingCall() && isIn &&
+            containsRingChannel() && !m_activeChannel && checkAutomationPhoneDevices(automation))
+            run();
+        if (pending() && m_firstCallContact && automation->triggerOnOutgoingCall() && isOut &&
+            checkAutomationPhoneDevices(automation))
+            run();
+        if (!m_activeChannel)
             continue;
-        m_triggeredAutomationIds.insert(automation->id());
-        automation->trigger(variables);
+        if (pending() && automation->triggerOnIncomingCallAnswer() && isIn && activeUp &&
+            !m_answerAutomationsDone && checkAutomationPhoneDevices(automation)) {
+            // One incoming-answer automation per call.
+            m_answerAutomationsDone = true;
+            run();
+        }
+        if (pending() && automation->triggerOnOutgoingCallAnswer() && isOut && activeUp &&
+            checkAutomationPhoneDevices(automation))
+            run();
     }
 }
 
@@ -443,6 +466,8 @@ bool call::update(const QSharedPointer<zov::listItem> &other)
         startTicking();
         handleTones();
         requestTranscriptionOnce();
+        requestHistory();
+        requestCallTravel();
     }
     emit dataChanged();
     if (!wasAnswered && m_activeChannel)
@@ -457,9 +482,13 @@ void call::setAncestor()
     m_isAncestor = true;
     m_answerAutomationsDone = !m_activeChannel.isNull();
     connect(&m_tickTimer, &QTimer::timeout, this, &call::updateTimes, Qt::UniqueConnection);
+    connect(this, &listItem::dataChanged, this, qOverload<>(&call::triggerAutomations),
+            Qt::UniqueConnection);
     startTicking();
     handleTones();
     requestTranscriptionOnce();
+    requestHistory();
+    requestCallTravel();
     emit dataChanged();
 }
 

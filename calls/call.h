@@ -15,6 +15,10 @@
 #include <memory>
 #include <utility>
 
+namespace zovPref {
+class autom;
+}
+
 namespace zov {
 
 /*
@@ -181,10 +185,14 @@ public:
     // The placeholders of the user's automations with this call's values: the dialled and
     // diversion numbers, then, when the call has a remote party, its number and name.
     QList<std::pair<QString, QString>> automationVariables() const;
-    // Runs every automation of `automations` (the selected local user's) whose incoming- or
-    // outgoing-call trigger matches this call on one of its phone devices; each runs at most
-    // once per call.
+    // Runs every automation of `automations` (the selected local user's) whose start condition
+    // holds now: incoming or outgoing call, incoming answer (one per call at most) or outgoing
+    // answer, on one of its phone devices; each runs at most once per call.
     void triggerAutomations(const zov::list &automations);
+    // Whether the automation applies to one of this call's phone devices.
+    bool checkAutomationPhoneDevices(const QSharedPointer<zovPref::autom> &automation) const;
+    // The path has been loaded: the company user latest in it is the one the call window shows.
+    void findUserDetailsInCallTravel();
 
     // One call object of a calls report; the GUID is the report's key and is set by the
     // manager. Absent keys leave their fields.
@@ -197,6 +205,15 @@ public slots:
     void handleTones();
     // Asks the service for the transcript's segments; they join the live ones.
     void requestTranscription();
+    // Earlier calls with the first party, into `history` (once, as the kept call).
+    void requestHistory();
+    // The call's path into `callTravel`, while it rings (or in the full-screen mode) and the user
+    // may see paths.
+    void requestCallTravel();
+    // The selected local user's automations whose start condition holds now.
+    void triggerAutomations();
+    // Runs one automation by id, whatever ran before.
+    void triggerAutomation(const QString &automationId);
 
 signals:
     void aboutToDelete();
@@ -211,7 +228,8 @@ private slots:
 private:
     bool ringsForUser(const channel &leg) const;
     void refreshRingChannels();
-    bool onPhoneDevices(const QStringList &deviceIds) const;
+    // The hang-up automations, as the kept call goes.
+    void triggerHangupAutomations();
     void startTicking();
     // Asks for the transcript once per transcript id, and only as the kept call.
     void requestTranscriptionOnce();
@@ -249,6 +267,7 @@ private:
     zov::list m_transcriptionMessages;
     QString m_transcriptionId;
     QString m_requestedTranscriptionId;
+    QString m_requestedHistoryNumber;
     QSharedPointer<channel> m_activeChannel;
     zov::list m_channels;
     zov::listProxy m_ringChannels;

@@ -8,6 +8,7 @@ namespace zov {
 
 class models;
 class notifier;
+class permissions;
 class restAPIManager;
 class settings;
 
@@ -24,6 +25,8 @@ struct callEnvironment
     models *registry = nullptr;
     settings *store = nullptr;
     notifier *desktop = nullptr;
+    // The user's rights (the call-travel permission).
+    permissions *rights = nullptr;
     callToneFactory makeTone;
     // The step of a kept call's duration counters.
     std::chrono::milliseconds tickInterval{1000};

@@ -26,7 +26,7 @@ modules::modules(const services &with, QObject *parent)
     , m_sms(with.rest, with.registry, with.feed)
     , m_voicemails(with.rest, with.registry, with.feed, with.store, with.desktop, with.rights)
     , m_recordings(with.rest, with.registry, with.feed, with.store, with.desktop)
-    , m_history(with.rest, with.registry)
+    , m_history(with.rest, with.registry, with.feed, with.store, with.desktop, with.rights)
     , m_updater(with.registry.versions(), &with.rest,
                 [&store = with.store](const QString &version, const QString &branch) {
                     return store.isVersionSkipped(version, branch);
@@ -36,6 +36,7 @@ modules::modules(const services &with, QObject *parent)
     , m_messageTemplates(with.rest, with.registry)
     , m_openingHours(with.rest, with.registry, with.feed)
     , m_soundFiles(with.rest, with.registry, with.rights)
+    , m_transcriptions(with.rest, with.registry, with.feed)
 {
     m_openingHours.setSoundFiles(m_soundFiles.visibleSoundFiles());
     with.registry.contactsModel()->setPreferences(
@@ -46,6 +47,9 @@ modules::modules(const services &with, QObject *parent)
     soundOutput::setSources(with.registry.audioDevices(), with.registry.outputAudioDevices(),
                             &with.store);
     m_calls.environment().makeTone = [] { return std::make_unique<callSoundTone>(); };
+    m_calls.environment().rights = &with.rights;
+    // A missed call's notification calls back from the selected phone device.
+    m_history.setDialer([this](const QString &number) { m_calls.call(number, QVariant()); });
     connectStartChain();
 }
 

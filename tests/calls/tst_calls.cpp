@@ -107,7 +107,8 @@ private slots:
         const QJsonObject ringing{
             {"direction", "IN"},
             {"did", "+4681234"},
-            {"local", QJsonArray{QJsonObject{{"id", "ch1"}, {"state", 4}}}},
+            // A leg that rings for the user: an incoming-call automation runs while one does.
+            {"local", QJsonArray{QJsonObject{{"id", "ch1"}, {"state", 5}, {"answer", 1}}}},
             {"remote", QJsonArray{QJsonObject{{"number", "+46701234567"},
                                               {"name", "Ola \"Holm\"; rm -rf ~"}}}}};
         m_rig.exchange.pushEvent(u"UserCalls"_s,

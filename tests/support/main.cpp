@@ -3,6 +3,7 @@
 #include "standincalls.h"
 #include "standindirectory.h"
 #include "standinexchange.h"
+#include "standinhistory.h"
 #include "standinlogin.h"
 #include "standinmailbox.h"
 #include "standinqueues.h"
@@ -10,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +84,9 @@ int main(int argc, char *argv[])
     queues.setQueues(companyData.value(u"queues").toArray());
     queues.setCallRecords(companyData.value(u"queueCallRecords").toArray());
     queues.runDemo(std::chrono::seconds(7));
+    // A few days of call history with paths and a transcript.
+    zov::test::standInHistory history(exchange);
+    history.fillDemo(QDateTime::currentDateTime());
 
     out << "ZOV_API_URL=" << exchange.apiUrl().toString() << Qt::endl;
     out << "ZOV_FEED_URL=" << exchange.feedUrl().toString() << Qt::endl;
