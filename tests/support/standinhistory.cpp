@@ -236,7 +236,7 @@ cannedReply standInHistory::removeAll()
     return cannedReply::json(QJsonObject{{"success", true}});
 }
 
-void standInHistory::fillDemo(const QDateTime &now)
+void standInHistory::fillDemo(const QDateTime &now, const QString &queueId)
 {
     const QDateTime today = QDateTime(now.date(), QTime(now.time().hour(), 0));
     struct row
@@ -294,11 +294,11 @@ void standInHistory::fillDemo(const QDateTime &now)
                           QJsonObject{{"app", "PbxAppIvr"}, {"app_name", "Main menu"}, {"timestamp", at(2)}},
                           QJsonObject{{"app", "PbxAppIvr"}, {"app_name", "Main menu"}, {"app_value", "1"},
                                       {"timestamp", at(11)}},
-                          QJsonObject{{"app", "app-queue.queue"}, {"app_name", "Support"}, {"app_id", "q1"},
+                          QJsonObject{{"app", "app-queue.queue"}, {"app_name", "Support"}, {"app_id", queueId},
                                       {"timestamp", at(13)}},
-                          QJsonObject{{"app", "PbxAppUser"}, {"app_id", "101"}, {"timestamp", at(48)}},
+                          QJsonObject{{"app", "PbxAppUser"}, {"app_id", "101"}, {"timestamp", at(88)}},
                           QJsonObject{{"app", "disconnected"},
-                                      {"timestamp", at(48 + one.value(u"billsec").toInt())}},
+                                      {"timestamp", at(88 + one.value(u"billsec").toInt())}},
                       });
     }
 

@@ -53,8 +53,9 @@ public:
     void setOmitCount(bool omit) { m_omitCount = omit; }
 
     // The demo company's history around `now`: a few days of calls with its users and contact,
-    // a path through the voice menu and the queue, and a transcript with its summaries.
-    void fillDemo(const QDateTime &now);
+    // a path through the voice menu and the queue `queueId` (75 s of waiting), and a transcript
+    // with its summaries.
+    void fillDemo(const QDateTime &now, const QString &queueId = QStringLiteral("q1"));
 
 private:
     cannedReply page(const recordedRequest &request) const;

@@ -25,7 +25,7 @@ QtObject {
     signal startAttendantTransfer
     signal startBlindTransfer
     signal waitOnUser
-    signal transcriptionSummaryRequest
+    signal transcriptionSummaryRequest(var initData)
     signal requestInteractionsTab
 
     // Messages.

@@ -54,6 +54,7 @@ Rectangle {
             }
         }
         ToolButton {
+            objectName: "removeAllButton"
             width: 44
             height: 44
             visible: root.removeAllVisible

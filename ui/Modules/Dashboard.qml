@@ -140,8 +140,8 @@ Rectangle {
             root.setCurrentIndex(ModuleIndex.sms,
                                  { "editorNumbersString": dstNumber, "editorExpanded": true })
         }
-        function onTranscriptionSummaryRequest() {
-            root.setCurrentIndex(ModuleIndex.transcriptionSummary)
+        function onTranscriptionSummaryRequest(initData) {
+            root.setCurrentIndex(ModuleIndex.transcriptionSummary, initData)
         }
         function onScheduleClicked() {
             root.setCurrentIndex(ModuleIndex.scheduleDetails, { "initSchedule": true })

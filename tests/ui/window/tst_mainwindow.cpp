@@ -6,7 +6,11 @@
 #include "models.h"
 #include "os/osservices.h"
 #include "settings.h"
+#include "callhistory.h"
+#include "calltravel.h"
+#include "history.h"
 #include "standincalls.h"
+#include "standinhistory.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "standinqueues.h"
@@ -79,6 +83,7 @@ private:
     zov::test::standInExchange m_exchange;
     zov::test::standInLogin m_login{m_exchange};
     zov::test::standInCalls m_calls{m_exchange};
+    zov::test::standInHistory m_history{m_exchange};
     std::unique_ptr<zov::test::standInQueues> m_queues;
     zov::test::standInMailbox m_mailbox{m_exchange};
     std::unique_ptr<zov::test::standInChats> m_chats;
@@ -424,6 +429,11 @@ private slots:
                     "<meta property=\"og:description\" content=\"When the office answers\">"
                     "</head></html>";
         m_exchange.setReply("GET", QStringLiteral("/pages/hours"), page);
+        // The demo company's call history, served in place of the company file's empty one; its
+        // calls wait in the Support queue (7, service level 60 s).
+        m_history.serve();
+        m_history.fillDemo(QDateTime::currentDateTime(), QStringLiteral("7"));
+        m_app.modules()->history()->setReloadDelay(std::chrono::milliseconds(100));
         QVERIFY(m_exchange.start());
         m_app.restAPIManager()->setApiUrl(m_exchange.apiUrl());
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
@@ -832,6 +842,89 @@ private slots:
         QQuickItem *normalArea = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
         QTRY_VERIFY(normalArea->property("item").value<QQuickItem *>());
         QTRY_VERIFY(shownAndIdle(find(QStringLiteral("preferencesButton"), find(QStringLiteral("sideMenu")))));
+    }
+
+    // The stand-in's call history: the demo days in sections, a call's path through the menu and
+    // the queue, its AI summary and transcript, a finished call from the feed, the missed calls
+    // and a search.
+    void historyFromTheStandIn()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        click(find(QStringLiteral("historyButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("history"));
+        zov::list *rows = m_app.models()->callHistory();
+        QTRY_COMPARE(rows->count(), 12);
+        QQuickItem *module = shown();
+        QTRY_VERIFY(find(QStringLiteral("historyRow_0"), module));
+        QQuickItem *first = find(QStringLiteral("historyRow_0"), module);
+        QCOMPARE(find(QStringLiteral("firstLine"), first)->property("text").toString(),
+                 QStringLiteral("Ola Holm"));
+        shoot(QStringLiteral("history-light"));
+        setStyle(1);
+        shoot(QStringLiteral("history-dark"));
+        setStyle(0);
+
+        // The path of the newest call: inbound number, menu and key, queue (waited past its
+        // service level), and the user who answered.
+        const auto newest = rows->at(0).objectCast<zov::callHistory>();
+        click(find(QStringLiteral("callTravelButton"), first));
+        QTRY_COMPARE(newest->callTravel()->count(), 5);
+        QTRY_VERIFY(newest->expanded());
+        QStringList names;
+        for (const auto &item : newest->callTravel()->items())
+            names << item.objectCast<zov::callTravel>()->displayName();
+        QCOMPARE(names, (QStringList{u"+46812340000"_qs, u"Main menu"_qs, u"Press 1"_qs,
+                                     u"Support"_qs, u"Anna Berg"_qs}));
+        const auto queueStep = newest->callTravel()->at(3).objectCast<zov::callTravel>();
+        QCOMPARE(queueStep->warningLevel(), zov::WarningLevel::Notice);
+        QTRY_VERIFY(find(QStringLiteral("callTravelStep_4"), first));
+        shoot(QStringLiteral("history-call-travel"));
+
+        // Its AI summary, then the whole transcript.
+        click(find(QStringLiteral("summaryButton"), first));
+        auto *popup = find<QObject>(QStringLiteral("historySummaryPopup"), module);
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(m_app.models()->selectedTranscription());
+        QQuickItem *popupItem = popup->property("contentItem").value<QQuickItem *>();
+        QTRY_VERIFY(find(QStringLiteral("summaryText"), popupItem)
+                        ->property("text").toString().startsWith(u"Ola Holm's desk phones"_qs));
+        shoot(QStringLiteral("history-summary"));
+        click(find(QStringLiteral("showMoreButton"), popupItem));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("transcriptionSummary"));
+        QCOMPARE(shown()->property("remoteName").toString(), QStringLiteral("Ola Holm"));
+        click(find(QStringLiteral("fullTranscriptTab"), shown()));
+        QTRY_VERIFY(find(QStringLiteral("transcriptionMessagesView"), shown()));
+        QTRY_COMPARE(find(QStringLiteral("transcriptionMessagesView"), shown())
+                         ->property("count").toInt(), 4);
+        shoot(QStringLiteral("transcript"));
+        click(find(QStringLiteral("transcriptBackButton"), shown()));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("history"));
+        module = shown();
+
+        // A call that has just been missed joins the top, and the counter counts it.
+        const int unread = m_app.models()->unreadMissedCallsCount();
+        m_history.addRecord(zov::test::standInHistory::record(
+            u"live-missed"_qs, u"IN"_qs, u"CANCEL"_qs, u"+46709876543"_qs, u"201"_qs,
+            QDateTime::currentDateTime()));
+        QTRY_COMPARE(rows->count(), 13);
+        QCOMPARE(rows->at(0)->id(), QStringLiteral("live-missed"));
+        QTRY_COMPARE(m_app.models()->unreadMissedCallsCount(), unread + 1);
+
+        // The missed calls, then a search.
+        click(find(QStringLiteral("historyMissedTab"), module));
+        QTRY_COMPARE(m_app.modules()->history()->showType(), QStringLiteral("missed"));
+        QTRY_COMPARE(rows->count(), 3);
+        shoot(QStringLiteral("history-missed"));
+        click(find(QStringLiteral("historyAllTab"), module));
+        QTRY_COMPARE(rows->count(), 13);
+        find(QStringLiteral("historySearch"), module)->setProperty("text", u"+4670555"_qs);
+        QTRY_COMPARE(m_app.modules()->history()->searchText(), QStringLiteral("+4670555"));
+        QTRY_COMPARE(rows->count(), 2);
+        find(QStringLiteral("historySearch"), module)->setProperty("text", QString());
+        QTRY_COMPARE(rows->count(), 13);
     }
 
     // Every preference page in both themes; a switch reaches the settings file with the next

@@ -64,6 +64,48 @@ WindowTestCase {
         return module
     }
 
+    // A row of the call history as the history list reads it.
+    Component {
+        id: historyRowComponent
+
+        StandInItem {
+            property string direction: "IN"
+            property string disposition: "ANSWER"
+            property string srcNumber: "+46701234567"
+            property string dstNumber: "201"
+            property string orgSrcNumber: ""
+            property string remoteName: "Ola Holm"
+            property bool haveRemoteName: remoteName !== ""
+            property string remoteNumber: direction === "OUT" ? dstNumber : srcNumber
+            property string sectionName: "Tue March 5 2024"
+            property date callDate: new Date(2024, 2, 5, 14, 7)
+            property int billsec: 312
+            property string transcriptionId: ""
+            property string transcriptionStatus: ""
+            property bool expanded: false
+            property var contact: null
+            property var callTravel: StandInList {}
+
+            function requestCallTravel() {}
+            function triggerAutomation(id) {}
+        }
+    }
+
+    // The call history with a few rows: one with a summary, one missed, one outgoing.
+    function showHistory() {
+        const dashboard = logIn()
+        const rows = [{ "transcriptionId": "t1", "transcriptionStatus": "done" },
+                      { "disposition": "CANCEL", "remoteName": "", "srcNumber": "+46705550101" },
+                      { "direction": "OUT", "remoteName": "Jonas Lind", "dstNumber": "202" }]
+        for (const values of rows)
+            app.models.callHistory.add(createTemporaryObject(historyRowComponent, null, values))
+        app.modules.history.allRowsCount = rows.length
+        mouseClick(child("historyButton", child("sideMenu")))
+        const module = child("moduleArea", dashboard).item
+        tryVerify(() => findChild(module, "historyRow_2") !== null)
+        return module
+    }
+
     // The screens, one row each: `open` brings the screen up on a fresh window and answers the
     // item or window to walk (the main window when it answers nothing). A new screen adds itself
     // with one row here.
@@ -194,6 +236,20 @@ WindowTestCase {
                 const overlay = child("updaterWindow")
                 tryVerify(() => overlay.visible)
                 return overlay
+            } },
+            { tag: "calls history", open: () => showHistory() },
+            { tag: "calls history: AI summary", open: () => {
+                const module = showHistory()
+                mouseClick(findChild(findChild(module, "historyRow_0"), "summaryButton"))
+                const popup = findChild(module, "historySummaryPopup")
+                tryVerify(() => popup.opened)
+                return popup.contentItem
+            } },
+            { tag: "transcript", open: () => {
+                const dashboard = logIn()
+                dashboard.setCurrentIndex(22, { "remoteName": "Ola Holm", "remoteNumber": "+4670",
+                                                "direction": "IN" })
+                return child("moduleArea", dashboard).item
             } },
             { tag: "tray notification", open: () => {
                 logIn()

@@ -82,8 +82,10 @@ WindowTestCase {
         return [
             { tag: "sms", signal: "initSms", args: ["+4670"], module: "sms",
               values: { "editorNumbersString": "+4670", "editorExpanded": true } },
-            { tag: "summary", signal: "transcriptionSummaryRequest", args: [],
-              module: "transcriptionSummary" },
+            { tag: "summary", signal: "transcriptionSummaryRequest",
+              args: [{ "remoteName": "Ola Holm", "remoteNumber": "+4670", "direction": "IN" }],
+              module: "transcriptionSummary",
+              values: { "remoteName": "Ola Holm", "remoteNumber": "+4670", "direction": "IN" } },
             { tag: "schedule", signal: "scheduleClicked", args: [], module: "scheduleDetails",
               values: { "initSchedule": true } },
             { tag: "tbr schedule", signal: "tbrScheduleClicked", args: [], module: "exceptionDetails",

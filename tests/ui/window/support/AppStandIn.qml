@@ -92,6 +92,11 @@ QtObject {
         models.phoneDevices.clearItems()
         models.outgoingNumbers.clearItems()
         models.pendingCmdlActions.clearItems()
+        models.callHistory.clearItems()
+        models.selectedTranscription = null
+        modules.history.allRowsCount = 0
+        modules.history.showType = "all"
+        modules.history.searchText = ""
         models.timeBasedRoutings.clearItems()
         models.selectedCall = null
         models.selectedContact = null
@@ -221,6 +226,8 @@ QtObject {
         property StandInList phoneDevices: StandInList {}
         property StandInList outgoingNumbers: StandInList {}
         property StandInList pendingCmdlActions: StandInList {}
+        property StandInList callHistory: StandInList {}
+        property QtObject selectedTranscription: null
         property var selectedCall: null
         property var selectedContact: null
         property var contactDragTarget: null
@@ -288,7 +295,18 @@ QtObject {
             function qmlRemoveMessage(id) { app.invoked("chats.remove", [id]) }
         }
         property QtObject history: QtObject {
+            property int allRowsCount: 0
+            property string showType: "all"
+            property string searchText: ""
+
             function qmlResetMissedCallsCounter() { app.invoked("resetMissedCalls", []) }
+            function requestNextRows() { app.invoked("history.requestNextRows", []) }
+            function qmlRemoveCallHistory(row) { app.invoked("history.remove", [row]) }
+            function qmlRemoveAll() { app.invoked("history.removeAll", []) }
+        }
+        property QtObject transcriptions: QtObject {
+            function requestTranscription(id) { app.invoked("transcriptions.request", [id]) }
+            function qmlRemoveTranscription(id) { app.invoked("transcriptions.remove", [id]) }
         }
         property QtObject scheduler: QtObject {
             property bool tbrSchedules: true

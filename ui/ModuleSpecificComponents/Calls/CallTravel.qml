@@ -1,0 +1,271 @@
+// The window's font loaders (ids of the main window) exist at run time only, out of qmllint's
+// sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Controls as QQC
+import Styles
+import zov.utility
+import ui.Components as Components
+
+// A call's path through the exchange as a row of segments, one per step, each as wide as its
+// share of the call's time (at least 72 pixels), with its icon, time and name; an end marker
+// after the last one counts on while the call is live. The row scrolls and keeps its end in view.
+Item {
+    id: root
+
+    // The steps (the callTravel list of a call or a history row).
+    required property var travel
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
+    readonly property int minimumWidth: 72
+    readonly property int endMarkerWidth: 72
+    // The step's waiting-time warnings (WarningLevel of zov.enums).
+    readonly property int warningNone: 0
+    readonly property int warningNotice: 1
+
+    // The width of segment `row`, from the widths before it: a segment that would reach past the
+    // bar's end is cut to the room left, but not below half its share.
+    function segmentWidth(row) {
+        const count = travel ? travel.count : 0
+        if (count <= 1)
+            return Math.max(steps.width, minimumWidth + endMarkerWidth)
+        let start = 0
+        let width = 0
+        for (let i = 0; i <= row; ++i) {
+            start += width
+            const step = travel.qmlGetByIndex(i)
+            const ratio = step && step.widthRatio > 0 ? step.widthRatio : 0
+            width = steps.width * ratio
+            if (start + width > steps.width)
+                width = Math.max(steps.width - start, width / 2)
+            width = Math.max(width, minimumWidth)
+            if (i === count - 1 && width <= 100)
+                width += endMarkerWidth
+        }
+        return width
+    }
+
+    function iconOf(step) {
+        switch (step.type) {
+        case "dremox_did":
+            return step.callDirection === "IN" ? "call_received.svg" : "call_made.svg"
+        case "PbxAppIvr":
+            return step.appValue !== "" ? "dialpad.svg" : "vertical_split.svg"
+        case "PbxAppUser":
+        case "connected":
+            return "person.svg"
+        case "blindtransfer":
+        case "attendedtransfer":
+            return "call_forwarded.svg"
+        case "return-blind-transfer":
+            return "undo.svg"
+        case "app-queue.queue":
+            return "group.svg"
+        case "disconnected":
+            return "call_end.svg"
+        }
+        return ""
+    }
+
+    objectName: "callTravel"
+    implicitHeight: 110
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Call travel")
+
+    ListView {
+        id: steps
+
+        objectName: "callTravelSteps"
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        model: root.travel
+        clip: true
+        interactive: contentWidth > width
+        boundsBehavior: Flickable.StopAtBounds
+        onCountChanged: toEnd.restart()
+        onWidthChanged: toEnd.restart()
+
+        // Once the new widths are laid out.
+        Timer {
+            id: toEnd
+
+            interval: 0
+            onTriggered: steps.positionViewAtEnd()
+        }
+
+        delegate: Item {
+            id: segment
+
+            required property var listItem
+            required property int index
+            // A step the list has just dropped (and freed) reads as an empty one until its
+            // delegate goes; a function, so that no property holds the step itself.
+            function step() {
+                return listItem ? listItem : {
+                    "type": "", "appValue": "", "callDirection": "", "displayName": "",
+                    "displayTime": "", "displayEndTime": "", "warningLevel": 0, "widthRatio": 0,
+                    "roundLeftEdge": true, "roundRightEdge": true, "isHidden": false,
+                    "isRunning": false }
+            }
+            readonly property bool isLast: index === steps.count - 1
+            // Where the line ends: before the end marker, or short of a rounded next segment.
+            readonly property int lineEnd: isLast ? width - root.endMarkerWidth
+                                                  : step().roundRightEdge ? width - 10 : width
+
+            objectName: "callTravelStep_" + index
+            width: root.travel ? root.segmentWidth(index) : 0
+            height: steps.height
+            Accessible.role: Accessible.ListItem
+            Accessible.name: step().displayTime + " " + step().displayName
+
+            // The step's line; an end that is not rounded is squared by a cover.
+            Rectangle {
+                id: line
+
+                x: 0
+                y: 46
+                width: Math.max(segment.lineEnd, 8)
+                height: 8
+                radius: 4
+                color: root.theme().callTravel.lineColor
+
+                Rectangle {
+                    visible: !segment.step().roundLeftEdge
+                    width: 4
+                    height: parent.height
+                    color: parent.color
+                }
+                Rectangle {
+                    visible: !segment.step().roundRightEdge
+                    anchors.right: parent.right
+                    width: 4
+                    height: parent.height
+                    color: parent.color
+                }
+            }
+            Rectangle {
+                id: badge
+
+                x: 0
+                y: 8
+                width: 30
+                height: 30
+                radius: 15
+                color: root.theme().callTravel.iconBackgroundColor
+
+                Components.SvgIcon {
+                    anchors.centerIn: parent
+                    iconSize: 18
+                    source: root.iconOf(segment.step()) !== ""
+                            ? ZOVUtility.getImage(root.iconOf(segment.step())) : ""
+                    color: root.theme().callTravel.iconColor
+                }
+                // The user or contact of the step is not among this program's contacts.
+                Rectangle {
+                    objectName: "hiddenBadge"
+                    visible: segment.step().isHidden
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.rightMargin: -4
+                    anchors.bottomMargin: -4
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: root.theme().module.backgroundColor1
+
+                    Components.SvgIcon {
+                        anchors.centerIn: parent
+                        iconSize: 12
+                        source: ZOVUtility.getImage("lock.svg")
+                        color: root.theme().callTravel.textColor
+                    }
+                }
+            }
+            Components.SvgIcon {
+                objectName: "waitWarning"
+                x: badge.width + 6
+                y: 13
+                iconSize: 20
+                source: segment.step().warningLevel !== root.warningNone
+                        ? ZOVUtility.getImage("warning.svg") : ""
+                color: segment.step().warningLevel === root.warningNotice
+                       ? root.theme().basics.favoriteColor
+                       : root.theme().basics.errorColor
+            }
+            Text {
+                id: time
+
+                x: 0
+                y: 60
+                width: Math.max(segment.lineEnd, root.minimumWidth) - 4
+                elide: Text.ElideRight
+                text: segment.step().displayTime
+                color: root.theme().callTravel.textColor
+                font.family: fontMedium.name
+                font.weight: Font.Medium
+                font.pixelSize: 12
+            }
+            Text {
+                id: name
+
+                x: 0
+                anchors.top: time.bottom
+                anchors.topMargin: 2
+                width: time.width
+                maximumLineCount: 2
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                text: segment.step().displayName
+                color: root.theme().callTravel.textColor
+                font.family: fontRegular.name
+                font.pixelSize: 12
+
+                HoverHandler {
+                    id: nameHover
+                }
+                QQC.ToolTip.visible: nameHover.hovered && name.truncated
+                QQC.ToolTip.text: segment.step().displayName
+                QQC.ToolTip.delay: 500
+            }
+            // After the last step: how long the call has lasted, and whether it goes on.
+            Item {
+                objectName: "callTravelEnd"
+                visible: segment.isLast
+                anchors.right: parent.right
+                width: root.endMarkerWidth
+                height: parent.height
+
+                Rectangle {
+                    x: 0
+                    y: 42
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: root.theme().module.backgroundColor1
+                    border.width: 4
+                    border.color: root.theme().callTravel.lineColor
+                }
+                Text {
+                    objectName: "callTravelEndTime"
+                    y: 60
+                    width: parent.width
+                    text: segment.step().displayEndTime
+                    color: root.theme().callTravel.textColor
+                    font.family: fontMedium.name
+                    font.weight: Font.Medium
+                    font.pixelSize: 12
+                }
+                Text {
+                    y: 76
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: !segment.step().isRunning ? qsTr("Ended")
+                          : segment.step().callDirection === "IN" ? qsTr("You!") : qsTr("Now!")
+                    color: root.theme().callTravel.textColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+}
