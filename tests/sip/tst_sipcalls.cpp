@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <linphone++/linphone.hh>
 #include <memory>
@@ -76,6 +77,8 @@ private slots:
     void failedCallsDoNotBlock();
     void deviceList();
     void muteThroughFront();
+    void holdResumeAndFarEnd();
+    void blindTransfer();
 
 private:
     // The phone, registered as 1000, and a peer registered as `user` answering as told.
@@ -357,6 +360,66 @@ void tst_sipcalls::muteThroughFront()
     QTest::qWait(100);
     QCOMPARE(muted.size(), 1);
     QCOMPARE(unmuted.size(), 1);
+}
+
+// The peer hears the microphone until it is muted; hold and resume go through the registrar,
+// and the peer's hang-up ends the call as connected.
+void tst_sipcalls::holdResumeAndFarEnd()
+{
+    QVERIFY(setUp(QStringLiteral("2010"), true));
+    QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
+    QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+    (*phone)->makeCall(QStringLiteral("2010"));
+    QVERIFY(answered.wait(sipTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::StreamsRunning, sipTimeoutMs);
+
+    (*phone)->hold(100);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::PausedByRemote, sipTimeoutMs);
+    (*phone)->unhold(100);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::StreamsRunning, sipTimeoutMs);
+
+    // The peer's recording (restarted by the resume) is whole once the call ends: the
+    // microphone's tone before the mute, silence after it.
+    QTest::qWait(listenMs);
+    (*phone)->muteMicrophone(100);
+    QTest::qWait(listenMs);
+    peer->incoming()->terminate();
+    QVERIFY(hungUp.wait(sipTimeoutMs));
+    QCOMPARE(hungUp.first(), QVariantList({100, true, false}));
+    const QString heard = file(QStringLiteral("2010-heard.wav"));
+    const double end = testSound::duration(heard);
+    const double mutedAt = end - listenMs / 1000.0;
+    const double micShare = testSound::toneShare(heard, pulseServer::microphoneFrequency,
+                                                 std::max(0.0, mutedAt - 1.0), mutedAt - 0.1);
+    QVERIFY2(micShare > 0.3, qPrintable(QString::number(micShare) + " over " + QString::number(end)));
+    const double mutedLevel = testSound::level(heard, mutedAt + 0.3, end - 0.1);
+    QVERIFY2(mutedLevel >= 0 && mutedLevel < 0.01, qPrintable(QString::number(mutedLevel)));
+
+    // Another call after the far end hung up rings the phone, not busy.
+    QSignalSpy incoming((*phone).get(), &zov::sip::callIncoming);
+    const auto again = peer->call(QStringLiteral("sip:1000@localhost:%1").arg(server.port()), {});
+    QVERIFY(incoming.wait(sipTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(again->getState(), state::OutgoingRinging, sipTimeoutMs);
+}
+
+// A blind transfer sends the connected peer to the target, which gets the call.
+void tst_sipcalls::blindTransfer()
+{
+    QVERIFY(setUp(QStringLiteral("2011"), true));
+    libraryPeer target(QStringLiteral("\"Target\" <sip:2012@127.0.0.1>"));
+    target.registerAt(server.port(), QStringLiteral("2012"), registrar::password);
+    target.setAnswerMode(false);
+    QTRY_VERIFY_WITH_TIMEOUT(target.isRegistered() && server.contacts("2012").size() == 1,
+                             sipTimeoutMs);
+    QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
+    (*phone)->makeCall(QStringLiteral("2011"));
+    QVERIFY(answered.wait(sipTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::StreamsRunning, sipTimeoutMs);
+
+    (*phone)->transfer(100, QStringLiteral("2012"));
+    QTRY_VERIFY_WITH_TIMEOUT(target.incoming() != nullptr, sipTimeoutMs);
+    QCOMPARE(QString::fromStdString(target.incoming()->getRemoteAddress()->getUsername()),
+             QStringLiteral("2011"));
 }
 
 QTEST_GUILESS_MAIN(tst_sipcalls)
