@@ -200,33 +200,29 @@ QSharedPointer<call> sipWorker::addCall(const std::shared_ptr<linphone::Call> &l
     connect(added.get(), &call::answered, this,
             [this, sipCallId](bool isOutgoing) { emit callAnswered(sipCallId, isOutgoing); });
     // Queued: the call object may go with its entry, and its own callback is still running.
+    // By then a new call may have taken the ended call's slot, so the entry goes by identity.
     connect(
         added.get(), &call::ended, this,
-        [this, id, sipCallId](bool isOutgoing, bool rejected) {
+        [this, ended = added.get(), sipCallId](bool isOutgoing, bool rejected) {
             emit callHangup(sipCallId, isOutgoing, rejected);
-            removeCall(id);
+            removeCall(ended);
         },
         Qt::QueuedConnection);
     calls.append(added);
     return added;
 }
 
-void sipWorker::removeCall(int id)
+void sipWorker::removeCall(const call *ended)
 {
-    for (auto it = calls.end(); it != calls.begin();) {
-        --it;
-        if ((*it)->id() == id) {
-            calls.erase(it);
-            return;
-        }
-    }
+    calls.removeIf([ended](const QSharedPointer<call> &each) { return each.get() == ended; });
 }
 
+// The newest entry of a slot: an ended call whose removal is still queued may share the id.
 QSharedPointer<call> sipWorker::findCall(int callId) const
 {
-    for (const auto &each : calls) {
-        if (each->id() + sipCallIdOffset == callId)
-            return each;
+    for (auto it = calls.crbegin(); it != calls.crend(); ++it) {
+        if ((*it)->id() + sipCallIdOffset == callId)
+            return *it;
     }
     return {};
 }

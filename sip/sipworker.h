@@ -101,7 +101,7 @@ private:
     QSharedPointer<call> findCall(int callId) const;
     // Keeps a new call in the table and reports its answer and end.
     QSharedPointer<call> addCall(const std::shared_ptr<linphone::Call> &libraryCall, int id);
-    void removeCall(int id);
+    void removeCall(const call *ended);
     callSettings newCallSettings(int id) const;
     // The destination of a call or transfer at the provisioned registrar.
     QString destinationUri(const QString &number) const;
