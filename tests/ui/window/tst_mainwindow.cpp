@@ -116,6 +116,8 @@ private:
     }
 
     bool shownAndIdle(QQuickItem *item) { return item && item->isVisible() && item->isEnabled(); }
+    // For waits on an item that a view or loader may not have made yet.
+    static bool isShown(const QQuickItem *item) { return item && item->isVisible(); }
 
     // Every object of the window's scene: items, their children, and what hangs only in the
     // item tree (made by repeaters and loaders).
@@ -769,7 +771,7 @@ private slots:
                      QStringLiteral("Support"));
         QVERIFY(find(QStringLiteral("transcriptionBadge"), shown())->isVisible());
         click(find(QStringLiteral("queueStatisticsButton"), shown()));
-        QTRY_VERIFY(find(QStringLiteral("queueStats"), shown())->isVisible());
+        QTRY_VERIFY(isShown(find(QStringLiteral("queueStats"), shown())));
         QTRY_COMPARE(support->members()->count(), 2);
 
         m_queues->callerArrives(QStringLiteral("7"), QStringLiteral("c2"), QStringLiteral("+46705550102"));
@@ -793,7 +795,7 @@ private slots:
         QQuickItem *missed = nullptr;
         QTRY_VERIFY((missed = find(QStringLiteral("historyRow_0"), shown())));
         click(missed);
-        QTRY_VERIFY(find(QStringLiteral("handleCallTask"), missed)->isVisible());
+        QTRY_VERIFY(isShown(find(QStringLiteral("handleCallTask"), missed)));
         QCOMPARE(find(QStringLiteral("historyFooter"), shown())->property("text").toString(),
                  QStringLiteral("No more data"));
         shoot(QStringLiteral("queue-history-light"));
@@ -998,7 +1000,7 @@ private slots:
                                           "clicked", Q_ARG(QString, QStringLiteral("copy")),
                                           Q_ARG(int, 2),
                                           Q_ARG(QString, QStringLiteral("Copy to clipboard"))));
-        QTRY_VERIFY(find(QStringLiteral("templateField"), shown())->isVisible());
+        QTRY_VERIFY(isShown(find(QStringLiteral("templateField"), shown())));
         type(QStringLiteral("templateField"), QStringLiteral("$(REMOTE_NAME) $(REMOTE_NUMBER)"),
              shown());
         click(find(QStringLiteral("triggerOnIncomingCallBox"), shown()));
@@ -1060,8 +1062,10 @@ private slots:
         click(find(QStringLiteral("sharedTab"), shown()));
         QTRY_VERIFY(!m_app.modules()->voicemails()->personalView());
         QTRY_COMPARE(countOf(QStringLiteral("voicemailsList")), 1);
-        QQuickItem *entry = find(QStringLiteral("voicemail_0"), shown());
-        QTRY_VERIFY(find(QStringLiteral("handleButton"), entry)->isVisible());
+        // The shared list's row is made after its count changes; only shared rows can be handled.
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = find(QStringLiteral("voicemail_0"), shown()))
+                    && isShown(find(QStringLiteral("handleButton"), entry)));
         click(find(QStringLiteral("handleButton"), entry));
         QQuickItem *dialog = find(QStringLiteral("handleVoicemailDialog"), shown());
         QTRY_VERIFY(dialog->isVisible());
@@ -1316,12 +1320,12 @@ private slots:
         type(QStringLiteral("codeField"), QStringLiteral("000000"), tfa);
         click(find(QStringLiteral("loginButton"), tfa));
         QTRY_COMPARE(status(), QStringLiteral("TFACodeError"));
-        QTRY_VERIFY(find(QStringLiteral("errorMessage"), tfa)->isVisible());
+        QTRY_VERIFY(isShown(find(QStringLiteral("errorMessage"), tfa)));
         shoot(QStringLiteral("login-two-factor"));
         type(QStringLiteral("codeField"), QStringLiteral("424242"), tfa);
         click(find(QStringLiteral("loginButton"), tfa));
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
-        QTRY_VERIFY(find(QStringLiteral("rootLoader"))->isVisible());
+        QTRY_VERIFY(isShown(find(QStringLiteral("rootLoader"))));
         // Another new account: the tutorial starts for it too, and "Exit Tutorial" ends it.
         QQuickItem *welcome = find(QStringLiteral("guideWelcome"));
         QTRY_VERIFY(welcome->isVisible() && welcome->opacity() == 1.0);
