@@ -77,25 +77,35 @@ WindowTestCase {
 
     function test_restartPrompt() {
         createWindow()
-        window.restartPromptInterval = 200
+        // Long enough that a loaded machine's short waits stay well inside it; the checks
+        // below measure from the moment the wait must have started again.
+        window.restartPromptInterval = 1000
         const box = child("messageBox", window)
         // Not while the login screen shows.
         app.websocket.connected = false
-        wait(400)
+        wait(1200)
         verify(!box.visible)
         logIn()
+        // A reconnection starts the wait again.
         app.websocket.connected = false
         wait(100)
+        let since = Date.now()
         app.websocket.connected = true
         app.websocket.connected = false
-        // A reconnection starts the wait again; the machine asleep does not count.
-        wait(150)
-        verify(!box.visible)
+        tryCompare(box, "visible", true)
+        verify(Date.now() - since >= window.restartPromptInterval * 0.9) // coarse timers may be early
+        box.close()
+        tryCompare(box, "visible", false)
+        // The machine asleep does not count, however long it sleeps.
+        app.websocket.connected = true
+        app.websocket.connected = false
         app.osServices.hibernated = true
-        wait(300)
+        wait(1200)
         verify(!box.visible)
+        since = Date.now()
         app.osServices.hibernated = false
         tryCompare(box, "visible", true)
+        verify(Date.now() - since >= window.restartPromptInterval * 0.9) // coarse timers may be early
         compare(box.header, "Warning")
         compare(box.text, "Connection problem detected. Would you like to restart application?")
         verify(box.okButtonVisible && box.cancelButtonVisible)
