@@ -111,7 +111,8 @@ WindowTestCase {
 
     function test_reply() {
         open()
-        request("9", "withTextInput", 100)
+        // The time-out is long enough for a loaded machine to activate and click before it ends.
+        request("9", "withTextInput", 1000)
         const notification = shown(0)
         const field = child("replyField", notification.contentItem)
         notification.requestActivate()
@@ -119,7 +120,7 @@ WindowTestCase {
         mouseClick(field)
         verify(field.activeFocus)
         // The time-out waits while the field has the focus.
-        wait(300)
+        wait(1200)
         compare(windows.count, 1)
         keyClick(Qt.Key_Return)
         compare(answers.count, 0)
@@ -135,11 +136,12 @@ WindowTestCase {
 
     function test_leavingTheReplyRestartsTheTimeout() {
         open()
-        request("9", "withTextInput", 200)
+        // The time-out is long enough for a loaded machine to give the focus before it ends.
+        request("9", "withTextInput", 1000)
         const notification = shown(0)
         const field = child("replyField", notification.contentItem)
         field.forceActiveFocus()
-        wait(300)
+        wait(1200)
         compare(windows.count, 1)
         field.focus = false
         tryCompare(windows, "count", 0)
