@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 #include <memory>
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -199,7 +200,16 @@ private:
         QVERIFY(item);
         QTRY_VERIFY(shownAndIdle(item));
         QTest::qWait(300); // panels and menus slide into place
-        const QPoint centre = item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+        // On a loaded machine the slide takes longer: the item must stay put between two looks.
+        const auto centreOf = [item] {
+            return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+        };
+        QPoint centre = centreOf();
+        QVERIFY(QTest::qWaitFor([&] {
+            QTest::qWait(50);
+            const QPoint now = centreOf();
+            return std::exchange(centre, now) == now;
+        }));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
     }
 
@@ -1341,8 +1351,8 @@ private slots:
         QQuickItem *menu = find(QStringLiteral("sideMenu"));
         click(find(QStringLiteral("ownUserAvatar"), menu));
         click(find(QStringLiteral("logoutButton"), menu));
-        QQuickItem *dialog = find(QStringLiteral("logoutConfirmationWindow"));
-        QTRY_VERIFY(dialog->isVisible());
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY(isShown(dialog = find(QStringLiteral("logoutConfirmationWindow"))));
         shoot(QStringLiteral("logout-confirmation"));
         m_app.settings()->setAutoLogin(true);
         click(find(QStringLiteral("confirmButton"), dialog));
