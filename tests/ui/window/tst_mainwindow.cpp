@@ -44,8 +44,8 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
-#include <utility>
 #include <memory>
+#include <utility>
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(StylesPlugin)
