@@ -129,6 +129,13 @@ WindowTestCase {
         }
     }
 
+    // A module screen of the dashboard by its index.
+    function showModule(index) {
+        const dashboard = logIn()
+        dashboard.setCurrentIndex(index, {})
+        return child("moduleArea", dashboard).item
+    }
+
     function test_screenIsReadable_data() {
         return [
             { tag: "login: new user", open: () => showPanel("newUser") },
@@ -222,6 +229,11 @@ WindowTestCase {
                 logIn()
                 return child("callersAndHistory")
             } },
+            { tag: "company", open: () => showModule(12) },
+            { tag: "call flow control", open: () => showModule(19) },
+            { tag: "call flow control details", open: () => showModule(13) },
+            { tag: "sound files", open: () => showModule(18) },
+            { tag: "opening hours", open: () => showModule(20) },
             { tag: "log reader", open: () => {
                 const reader = ownWindow("logsReaderOpener").open()
                 tryVerify(() => reader.visible && !zentoLog.loading)
