@@ -50,6 +50,9 @@ modules::modules(const services &with, QObject *parent)
     m_calls.environment().rights = &with.rights;
     // A missed call's notification calls back from the selected phone device.
     m_history.setDialer([this](const QString &number) { m_calls.call(number, QVariant()); });
+    // The new-voicemail sound, on the same output.
+    auto *voicemailTone = new tone(this);
+    m_voicemails.setTonePlayer([voicemailTone](const QString &source) { voicemailTone->play(source); });
     connectStartChain();
 }
 

@@ -21,6 +21,7 @@
 #include "queuemember.h"
 #include "standinmailbox.h"
 #include "smsmessage.h"
+#include "voicemail.h"
 #include "models.h"
 #include "standinrouting.h"
 #include "user.h"
@@ -1068,6 +1069,24 @@ private slots:
         setStyle(1);
         shoot(QStringLiteral("mailbox-voicemails-dark"));
         setStyle(0);
+
+        // Play: the voicemail is downloaded to the cache, marked read and given to the player,
+        // which takes the search bar's place.
+        const auto played = m_app.models()->voicemails()->at(0).objectCast<zov::voicemail>();
+        QVERIFY(played->unread());
+        click(find(QStringLiteral("playButton"), find(QStringLiteral("voicemail_0"), shown())));
+        QQuickItem *player = find(QStringLiteral("mailboxPlayer"), shown());
+        QTRY_VERIFY(player->isVisible());
+        QCOMPARE(player->property("fileName").toString(), played->cacheFile());
+        QVERIFY(!find(QStringLiteral("voicemailsSearch"), shown())->isVisible());
+        QFile wav(played->cacheFile());
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        QCOMPARE(wav.readAll(), zov::test::standInMailbox::wav(1500));
+        QTRY_VERIFY(!played->unread());
+        shoot(QStringLiteral("mailbox-player-light"));
+        click(find(QStringLiteral("closePlayerButton"), player));
+        QTRY_VERIFY(!player->isVisible());
+        QVERIFY(find(QStringLiteral("voicemailsSearch"), shown())->isVisible());
 
         click(find(QStringLiteral("sharedTab"), shown()));
         QTRY_VERIFY(!m_app.modules()->voicemails()->personalView());

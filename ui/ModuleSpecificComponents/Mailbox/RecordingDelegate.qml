@@ -20,6 +20,7 @@ Rectangle {
     function theme() { return CurrentStyle.object }
 
     signal saveRequested
+    signal playRequested
     signal removeRequested
 
     objectName: "recording_" + index
@@ -71,6 +72,21 @@ Rectangle {
             }
         }
         Components.ToolButton {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            iconNormalColor: root.theme().module.defaultTextColor
+            iconHoveredColor: root.theme().branding.mainColor
+            objectName: "playButton"
+            iconSource: ZOVUtility.getImage("play.svg")
+            iconSize: 22
+            tip: qsTr("Play")
+            onClicked: root.playRequested()
+        }
+        Components.ToolButton {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            iconNormalColor: root.theme().module.defaultTextColor
+            iconHoveredColor: root.theme().branding.mainColor
             id: moreButton
 
             objectName: "moreButton"

@@ -3,7 +3,6 @@
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
-import Styles
 import ui.Components as Components
 
 // The recordings tab: the user's call recordings, searched and paged.
@@ -56,6 +55,10 @@ Item {
                 width: ListView.view.width
                 focused: list.activeFocus && ListView.isCurrentItem
                 onSaveRequested: saveDialog.saveItem(listItem)
+                onPlayRequested: {
+                    listItem.download(true)
+                    player.listenTo(listItem)
+                }
                 onRemoveRequested: {
                     root.removing = listItem
                     messageBox.show(qsTr("Information"),
@@ -64,9 +67,15 @@ Item {
                 }
             }
         }
+        MailboxPlayer {
+            id: player
+
+            Layout.fillWidth: true
+        }
         Components.SearchBar {
             objectName: "recordingsSearch"
             Layout.fillWidth: true
+            visible: !player.visible
             Component.onCompleted: text = root.manager.searchText
             onTextChanged: root.manager.searchText = text
             onRemoveAllClicked: messageBox.show(qsTr("Information"),

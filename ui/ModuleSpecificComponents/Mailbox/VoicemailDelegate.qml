@@ -27,6 +27,7 @@ Rectangle {
     function theme() { return CurrentStyle.object }
 
     signal saveRequested
+    signal playRequested
     signal removeRequested
     signal transcriptRequested
     signal handleRequested
@@ -112,6 +113,22 @@ Rectangle {
             }
         }
         Components.ToolButton {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            iconNormalColor: root.theme().module.defaultTextColor
+            iconHoveredColor: root.theme().branding.mainColor
+            objectName: "playButton"
+            visible: root.valid && (!root.shared || root.listItem.attachmentId.length > 0)
+            iconSource: ZOVUtility.getImage("play.svg")
+            iconSize: 22
+            tip: qsTr("Play")
+            onClicked: root.playRequested()
+        }
+        Components.ToolButton {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            iconNormalColor: root.theme().module.defaultTextColor
+            iconHoveredColor: root.theme().branding.mainColor
             objectName: "transcriptButton"
             visible: root.valid && root.listItem.transcriptText.length > 0
             iconSource: ZOVUtility.getImage("speech_to_text.svg")
@@ -121,6 +138,10 @@ Rectangle {
             onClicked: root.transcriptRequested()
         }
         Components.ToolButton {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            iconNormalColor: root.theme().module.defaultTextColor
+            iconHoveredColor: root.theme().branding.mainColor
             objectName: "handleButton"
             visible: root.valid && root.shared && root.listItem.canReadCmsDepartment
             iconSource: ZOVUtility.getImage("assignment_turned_in.svg")
@@ -130,6 +151,10 @@ Rectangle {
             onClicked: root.handleRequested()
         }
         Components.ToolButton {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            iconNormalColor: root.theme().module.defaultTextColor
+            iconHoveredColor: root.theme().branding.mainColor
             id: moreButton
 
             objectName: "moreButton"

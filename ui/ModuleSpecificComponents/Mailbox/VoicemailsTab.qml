@@ -113,6 +113,12 @@ Item {
                 shared: !root.manager.personalView
                 focused: list.activeFocus && ListView.isCurrentItem
                 onSaveRequested: saveDialog.saveItem(listItem)
+                onPlayRequested: {
+                    listItem.download(true)
+                    if (root.manager.personalView)
+                        listItem.markAsRead()
+                    player.listenTo(listItem)
+                }
                 onRemoveRequested: {
                     root.removing = listItem
                     messageBox.show(qsTr("Information"),
@@ -133,9 +139,15 @@ Item {
                 }
             }
         }
+        MailboxPlayer {
+            id: player
+
+            Layout.fillWidth: true
+        }
         Components.SearchBar {
             objectName: "voicemailsSearch"
             Layout.fillWidth: true
+            visible: !player.visible
             removeAllVisible: root.manager.personalView
             Component.onCompleted: text = root.manager.searchText
             onTextChanged: root.manager.searchText = text

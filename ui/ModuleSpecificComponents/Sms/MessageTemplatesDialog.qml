@@ -80,6 +80,10 @@ Item {
                     onClicked: root.edit(null)
                 }
                 Components.ToolButton {
+                    Layout.preferredWidth: 36
+                    Layout.preferredHeight: 36
+                    iconNormalColor: root.theme().module.defaultTextColor
+                    iconHoveredColor: root.theme().branding.mainColor
                     objectName: "closeTemplatesButton"
                     iconSource: ZOVUtility.getImage("close.svg")
                     tip: qsTr("Close")
@@ -137,6 +141,10 @@ Item {
                             }
                         }
                         Components.ToolButton {
+                            Layout.preferredWidth: 36
+                            Layout.preferredHeight: 36
+                            iconNormalColor: root.theme().module.defaultTextColor
+                            iconHoveredColor: root.theme().branding.mainColor
                             iconSource: ZOVUtility.getImage("edit.svg")
                             iconSize: 20
                             tip: qsTr("Edit")
@@ -144,6 +152,10 @@ Item {
                             onClicked: root.edit(row.listItem)
                         }
                         Components.ToolButton {
+                            Layout.preferredWidth: 36
+                            Layout.preferredHeight: 36
+                            iconNormalColor: root.theme().module.defaultTextColor
+                            iconHoveredColor: root.theme().branding.mainColor
                             iconSource: ZOVUtility.getImage("delete.svg")
                             iconSize: 20
                             tip: qsTr("Remove")
