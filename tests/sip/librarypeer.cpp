@@ -80,6 +80,9 @@ libraryPeer::~libraryPeer()
 {
     iterateTimer.stop();
     core->terminateAllCalls();
+    // The call's wrapper goes while its core still runs: released after the core has stopped,
+    // the library calls back into a wrapper that is already being destroyed.
+    lastIncoming.reset();
     core->removeListener(events);
     core->stop();
 }

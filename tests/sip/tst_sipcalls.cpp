@@ -120,6 +120,9 @@ void tst_sipcalls::cleanup()
 
 bool tst_sipcalls::setUp(const QString &user, bool autoAnswer, int declineStatus)
 {
+    // One phone and one peer at a time: the previous test's go before the next start.
+    peer.reset();
+    phone.reset();
     phone = std::make_unique<softphone>();
     if (!phone->started())
         return false;
