@@ -1,5 +1,10 @@
 #include "mailboxlinks.h"
 
+#include "generation.h"
+#include "list.h"
+#include "logger.h"
+#include "logmodulename.h"
+#include "serverrequest.h"
 #include "utility.h"
 
 namespace zov {
@@ -14,6 +19,29 @@ QString cacheFileFor(const QString &prefix, const QString &id)
             c = u'_';
     }
     return utility::cacheDir() + QLatin1Char('/') + prefix + safe + QStringLiteral(".wav");
+}
+
+void removeRow(QObject *owner, restAPIManager &rest, const generation &runs,
+               const std::function<list *()> &rows, const QString &id, const QString &path,
+               const QString &failure, const std::function<void(int)> &countChanged)
+{
+    const int row = rows()->findIndex(id);
+    const auto taken = row >= 0 ? rows()->take(row) : QSharedPointer<listItem>();
+    serverRequest::send(
+        rest, owner, QNetworkAccessManager::DeleteOperation, path, {},
+        runs.guard([owner, rows, row, taken, failure, countChanged](const sessionAnswer &answer) {
+            if (!answer.failed() || !taken)
+                return;
+            logger::instance()->error(moduleName(owner), failure, taken->id());
+            // The service kept it: back where it was.
+            list *current = rows();
+            if (current->contains(taken->id()))
+                return;
+            current->insert(qMin(row, current->count()), taken);
+            countChanged(+1);
+        }));
+    if (taken)
+        countChanged(-1);
 }
 
 } // namespace zov

@@ -2,8 +2,14 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace zov {
 
+class generation;
+class list;
 class models;
 class permissions;
 class restAPIManager;
@@ -22,5 +28,13 @@ struct mailboxLinks
 // service's and goes into a file name: any character but letters, digits, '-', '_' and '.' is
 // written as '_', so the file never lands outside the cache folder.
 QString cacheFileFor(const QString &prefix, const QString &id);
+
+// Deletes a voicemail or recording: its row leaves `rows()` at once and the service is asked to
+// delete it at `path`. When the service refuses, the error `failure` is logged and the row goes
+// back to its place, unless it came back meanwhile. `countChanged(delta)` keeps the manager's
+// count of all rows in step.
+void removeRow(QObject *owner, restAPIManager &rest, const generation &runs,
+               const std::function<list *()> &rows, const QString &id, const QString &path,
+               const QString &failure, const std::function<void(int)> &countChanged);
 
 } // namespace zov

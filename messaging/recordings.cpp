@@ -106,29 +106,12 @@ void recordings::qmlRemoveRecording(recording *item)
 {
     if (!item)
         return;
-    list *rows = m_registry.recordings();
-    const int row = rows->findIndex(item->id());
-    const auto taken = row >= 0 ? rows->take(row) : QSharedPointer<listItem>();
-    serverRequest::send(
-        m_rest, this, QNetworkAccessManager::DeleteOperation,
-        QStringLiteral("/recording/stored/") + QString::fromLatin1(utility::escape(item->id())), {},
-        m_runs.guard([this, row, taken](const sessionAnswer &answer) {
-            if (!answer.failed() || !taken)
-                return;
-            logger::instance()->error(moduleName(this),
-                                      QStringLiteral("Error occurred while removing recording"),
-                                      taken->id());
-            list *rows = m_registry.recordings();
-            if (rows->contains(taken->id()))
-                return;
-            rows->insert(qMin(row, rows->count()), taken);
-            ++m_allRowsCount;
-            emit allRowsCountChanged();
-        }));
-    if (taken) {
-        --m_allRowsCount;
-        emit allRowsCountChanged();
-    }
+    removeRow(this, m_rest, m_runs, [this] { return m_registry.recordings(); }, item->id(),
+              QStringLiteral("/recording/stored/") + QString::fromLatin1(utility::escape(item->id())),
+              QStringLiteral("Error occurred while removing recording"), [this](int delta) {
+                  m_allRowsCount += delta;
+                  emit allRowsCountChanged();
+              });
 }
 
 void recordings::qmlResetUnreadRecordingsCounter()

@@ -209,32 +209,13 @@ void voicemails::qmlRemoveVoicemail(voicemail *item)
 {
     if (!item)
         return;
-    list *rows = m_registry.voicemails();
-    const int row = rows->findIndex(item->id());
-    const auto taken = row >= 0 ? rows->take(row) : QSharedPointer<listItem>();
-    serverRequest::send(
-        m_rest, this, QNetworkAccessManager::DeleteOperation,
-        QStringLiteral("/mailbox/") + escaped(m_mailboxId) + QStringLiteral("/voicemail/") +
-            escaped(item->id()),
-        {},
-        m_runs.guard([this, row, taken](const sessionAnswer &answer) {
-            if (!answer.failed() || !taken)
-                return;
-            logger::instance()->error(moduleName(this),
-                                      QStringLiteral("Error occurred while removing voicemail"),
-                                      taken->id());
-            // The service kept it: back where it was.
-            list *rows = m_registry.voicemails();
-            if (rows->contains(taken->id()))
-                return;
-            rows->insert(qMin(row, rows->count()), taken);
-            ++m_allRowsCount;
-            emit allRowsCountChanged();
-        }));
-    if (taken) {
-        --m_allRowsCount;
-        emit allRowsCountChanged();
-    }
+    removeRow(this, m_rest, m_runs, [this] { return m_registry.voicemails(); }, item->id(),
+              QStringLiteral("/mailbox/") + escaped(m_mailboxId) + QStringLiteral("/voicemail/") +
+                  escaped(item->id()),
+              QStringLiteral("Error occurred while removing voicemail"), [this](int delta) {
+                  m_allRowsCount += delta;
+                  emit allRowsCountChanged();
+              });
 }
 
 void voicemails::qmlRemoveAll()
