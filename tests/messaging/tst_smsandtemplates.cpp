@@ -21,6 +21,10 @@ class tst_smsAndTemplates : public QObject
     Q_OBJECT
 
     zov::test::mailboxRig m_rig;
+    // Confirmations heard on the feed and those a test pushed itself: a case ends only when the
+    // stand-in's late confirmations have arrived, so none lands in the next case's list.
+    int m_confirmationsHeard = 0;
+    int m_confirmationsPushed = 0;
 
     static QStringList names(const zov::list &templates)
     {
@@ -43,6 +47,14 @@ private slots:
     {
         QVERIFY(m_rig.rig.started);
         QVERIFY(m_rig.connected());
+        connect(&m_rig.feed, &zov::websocket::smsConfirmationEvent, this,
+                [this] { ++m_confirmationsHeard; });
+    }
+
+    void cleanup()
+    {
+        QTRY_COMPARE(m_confirmationsHeard,
+                     m_rig.mailbox.confirmationsPromised() + m_confirmationsPushed);
     }
 
     void templatesAreLoadedCreatedChangedAndRemoved()
@@ -231,6 +243,7 @@ private slots:
         QCOMPARE(manager.allRowsCount(), total + 1);
         QCOMPARE(destinationsOf(sent), QStringList{u"+46 70"_s});
         // A confirmation of a message the list does not hold comes first.
+        ++m_confirmationsPushed;
         m_rig.rig.exchange.pushEvent(u"SmsConfirmation"_s,
                                      QJsonObject{{"id", "elsewhere"}, {"body", "From the web"}});
         QTRY_COMPARE(registry.smsMessages()->at(0)->id(), u"elsewhere"_s);

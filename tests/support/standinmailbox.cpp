@@ -407,6 +407,7 @@ cannedReply standInMailbox::sendSms(const recordedRequest &request)
     // The confirmation names the message by id and carries when it was delivered.
     QJsonObject confirmed = message;
     confirmed.insert(u"confirmed", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    ++m_confirmationsPromised;
     QTimer::singleShot(m_confirmDelay, this, [this, confirmed] {
         for (qsizetype row = 0; row < m_sms.size(); ++row) {
             if (m_sms.at(row)[u"id"] == confirmed.value(u"id"))

@@ -56,6 +56,8 @@ public:
     QJsonArray sentSms() const { return m_sms; }
     QJsonArray templates() const { return m_templates; }
     void setConfirmDelay(std::chrono::milliseconds delay) { m_confirmDelay = delay; }
+    // How many sent messages have been or will be confirmed on the feed.
+    int confirmationsPromised() const { return m_confirmationsPromised; }
 
 private:
     cannedReply voicemailPage(const recordedRequest &request) const;
@@ -74,6 +76,7 @@ private:
     int m_unreadRecordings = 0;
     int m_nextId = 1;
     std::chrono::milliseconds m_confirmDelay{300};
+    int m_confirmationsPromised = 0;
 };
 
 } // namespace zov::test
