@@ -84,7 +84,7 @@ standInMailbox::standInMailbox(standInExchange &exchange, QObject *parent)
     serve();
 }
 
-QByteArray standInMailbox::wav(int milliseconds, int hertz)
+QByteArray standInMailbox::wav(int milliseconds, int hertz, int amplitude)
 {
     constexpr int rate = 8000;
     const int samples = rate * milliseconds / 1000;
@@ -99,7 +99,7 @@ QByteArray standInMailbox::wav(int milliseconds, int hertz)
     out.writeRawData("data", 4);
     out << quint32(samples * 2);
     for (int i = 0; i < samples; ++i)
-        out << qint16(6000 * qSin(2 * M_PI * hertz * i / rate));
+        out << qint16(amplitude * qSin(2 * M_PI * hertz * i / rate));
     return data;
 }
 

@@ -39,7 +39,7 @@ public:
     static QJsonObject recording(const QString &id, const QString &name, const QString &number,
                                  int duration, const QString &when);
     // A mono 16-bit PCM WAV of a tone, `milliseconds` long.
-    static QByteArray wav(int milliseconds, int hertz = 440);
+    static QByteArray wav(int milliseconds, int hertz = 440, int amplitude = 6000);
 
     void addVoicemail(const QJsonObject &object) { m_voicemails.prepend(object); }
     void addTicket(const QJsonObject &object);

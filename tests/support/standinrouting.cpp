@@ -1,10 +1,10 @@
 #include "standinrouting.h"
 
+#include "standinmailbox.h"
+
 #include <QBuffer>
-#include <QDataStream>
 #include <QDateTime>
 #include <QUrlQuery>
-#include <QtMath>
 
 namespace zov::test {
 
@@ -94,21 +94,7 @@ void standInRouting::setListAt(const QString &key, const QString &id, const QJso
 
 QByteArray standInRouting::wav(int milliseconds, int hertz)
 {
-    const int rate = 8000;
-    const int samples = rate * milliseconds / 1000;
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-        << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    for (int i = 0; i < samples; ++i)
-        out << qint16(8000 * qSin(2 * M_PI * hertz * i / rate));
-    return data;
+    return standInMailbox::wav(milliseconds, hertz, 8000);
 }
 
 QString standInRouting::uploadedName(const QByteArray &body, const QByteArray &contentType)
