@@ -1,5 +1,6 @@
 #include "mailboxlinks.h"
 
+#include "contact.h"
 #include "generation.h"
 #include "list.h"
 #include "logger.h"
@@ -19,6 +20,13 @@ QString cacheFileFor(const QString &prefix, const QString &id)
             c = u'_';
     }
     return utility::cacheDir() + QLatin1Char('/') + prefix + safe + QStringLiteral(".wav");
+}
+
+bool namesCaller(const contact *linked, const QString &rawName)
+{
+    if (linked && !linked->fullName().isEmpty())
+        return true;
+    return !rawName.isEmpty() && rawName.compare(u"Missing", Qt::CaseInsensitive) != 0;
 }
 
 void removeRow(QObject *owner, restAPIManager &rest, const generation &runs,

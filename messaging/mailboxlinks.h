@@ -8,6 +8,7 @@ class QObject;
 
 namespace zov {
 
+class contact;
 class generation;
 class list;
 class models;
@@ -28,6 +29,10 @@ struct mailboxLinks
 // service's and goes into a file name: any character but letters, digits, '-', '_' and '.' is
 // written as '_', so the file never lands outside the cache folder.
 QString cacheFileFor(const QString &prefix, const QString &id);
+
+// Whether a voicemail or recording names its caller: the linked contact's name, or a name from
+// the service other than "Missing".
+bool namesCaller(const contact *linked, const QString &rawName);
 
 // Deletes a voicemail or recording: its row leaves `rows()` at once and the service is asked to
 // delete it at `path`. When the service refuses, the error `failure` is logged and the row goes

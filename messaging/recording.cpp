@@ -31,10 +31,7 @@ QString recording::remoteName() const
 
 bool recording::containsRemoteName() const
 {
-    if (m_contact && !m_contact->fullName().isEmpty())
-        return true;
-    return !m_fields.rawRemoteName.isEmpty() &&
-           m_fields.rawRemoteName.compare(u"Missing", Qt::CaseInsensitive) != 0;
+    return namesCaller(m_contact.data(), m_fields.rawRemoteName);
 }
 
 QString recording::remoteNameOrNumber() const

@@ -86,10 +86,7 @@ QString voicemail::remoteName() const
 
 bool voicemail::containsRemoteName() const
 {
-    if (m_contact && !m_contact->fullName().isEmpty())
-        return true;
-    return !m_fields.name.isEmpty() &&
-           m_fields.name.compare(u"Missing", Qt::CaseInsensitive) != 0;
+    return namesCaller(m_contact.data(), m_fields.name);
 }
 
 QString voicemail::remoteNameOrNumber() const
