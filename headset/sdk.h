@@ -1,0 +1,107 @@
+#pragma once
+
+#include "headsettype.h"
+#include "jsonobjectstream.h"
+
+#include <QDeadlineTimer>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+/*
+ * The link to one headset helper program: it starts the helper from the program's folder as a
+ * child process, connects to the helper's local port, pings it, and starts or reconnects it again
+ * after a failure. The helper is told its port through the environment ("ZOV_HELPER_PORT"), so
+ * links on other ports (tests) run side by side.
+ *
+ * Two things are not retried: a helper program that is not installed (reported once), and a port
+ * held by another user's process, which is neither talked to nor listened to; the link looks
+ * again only after foreignHolderDelay.
+ */
+class sdk : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct timing
+    {
+        std::chrono::milliseconds connectDelay{3000}; // after the helper started
+        std::chrono::milliseconds pingInterval{10000};
+        std::chrono::milliseconds restartDelay{5000}; // start or connect again after a failure
+        std::chrono::milliseconds foreignHolderDelay{60000};
+        std::chrono::milliseconds terminateWait{3000}; // for the helper at the end
+    };
+    // Whether the far end of a connected socket belongs to this user.
+    using peerCheck = std::function<bool(const QTcpSocket &)>;
+
+    // Builds the link and starts its helper.
+    sdk(HeadsetType type, ushort port, const QString &applicationDir);
+    sdk(HeadsetType type, ushort port, const QString &applicationDir, const timing &times,
+        peerCheck ownPeer);
+    // Ends the helper, waiting up to terminateWait for it.
+    ~sdk() override;
+
+    HeadsetType type() const { return m_type; }
+    ushort port() const { return m_port; }
+    QString program() const { return m_process.program(); }
+    bool isEnabled() const { return m_enabled; }
+    bool isDeviceConnected() const { return m_deviceConnected; }
+    bool isConnected() const;
+    QProcess::ProcessState processState() const { return m_process.state(); }
+    qint64 processId() const { return m_process.processId(); }
+
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setDeviceConnected(bool connected) { m_deviceConnected = connected; }
+
+    // Writes one request; without a connection it is dropped with an error.
+    void sendRequest(const QString &type, int callId);
+    static QByteArray jsonToByteArray(const QJsonObject &object);
+
+    // The helper's messages completed by one read of its connection; a message may span reads.
+    QList<QJsonObject> readMessages(const QByteArray &data);
+
+    // Asks the helper to end without waiting (the destructor then waits for it).
+    void terminateHelper();
+
+    // Whether the process on the far end of a loopback connection runs as this user, from the
+    // system's table of TCP connections.
+    static bool peerIsOwnUser(const QTcpSocket &socket);
+
+signals:
+    void error(QString text);
+    void log(QString text);
+    void socketReadyRead(QByteArray data);
+
+private slots:
+    void connectSocket();
+
+private:
+    void startProcess();
+    void delayedStartProcess(std::chrono::milliseconds delay);
+    void delayedSocketConnection(std::chrono::milliseconds delay);
+    // False, after saying so once, when the helper program is not there to start.
+    bool helperInstalled();
+    void socketConnected();
+    QString displayText() const { return headsetTypeToString(m_type); }
+
+    HeadsetType m_type;
+    ushort m_port;
+    timing m_timing;
+    peerCheck m_ownPeer;
+    QProcess m_process;
+    QTcpSocket m_socket;
+    QTimer m_pingTimer;
+    zov::jsonObjectStream m_stream;
+    // Running while a port held by another user's process keeps the link quiet.
+    QDeadlineTimer m_foreignHolderWait;
+    bool m_enabled = false;
+    bool m_deviceConnected = false;
+    bool m_missingReported = false;
+    bool m_ending = false;
+};
