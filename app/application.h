@@ -193,7 +193,8 @@ private:
     zov::modules m_modules{{m_restAPIManager, m_connectionManager, m_settings, m_saml, m_websocket,
                             m_permissions, m_models, *this}};
     zov::osServices m_osServices;
-    zov::headsetsManager m_headsetsManager;
+    zov::headsetsManager m_headsetsManager{
+        {m_sip, m_settings, m_connectionManager, *m_modules.auth(), m_models}};
     zov::integrations m_integrations;
     QTranslator m_translator;
     zov::busylight m_busylight;
