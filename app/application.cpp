@@ -158,6 +158,8 @@ application::application(const QString &appId, int &argc, char **argv)
     // Waking up makes the session check its token again.
     connect(&m_osServices, &osServices::hibernatedChanged, this,
             [this] { m_connectionManager.setHibernated(m_osServices.hibernated()); });
+    m_integrations.start({&m_restAPIManager, &m_settings, &m_models, m_modules.auth(),
+                          &m_permissions});
     // The assistant's room comes with every rooms reply of the chats.
     gpt *assistant = m_integrations.gptIntegration();
     assistant->setServices(

@@ -23,7 +23,8 @@ public:
     QJsonObject toJSON() const override;
 
 protected:
-    // The credentials come from the configuration key prefix + "ClientId" / "ClientSecret".
+    // The credentials come from the configuration key prefix + "ClientId" / "ClientSecret"; the
+    // built-in secret is the build's (empty unless the build brought one).
     oauthIntegration(const QString &configurationPrefix, const QString &builtInClientId,
                      const QString &builtInClientSecret);
 

@@ -4,7 +4,7 @@ namespace zovPref {
 
 pipedriveIntegration::pipedriveIntegration()
     : oauthIntegration(QStringLiteral("Integrations/Pipedrive"), QStringLiteral("5c1e0b97a4d2e8f1"),
-                       QStringLiteral("9f03c7e15b82a6d40e9c3b7f1a5d08e26c4b91f7"))
+                       QStringLiteral(ZOV_PIPEDRIVE_CLIENT_SECRET))
 {}
 
 void pipedriveIntegration::setEnabled(bool enabled)

@@ -3,7 +3,7 @@
 namespace zovPref {
 
 zendeskIntegration::zendeskIntegration()
-    : helpdeskIntegration(true)
+    : helpdeskIntegration(false)
 {}
 
 bool zendeskIntegration::parseFromJSON(const QJsonObject &json)

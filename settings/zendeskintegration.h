@@ -5,7 +5,8 @@
 namespace zovPref {
 
 // Preferences of the Zendesk integration (user key "zendeskIntegration"): the help-desk fields and
-// the agent's e-mail address for the API. It starts switched on.
+// the agent's e-mail address for the API. Like the others it starts switched off: switched on
+// without credentials it could only fail on every call.
 class zendeskIntegration : public helpdeskIntegration
 {
     Q_OBJECT

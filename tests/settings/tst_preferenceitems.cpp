@@ -308,7 +308,7 @@ void tst_preferenceitems::integrationDefaults_data()
                                << true;
     QTest::newRow("supportpal") << "supportpal" << helpdesk + QStringList{"countryCode"} << false
                                 << true;
-    QTest::newRow("zendesk") << "zendesk" << helpdesk + QStringList{"email"} << true << true;
+    QTest::newRow("zendesk") << "zendesk" << helpdesk + QStringList{"email"} << false << true;
 }
 
 void tst_preferenceitems::integrationDefaults()
@@ -337,10 +337,10 @@ void tst_preferenceitems::oauthClientCredentialsComeFromConfiguration()
 {
     QCOMPARE(hubspotIntegration().clientId(),
              QStringLiteral("7b2e9c41-d3a8-4f10-9e6b-2c84a1f05d3e"));
-    QCOMPARE(pipedriveIntegration().clientSecret(),
-             QStringLiteral("9f03c7e15b82a6d40e9c3b7f1a5d08e26c4b91f7"));
-    QCOMPARE(salesforceIntegration().clientSecret(),
-             QStringLiteral("A03F8C6B21E94D57F0C2B8A16E3D947B5A08C1F6E29D34B7C85A0F1E6D2B9C43"));
+    // The sources carry no client secret: the build or the installation brings it.
+    QCOMPARE(hubspotIntegration().clientSecret(), QString());
+    QCOMPARE(pipedriveIntegration().clientSecret(), QString());
+    QCOMPARE(salesforceIntegration().clientSecret(), QString());
 
     const QString ini = zov::utility::sharedDir() + "/basics.ini";
     {
