@@ -172,6 +172,11 @@ bool crmIntegration::openPage(const QUrl &url) const
     return QDesktopServices::openUrl(page);
 }
 
+QString crmIntegration::logName() const
+{
+    return QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1);
+}
+
 qint64 crmIntegration::now() const
 {
     if (m_environment && m_environment->now)

@@ -91,6 +91,8 @@ protected:
     // Opens an http(s) page in the browser; anything else is refused.
     bool openPage(const QUrl &url) const;
     qint64 now() const;
+    // The CRM's name as its log lines carry it ("hubspot", "pipedrive", ...).
+    QString logName() const;
     QNetworkAccessManager *network() const;
     zov::settings *store() const { return m_environment ? m_environment->store : nullptr; }
     restAPIManager *rest() const { return m_environment ? m_environment->rest : nullptr; }

@@ -28,7 +28,7 @@ integrations::~integrations() = default;
 
 QList<crmIntegration *> integrations::callOrder()
 {
-    return {&m_lime, &m_dynamics365};
+    return {&m_lime, &m_dynamics365, &m_hubspot, &m_pipedrive};
 }
 
 void integrations::start(const services &with)
@@ -41,6 +41,17 @@ void integrations::start(const services &with)
                 Qt::UniqueConnection);
     if (with.registry)
         followCalls(with.registry->calls());
+    if (with.login)
+        connect(with.login, &auth::statusChanged, this, &integrations::loginStatusChanged,
+                Qt::UniqueConnection);
+}
+
+void integrations::loginStatusChanged()
+{
+    if (!m_with.login || m_with.login->status() != AuthStatus::Success)
+        return;
+    m_hubspot.appAuthorizationSuccess();
+    m_pipedrive.appAuthorizationSuccess();
 }
 
 void integrations::setBlocked(bool blocked)

@@ -3,6 +3,8 @@
 #include "crmintegration.h"
 #include "generation.h"
 #include "gpt.h"
+#include "hubspot.h"
+#include "pipedrive.h"
 #include "servercrm.h"
 
 #include <QNetworkAccessManager>
@@ -28,6 +30,8 @@ class permissions;
 class integrations : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(zov::hubspot *hubspotIntegration READ hubspotIntegration CONSTANT)
+    Q_PROPERTY(zov::pipedrive *pipedriveIntegration READ pipedriveIntegration CONSTANT)
     Q_PROPERTY(gpt *gptIntegration READ gptIntegration CONSTANT)
     Q_PROPERTY(zov::dynamics365 *dynamics365Integration READ dynamics365Integration CONSTANT)
     Q_PROPERTY(zov::lime *limeIntegration READ limeIntegration CONSTANT)
@@ -52,6 +56,8 @@ public:
     // Tests replace the browser and the clock here.
     crmEnvironment &environment() { return m_environment; }
 
+    zov::hubspot *hubspotIntegration() { return &m_hubspot; }
+    zov::pipedrive *pipedriveIntegration() { return &m_pipedrive; }
     gpt *gptIntegration() { return &m_gpt; }
     zov::dynamics365 *dynamics365Integration() { return &m_dynamics365; }
     zov::lime *limeIntegration() { return &m_lime; }
@@ -74,6 +80,7 @@ private:
     void followCalls(list *calls);
     void watchCall(QObject *call);
     void callChanged();
+    void loginStatusChanged();
 
     services m_with;
     crmEnvironment m_environment;
@@ -81,6 +88,8 @@ private:
     generation m_runs;
     bool m_blocked = true;
 
+    zov::hubspot m_hubspot;
+    zov::pipedrive m_pipedrive;
     gpt m_gpt;
     zov::dynamics365 m_dynamics365;
     zov::lime m_lime;

@@ -3,7 +3,6 @@
 #include "dynamics365integration.h"
 #include "limeintegration.h"
 #include "logger.h"
-#include "logmodulename.h"
 #include "networkrequest.h"
 #include "restapimanager.h"
 #include "serverrequest.h"
@@ -41,7 +40,7 @@ void serverCrm::saveRequest()
     pending->setData(QJsonDocument(item->toJSON()).toJson(QJsonDocument::Compact));
     connect(pending, &networkRequest::errorOccurred, this,
             [this](QNetworkReply::NetworkError error) {
-                logger::instance()->debug(moduleName(this), QStringLiteral("error occurred:"),
+                logger::instance()->debug(logName(), QStringLiteral("error occurred:"),
                                           QString::number(int(error)));
                 emit saveFinished(false);
             });

@@ -1,0 +1,231 @@
+#include "oauthcodeflow.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+namespace zov {
+
+namespace {
+
+QString randomText(int bytes)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(raw.begin(), raw.end());
+    return QString::fromLatin1(
+        raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QByteArray formBody(const QList<std::pair<QString, QString>> &fields)
+{
+    QByteArray body;
+    for (const auto &[name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
+
+const QByteArray answerPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Signed in</title></head>"
+    "<body><p>You are signed in. You can close this window.</p></body></html>";
+
+} // namespace
+
+oauthCodeFlow::oauthCodeFlow(QObject *parent)
+    : QObject(parent)
+{}
+
+oauthCodeFlow::~oauthCodeFlow() = default;
+
+void oauthCodeFlow::setClient(const QString &id, const QString &secret)
+{
+    m_clientId = id;
+    m_clientSecret = secret;
+}
+
+quint16 oauthCodeFlow::listeningPort() const
+{
+    return m_listener && m_listener->isListening() ? m_listener->serverPort() : m_port;
+}
+
+QString oauthCodeFlow::redirectUri() const
+{
+    if (m_redirectUri)
+        return m_redirectUri(listeningPort());
+    return QStringLiteral("http://localhost:%1").arg(listeningPort());
+}
+
+void oauthCodeFlow::clearTokens()
+{
+    m_state.clear();
+    m_verifier.clear();
+    stopListening();
+    m_token.clear();
+    m_expiresAt = {};
+    setRefreshToken(QString());
+}
+
+void oauthCodeFlow::setRefreshToken(const QString &token)
+{
+    if (m_refreshToken == token)
+        return;
+    m_refreshToken = token;
+    emit refreshTokenChanged(token);
+}
+
+bool oauthCodeFlow::grant()
+{
+    if (signInPending())
+        return true;
+    if (!m_listener) {
+        m_listener = new QTcpServer(this);
+        connect(m_listener, &QTcpServer::newConnection, this, &oauthCodeFlow::acceptBrowser);
+    }
+    if (!m_listener->isListening() && !m_listener->listen(QHostAddress::LocalHost, m_port))
+        return false;
+    m_state = randomText(24);
+    m_grantRedirect = redirectUri();
+    m_verifier = randomText(48);
+    const QByteArray challenge =
+        QCryptographicHash::hash(m_verifier.toLatin1(), QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    QUrlQuery query;
+    const QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("response_type"), QStringLiteral("code")},
+        {QStringLiteral("client_id"), m_clientId},
+        {QStringLiteral("redirect_uri"), m_grantRedirect},
+        {QStringLiteral("scope"), m_scopes.join(u' ')},
+        {QStringLiteral("state"), m_state},
+        {QStringLiteral("code_challenge"), QString::fromLatin1(challenge)},
+        {QStringLiteral("code_challenge_method"), QStringLiteral("S256")}};
+    QUrl page = m_authorizationUrl;
+    page.setQuery(QString::fromLatin1(formBody(fields)), QUrl::StrictMode);
+    const bool opened = m_open ? m_open(page) : QDesktopServices::openUrl(page);
+    if (!opened) {
+        m_state.clear();
+        stopListening();
+    }
+    return opened;
+}
+
+void oauthCodeFlow::stopListening()
+{
+    if (m_listener)
+        m_listener->close();
+}
+
+void oauthCodeFlow::acceptBrowser()
+{
+    while (QTcpSocket *socket = m_listener->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answerBrowser(socket); });
+    }
+}
+
+void oauthCodeFlow::answerBrowser(QTcpSocket *socket)
+{
+    // Only the request line matters; a browser's request head is small.
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > 16 * 1024)
+            socket->abort();
+        return;
+    }
+    const QList<QByteArray> requestLine = socket->readLine(8 * 1024).trimmed().split(' ');
+    const QUrl target(QString::fromLatin1(requestLine.value(1)));
+    const QUrlQuery query(target);
+    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    const bool ours = signInPending() && requestLine.value(0) == "GET" && state == m_state;
+    const QByteArray status = ours ? "200 OK" : "404 Not Found";
+    const QByteArray body = ours ? answerPage : QByteArray("Not found");
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\n" +
+                  "Content-Length: " + QByteArray::number(body.size()) +
+                  "\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+    if (!ours)
+        return;
+    m_state.clear();
+    stopListening();
+    if (query.hasQueryItem(QStringLiteral("error"))) {
+        emit failed(query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded),
+                    query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded));
+        return;
+    }
+    exchangeCode(query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded));
+}
+
+void oauthCodeFlow::exchangeCode(const QString &code)
+{
+    QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
+        {QStringLiteral("code"), code},
+        {QStringLiteral("redirect_uri"), m_grantRedirect},
+        {QStringLiteral("client_id"), m_clientId},
+        {QStringLiteral("code_verifier"), m_verifier}};
+    if (!m_clientSecret.isEmpty())
+        fields.append({QStringLiteral("client_secret"), m_clientSecret});
+    m_verifier.clear();
+    requestTokens(fields);
+}
+
+void oauthCodeFlow::refresh()
+{
+    if (m_refreshToken.isEmpty()) {
+        emit failed(QStringLiteral("request failed"), QStringLiteral("no refresh token"));
+        return;
+    }
+    QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+        {QStringLiteral("refresh_token"), m_refreshToken},
+        {QStringLiteral("client_id"), m_clientId}};
+    if (!m_clientSecret.isEmpty())
+        fields.append({QStringLiteral("client_secret"), m_clientSecret});
+    requestTokens(fields);
+}
+
+void oauthCodeFlow::requestTokens(const QList<std::pair<QString, QString>> &fields)
+{
+    if (!m_network) {
+        emit failed(QStringLiteral("request failed"), QStringLiteral("no network"));
+        return;
+    }
+    QNetworkRequest request(m_tokenUrl);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    request.setRawHeader("Accept", "application/json");
+    if (!m_userAgent.isEmpty())
+        request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
+    QNetworkReply *reply = m_network->post(request, formBody(fields));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object();
+        const QString token = json.value(u"access_token").toString();
+        if (reply->error() != QNetworkReply::NoError || token.isEmpty()) {
+            if (json.contains(u"error"))
+                emit failed(json.value(u"error").toString(),
+                            json.value(u"error_description").toString());
+            else
+                emit failed(QStringLiteral("request failed"),
+                            QStringLiteral("error code: %1").arg(int(reply->error())));
+            return;
+        }
+        m_token = token;
+        const qint64 lifetime = json.value(u"expires_in").toVariant().toLongLong();
+        m_expiresAt = lifetime > 0 ? QDateTime::currentDateTimeUtc().addSecs(lifetime)
+                                   : QDateTime();
+        emit tokensReceived(json);
+        const QString refreshToken = json.value(u"refresh_token").toString();
+        if (!refreshToken.isEmpty())
+            setRefreshToken(refreshToken);
+        emit granted();
+    });
+}
+
+} // namespace zov

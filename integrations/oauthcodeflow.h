@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QTcpServer;
+class QTcpSocket;
+
+namespace zov {
+
+/*
+ * OAuth 2 authorization-code sign-in in the user's browser, answered on a listener on the
+ * loopback address, with PKCE (S256) and a fresh state per sign-in; and the refresh of the
+ * tokens. Every value of the token requests goes form-encoded in the body, so a secret or a
+ * refresh token with "+", "&" or "=" reaches the CRM as it is.
+ *
+ * The listener opens only for a sign-in and answers only the browser request that carries the
+ * state of the sign-in under way; a second grant while one is pending opens nothing new.
+ * Tokens are held in memory; nothing here logs a token, a code or a secret.
+ */
+class oauthCodeFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit oauthCodeFlow(QObject *parent = nullptr);
+    ~oauthCodeFlow() override;
+
+    void setNetwork(QNetworkAccessManager *network) { m_network = network; }
+    void setOpener(std::function<bool(const QUrl &)> open) { m_open = std::move(open); }
+    void setAuthorizationUrl(const QUrl &url) { m_authorizationUrl = url; }
+    void setTokenUrl(const QUrl &url) { m_tokenUrl = url; }
+    void setClient(const QString &id, const QString &secret);
+    void setScopes(const QStringList &scopes) { m_scopes = scopes; }
+    // The loopback port of the listener (0: any free one) and the redirect address the CRM
+    // sends the browser to, made from the port; without one "http://localhost:<port>".
+    void setListenPort(quint16 port) { m_port = port; }
+    void setRedirectUri(std::function<QString(quint16 port)> uri) { m_redirectUri = std::move(uri); }
+    quint16 listeningPort() const;
+    QString redirectUri() const;
+    void setUserAgent(const QByteArray &agent) { m_userAgent = agent; }
+
+    QString token() const { return m_token; }
+    QString refreshToken() const { return m_refreshToken; }
+    QDateTime expiresAt() const { return m_expiresAt; }
+    bool signInPending() const { return !m_state.isEmpty(); }
+
+    // Forgets both tokens (refreshTokenChanged follows when it had one) and any sign-in.
+    void clearTokens();
+    void setRefreshToken(const QString &token);
+
+    // Starts a sign-in in the browser (nothing when one is pending); false when the listener
+    // cannot open or the browser does not start.
+    bool grant();
+    // Asks for new tokens with the refresh token.
+    void refresh();
+
+signals:
+    void granted();
+    // The CRM refused (its error and description), or the request failed ("request failed").
+    void failed(const QString &error, const QString &description);
+    void refreshTokenChanged(const QString &token);
+    // Every token reply as it came, for the keys a CRM adds (its API domain).
+    void tokensReceived(const QJsonObject &reply);
+
+private:
+    void acceptBrowser();
+    void answerBrowser(QTcpSocket *socket);
+    void exchangeCode(const QString &code);
+    void requestTokens(const QList<std::pair<QString, QString>> &fields);
+    void stopListening();
+
+    QNetworkAccessManager *m_network = nullptr;
+    std::function<bool(const QUrl &)> m_open;
+    QUrl m_authorizationUrl;
+    QUrl m_tokenUrl;
+    QString m_clientId;
+    QString m_clientSecret;
+    QStringList m_scopes;
+    quint16 m_port = 0;
+    std::function<QString(quint16)> m_redirectUri;
+    QByteArray m_userAgent;
+    QPointer<QTcpServer> m_listener;
+    QString m_state;
+    QString m_verifier;
+    // The redirect address of the sign-in under way; the code exchange repeats it.
+    QString m_grantRedirect;
+    QString m_token;
+    QString m_refreshToken;
+    QDateTime m_expiresAt;
+};
+
+} // namespace zov
