@@ -1,7 +1,11 @@
 #include "headsetrig.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLibrary>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -54,6 +58,72 @@ helperFolder::helperFolder(const QList<HeadsetType> &installed)
     for (HeadsetType type : headset::linkedTypes())
         options.ports[type] = freePort();
     options.timing = quickTiming();
+}
+
+namespace {
+
+// The engine module that the softphone front loads from beside the test program.
+QFunctionPointer engineFunction(const char *name)
+{
+    QLibrary engine(QCoreApplication::applicationDirPath() +
+                    QStringLiteral("/../lib/" PROGRAM_FOLDER "/libzov_sip_engine.so"));
+    return engine.resolve(name);
+}
+
+} // namespace
+
+managerRig::managerRig(const QList<HeadsetType> &faked, const QHash<HeadsetType, ushort> &heldPorts)
+    : softphone(std::make_unique<zov::sip>())
+    , folder(faked + heldPorts.keys())
+{
+    for (auto held = heldPorts.begin(); held != heldPorts.end(); ++held)
+        folder.options.ports[held.key()] = held.value();
+    QSignalSpy initialized(softphone.get(), &zov::sip::initialized);
+    softphone->init(QStringLiteral("Brasmoor"), QStringLiteral("2.2.2"), QStringLiteral("test"),
+                    QStringLiteral("test"));
+    m_engineStarted = initialized.wait(5000);
+    takeEngineRequests();
+    for (HeadsetType type : faked) {
+        helpers[type] = std::make_unique<fakeHelper>();
+        folder.options.ports[type] = helpers[type]->port();
+    }
+    manager = std::make_unique<headsetsManager>(
+        headsetsManager::services{*softphone, store, connections, login, registry},
+        folder.dir.path(), folder.options);
+}
+
+managerRig::~managerRig()
+{
+    manager.reset();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    softphone.reset();
+}
+
+QStringList managerRig::takeEngineRequests()
+{
+    QStringList lines;
+    if (auto take = reinterpret_cast<void (*)(QStringList *)>(engineFunction("zovFakeSipTake")))
+        take(&lines);
+    return lines;
+}
+
+qint64 managerRig::lastAnswerNs()
+{
+    auto last = reinterpret_cast<qint64 (*)()>(engineFunction("zovFakeSipLastAnswerNs"));
+    return last ? last() : 0;
+}
+
+bool managerRig::linksConnected() const
+{
+    return QTest::qWaitFor(
+        [this] {
+            for (const auto &[type, helper] : helpers)
+                if (!manager->headsetClient()->link(type)->isConnected() || !helper->connection())
+                    return false;
+            return true;
+        },
+        5000);
 }
 
 sdk::timing quickTiming()
