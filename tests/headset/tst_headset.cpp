@@ -193,7 +193,9 @@ void tst_headset::missingHelperIsNotRestarted()
     QCOMPARE(client.link(HeadsetType::Epos)->program(), folder.dir.filePath("tandro"));
     QTRY_VERIFY(record.lines.contains("headsetConnected Jabra protocol"));
     QTest::qWait(20 * int(folder.options.timing.restartDelay.count()));
-    QCOMPARE(record.linkErrors,
+    // A loaded machine may start the Jabra helper after the short connect delay: its refused
+    // connection is retried and is no part of this check.
+    QCOMPARE(record.linkErrors.filter("not installed"),
              (QStringList{"SDK process not installed: " + folder.dir.filePath("tandro"),
                           "SDK process not installed: " + folder.dir.filePath("sorvin"),
                           "SDK process not installed: " + folder.dir.filePath("ubrel")}));
