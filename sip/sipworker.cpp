@@ -127,6 +127,10 @@ void sipWorker::createAccount(QString host, QString username, QString password, 
     std::uniform_int_distribution<int> sipPort(sipPortFirst, sipPortFirst + portRange - 1);
     std::uniform_int_distribution<int> mediaPort(mediaPortFirst, mediaPortFirst + portRange - 1);
     const bool exists = sipAccount.isValid();
+    // An account that moves to another transport gets a port of that transport only: the core's
+    // previous one closes (setting the core's transports replaces them all).
+    const bool movesTransport =
+        exists && transportType(transport) != transportType(this->transport);
     try {
         if (exists) {
             if (isProvisioned(host, username, password, srtp, transport, port)) {
@@ -146,7 +150,10 @@ void sipWorker::createAccount(QString host, QString username, QString password, 
 
         const accountConfig config = provisionedConfig(mediaPort(generator));
         if (exists) {
+            // The old account's unregistration leaves through the old transport, before it closes.
             sipAccount.modify(config);
+            if (movesTransport)
+                sipEndpoint.transportCreate(transportType(transport), sipPort(generator), portRange);
             emit accountModified();
         } else {
             sipAccount.create(sipEndpoint, config);

@@ -137,6 +137,7 @@ private slots:
     void registration_data();
     void registration();
     void reprovisioning();
+    void reprovisioningOnAnotherTransport();
     void provisioningBeforeInit();
     void invalidTransport();
     void incomingCallsFromLibraryPeer();
@@ -365,6 +366,26 @@ void tst_sip::reprovisioning()
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, sipTimeoutMs);
     QCOMPARE(errors.first().at(1).toInt(), 401);
     QCOMPARE(created.size(), 1);
+}
+
+void tst_sip::reprovisioningOnAnotherTransport()
+{
+    softphone phone;
+    QSignalSpy errors(phone.get(), &zov::sip::error);
+    const QString user = QStringLiteral("moving-user");
+    QVERIFY(startRegistered(phone, user));
+    QTRY_VERIFY_WITH_TIMEOUT(registrationDone(), sipTimeoutMs);
+
+    // The account now registers over TCP; the UDP transport it used is gone with it.
+    phone->createAccount(QStringLiteral("localhost"), user, registrar::password,
+                         QStringLiteral("no"), QStringLiteral("tcp"), server.port());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const auto bound = server.contacts(user);
+            return bound.size() == 1 && bound.first().address.contains(u"transport=tcp");
+        }(),
+        sipTimeoutMs);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(2).toString()));
 }
 
 void tst_sip::provisioningBeforeInit()
