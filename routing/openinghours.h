@@ -34,6 +34,8 @@ public:
 
     // The searchable sound files, which an exception may play.
     void setSoundFiles(listProxy *soundFiles) { m_env.soundFiles = soundFiles; }
+    // The calendar that shows the selected routing's week.
+    void setScheduler(scheduler *calendar) { m_env.calendar = calendar; }
 
     // Whether the opening hours, the scheduler or the exception editor is shown.
     bool isModuleVisible() const { return m_isModuleVisible; }

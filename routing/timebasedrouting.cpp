@@ -3,6 +3,7 @@
 #include "generation.h"
 #include "models.h"
 #include "schedule.h"
+#include "scheduler.h"
 #include "serverrequest.h"
 #include "sounddownload.h"
 #include "soundfile.h"
@@ -147,9 +148,8 @@ void timeBasedRouting::requestScheduleDetails()
     if (!m_env || !m_env->rest || !m_env->registry || exceptionPath().isEmpty())
         return;
     zov::list &week = *m_env->registry->tbrScheduleList();
-    // The week view stays empty while the answer is under way.
-    week.clear();
-    auto apply = [this, &week](const QJsonDocument &reply) {
+    scheduler *calendar = m_env->calendar;
+    auto apply = [this, &week, calendar](const QJsonDocument &reply) {
         QList<list::itemPtr> entries;
         for (const QJsonValue &value : reply.array()) {
             const QJsonObject element = value.toObject();
@@ -169,12 +169,21 @@ void timeBasedRouting::requestScheduleDetails()
             entries << entry;
         }
         week.update(entries);
+        if (calendar)
+            calendar->updateWeeklyViewModel();
     };
     if (m_env->scheduleRuns) {
         m_env->scheduleRuns->next();
         serverRequest::get(*m_env->rest, this, exceptionPath(), m_env->scheduleRuns->guard(apply));
     } else {
         serverRequest::get(*m_env->rest, this, exceptionPath(), apply);
+    }
+    // The week view stays empty while the answer is under way.
+    if (calendar) {
+        calendar->refreshWeek();
+        calendar->clear();
+    } else {
+        week.clear();
     }
 }
 

@@ -13,6 +13,7 @@ class generation;
 class models;
 class restAPIManager;
 class schedule;
+class scheduler;
 
 // What the routings of one manager share: the REST client, the registry (the selections and the
 // week view's schedule list), the searchable sound files and the run number of the week view's
@@ -25,6 +26,8 @@ struct tbrEnvironment
     // One question for the week view at a time, whichever routing asked: the answer of an older
     // one never replaces the one shown.
     generation *scheduleRuns = nullptr;
+    // The calendar in its opening-hours mode, rebuilt from the registry's list.
+    scheduler *calendar = nullptr;
 };
 
 /*

@@ -33,12 +33,14 @@ modules::modules(const services &with, QObject *parent)
                 })
     , m_audioPreferences(with.registry)
     , m_userDetails(with.rest)
+    , m_scheduler(with.rest, with.registry, &with.feed)
     , m_messageTemplates(with.rest, with.registry)
     , m_openingHours(with.rest, with.registry, with.feed)
     , m_soundFiles(with.rest, with.registry, with.rights)
     , m_transcriptions(with.rest, with.registry, with.feed)
 {
     m_openingHours.setSoundFiles(m_soundFiles.visibleSoundFiles());
+    m_openingHours.setScheduler(&m_scheduler);
     with.registry.contactsModel()->setPreferences(
         [&store = with.store] { return store.qmlSelectedUserShared(); });
     m_contacts.setDialer([this](const QString &number) { m_calls.call(number, QVariant()); });

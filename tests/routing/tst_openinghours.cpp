@@ -1,8 +1,10 @@
+#include "contactsenvironment.h"
 #include "models.h"
 #include "openinghours.h"
 #include "queue.h"
 #include "routingrig.h"
 #include "schedule.h"
+#include "scheduler.h"
 #include "soundfile.h"
 #include "tbrexception.h"
 #include "timebasedrouting.h"
@@ -237,6 +239,51 @@ private slots:
         QTRY_COMPARE(m_rig.requestCount("GET", u"/user/tbr/31/exception"_s), 1);
         QTest::qWait(100);
         QCOMPARE(week.at(0).objectCast<zov::schedule>()->name(), u"B"_s);
+    }
+
+    // The scheduler in its opening-hours mode shows the selected routing's week: empty while the
+    // answer is under way, then the exceptions in their day cells, without asking for a user's.
+    void theCalendarShowsTheRoutingsWeek()
+    {
+        loaded with(m_rig, m_feed);
+        load(with);
+        zov::contactsEnvironment::setClock(
+            [] { return QDateTime(QDate(2030, 5, 8), QTime(12, 0), Qt::UTC); });
+        zov::scheduler calendar(m_rig.rest, with.registry, &m_feed);
+        with.manager.setScheduler(&calendar);
+        calendar.setTbrSchedules(true);
+        calendar.setCurrentWeek(); // Monday 6 May 2030
+        const auto tuesday = [&calendar] {
+            return static_cast<zov::daySchedules *>(calendar.weekSchedules()->at(1).data())
+                ->schedules();
+        };
+        QJsonObject company;
+        company.insert(u"tbrExceptions",
+                       QJsonObject{{"31", QJsonArray{QJsonObject{
+                                              {"id", 1},
+                                              {"condition_type", "temp"},
+                                              {"schedule", QJsonObject{{"name", "Training"},
+                                                                       {"start", "2030-05-07T08:00:00Z"},
+                                                                       {"end", "2030-05-07T10:00:00Z"},
+                                                                       {"repeat", "no-repeat"}}}}}}});
+        m_rig.routing.setCompany(company);
+        with.routing(u"31"_s)->requestScheduleDetails();
+        QCOMPARE(tuesday()->count(), 0);
+        QTRY_COMPARE(tuesday()->count(), 1);
+        const auto shown = tuesday()->at(0).objectCast<zov::schedule>();
+        QCOMPARE(shown->name(), u"Training"_s);
+        QCOMPARE(shown->id(), u"1"_s);
+        QVERIFY(shown->editable());
+        QVERIFY(!calendar.requestInFlight());
+        // Navigation rebuilds from the routing's list; the feed's user events change nothing.
+        emit m_feed.userScheduleUpdateEvent({});
+        calendar.setNextWeek();
+        QCOMPARE(tuesday()->count(), 0);
+        calendar.setPrevWeek();
+        QCOMPARE(tuesday()->count(), 1);
+        for (const auto &request : m_rig.exchange.requests())
+            QVERIFY2(!request.path.contains(u"/profile/schedule"_s), qPrintable(request.path));
+        zov::contactsEnvironment::setClock({});
     }
 
     void sendsExceptionChanges()

@@ -30,9 +30,6 @@ const QSet<QString> knownMissing = {
     QStringLiteral("zov::call::startAttendantTransfer"),
     QStringLiteral("zov::call::startBlindTransfer"),
     QStringLiteral("zov::call::waitOnUser"),
-    // The side menu opens the own user's schedules and creates a schedule from a profile.
-    QStringLiteral("zov::scheduler::selectedContact"),
-    QStringLiteral("zov::scheduler::qmlCreateSchedule"),
 };
 
 // The stand-in's own helpers, which the window never reads: the test hooks of the application
