@@ -29,9 +29,6 @@ recorder::recorder(QQuickItem *parent)
     m_audioInput = new QAudioInput(microphone, this);
     m_captureSession->setAudioInput(m_audioInput);
     m_captureSession->setRecorder(m_mediaRecorder);
-    QMediaFormat format(QMediaFormat::MP3);
-    format.setAudioCodec(QMediaFormat::AudioCodec::MP3);
-    m_mediaRecorder->setMediaFormat(format);
     m_mediaRecorder->setQuality(QMediaRecorder::NormalQuality);
     connect(m_mediaRecorder, &QMediaRecorder::recorderStateChanged, this,
             &recorder::recorderStateChanged);
@@ -80,6 +77,11 @@ void recorder::start(const QString &fileName)
     m_mediaRecorder->stop();
     if (!fileName.isEmpty())
         setFileName(fileName);
+    // The file holds what its name says: the service takes sound uploads as WAV only.
+    const bool wave = m_fileName.endsWith(QLatin1String(".wav"));
+    QMediaFormat format(wave ? QMediaFormat::Wave : QMediaFormat::MP3);
+    format.setAudioCodec(wave ? QMediaFormat::AudioCodec::Wave : QMediaFormat::AudioCodec::MP3);
+    m_mediaRecorder->setMediaFormat(format);
     m_mediaRecorder->setOutputLocation(QUrl::fromLocalFile(m_fileName));
     m_mediaRecorder->record();
 }

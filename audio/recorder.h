@@ -9,7 +9,8 @@ class QMediaCaptureSession;
 namespace zov {
 
 /*
- * The QML item ZOVRecorder: records the system's default microphone to an MP3 file. Made on a
+ * The QML item ZOVRecorder: records the system's default microphone to a WAV file when the file
+ * name ends in ".wav", otherwise to an MP3 file. Made on a
  * machine without a default input, it stays inactive (state Unknown, duration 0). Hiding or
  * showing the item ends a recording and clears the shown duration.
  */

@@ -302,13 +302,25 @@ private slots:
         QCOMPARE(item.progress(), 0.0);
     }
 
-    void recorder_recordsMp3()
+    // The recorder writes the format its file is named for: what the company's recording
+    // screens upload must be a real WAV file.
+    void recorder_recordsTheNamedFormat_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wave");
+        QTest::newRow("mp3") << "record.mp3" << false;
+        QTest::newRow("wav") << "record.wav" << true;
+    }
+    void recorder_recordsTheNamedFormat()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, wave);
         recorder item;
         QCOMPARE(item.state(), recorder::Stopped);
         QCOMPARE(item.duration(), 0);
         QSignalSpy durations(&item, &recorder::durationChanged);
-        const QString file = path(u"record.mp3"_qs);
+        const QString file = path(name);
+        QFile::remove(file);
         item.start(file);
         QCOMPARE(item.fileName(), file);
         QTRY_COMPARE(item.state(), recorder::Recording);
@@ -317,14 +329,19 @@ private slots:
                                  10000);
         item.stop();
         QTRY_COMPARE(item.state(), recorder::Stopped);
-        QFile mp3(file);
-        QVERIFY(mp3.open(QIODevice::ReadOnly));
-        const QByteArray head = mp3.read(4096);
+        QFile recorded(file);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        const QByteArray head = recorded.read(4096);
         QVERIFY2(head.size() > 1000, qPrintable(QString::number(head.size())));
-        // An ID3 tag or straight MPEG audio frames.
-        const bool frames =
-            head.size() > 1 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xE0) == 0xE0;
-        QVERIFY(head.startsWith("ID3") || frames);
+        if (wave) {
+            QVERIFY(head.startsWith("RIFF"));
+            QCOMPARE(head.mid(8, 4), QByteArray("WAVE"));
+        } else {
+            // An ID3 tag or straight MPEG audio frames.
+            const bool frames =
+                head.size() > 1 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xE0) == 0xE0;
+            QVERIFY(head.startsWith("ID3") || frames);
+        }
     }
 
     // Hiding the recording screen ends the recording and shows no length.
