@@ -177,6 +177,9 @@ application::application(const QString &appId, int &argc, char **argv)
             &contacts::notificationAnswered);
     connect(this, &application::notificationUiEvent, m_modules.history(),
             &history::notificationUiEvent);
+    // A reply typed into a visitor's web-chat message notice goes to its session.
+    connect(this, &application::notificationUiEvent, m_modules.webchatSessions(),
+            &webchatSessions::notificationAnswered);
     updateUserAgent();
 }
 

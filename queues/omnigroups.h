@@ -3,13 +3,19 @@
 #include "generation.h"
 
 #include <QObject>
+#include <QSharedPointer>
 
 namespace zov {
 
 class models;
+class omnigroup;
 class restAPIManager;
 
-// The omnigroups of the user: groups of queues that share web-chat work.
+/*
+ * The user's omni-channel groups that have a web-chat channel, in the registry's list. Each init
+ * (after the login and every reconnection) brings the list in step with the reply, so a group is
+ * listed once however often the session restarts, and announces every group it holds.
+ */
 class omnigroups : public QObject
 {
     Q_OBJECT
@@ -23,7 +29,13 @@ public slots:
     // Drops the answers of the run under way: the session has ended.
     void stop() { m_runs.next(); }
 
+signals:
+    // A group with a web-chat channel was read and is in the list.
+    void omnigroupCreated(QSharedPointer<zov::omnigroup> omnigroup);
+
 private:
+    void omnigroupConfigReceived(const QJsonDocument &reply);
+
     restAPIManager &m_rest;
     models &m_registry;
     // Each init starts a new run; the answers of an older run are dropped.

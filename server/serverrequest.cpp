@@ -82,6 +82,24 @@ void send(restAPIManager &rest, QObject *context, QNetworkAccessManager::Operati
     rest.send(pending);
 }
 
+void sendJson(restAPIManager &rest, QObject *context, QNetworkAccessManager::Operation operation,
+              const QString &pathAndQuery, const QJsonObject &body, const answerHandler &handler)
+{
+    networkRequest *pending = make(rest, operation, pathAndQuery, {});
+    if (!pending) {
+        if (handler) {
+            QMetaObject::invokeMethod(
+                context, [handler] { handler({{}, 0, QNetworkReply::OperationCanceledError}); },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    pending->setData(body);
+    if (handler)
+        sessionRequests::whenAnswered(pending, context, handler);
+    rest.send(pending);
+}
+
 QJsonArray arrayOf(const QJsonDocument &reply, const QString &key)
 {
     if (reply.isArray() || key.isEmpty())

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLatin1String>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -46,6 +47,10 @@ void send(restAPIManager &rest, QObject *context, QNetworkAccessManager::Operati
 // OperationCanceledError when no token let the request leave).
 void send(restAPIManager &rest, QObject *context, QNetworkAccessManager::Operation operation,
           const QString &pathAndQuery, const QByteArray &body, const answerHandler &handler);
+
+// The same with a JSON body ("Content-Type" "application/json").
+void sendJson(restAPIManager &rest, QObject *context, QNetworkAccessManager::Operation operation,
+              const QString &pathAndQuery, const QJsonObject &body, const answerHandler &handler);
 
 inline void get(restAPIManager &rest, QObject *context, const QString &pathAndQuery)
 {

@@ -424,8 +424,9 @@ void models::selectWebchatSession(const QSharedPointer<zov::webchatSession> &ses
 {
     if (m_selectedWebchatSession == session)
         return;
-    webchatSessions::selectSession(m_webchatSessions, session);
+    // Stored first: the sessions' selection hooks that run below ask for the selected one.
     m_selectedWebchatSession = session;
+    webchatSessions::selectSession(m_webchatSessions, session);
     emit selectedWebchatSessionChanged();
 }
 

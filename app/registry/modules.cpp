@@ -18,7 +18,8 @@ modules::modules(const services &with, QObject *parent)
     , m_calls(with.rest, with.registry, with.feed, with.store, with.desktop)
     , m_chats(with.rest, with.registry, with.feed, with.store, with.desktop)
     , m_queues(with.rest, with.registry, with.feed, with.store, with.desktop)
-    , m_webchatSessions(with.rest, with.registry)
+    , m_webchatSessions(with.rest, with.registry, with.feed, with.store, with.desktop, m_queues,
+                        m_omnigroups)
     , m_automations(&with.store)
     , m_allCallers(with.registry, m_queues.environment())
     , m_callFlowControl(with.rest, with.registry, with.feed)
@@ -55,6 +56,10 @@ modules::modules(const services &with, QObject *parent)
     // The new-voicemail sound, on the same output.
     auto *voicemailTone = new tone(this);
     m_voicemails.setTonePlayer([voicemailTone](const QString &source) { voicemailTone->play(source); });
+    // The web-chat message tone, on the same output.
+    auto *webchatTone = new tone(this);
+    m_webchatSessions.setTonePlayer(
+        [webchatTone](const QString &source) { webchatTone->play(source); });
     connectStartChain();
 }
 

@@ -9,10 +9,12 @@
 #include "restapimanager.h"
 #include "settings.h"
 #include "user.h"
+#include "webchatenvironment.h"
 #include "webchatsession.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace zov;
@@ -349,16 +351,22 @@ private slots:
 
     void webchatSessionsWaitingForAnAgent()
     {
+        // The sessions find their agent in the registry.
+        zov::webchatEnvironment environment;
+        environment.registry = &m_registry;
+        zov::webchatEnvironment::install(&environment);
+        const auto uninstall = qScopeGuard([] { zov::webchatEnvironment::install(nullptr); });
         m_registry.webchatSessions()->clear();
         auto grouped = makeQueue({{"id", "9"}, {"pbx_omnigroup_id", "g1"}});
         auto ungrouped = makeQueue({{"id", "10"}});
-        grouped->parseWebchatSessions({QJsonObject{{"id", "w1"}, {"omnigroup_id", "g1"}},
-                                       QJsonObject{{"id", "w2"}, {"omnigroup_id", "g2"}}});
+        grouped->parseWebchatSessions(
+            {QJsonObject{{"session_id", "w1"}, {"omnigroup_id", "g1"}},
+             QJsonObject{{"session_id", "w2"}, {"omnigroup_id", "g2"}}});
         QCOMPARE(m_registry.webchatSessions()->count(), 2);
         QCOMPARE(grouped->webchatSessions()->count(), 1);
         QCOMPARE(ungrouped->webchatSessions()->count(), 0);
         grouped->parseWebchatSessions(
-            {QJsonObject{{"id", "w1"}, {"omnigroup_id", "g1"}, {"reserved_by", "101"}}});
+            {QJsonObject{{"session_id", "w1"}, {"omnigroup_id", "g1"}, {"pbx_user_id", "101"}}});
         QCOMPARE(m_registry.webchatSessions()->count(), 2);
         QCOMPARE(grouped->webchatSessions()->count(), 0);
     }

@@ -7,6 +7,7 @@
 #include "standinlogin.h"
 #include "standinmailbox.h"
 #include "standinqueues.h"
+#include "standinwebchat.h"
 #include "standinrouting.h"
 
 #include <QCommandLineParser>
@@ -81,9 +82,24 @@ int main(int argc, char *argv[])
     directory.runPresenceDemo(std::chrono::seconds(2));
     combifetch = directory.combifetch();
     zov::test::standInQueues queues(exchange, combifetch);
-    queues.setQueues(companyData.value(u"queues").toArray());
+    // The support queue also serves the web shop's chat.
+    QJsonArray companyQueues = companyData.value(u"queues").toArray();
+    if (!companyQueues.isEmpty()) {
+        QJsonObject support = companyQueues.at(0).toObject();
+        support.insert(u"pbx_omnigroup_id", QStringLiteral("g1"));
+        support.insert(u"webchat_channel_id", QStringLiteral("wc1"));
+        companyQueues.replace(0, support);
+    }
+    queues.setQueues(companyQueues);
     queues.setCallRecords(companyData.value(u"queueCallRecords").toArray());
     queues.runDemo(std::chrono::seconds(7));
+    // The web shop's chat, where a visitor arrives, types and writes every few seconds.
+    zov::test::standInWebchat webchat(exchange,
+                                      exchange.account().value(u"userId").toVariant().toString());
+    webchat.setGroups({QJsonObject{{"id", "g1"},
+                                   {"name", "Web shop"},
+                                   {"channels", QJsonObject{{"webchatt", true}}}}});
+    webchat.runDemo(QStringLiteral("g1"), std::chrono::seconds(4));
     // A few days of call history with paths and a transcript.
     zov::test::standInHistory history(exchange);
     history.fillDemo(QDateTime::currentDateTime());

@@ -5,6 +5,7 @@
 #include "outgoingnumber.h"
 #include "recording.h"
 #include "webchathistory.h"
+#include "webchatenvironment.h"
 #include "webchatsession.h"
 
 #include <QSignalSpy>
@@ -108,10 +109,19 @@ private slots:
         registry.contactsModel()->master()->append(me);
         QVERIFY(registry.setOwnUser(u"101_user"_s));
 
+        // The sessions find their agents in this registry.
+        zov::webchatEnvironment environment;
+        environment.registry = &registry;
+        zov::webchatEnvironment::install(&environment);
+        auto other = QSharedPointer<zov::contact>::create();
+        other->setId(u"202_user"_s);
+        other->parseFromJSON({{"id", "202"}});
+        registry.contactsModel()->master()->append(other);
+
         zov::list *sessions = registry.webchatSessions();
         const auto reserved = [](const QString &id, const QString &by) {
             auto session = QSharedPointer<zov::webchatSession>::create();
-            session->parseFromJSON({{"id", id}, {"reserved_by", by}});
+            session->parseFromJSON({{"session_id", id}, {"pbx_user_id", by}});
             return session;
         };
         const auto first = reserved(u"w1"_s, u"101"_s);
@@ -136,6 +146,7 @@ private slots:
         auto entry = QSharedPointer<zov::webchatHistory>::create();
         registry.qmlSetSelectedWebchatSessionHistory(entry.data(), nullptr);
         QCOMPARE(history.size(), 0);
+        zov::webchatEnvironment::install(nullptr);
     }
 
     void newRecordingsShowTheFirstTen()

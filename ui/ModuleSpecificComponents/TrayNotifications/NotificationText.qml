@@ -8,6 +8,8 @@ ColumnLayout {
 
     property var content: ({})
     property bool bodyVisible: true
+    // Texts of outside people (a web-chat visitor) are shown as they are, never as markup.
+    readonly property int textFormat: content && content.plainText === true ? Text.PlainText : Text.AutoText
     readonly property color textColor: CurrentStyle.object.trayNotification.textColor
 
     function text(key) {
@@ -30,6 +32,7 @@ ColumnLayout {
         objectName: "subHeaderText"
         Layout.fillWidth: true
         text: root.text("subHeaderText")
+        textFormat: root.textFormat
         elide: Text.ElideRight
         color: root.textColor
         font.family: fontMedium.name
@@ -43,6 +46,7 @@ ColumnLayout {
         Layout.maximumHeight: 36
         visible: root.bodyVisible && text !== ""
         text: root.text("contentText")
+        textFormat: root.textFormat
         wrapMode: Text.Wrap
         elide: Text.ElideRight
         maximumLineCount: 2
