@@ -28,7 +28,8 @@ integrations::~integrations() = default;
 
 QList<crmIntegration *> integrations::callOrder()
 {
-    return {&m_lime, &m_dynamics365, &m_hubspot, &m_pipedrive};
+    return {&m_lime,    &m_dynamics365, &m_zendesk,    &m_salesforce,
+            &m_hubspot, &m_pipedrive,   &m_supportpal, &m_freshdesk};
 }
 
 void integrations::start(const services &with)
@@ -50,6 +51,7 @@ void integrations::loginStatusChanged()
 {
     if (!m_with.login || m_with.login->status() != AuthStatus::Success)
         return;
+    m_salesforce.appAuthorizationSuccess();
     m_hubspot.appAuthorizationSuccess();
     m_pipedrive.appAuthorizationSuccess();
 }

@@ -3,8 +3,10 @@
 #include "crmintegration.h"
 #include "generation.h"
 #include "gpt.h"
+#include "helpdesk.h"
 #include "hubspot.h"
 #include "pipedrive.h"
+#include "salesforce.h"
 #include "servercrm.h"
 
 #include <QNetworkAccessManager>
@@ -30,8 +32,12 @@ class permissions;
 class integrations : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(zov::zendesk *zendeskIntegration READ zendeskIntegration CONSTANT)
+    Q_PROPERTY(zov::salesforce *salesforceIntegration READ salesforceIntegration CONSTANT)
     Q_PROPERTY(zov::hubspot *hubspotIntegration READ hubspotIntegration CONSTANT)
     Q_PROPERTY(zov::pipedrive *pipedriveIntegration READ pipedriveIntegration CONSTANT)
+    Q_PROPERTY(zov::supportpal *supportpalIntegration READ supportpalIntegration CONSTANT)
+    Q_PROPERTY(zov::freshdesk *freshdeskIntegration READ freshdeskIntegration CONSTANT)
     Q_PROPERTY(gpt *gptIntegration READ gptIntegration CONSTANT)
     Q_PROPERTY(zov::dynamics365 *dynamics365Integration READ dynamics365Integration CONSTANT)
     Q_PROPERTY(zov::lime *limeIntegration READ limeIntegration CONSTANT)
@@ -56,8 +62,12 @@ public:
     // Tests replace the browser and the clock here.
     crmEnvironment &environment() { return m_environment; }
 
+    zov::zendesk *zendeskIntegration() { return &m_zendesk; }
+    zov::salesforce *salesforceIntegration() { return &m_salesforce; }
     zov::hubspot *hubspotIntegration() { return &m_hubspot; }
     zov::pipedrive *pipedriveIntegration() { return &m_pipedrive; }
+    zov::supportpal *supportpalIntegration() { return &m_supportpal; }
+    zov::freshdesk *freshdeskIntegration() { return &m_freshdesk; }
     gpt *gptIntegration() { return &m_gpt; }
     zov::dynamics365 *dynamics365Integration() { return &m_dynamics365; }
     zov::lime *limeIntegration() { return &m_lime; }
@@ -88,8 +98,12 @@ private:
     generation m_runs;
     bool m_blocked = true;
 
+    zov::zendesk m_zendesk;
+    zov::salesforce m_salesforce;
     zov::hubspot m_hubspot;
     zov::pipedrive m_pipedrive;
+    zov::supportpal m_supportpal;
+    zov::freshdesk m_freshdesk;
     gpt m_gpt;
     zov::dynamics365 m_dynamics365;
     zov::lime m_lime;

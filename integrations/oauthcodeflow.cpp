@@ -33,6 +33,9 @@ QByteArray formBody(const QList<std::pair<QString, QString>> &fields)
     return body;
 }
 
+// The device code while its request is under way.
+const QLatin1String deviceCodeAsked("\x01asked");
+
 const QByteArray answerPage =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Signed in</title></head>"
     "<body><p>You are signed in. You can close this window.</p></body></html>";
@@ -41,7 +44,11 @@ const QByteArray answerPage =
 
 oauthCodeFlow::oauthCodeFlow(QObject *parent)
     : QObject(parent)
-{}
+{
+    m_pollTimer.setSingleShot(true);
+    m_pollTimer.setInterval(m_basePollMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, &oauthCodeFlow::pollDevice);
+}
 
 oauthCodeFlow::~oauthCodeFlow() = default;
 
@@ -63,8 +70,24 @@ QString oauthCodeFlow::redirectUri() const
     return QStringLiteral("http://localhost:%1").arg(listeningPort());
 }
 
+void oauthCodeFlow::setDeviceGrant(const QUrl &deviceCodeUrl, const QString &grantType,
+                                   std::function<QUrl(const QJsonObject &)> connectPage)
+{
+    m_deviceCodeUrl = deviceCodeUrl;
+    m_deviceGrantType = grantType;
+    m_connectPage = std::move(connectPage);
+}
+
+void oauthCodeFlow::setPollInterval(int ms, int slowDownStepMs)
+{
+    m_basePollMs = ms;
+    m_slowDownStepMs = slowDownStepMs;
+    m_pollTimer.setInterval(ms);
+}
+
 void oauthCodeFlow::clearTokens()
 {
+    stopDeviceGrant();
     m_state.clear();
     m_verifier.clear();
     stopListening();
@@ -172,7 +195,7 @@ void oauthCodeFlow::exchangeCode(const QString &code)
     if (!m_clientSecret.isEmpty())
         fields.append({QStringLiteral("client_secret"), m_clientSecret});
     m_verifier.clear();
-    requestTokens(fields);
+    requestTokens(fields, m_tokenUrl, false);
 }
 
 void oauthCodeFlow::refresh()
@@ -187,45 +210,145 @@ void oauthCodeFlow::refresh()
         {QStringLiteral("client_id"), m_clientId}};
     if (!m_clientSecret.isEmpty())
         fields.append({QStringLiteral("client_secret"), m_clientSecret});
-    requestTokens(fields);
+    requestTokens(fields, m_refreshUrl.isValid() ? m_refreshUrl : m_tokenUrl, true);
 }
 
-void oauthCodeFlow::requestTokens(const QList<std::pair<QString, QString>> &fields)
+QNetworkReply *oauthCodeFlow::postForm(const QUrl &url,
+                                       const QList<std::pair<QString, QString>> &fields)
 {
-    if (!m_network) {
-        emit failed(QStringLiteral("request failed"), QStringLiteral("no network"));
-        return;
-    }
-    QNetworkRequest request(m_tokenUrl);
+    QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept", "application/json");
     if (!m_userAgent.isEmpty())
         request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
-    QNetworkReply *reply = m_network->post(request, formBody(fields));
+    return m_network->post(request, formBody(fields));
+}
+
+bool oauthCodeFlow::grantDevice()
+{
+    if (signInPending())
+        return true;
+    if (!m_network)
+        return false;
+    // Marks the sign-in as under way until the device code comes or the request fails.
+    m_deviceCode = deviceCodeAsked;
+    QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("response_type"), QStringLiteral("device_code")},
+        {QStringLiteral("client_id"), m_clientId}};
+    if (!m_scopes.isEmpty())
+        fields.append({QStringLiteral("scope"), m_scopes.join(u' ')});
+    QNetworkReply *reply = postForm(m_deviceCodeUrl, fields);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
+        // Forgotten meanwhile (switched off, signed out): the code is not taken.
+        if (m_deviceCode == deviceCodeAsked)
+            takeDeviceCode(QJsonDocument::fromJson(reply->readAll()).object());
+    });
+    return true;
+}
+
+void oauthCodeFlow::takeDeviceCode(const QJsonObject &reply)
+{
+    const QString deviceCode = reply.value(u"device_code").toString();
+    const QUrl page = m_connectPage && !deviceCode.isEmpty() &&
+                              !reply.value(u"verification_uri").toString().isEmpty()
+                          ? m_connectPage(reply)
+                          : QUrl();
+    if (!page.isValid()) {
+        m_deviceCode.clear();
+        emit failed(reply.contains(u"error") ? reply.value(u"error").toString()
+                                             : QStringLiteral("request failed"),
+                    reply.value(u"error_description").toString());
+        return;
+    }
+    m_deviceCode = deviceCode;
+    m_pollTimer.setInterval(m_basePollMs);
+    const bool opened = m_open ? m_open(page) : QDesktopServices::openUrl(page);
+    if (!opened) {
+        m_deviceCode.clear();
+        emit failed(QStringLiteral("request failed"), QStringLiteral("no browser"));
+        return;
+    }
+    m_pollTimer.start();
+}
+
+void oauthCodeFlow::pollDevice()
+{
+    if (m_deviceCode.isEmpty() || !m_network)
+        return;
+    QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("grant_type"), m_deviceGrantType},
+        {QStringLiteral("client_id"), m_clientId},
+        {QStringLiteral("code"), m_deviceCode}};
+    if (!m_clientSecret.isEmpty())
+        fields.append({QStringLiteral("client_secret"), m_clientSecret});
+    const QString asked = m_deviceCode;
+    QNetworkReply *reply = postForm(m_tokenUrl, fields);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, asked] {
+        reply->deleteLater();
+        // A grant that was stopped or started anew meanwhile is not this reply's.
+        if (asked != m_deviceCode)
+            return;
         const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object();
-        const QString token = json.value(u"access_token").toString();
-        if (reply->error() != QNetworkReply::NoError || token.isEmpty()) {
-            if (json.contains(u"error"))
-                emit failed(json.value(u"error").toString(),
-                            json.value(u"error_description").toString());
-            else
-                emit failed(QStringLiteral("request failed"),
-                            QStringLiteral("error code: %1").arg(int(reply->error())));
+        const QString error = json.value(u"error").toString();
+        if (error == u"authorization_pending") {
+            m_pollTimer.start();
             return;
         }
-        m_token = token;
-        const qint64 lifetime = json.value(u"expires_in").toVariant().toLongLong();
-        m_expiresAt = lifetime > 0 ? QDateTime::currentDateTimeUtc().addSecs(lifetime)
-                                   : QDateTime();
-        emit tokensReceived(json);
-        const QString refreshToken = json.value(u"refresh_token").toString();
-        if (!refreshToken.isEmpty())
-            setRefreshToken(refreshToken);
-        emit granted();
+        if (error == u"slow_down") {
+            m_pollTimer.setInterval(m_pollTimer.interval() + m_slowDownStepMs);
+            m_pollTimer.start();
+            return;
+        }
+        m_deviceCode.clear();
+        takeTokens(reply, json, false);
     });
+}
+
+void oauthCodeFlow::stopDeviceGrant()
+{
+    m_pollTimer.stop();
+    m_deviceCode.clear();
+}
+
+void oauthCodeFlow::requestTokens(const QList<std::pair<QString, QString>> &fields,
+                                  const QUrl &url, bool refreshing)
+{
+    if (!m_network) {
+        emit failed(QStringLiteral("request failed"), QStringLiteral("no network"));
+        return;
+    }
+    QNetworkReply *reply = postForm(url, fields);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, refreshing] {
+        reply->deleteLater();
+        takeTokens(reply, QJsonDocument::fromJson(reply->readAll()).object(), refreshing);
+    });
+}
+
+void oauthCodeFlow::takeTokens(QNetworkReply *reply, const QJsonObject &json, bool refreshing)
+{
+    const QString token = json.value(u"access_token").toString();
+    if (reply->error() != QNetworkReply::NoError || token.isEmpty()) {
+        if (refreshing && json.contains(u"error"))
+            emit refreshRefused();
+        if (json.contains(u"error"))
+            emit failed(json.value(u"error").toString(),
+                        json.value(u"error_description").toString());
+        else
+            emit failed(QStringLiteral("request failed"),
+                        QStringLiteral("error code: %1").arg(int(reply->error())));
+        return;
+    }
+    m_token = token;
+    const qint64 lifetime = json.value(u"expires_in").toVariant().toLongLong();
+    m_expiresAt = lifetime > 0 ? QDateTime::currentDateTimeUtc().addSecs(lifetime)
+                               : QDateTime();
+    emit tokensReceived(json);
+    const QString refreshToken = json.value(u"refresh_token").toString();
+    if (!refreshToken.isEmpty())
+        setRefreshToken(refreshToken);
+    emit granted();
 }
 
 } // namespace zov

@@ -31,6 +31,7 @@ oauthCrm::oauthCrm(QObject *parent)
                                                                 description);
                 emit authorized(false);
             });
+    connect(&m_flow, &oauthCodeFlow::refreshRefused, this, [this] { refreshRefused(); });
     connect(&m_flow, &oauthCodeFlow::refreshTokenChanged, this, [this](const QString &token) {
         if (m_settings)
             m_settings->setRefreshToken(token);
@@ -78,7 +79,7 @@ void oauthCrm::settingsChanged()
         trace(logName() + QStringLiteral("->SettingsChanged()"),
               QStringLiteral("isEnabled && !isAuthorized"));
         authorize();
-    } else if (!isEnabled() && isAuthorized()) {
+    } else if (!isEnabled() && isAuthorized() && signsOutWhenSwitchedOff()) {
         trace(logName() + QStringLiteral("->SettingsChanged()"),
               QStringLiteral("!isEnabled && isAuthorized"));
         revokeAuthorization();
@@ -100,7 +101,7 @@ void oauthCrm::authorize()
     if (!m_settings)
         return;
     if (!m_settings->enabled()) {
-        if (isAuthorized())
+        if (isAuthorized() && signsOutWhenSwitchedOff())
             revokeAuthorization();
         return;
     }
@@ -118,7 +119,7 @@ void oauthCrm::authorize()
     if (m_flow.signInPending())
         return;
     trace(QStringLiteral("authorize"), QStringLiteral("requesting authorization.."));
-    if (!m_flow.grant()) {
+    if (!startSignIn()) {
         logger::instance()->error(logName(),
                                   QStringLiteral("Failed to start listening for requests to "
                                                  "redirect_uri"));

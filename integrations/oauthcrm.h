@@ -75,6 +75,12 @@ protected:
                         bool autoOpen) = 0;
     virtual void afterGrant() {}
     virtual void forget() {}
+    // Starts the sign-in in the browser (the code grant unless the CRM signs in otherwise).
+    virtual bool startSignIn() { return m_flow.grant(); }
+    // Whether switching the item off signs out (forgets the tokens, the cache and the keys).
+    virtual bool signsOutWhenSwitchedOff() const { return true; }
+    // The CRM refused the stored refresh token.
+    virtual void refreshRefused() {}
 
     zovPref::integrationItem *preferences() const override;
     void lookUp(const QString &number, const QString &, bool autoOpen) override
