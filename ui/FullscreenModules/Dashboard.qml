@@ -51,8 +51,8 @@ Rectangle {
         case "callFlowControlDetails":
             return load("CallFlowControl.qml")
         case "soundFilesCreator":
-            return previousModuleName === "exceptionDetails" ? load("ExceptionDetails.qml", initData)
-                                                             : load("SoundFiles.qml")
+            return load(previousModuleName === "exceptionDetails" ? "ExceptionDetails.qml"
+                                                                  : "SoundFiles.qml", initData)
         case "contactCreator":
             return closeModule()
         case "soundFiles":

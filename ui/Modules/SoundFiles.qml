@@ -7,9 +7,10 @@ import QtQuick.Controls as QQC
 import Styles
 import ui
 import ui.Components as Components
+import ui.ModuleSpecificComponents.Company as Company
 
-// The company's sound files, searchable when there are many; a new one is made with the
-// creator by those who may create sound files.
+// The company's sound files, each to be listened to in the player bar, searchable when there
+// are many; a new one is made with the creator by those who may create sound files.
 Components.ModuleBackground {
     id: root
 
@@ -68,7 +69,7 @@ Components.ModuleBackground {
                 objectName: "soundFilesSearch"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 36
-                visible: ZOVApplication.models.soundFiles.count > 10
+                visible: !player.visible && ZOVApplication.models.soundFiles.count > 10
                 onTextChanged: page.manager.searchText = text
             }
             ListView {
@@ -105,7 +106,7 @@ Components.ModuleBackground {
                     Text {
                         anchors.left: parent.left
                         anchors.leftMargin: 12
-                        anchors.right: parent.right
+                        anchors.right: playButton.left
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
@@ -115,7 +116,27 @@ Components.ModuleBackground {
                         font.weight: Font.Medium
                         font.pixelSize: 14
                     }
+                    Components.RoundButton {
+                        id: playButton
+
+                        objectName: "playButton"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 34
+                        iconSize: 20
+                        enabled: !row.listItem.locked
+                        iconSource: Assets.icon("volume_up.svg")
+                        tip: qsTr("Play")
+                        Accessible.name: qsTr("Play") + " " + row.listItem.name
+                        onClicked: player.listenTo(row.listItem)
+                    }
                 }
+            }
+            Company.SoundFileBar {
+                id: player
+
+                Layout.fillWidth: true
             }
         }
     }

@@ -1204,7 +1204,21 @@ private slots:
         QTRY_COMPARE(m_routing.controls().at(0).toObject().value(u"pbx_soundfile_id_on").toString(),
                      QStringLiteral("504"));
         QTRY_COMPARE(night->selectedSoundActive()->id(), QStringLiteral("504"));
+        // A sound's play button fetches its WAV file into the player bar.
+        click(find(QStringLiteral("playButton"), find(QStringLiteral("cfcSound_2"), shownItem())));
+        QQuickItem *bar = find(QStringLiteral("soundFileBar"), shownItem());
+        QTRY_VERIFY(isShown(bar));
+        QVERIFY(QFile(bar->property("fileName").toString()).size() > 44);
         both(QStringLiteral("call-flow-control-details"));
+        click(find(QStringLiteral("playerStop"), bar));
+        QTRY_VERIFY(!bar->isVisible());
+        // Record shows the recording panel in place of the screen; its Back brings it back.
+        click(find(QStringLiteral("recordButton"), shownItem()));
+        QTRY_VERIFY(isShown(find(QStringLiteral("soundRecordingPanel"), shownItem())));
+        QVERIFY(!find(QStringLiteral("backButton"), shownItem())->isVisible());
+        both(QStringLiteral("call-flow-control-recording"));
+        click(find(QStringLiteral("recordingBackButton"), shownItem()));
+        QTRY_VERIFY(!find(QStringLiteral("soundRecordingPanel"), shownItem()));
         click(find(QStringLiteral("backButton"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("callFlowControl"));
         click(find(QStringLiteral("backButton"), shownItem()));
@@ -1213,7 +1227,84 @@ private slots:
         click(find(QStringLiteral("soundFilesCard"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("soundFiles"));
         QTRY_VERIFY(find(QStringLiteral("soundFile_4"), shownItem()));
+        click(find(QStringLiteral("playButton"), find(QStringLiteral("soundFile_1"), shownItem())));
+        bar = find(QStringLiteral("soundFileBar"), shownItem());
+        QTRY_VERIFY(isShown(bar));
+        QVERIFY(bar->property("fileName").toString().endsWith(u"/sound502.wav"));
         both(QStringLiteral("sound-files"));
+        click(find(QStringLiteral("playerStop"), bar));
+        QTRY_VERIFY(!bar->isVisible());
+
+        // The creator: its cards, the recording panel, and a sound file made by text-to-speech.
+        const auto openCreator = [&] {
+            click(find(QStringLiteral("createSoundFileButton"), shownItem()));
+            QTRY_COMPARE(shown(), QStringLiteral("soundFilesCreator"));
+        };
+        openCreator();
+        both(QStringLiteral("sound-file-creator"));
+        click(find(QStringLiteral("recordingCard"), shownItem()));
+        QQuickItem *recording = nullptr;
+        QTRY_VERIFY(isShown(recording = find(QStringLiteral("soundRecordingPanel"), shownItem())));
+        QQuickItem *recorderBar = find(QStringLiteral("recorderBar"), recording);
+        const QString recorded = recorderBar->property("fileName").toString();
+        QVERIFY(recorded.endsWith(u"/record.wav"));
+        both(QStringLiteral("sound-file-recording"));
+        // This machine has no microphone: the file is what a recording leaves, and the bar says
+        // that the recording has stopped.
+        QFile file(recorded);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(zov::test::standInRouting::wav(600, 440));
+        file.close();
+        type(QStringLiteral("recordingNameField"), QStringLiteral("Recorded greeting"), recording);
+        QVERIFY(!find(QStringLiteral("recordingSaveButton"), recording)->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(recorderBar, "recordingStopped"));
+        click(find(QStringLiteral("recordingSaveButton"), recording));
+        // Back on the sound files with the uploaded one first and chosen.
+        QTRY_COMPARE(shown(), QStringLiteral("soundFiles"));
+        QCOMPARE(m_routing.soundFiles().first().toObject().value(u"name").toString(),
+                 QStringLiteral("Recorded greeting"));
+        QTRY_COMPARE(find(QStringLiteral("soundFilesList"), shownItem())
+                         ->property("currentIndex").toInt(), 0);
+
+        openCreator();
+        click(find(QStringLiteral("textToSpeechCard"), shownItem()));
+        QQuickItem *tts = nullptr;
+        QTRY_VERIFY(isShown(tts = find(QStringLiteral("textToSpeechPanel"), shownItem())));
+        // The voice the service names its default ("25") is chosen first.
+        QTRY_COMPARE(find(QStringLiteral("ttsVoiceDropdown"), tts)->property("displayText"),
+                     QVariant(QStringLiteral("Swedish - Woman")));
+        // A lock of three short ticks instead of a minute.
+        tts->setProperty("lockSeconds", 3);
+        tts->setProperty("tickInterval", 200);
+        type(QStringLiteral("ttsTextField"), QStringLiteral("Välkommen till Brasmoor"), tts);
+        click(find(QStringLiteral("ttsGenerateButton"), tts));
+        QTRY_COMPARE(m_exchange.requests("POST", QStringLiteral("/sound/tts/generate")).size(), 1);
+        QVERIFY(m_exchange.requests("POST", QStringLiteral("/sound/tts/generate"))
+                    .first()
+                    .body.contains("&tts=V%C3%A4lkommen%20till%20Brasmoor&tts_voice=25"));
+        QTRY_VERIFY(find(QStringLiteral("ttsPlayerBar"), tts)
+                        ->property("fileName").toString().endsWith(u"/ttsFile.mp3"));
+        QQuickItem *lock = find(QStringLiteral("ttsLockText"), tts);
+        QVERIFY(lock->isVisible());
+        QVERIFY(!find(QStringLiteral("ttsGenerateButton"), tts)->isEnabled());
+        QTRY_COMPARE(lock->property("text").toString(),
+                     QStringLiteral("Wait 0 seconds before you can create a new one"));
+        QTRY_VERIFY(find(QStringLiteral("ttsGenerateButton"), tts)->isEnabled());
+        QVERIFY(!lock->isVisible());
+        type(QStringLiteral("ttsNameField"), QStringLiteral("Spoken welcome"), tts);
+        both(QStringLiteral("text-to-speech"));
+        click(find(QStringLiteral("ttsSaveButton"), tts));
+        // Back on the sound files with the new one first and chosen.
+        QTRY_COMPARE(shown(), QStringLiteral("soundFiles"));
+        QCOMPARE(m_routing.soundFiles().first().toObject().value(u"name").toString(),
+                 QStringLiteral("Spoken welcome"));
+        QCOMPARE(m_app.models()->soundFiles()->count(), 7);
+        QTRY_COMPARE(find(QStringLiteral("soundFilesList"), shownItem())
+                         ->property("currentIndex").toInt(), 0);
+        QTRY_VERIFY(find(QStringLiteral("soundFile_0"), shownItem()));
+        QCOMPARE(find(QStringLiteral("soundFile_0"), shownItem())->property("listItem")
+                     .value<QObject *>()->property("name").toString(),
+                 QStringLiteral("Spoken welcome"));
         click(find(QStringLiteral("backButton"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("company"));
 

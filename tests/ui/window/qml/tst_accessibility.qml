@@ -233,6 +233,13 @@ WindowTestCase {
             { tag: "call flow control", open: () => showModule(19) },
             { tag: "call flow control details", open: () => showModule(13) },
             { tag: "sound files", open: () => showModule(18) },
+            { tag: "sound file creator", open: () => showModule(21) },
+            { tag: "sound file creator: text-to-speech", open: () => {
+                const creator = showModule(21)
+                mouseClick(findChild(creator, "textToSpeechCard"))
+                tryVerify(() => findChild(creator, "textToSpeechPanel") !== null)
+                return creator
+            } },
             { tag: "opening hours", open: () => showModule(20) },
             { tag: "log reader", open: () => {
                 const reader = ownWindow("logsReaderOpener").open()

@@ -242,6 +242,12 @@ WindowTestCase {
         compare(pane.item.objectName, "exceptionDetails")
         pane.item.close("", {})
         tryVerify(() => pane.item.objectName === "scheduler")
+        // A creator that made a sound file returns to the sound files with the new one chosen.
+        signals().soundFileCreatorRequest("soundFiles", null)
+        compare(pane.item.objectName, "soundFilesCreator")
+        pane.item.close("soundFiles", { "initSoundFileIndex": 0 })
+        tryVerify(() => pane.item.objectName === "soundFiles")
+        compare(pane.item.initSoundFileIndex, 0)
         signals().requestNewContact("5")
         compare(pane.item.initNumber, "5")
         pane.item.close("", {})

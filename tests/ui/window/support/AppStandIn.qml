@@ -327,6 +327,22 @@ QtObject {
         property QtObject soundFiles: QtObject {
             property string searchText: ""
             property StandInList visibleSoundFiles: StandInList {}
+            property StandInList voices: StandInList {}
+            property int defaultVoiceIndex: 0
+
+            signal recordingUploadingFinished
+            signal downloadingTTSSoundFinished(string fileName, string soundId)
+            signal ttsSoundSaveFinished
+
+            function uploadRecording(name, description, fileName) {
+                app.invoked("soundFiles.uploadRecording", [name, description, fileName])
+            }
+            function generateTTSSound(speed, pitch, text, voiceIndex) {
+                app.invoked("soundFiles.generateTTSSound", [speed, pitch, text, voiceIndex])
+            }
+            function saveTTSSound(name, description, soundId) {
+                app.invoked("soundFiles.saveTTSSound", [name, description, soundId])
+            }
         }
         property QtObject queues: QtObject {
             function nextQueueId(id) { return "" }
