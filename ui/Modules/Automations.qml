@@ -4,8 +4,8 @@
 import QtQuick
 import QtQuick.Layouts
 import ui.Components as Components
-import ui.ModuleSpecificComponents.AppWindow as AppWindow
 import ui.ModuleSpecificComponents.Automations as Automations
+import ui.ModuleSpecificComponents.Integrations as Integrations
 
 // The user's integrations and automations, one tab each.
 Components.ModuleBackground {
@@ -54,11 +54,7 @@ Components.ModuleBackground {
             Component {
                 id: integrations
 
-                AppWindow.EmptyState {
-                    iconName: "account_tree.svg"
-                    title: qsTr("Integrations")
-                    text: qsTr("Nothing to show here yet.")
-                }
+                Integrations.IntegrationsList {}
             }
         }
     }

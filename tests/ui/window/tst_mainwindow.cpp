@@ -25,6 +25,9 @@
 #include "models.h"
 #include "standinrouting.h"
 #include "user.h"
+#include "zendeskintegration.h"
+#include "limeintegration.h"
+#include "dynamics365integration.h"
 
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -447,6 +450,21 @@ private slots:
         m_history.serve();
         m_history.fillDemo(QDateTime::currentDateTime(), QStringLiteral("7"));
         m_app.modules()->history()->setReloadDelay(std::chrono::milliseconds(100));
+        // The user's CRM records on the service: Lime, switched off; a new record gets id 12.
+        m_exchange.setReply(
+            "GET", QStringLiteral("/user/crm"),
+            zov::test::cannedReply::json(QJsonArray{QJsonObject{
+                {"id", 9},
+                {"crm_type", "lime_crm"},
+                {"active", 0},
+                {"settings", QJsonObject{{"domain", "lime.demo.example"},
+                                         {"token", "lime-token"},
+                                         {"trigger_on_all_accounts", 1}}},
+                {"triggers", QJsonObject{{"incoming_call", 1}}}}}));
+        m_exchange.setReply("POST", QStringLiteral("/user/crm"),
+                            zov::test::cannedReply::json(QJsonObject{{"id", 12}}));
+        m_exchange.setReply("POST", QStringLiteral("/user/crm/9"),
+                            zov::test::cannedReply::json(QJsonObject{{"id", 9}}));
         QVERIFY(m_exchange.start());
         m_app.restAPIManager()->setApiUrl(m_exchange.apiUrl());
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
@@ -1047,6 +1065,119 @@ private slots:
         click(find(QStringLiteral("removeButton"), shown()));
         QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
         QCOMPARE(stored->count(), before);
+    }
+
+    // The integrations tab and details pages: the service's Lime record unblocks the list,
+    // one switch on turns the others off, a help desk's connection data and triggers are saved
+    // while Back discards, and Lime and Dynamics 365 save their records on the service (a new
+    // record's switch works once the service has named it).
+    void integrationScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shownItem = [area] { return area->property("item").value<QQuickItem *>(); };
+        const auto shown = [&shownItem] {
+            QQuickItem *item = shownItem();
+            return item ? item->objectName() : QString();
+        };
+        const auto both = [this](const QString &name) {
+            shoot(name + QStringLiteral("-light"));
+            setStyle(1);
+            shoot(name + QStringLiteral("-dark"));
+            setStyle(0);
+        };
+        const auto row = [&](const QString &key) {
+            return find(QStringLiteral("integration_") + key, shownItem());
+        };
+        zovPref::user *user = m_app.settings()->qmlSelectedUserShared();
+        QTRY_VERIFY(!m_app.integrations()->blocked());
+        QVERIFY(!user->limeIntegration()->isNew());
+        QCOMPARE(user->limeIntegration()->token(), QStringLiteral("lime-token"));
+
+        click(find(QStringLiteral("automationsButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(shown(), QStringLiteral("automations"));
+        click(find(QStringLiteral("integrationsTab"), shownItem()));
+        QTRY_VERIFY(isShown(row(QStringLiteral("lime"))));
+        click(find(QStringLiteral("integrationSwitch"), row(QStringLiteral("zendesk"))));
+        QTRY_VERIFY(user->zendeskIntegration()->enabled());
+        click(find(QStringLiteral("integrationSwitch"), row(QStringLiteral("supportpal"))));
+        QTRY_VERIFY(user->supportpalIntegration()->enabled());
+        QVERIFY(!user->zendeskIntegration()->enabled());
+        QVERIFY(!find(QStringLiteral("integrationSwitch"), row(QStringLiteral("zendesk")))
+                     ->property("checked")
+                     .toBool());
+        // Dynamics 365 has no record on the service yet.
+        QVERIFY(!find(QStringLiteral("integrationSwitch"), row(QStringLiteral("dynamics365")))
+                     ->isEnabled());
+        both(QStringLiteral("integrations"));
+
+        // Lime's switch saves its record at once.
+        click(find(QStringLiteral("integrationSwitch"), row(QStringLiteral("lime"))));
+        QTRY_COMPARE(m_exchange.requests("POST", QStringLiteral("/user/crm/9")).size(), 1);
+        QVERIFY(user->limeIntegration()->enabled());
+        QVERIFY(!user->supportpalIntegration()->enabled());
+
+        // Zendesk: the connection data, a trigger and a device; Save writes them.
+        click(row(QStringLiteral("zendesk")));
+        QTRY_COMPARE(shown(), QStringLiteral("integrationDetails"));
+        QQuickItem *save = find(QStringLiteral("saveButton"), shownItem());
+        QVERIFY(save->isEnabled()); // all empty clears the connection data
+        type(QStringLiteral("emailField"), QStringLiteral("not an address"), shownItem());
+        type(QStringLiteral("domainField"), QStringLiteral("desk.example.invalid"), shownItem());
+        type(QStringLiteral("tokenField"), QStringLiteral("zd-token"), shownItem());
+        QTRY_VERIFY(!save->isEnabled());
+        type(QStringLiteral("emailField"), QStringLiteral("anna@demo.example"), shownItem());
+        QTRY_VERIFY(save->isEnabled());
+        click(find(QStringLiteral("triggerOnIncomingCallBox"), shownItem()));
+        QTRY_VERIFY(find(QStringLiteral("device_501"), shownItem()));
+        click(find(QStringLiteral("device_501"), shownItem()));
+        both(QStringLiteral("integration-details-zendesk"));
+        click(save);
+        QTRY_COMPARE(shown(), QStringLiteral("automations"));
+        zovPref::zendeskIntegration *zendesk = user->zendeskIntegration();
+        QCOMPARE(zendesk->email(), QStringLiteral("anna@demo.example"));
+        QCOMPARE(zendesk->domain(), QStringLiteral("desk.example.invalid"));
+        QCOMPARE(zendesk->token(), QStringLiteral("zd-token"));
+        QVERIFY(zendesk->triggerOnIncomingCall());
+        QCOMPARE(zendesk->phoneDevicesIds(), QStringList{QStringLiteral("501")});
+
+        // Back discards the ticks.
+        QTRY_VERIFY(isShown(row(QStringLiteral("freshdesk"))));
+        click(row(QStringLiteral("freshdesk")));
+        QTRY_COMPARE(shown(), QStringLiteral("integrationDetails"));
+        click(find(QStringLiteral("triggerOnHangupCallBox"), shownItem()));
+        click(find(QStringLiteral("backButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("automations"));
+        QVERIFY(!user->freshdeskIntegration()->triggerOnHangupCall());
+
+        // Dynamics 365: the first save creates the record, whose id the service names.
+        QTRY_VERIFY(isShown(row(QStringLiteral("dynamics365"))));
+        click(row(QStringLiteral("dynamics365")));
+        QTRY_COMPARE(shown(), QStringLiteral("integrationDetails"));
+        save = find(QStringLiteral("saveButton"), shownItem());
+        for (const auto &[field, text] : std::initializer_list<std::pair<const char *, const char *>>{
+                 {"clientIdField", "app-1"}, {"tenantIdField", "tenant-1"},
+                 {"clientSecretField", "secret-1"}, {"urlField", "https://crm.example"}}) {
+            QVERIFY(!save->isEnabled());
+            type(QString::fromLatin1(field), QString::fromLatin1(text), shownItem());
+        }
+        QVERIFY(!save->isEnabled());
+        type(QStringLiteral("apiField"), QStringLiteral("https://crm.example/api"), shownItem());
+        QTRY_VERIFY(save->isEnabled());
+        both(QStringLiteral("integration-details-dynamics365"));
+        click(save);
+        QTRY_COMPARE(shown(), QStringLiteral("automations"));
+        const auto created = m_exchange.requests("POST", QStringLiteral("/user/crm"));
+        QCOMPARE(created.size(), 1);
+        const QJsonObject record = QJsonDocument::fromJson(created.first().body).object();
+        QCOMPARE(record.value(u"crm_type").toString(), QStringLiteral("dynamics_365"));
+        QCOMPARE(record.value(u"settings").toObject().value(u"tenant_id").toString(),
+                 QStringLiteral("tenant-1"));
+        QVERIFY(!user->dynamics365Integration()->isNew());
+        QCOMPARE(user->dynamics365Integration()->id(), QStringLiteral("12"));
+        QTRY_VERIFY(find(QStringLiteral("integrationSwitch"), row(QStringLiteral("dynamics365")))
+                        ->isEnabled());
+        user->limeIntegration()->setEnabled(false);
     }
 
     // The mailbox and the SMS screens against the stand-in's mailbox: personal and shared

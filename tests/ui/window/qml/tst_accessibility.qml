@@ -177,6 +177,24 @@ WindowTestCase {
                 tryVerify(() => findChild(module, "automationsList") !== null)
                 return module
             } },
+            { tag: "integrations", open: () => {
+                const dashboard = logIn()
+                mouseClick(child("automationsButton", child("sideMenu")))
+                const module = child("moduleArea", dashboard).item
+                module.selectedTabIndex = 0
+                tryVerify(() => findChild(module, "integration_lime") !== null)
+                return module
+            } },
+            { tag: "integration details: zendesk", open: () => {
+                const dashboard = logIn()
+                dashboard.setCurrentIndex(15, { "selectedIntegrationIndex": 0 })
+                return child("moduleArea", dashboard).item
+            } },
+            { tag: "integration details: dynamics 365", open: () => {
+                const dashboard = logIn()
+                dashboard.setCurrentIndex(15, { "selectedIntegrationIndex": 6 })
+                return child("moduleArea", dashboard).item
+            } },
             { tag: "mailbox: voicemails", open: () => showMailbox(0, "voicemailsList") },
             { tag: "mailbox: recordings", open: () => showMailbox(1, "recordingsList") },
             { tag: "mailbox: handle voicemail", open: () => {

@@ -106,6 +106,7 @@ QtObject {
         models.chats.clearItems()
         models.visibleChats.clearItems()
         integrations.gptIntegration.responsesCount = 0
+        integrations.blocked = false
         models.selectedPhoneDevice = null
         models.selectedOutgoingNumber = null
         models.previousSelectedOutgoingNumber = null
@@ -419,7 +420,41 @@ QtObject {
         }
     }
 
+    // The CRM integrations as the integration screens use them: a help desk is checked with a
+    // test number, a CRM signed in to in the browser reports its state, and a CRM of the
+    // service saves its record.
+    component HelpDeskStandIn: QtObject {
+        signal authorizationFinished(bool success)
+        signal contactInfoFound(string number, string name, string url, bool autoOpen)
+
+        function testNumber(number, autoOpen) { app.invoked("helpdesk.testNumber", [number]) }
+        function cleanCache() { app.invoked("helpdesk.cleanCache", []) }
+    }
+    component SignInStandIn: QtObject {
+        signal authorized(bool success)
+        signal contactInfoFound(string number, string name, string url, bool autoOpen)
+
+        function authorize() { app.invoked("crm.authorize", []) }
+        function checkAuthorization() { app.invoked("crm.checkAuthorization", []) }
+        function cleanCache() { app.invoked("crm.cleanCache", []) }
+    }
+    component ServerCrmStandIn: QtObject {
+        signal saveFinished(bool success)
+        signal contactInfoFound(string callId, string name, string url, bool autoOpen)
+
+        function saveRequest() { app.invoked("crm.saveRequest", []) }
+    }
+
     property QtObject integrations: QtObject {
+        property bool blocked: false
+        property QtObject zendeskIntegration: HelpDeskStandIn {}
+        property QtObject salesforceIntegration: SignInStandIn {}
+        property QtObject hubspotIntegration: SignInStandIn {}
+        property QtObject pipedriveIntegration: SignInStandIn {}
+        property QtObject supportpalIntegration: HelpDeskStandIn {}
+        property QtObject freshdeskIntegration: HelpDeskStandIn {}
+        property QtObject dynamics365Integration: ServerCrmStandIn {}
+        property QtObject limeIntegration: ServerCrmStandIn {}
         property QtObject gptIntegration: QtObject {
             property int responsesCount: 0
 
