@@ -584,6 +584,9 @@ bool contact::parseFromJSON(const QJsonObject &json)
         if (!departments.isEmpty())
             m_departmentId =
                 utility::parseString(departments.first().toObject().value(u"department_id"));
+        else if (!json.contains(u"department_id"))
+            // The contact's whole list of links is empty: it has left its department.
+            m_departmentId.clear();
     }
     if (m_department.isEmpty() && m_departmentId.isEmpty())
         m_department = QCoreApplication::translate("zov::contact", "Others");

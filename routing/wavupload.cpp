@@ -2,8 +2,6 @@
 
 #include "logger.h"
 #include "logmodulename.h"
-#include "networkrequest.h"
-#include "restapimanager.h"
 #include "serverrequest.h"
 #include "utility.h"
 
@@ -18,14 +16,6 @@ namespace {
 bool isWav(const QByteArray &content)
 {
     return content.size() >= 12 && content.startsWith("RIFF") && content.mid(8, 4) == "WAVE";
-}
-
-QByteArray boundaryFor(const QByteArray &content)
-{
-    QByteArray chosen(boundary);
-    for (int suffix = 1; content.contains("--" + chosen); ++suffix)
-        chosen = QByteArray(boundary) + QByteArray::number(suffix);
-    return chosen;
 }
 
 } // namespace
@@ -47,7 +37,7 @@ std::optional<form> build(const QString &name, const QString &description, const
     if (!isWav(content))
         return refuse(refusal::notWav);
 
-    const QByteArray mark = boundaryFor(content);
+    const QByteArray mark = serverRequest::multipartBoundary(content);
     const QByteArray escapedName = utility::escape(name);
     QByteArray body;
     body.reserve(content.size() + 512);
@@ -63,7 +53,7 @@ std::optional<form> build(const QString &name, const QString &description, const
     body += "\r\n--" + mark + "--\r\n";
     if (why)
         *why = refusal::none;
-    return form{body, "multipart/form-data; boundary=" + mark};
+    return form{body, "multipart/form-data; boundary=" + mark, mark};
 }
 
 bool send(restAPIManager &rest, QObject *caller, const QString &path, const QString &name,
@@ -82,22 +72,9 @@ bool send(restAPIManager &rest, QObject *caller, const QString &path, const QStr
                                       QFileInfo(fileName).fileName());
         return false;
     }
-    if (rest.accessToken().isEmpty()) {
-        logger::instance()->warning(moduleName(caller),
-                                    QStringLiteral("no session, upload not sent"), path);
-        return false;
-    }
-    QNetworkRequest request(serverRequest::url(rest.apiUrl(), path));
-    request.setRawHeader("Content-Type", upload->contentType);
-    auto *pending = new networkRequest(QNetworkAccessManager::PostOperation, request, {});
-    pending->setData(upload->body);
-    if (handler) {
-        QObject::connect(pending, &networkRequest::finished, caller, [pending, handler] {
-            handler(QJsonDocument::fromJson(pending->replyData()));
-        });
-    }
-    rest.send(pending);
-    return true;
+    // Without a session nothing leaves; the request helper logs it.
+    return serverRequest::postMultipart(rest, caller, path, upload->body, upload->boundary,
+                                        handler);
 }
 
 } // namespace zov::wavUpload

@@ -33,6 +33,7 @@ struct form
 {
     QByteArray body;
     QByteArray contentType;
+    QByteArray boundary;
 };
 enum class refusal { none, unreadable, tooLarge, notWav };
 

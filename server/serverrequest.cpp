@@ -100,6 +100,32 @@ void sendJson(restAPIManager &rest, QObject *context, QNetworkAccessManager::Ope
     rest.send(pending);
 }
 
+QByteArray multipartBoundary(const QByteArray &content)
+{
+    const QByteArray fixed("__zov__boundary__string__");
+    QByteArray chosen = fixed;
+    for (int suffix = 1; content.contains("--" + chosen); ++suffix)
+        chosen = fixed + QByteArray::number(suffix);
+    return chosen;
+}
+
+bool postMultipart(restAPIManager &rest, QObject *context, const QString &path,
+                   const QByteArray &body, const QByteArray &boundary, const replyHandler &handler)
+{
+    networkRequest *pending = make(rest, QNetworkAccessManager::PostOperation, path, {});
+    if (!pending)
+        return false;
+    pending->setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    pending->setData(body);
+    if (handler) {
+        QObject::connect(pending, &networkRequest::finished, context, [pending, handler] {
+            handler(QJsonDocument::fromJson(pending->replyData()));
+        });
+    }
+    rest.send(pending);
+    return true;
+}
+
 QJsonArray arrayOf(const QJsonDocument &reply, const QString &key)
 {
     if (reply.isArray() || key.isEmpty())

@@ -52,6 +52,15 @@ void send(restAPIManager &rest, QObject *context, QNetworkAccessManager::Operati
 void sendJson(restAPIManager &rest, QObject *context, QNetworkAccessManager::Operation operation,
               const QString &pathAndQuery, const QJsonObject &body, const answerHandler &handler);
 
+// A multipart/form-data body's boundary: the service's fixed text, with a number added in the
+// rare content that holds it, so that the content can never end its part early.
+QByteArray multipartBoundary(const QByteArray &content);
+// POSTs a multipart/form-data body built with `boundary`; `handler` as for send. False when no
+// session let it leave (logged).
+bool postMultipart(restAPIManager &rest, QObject *context, const QString &path,
+                   const QByteArray &body, const QByteArray &boundary,
+                   const replyHandler &handler = {});
+
 inline void get(restAPIManager &rest, QObject *context, const QString &pathAndQuery)
 {
     send(rest, context, QNetworkAccessManager::GetOperation, pathAndQuery);

@@ -221,6 +221,9 @@ private slots:
             u"9_contact"_s, {{"departments", QJsonArray{QJsonObject{{"department_id", "d4"}}}}});
         QCOMPARE(withId->departmentId(), u"d4"_s);
         QVERIFY(withId->department().isEmpty());
+        // A contact taken out of its department comes back with no links at all.
+        withId->parseFromJSON({{"name", "Ola"}, {"departments", QJsonArray{}}});
+        QVERIFY(withId->departmentId().isEmpty());
         // Only address-book contacts read "departments".
         QVERIFY(
             made(u"7_user"_s, {{"departments", QJsonArray{QJsonObject{{"department_id", "d4"}}}}})

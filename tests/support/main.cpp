@@ -79,6 +79,7 @@ int main(int argc, char *argv[])
     // A company of some size, whose colleagues' line status changes now and then.
     zov::test::standInDirectory directory(exchange, companyData);
     directory.addPeople(120, 400);
+    directory.serveAddressBook();
     directory.runPresenceDemo(std::chrono::seconds(2));
     combifetch = directory.combifetch();
     zov::test::standInQueues queues(exchange, combifetch);

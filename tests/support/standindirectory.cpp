@@ -1,6 +1,7 @@
 #include "standindirectory.h"
 
 #include <QJsonArray>
+#include <QMap>
 
 namespace zov::test {
 
@@ -36,6 +37,23 @@ cannedReply svg(const char *color)
                  color + R"("/></svg>)";
     return reply;
 }
+
+// The pairs of a form body, decoded.
+QMap<QString, QString> formPairs(const QByteArray &body)
+{
+    QMap<QString, QString> pairs;
+    for (const QByteArray &pair : body.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0)
+            continue;
+        pairs.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(pair.left(equals))),
+                     QString::fromUtf8(QByteArray::fromPercentEncoding(pair.mid(equals + 1))));
+    }
+    return pairs;
+}
+
+const cannedReply ok = cannedReply::json(QJsonObject());
+const cannedReply notFound = cannedReply::json(QJsonObject{{"error", "not found"}}, 404);
 
 QJsonObject routeBody(const QJsonObject &company, const QString &path)
 {
@@ -138,8 +156,9 @@ void standInDirectory::serve()
 {
     // Other managers read their own keys from the same /combifetch answer: keep them.
     m_exchange.setReply("GET", QStringLiteral("/combifetch"), cannedReply::json(m_combifetch));
-    m_exchange.setReply("GET", QStringLiteral("/user/contacts"),
-                        cannedReply::json(QJsonObject{{"contacts", m_contacts}}));
+    m_exchange.setHandler("GET", QStringLiteral("/user/contacts"), [this](const recordedRequest &) {
+        return cannedReply::json(QJsonObject{{"contacts", m_contacts}});
+    });
     const QJsonArray profiles = m_profiles;
     m_exchange.setHandler("GET", QStringLiteral("/user/<arg>/profiles"),
                           [profiles](const recordedRequest &request) {
@@ -171,6 +190,156 @@ void standInDirectory::serve()
                             cannedReply::json(QJsonObject()));
     }
     m_exchange.setReply("PATCH", QStringLiteral("/user/<arg>"), cannedReply::json(QJsonObject()));
+}
+
+int standInDirectory::contactRow(const QString &id) const
+{
+    for (qsizetype row = 0; row < m_contacts.size(); ++row) {
+        if (m_contacts.at(row).toObject().value(u"id").toVariant().toString() == id)
+            return int(row);
+    }
+    return -1;
+}
+
+void standInDirectory::serveAddressBook()
+{
+    m_exchange.setHandler("GET", QStringLiteral("/user/contacts"), [this](const recordedRequest &) {
+        return cannedReply::json(QJsonObject{{"contacts", m_contacts}});
+    });
+    // The name, owner and fields of a create or change form.
+    const auto apply = [this](QJsonObject &entry, const QByteArray &body) {
+        const QMap<QString, QString> form = formPairs(body);
+        entry.insert("name", form.value(u"name"_qs));
+        entry.insert("pbx_user_id", form.value(u"pbx_user_id"_qs).isEmpty()
+                                        ? QJsonValue()
+                                        : QJsonValue(form.value(u"pbx_user_id"_qs)));
+        QJsonArray fields;
+        for (int i = 0; form.contains(QStringLiteral("fields[%1][type]").arg(i)); ++i)
+            fields.append(QJsonObject{{"id", QStringLiteral("nf%1").arg(++m_lastId)},
+                                      {"type", form.value(QStringLiteral("fields[%1][type]").arg(i))},
+                                      {"field", form.value(QStringLiteral("fields[%1][field]").arg(i))}});
+        entry.insert("fields", fields);
+    };
+    m_exchange.setHandler("POST", QStringLiteral("/contact"),
+                          [this, apply](const recordedRequest &request) {
+                              const QString id = QStringLiteral("n%1").arg(++m_lastId);
+                              // The signed-in user made it.
+                              QJsonObject entry{{"id", id}, {"origin", "api"},
+                                                {"creator_pbx_user_id",
+                                                 m_exchange.account().value(u"userId")},
+                                                {"departments", QJsonArray()}};
+                              apply(entry, request.body);
+                              m_contacts.append(entry);
+                              return cannedReply::json(QJsonObject{{"id", id}});
+                          });
+    m_exchange.setHandler("GET", QStringLiteral("/contact/<arg>"),
+                          [this](const recordedRequest &request) {
+                              const int row = contactRow(request.segments().value(1));
+                              return row < 0 ? notFound : cannedReply::json(m_contacts.at(row));
+                          });
+    m_exchange.setHandler("PATCH", QStringLiteral("/contact/<arg>"),
+                          [this, apply](const recordedRequest &request) {
+                              const int row = contactRow(request.segments().value(1));
+                              if (row < 0)
+                                  return notFound;
+                              QJsonObject entry = m_contacts.at(row).toObject();
+                              apply(entry, request.body);
+                              m_contacts.replace(row, entry);
+                              return ok;
+                          });
+    m_exchange.setHandler("DELETE", QStringLiteral("/contact/<arg>"),
+                          [this](const recordedRequest &request) {
+                              const int row = contactRow(request.segments().value(1));
+                              if (row < 0)
+                                  return notFound;
+                              m_contacts.removeAt(row);
+                              return ok;
+                          });
+    const auto link = [this](const recordedRequest &request, const QString &department) {
+        const int row = contactRow(request.segments().value(1));
+        if (row < 0)
+            return notFound;
+        QJsonObject entry = m_contacts.at(row).toObject();
+        entry.insert("departments",
+                     department.isEmpty()
+                         ? QJsonArray()
+                         : QJsonArray{QJsonObject{{"department_id", department}}});
+        m_contacts.replace(row, entry);
+        return ok;
+    };
+    m_exchange.setHandler("POST", QStringLiteral("/contact/<arg>/department"),
+                          [link](const recordedRequest &request) {
+                              return link(request,
+                                          formPairs(request.body).value(u"department_id"_qs));
+                          });
+    m_exchange.setHandler("DELETE", QStringLiteral("/contact/<arg>/department/<arg>"),
+                          [link](const recordedRequest &request) { return link(request, {}); });
+
+    // Fields of a user or a contact come back on the feed, as the service sends them.
+    for (const QString owner : {u"user"_qs, u"contact"_qs}) {
+        const QString ownerKey = owner == u"user"_qs ? u"pbx_user_id"_qs : u"pbx_contact_id"_qs;
+        const QString prefix = owner == u"user"_qs ? u"UserField"_qs : u"ContactField"_qs;
+        m_exchange.setHandler(
+            "POST", QStringLiteral("/%1/<arg>/field").arg(owner),
+            [this, ownerKey, prefix](const recordedRequest &request) {
+                const QMap<QString, QString> form = formPairs(request.body);
+                const QJsonObject added{{"id", QStringLiteral("nf%1").arg(++m_lastId)},
+                                        {"type", form.value(u"type"_qs)},
+                                        {"field", form.value(u"field"_qs)},
+                                        {ownerKey, request.segments().value(1)}};
+                m_exchange.pushEvent(prefix + u"Create"_qs, added);
+                return cannedReply::json(added);
+            });
+        m_exchange.setHandler("DELETE", QStringLiteral("/%1/<arg>/field/<arg>").arg(owner),
+                              [this, ownerKey, prefix](const recordedRequest &request) {
+                                  m_exchange.pushEvent(prefix + u"Delete"_qs,
+                                                       {{"id", request.segments().value(3)},
+                                                        {ownerKey, request.segments().value(1)}});
+                                  return ok;
+                              });
+    }
+
+    // A profile chosen until further notice; "0" goes back to the default one.
+    m_exchange.setHandler("POST", QStringLiteral("/user/<arg>/profile/<arg>"),
+                          [this](const recordedRequest &request) {
+                              const QString user = request.segments().value(1);
+                              const QString profile = request.segments().value(3);
+                              QJsonObject update{{"id", user},
+                                                 {"pbx_profile_type",
+                                                  profile == u"0"_qs ? "default" : "forced"}};
+                              if (profile != u"0"_qs)
+                                  update.insert("pbx_profile_id", profile);
+                              m_exchange.pushEvent(QStringLiteral("UserUpdate"), update);
+                              return ok;
+                          });
+    // The signed-in user's avatars (in place of a company file's fixed answer).
+    m_exchange.setHandler(
+        "GET",
+        QStringLiteral("/user/%1/avatar")
+            .arg(m_exchange.account().value(u"userId").toVariant().toString()),
+        [this](const recordedRequest &) { return cannedReply::json(m_avatars); });
+    m_exchange.setHandler("POST", QStringLiteral("/user/avatar"),
+                          [this](const recordedRequest &request) {
+                              if (!request.header("Content-Type").startsWith("multipart/form-data"))
+                                  return cannedReply::json(QJsonObject{{"error", "no file"}}, 400);
+                              const QJsonObject added{{"id", QStringLiteral("na%1").arg(++m_lastId)},
+                                                      {"pbx_user_id", m_exchange.account().value(u"userId")},
+                                                      {"active", false}};
+                              m_avatars.append(added);
+                              return cannedReply::json(QJsonObject{{"avatar", added}});
+                          });
+    m_exchange.setReply("PATCH", QStringLiteral("/user/avatar/<arg>"), ok);
+    m_exchange.setHandler("DELETE", QStringLiteral("/user/<arg>/avatar/<arg>"),
+                          [this](const recordedRequest &request) {
+                              for (qsizetype row = 0; row < m_avatars.size(); ++row) {
+                                  if (m_avatars.at(row).toObject().value(u"id").toString() ==
+                                      request.segments().value(3)) {
+                                      m_avatars.removeAt(row);
+                                      return ok;
+                                  }
+                              }
+                              return notFound;
+                          });
 }
 
 void standInDirectory::runPresenceDemo(std::chrono::milliseconds step)

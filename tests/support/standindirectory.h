@@ -31,10 +31,17 @@ public:
     QJsonObject combifetch() const { return m_combifetch; }
     // Every `step` one generated user's line status changes ("UserStatus").
     void runPresenceDemo(std::chrono::milliseconds step);
+    // The address book as the service keeps it: contacts are created, changed (name, owner,
+    // fields, department links) and removed, and a field added or removed on a contact or a
+    // user comes back on the event feed; the own user's avatars are listed, uploaded
+    // (multipart), chosen and removed.
+    void serveAddressBook();
+    QJsonArray addressBook() const { return m_contacts; }
 
 private:
     void serve();
     void presenceStep();
+    int contactRow(const QString &id) const;
 
     standInExchange &m_exchange;
     QJsonObject m_combifetch;
@@ -43,6 +50,8 @@ private:
     QList<int> m_generatedUsers;
     QTimer m_presence;
     quint32 m_seed = 12345;
+    int m_lastId = 0;
+    QJsonArray m_avatars;
 };
 
 } // namespace zov::test

@@ -61,7 +61,7 @@ private:
                                     u"/user/accounts"_qs,
                                     u"/user/calls"_qs,
                                     u"/user/call/history"_qs,
-                                    u"/user/avatar"_qs,
+                                    u"/user/101/avatar"_qs,
                                     // A later run knows the mailbox: it asks for its page.
                                     firstRun ? u"/user/mailbox"_qs : u"/mailbox/m1/voicemail"_qs,
                                     u"/user/recordings"_qs,
