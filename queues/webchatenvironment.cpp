@@ -1,6 +1,7 @@
 #include "webchatenvironment.h"
 
 #include "contact.h"
+#include "contactsmodel.h"
 #include "logger.h"
 #include "models.h"
 #include "restapimanager.h"
@@ -29,6 +30,19 @@ QString webchatEnvironment::ownUserId() const
 {
     const auto own = registry ? registry->ownUser() : nullptr;
     return own ? own->baseId() : QString();
+}
+
+QSharedPointer<zov::contact> webchatEnvironment::findAgent(const QString &agentId) const
+{
+    if (!registry)
+        return {};
+    const auto own = registry->ownUser();
+    if (own && own->baseId() == agentId)
+        return own;
+    return registry->contactsModel()
+        ->master()
+        ->find(agentId + QStringLiteral("_user"))
+        .objectCast<contact>();
 }
 
 QString webchatEnvironment::segment(const QString &id)

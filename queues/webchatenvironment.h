@@ -7,6 +7,7 @@
 
 namespace zov {
 
+class contact;
 class models;
 class queue;
 class restAPIManager;
@@ -35,6 +36,9 @@ struct webchatEnvironment
 
     // The own user's base id, empty before the contacts are loaded.
     QString ownUserId() const;
+    // The agent with that user id: the registry's own user, or the user among the contacts;
+    // null for nobody known.
+    QSharedPointer<zov::contact> findAgent(const QString &agentId) const;
     // A server id as one path segment.
     static QString segment(const QString &id);
     // Writes a debug record "<description>[<full address>]" before a request to `path`.

@@ -171,17 +171,7 @@ void webchatHistory::assign(const QString &agentId)
 {
     if (m_assignedAgent && m_assignedAgent->baseId() == agentId)
         return;
-    const webchatEnvironment &environment = webchatEnvironment::current();
-    if (!environment.registry)
-        return;
-    const auto own = environment.registry->ownUser();
-    if (own && own->baseId() == agentId)
-        assign(own);
-    else
-        assign(environment.registry->contactsModel()
-                   ->master()
-                   ->find(agentId + QStringLiteral("_user"))
-                   .objectCast<contact>());
+    assign(webchatEnvironment::current().findAgent(agentId));
 }
 
 void webchatHistory::assign(const QSharedPointer<zov::contact> &agent)

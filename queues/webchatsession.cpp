@@ -163,16 +163,7 @@ void webchatSession::setSessionEnded(const QDateTime &when, const QString &ended
 
 QSharedPointer<zov::contact> webchatSession::findAgent(const QString &agentId) const
 {
-    const webchatEnvironment &environment = webchatEnvironment::current();
-    if (!environment.registry)
-        return {};
-    const auto own = environment.registry->ownUser();
-    if (own && own->baseId() == agentId)
-        return own;
-    return environment.registry->contactsModel()
-        ->master()
-        ->find(agentId + QStringLiteral("_user"))
-        .objectCast<contact>();
+    return webchatEnvironment::current().findAgent(agentId);
 }
 
 void webchatSession::assign(const QString &agentId)

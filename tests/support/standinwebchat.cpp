@@ -56,7 +56,7 @@ standInWebchat::standInWebchat(standInExchange &exchange, const QString &agentId
                 m_exchange.pushEvent(QStringLiteral("WebChatReceiveMessage"), message);
             return cannedReply::json(message);
         });
-    for (const QString action : {QStringLiteral("reserve"), QStringLiteral("unreserve"),
+    for (const QString &action : {QStringLiteral("reserve"), QStringLiteral("unreserve"),
                                  QStringLiteral("terminate")}) {
         m_exchange.setHandler(
             "POST", QStringLiteral("/user/webchat/session/<arg>/action/") + action,

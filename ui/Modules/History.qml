@@ -4,7 +4,6 @@
 import QtQuick
 import QtQuick.Layouts
 import ui.Components as Components
-import ui.ModuleSpecificComponents.AppWindow as AppWindow
 import ui.ModuleSpecificComponents.History as History
 
 // The history of the user's calls and, beside it, of the web chats.
@@ -55,11 +54,7 @@ Components.ModuleBackground {
             Component {
                 id: chatHistory
 
-                AppWindow.EmptyState {
-                    iconName: "chat.svg"
-                    title: qsTr("Chat")
-                    text: qsTr("Nothing to show here yet.")
-                }
+                History.WebchatHistoryList {}
             }
         }
     }

@@ -14,6 +14,9 @@
 #include "standinexchange.h"
 #include "standinlogin.h"
 #include "standinqueues.h"
+#include "standinwebchat.h"
+#include "webchatmessage.h"
+#include "webchatsession.h"
 #include "standinchats.h"
 #include "chat.h"
 #include "chatmessage.h"
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<zov::test::standInQueues> m_queues;
     zov::test::standInMailbox m_mailbox{m_exchange};
     std::unique_ptr<zov::test::standInChats> m_chats;
+    std::unique_ptr<zov::test::standInWebchat> m_webchat;
     zov::test::standInRouting m_routing{m_exchange};
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
@@ -401,6 +405,7 @@ private slots:
                          {"service_level", 0.82},
                          {"service_level_time", 60},
                          {"transcription", QJsonObject{{"enabled", "1"}}},
+                         {"pbx_omnigroup_id", "g1"},
                          {"access", QJsonObject{{"pause_members", 1}, {"login_members", 1}}},
                          {"members", QJsonArray{standInQueues::member("7", "1", "101", "Anna Berg", 1),
                                                 standInQueues::member("7", "2", "102", "Jonas Lind", 2)}},
@@ -427,6 +432,37 @@ private slots:
                 {"talk_time", 60 + i},
                 {"wait_time", 5 + i}});
         m_queues->setCallRecords(records);
+        // The web shop's chat, served by Support: no chat at first; a visitor arrives in the
+        // web-chat test. Anna's history holds two finished chats.
+        m_webchat = std::make_unique<zov::test::standInWebchat>(m_exchange, QStringLiteral("101"));
+        m_webchat->setGroups({QJsonObject{{"id", "g1"},
+                                          {"name", "Web shop"},
+                                          {"channels", QJsonObject{{"webchatt", true}}}}});
+        const QDateTime finished = QDateTime::currentDateTimeUtc().addSecs(-7200);
+        m_webchat->setHistory(
+            {QJsonObject{{"session_id", 401}, {"omnigroup_id", "g1"}, {"pbx_user_id", "101"},
+                         {"created_utc", finished.addSecs(-600).toString(Qt::ISODate)},
+                         {"terminated_utc", finished.toString(Qt::ISODate)},
+                         {"session_input",
+                          QJsonArray{QJsonObject{{"input_key", "name"}, {"input_value", "ola holm"}},
+                                     QJsonObject{{"input_key", "email"},
+                                                 {"input_value", "ola@example.com"}}}}},
+             QJsonObject{{"session_id", 400}, {"omnigroup_id", "g1"}, {"pbx_user_id", "0"},
+                         {"created_utc", finished.addSecs(-4000).toString(Qt::ISODate)},
+                         {"terminated_utc", finished.addSecs(-3600).toString(Qt::ISODate)},
+                         {"session_input", QJsonArray()}}});
+        QJsonArray events;
+        const QStringList lines = {QStringLiteral("Thanks, bye!"), QStringLiteral("It is sent today."),
+                                   QStringLiteral("Where is my order?"), QStringLiteral("Hello")};
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            events.append(QJsonObject{
+                {"session_id", 401},
+                {"pbx_user_id", i % 2 ? 101 : 0},
+                {"event_type", "text"},
+                {"text_msg", lines.at(i)},
+                {"msg_state", "sent"},
+                {"added_utc", finished.addSecs(-60 * int(i)).toString(Qt::ISODate)}});
+        m_webchat->setHistoryEvents(QStringLiteral("401"), events);
         // The company file's canned mailbox routes give way to the stand-in's mailbox.
         m_mailbox.fillDemo();
         m_mailbox.serve();
@@ -956,6 +992,100 @@ private slots:
         QTRY_COMPARE(rows->count(), 2);
         find(QStringLiteral("historySearch"), module)->setProperty("text", QString());
         QTRY_COMPARE(rows->count(), 13);
+    }
+
+    // The web-chat strip, popup and history against the stand-in: a visitor arrives and waits,
+    // Anna takes the chat, reads the visitor's markup as text, answers, sees the typing dots and
+    // the end of the chat, closes it; then her finished chats in the history and one in detail.
+    void webchatScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        QQuickItem *strip = find(QStringLiteral("webchats"), dashboard);
+        QVERIFY(strip);
+        QTRY_VERIFY(m_app.modules()->webchatSessions()->isInitialized());
+        QCOMPARE(strip->height(), 0.0);
+
+        m_webchat->visitorArrives(QStringLiteral("501"), QStringLiteral("g1"),
+                                  QStringLiteral("Maja Lind"), QStringLiteral("maja.lind@example.com"));
+        QQuickItem *reserve = find(QStringLiteral("webchatReserveButton"), strip);
+        QTRY_VERIFY(isShown(reserve));
+        QTRY_COMPARE(strip->height(), 56.0);
+        shoot(QStringLiteral("webchat-waiting"));
+
+        click(reserve);
+        const auto session = [this] {
+            return m_app.models()->webchatSessions()->find(QStringLiteral("501"))
+                .objectCast<zov::webchatSession>();
+        };
+        QTRY_VERIFY(session() && session()->isReserved());
+        auto *popup = find<QObject>(QStringLiteral("webchatDetailsPopup"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(session()->isExpanded());
+        QTRY_VERIFY(find(QStringLiteral("webchatTab_0"), strip));
+
+        m_webchat->visitorSays(QStringLiteral("501"),
+                               QStringLiteral("Hi! <b>Order</b> 5512 https://example.com/orders/5512"));
+        QTRY_COMPARE(session()->messages()->count(), 1);
+        QQuickItem *details = find(QStringLiteral("webchatDetails"));
+        QVERIFY(details);
+        QTRY_VERIFY(find(QStringLiteral("webchatMessageText"), details));
+        // The visitor's markup is text; only the web address became a link.
+        const QString drawn =
+            find(QStringLiteral("webchatMessageText"), details)->property("text").toString();
+        QVERIFY(drawn.contains(QStringLiteral("&lt;b&gt;Order&lt;/b&gt;")));
+        QVERIFY(drawn.contains(QStringLiteral("<a href=\"https://example.com/orders/5512\">")));
+
+        click(find(QStringLiteral("webchatMessageField"), details));
+        typeText(QStringLiteral("Hello Maja"));
+        QTRY_VERIFY(session()->isTyping());
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE(session()->messages()->count(), 2);
+        QTRY_VERIFY(!session()->isLoading());
+        QCOMPARE(session()->messages()->at(1).objectCast<zov::webchatMessage>()->textContent(),
+                 QStringLiteral("Hello Maja"));
+        QTRY_VERIFY(!session()->isTyping());
+        QTRY_COMPARE(m_exchange.requests("POST", QStringLiteral("/user/webchat/session/501/status/typing")).size(), 1);
+        m_webchat->visitorTypes(QStringLiteral("501"), true);
+        QTRY_VERIFY(session()->remoteIsTyping());
+        QTRY_VERIFY(isShown(find(QStringLiteral("webchatTypingIndicator"), details)));
+        shoot(QStringLiteral("webchat-popup-light"));
+        setStyle(1);
+        shoot(QStringLiteral("webchat-popup-dark"));
+        setStyle(0);
+        m_webchat->visitorTypes(QStringLiteral("501"), false);
+
+        // The visitor leaves: the chat stays, ended, with its footer, until Anna closes it.
+        m_webchat->visitorLeaves(QStringLiteral("501"));
+        QTRY_VERIFY(session() && session()->isEnded());
+        QQuickItem *footer = find(QStringLiteral("webchatEndedFooter"), details);
+        QTRY_VERIFY(isShown(footer));
+        QVERIFY(!find(QStringLiteral("webchatMessageField"), details)->isEnabled());
+        shoot(QStringLiteral("webchat-ended"));
+        click(find(QStringLiteral("closeChatButton"), details));
+        QTRY_VERIFY(!session());
+        QTRY_VERIFY(!popup->property("opened").toBool());
+        QTRY_COMPARE(strip->height(), 0.0);
+        QVERIFY(!m_app.models()->selectedWebchatSession());
+
+        // The finished chats in the history's Chat tab, and one of them in detail.
+        click(find(QStringLiteral("historyButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("history"));
+        click(find(QStringLiteral("chatHistoryTab"), shown()));
+        QTRY_VERIFY(find(QStringLiteral("webchatHistoryRow_1"), shown()));
+        shoot(QStringLiteral("webchat-history"));
+        click(find(QStringLiteral("webchatHistoryInfoButton"),
+                   find(QStringLiteral("webchatHistoryRow_0"), shown())));
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("webchatHistoryDetails"));
+        QTRY_COMPARE(find(QStringLiteral("webchatHistoryMessages"), shown())->property("count").toInt(), 4);
+        shoot(QStringLiteral("webchat-history-details-light"));
+        setStyle(1);
+        shoot(QStringLiteral("webchat-history-details-dark"));
+        setStyle(0);
+        click(find(QStringLiteral("backButton"), shown()));
+        QTRY_VERIFY(shown()->objectName() != QStringLiteral("webchatHistoryDetails"));
     }
 
     // Every preference page in both themes; a switch reaches the settings file with the next

@@ -106,6 +106,98 @@ WindowTestCase {
         return module
     }
 
+    // A live web chat, a message, an input and a finished chat as the web-chat screens read them.
+    Component {
+        id: webchatInputComponent
+
+        StandInItem {
+            property string key: "email"
+            property string value: "maja.lind@example.com"
+        }
+    }
+    Component {
+        id: webchatMessageComponent
+
+        StandInItem {
+            property string textContent: "Hello, where is my order? https://example.com/o/1"
+            property bool isDeleted: false
+            property bool isDelivered: true
+            property bool isOwn: false
+            property bool isFirst: true
+            property bool isEditing: false
+            property bool isEdited: false
+            property bool isSendFailed: false
+            property var contact: null
+            property var history: null
+            property var session: null
+            property string pbxUserId: "0"
+            property string createdWhenText: "10:15"
+
+            function requestUpdate(text) {}
+            function requestDelete() {}
+            function updateMessageCreatedWhenText() {}
+        }
+    }
+    Component {
+        id: webchatSessionComponent
+
+        StandInItem {
+            property string remoteName: "Maja Lind"
+            property string remoteEmail: "maja.lind@example.com"
+            property string channelName: "Web shop"
+            property string tabColor: "#F3E0CC"
+            property bool isEnded: false
+            property string endedBy: ""
+            property date endedWhen: new Date()
+            property int unreadMessageCount: 2
+            property bool isLoading: false
+            property bool isExpanded: false
+            property bool isUnloaded: false
+            property bool isTyping: false
+            property bool remoteIsTyping: true
+            property string messageText: ""
+            property StandInList messages: StandInList {}
+            property StandInList partialInputs: StandInList {}
+
+            function reserve() {}
+            function unreserve() {}
+            function terminate() {}
+            function sendMessage(text) {}
+            function fetchMessages() {}
+            function isOldestMessage(id) { return false }
+        }
+    }
+    Component {
+        id: webchatHistoryComponent
+
+        StandInItem {
+            property string name: "Ola Holm"
+            property bool haveName: true
+            property date createdWhen: new Date(2024, 2, 5, 14, 7)
+            property string channelName: "Web shop"
+            property string sectionName: "Tue March 5 2024"
+            property bool haveMore: false
+            property bool isLoading: false
+            property StandInList messages: StandInList {}
+            property StandInList partialInputs: StandInList {}
+
+            function getMoreEvents() {}
+        }
+    }
+
+    // A reserved web chat with a visitor's message and an own answer, and one more waiting.
+    function webchatSession() {
+        const session = createTemporaryObject(webchatSessionComponent, null)
+        session.partialInputs.add(createTemporaryObject(webchatInputComponent, null))
+        session.messages.add(createTemporaryObject(webchatMessageComponent, null, { "session": session }))
+        session.messages.add(createTemporaryObject(webchatMessageComponent, null, {
+            "textContent": "Let me check.", "isOwn": true, "pbxUserId": "101" }))
+        app.models.reservedWebchatSessions.add(session)
+        app.models.nextWaitingWebchatSession = createTemporaryObject(webchatSessionComponent, null,
+                                                                     { "remoteName": "Ola Holm" })
+        return session
+    }
+
     // The screens, one row each: `open` brings the screen up on a fresh window and answers the
     // item or window to walk (the main window when it answers nothing). A new screen adds itself
     // with one row here.
@@ -273,6 +365,40 @@ WindowTestCase {
                 const overlay = child("updaterWindow")
                 tryVerify(() => overlay.visible)
                 return overlay
+            } },
+            { tag: "web chats strip", open: () => {
+                const dashboard = logIn()
+                webchatSession()
+                const strip = child("webchats", dashboard)
+                tryVerify(() => strip.height === 56)
+                return strip
+            } },
+            { tag: "web chat", open: () => {
+                const dashboard = logIn()
+                const session = webchatSession()
+                const strip = child("webchats", dashboard)
+                app.models.selectedWebchatSession = session
+                strip.popup.open()
+                tryVerify(() => strip.popup.opened)
+                return strip.popup.contentItem
+            } },
+            { tag: "web chat history", open: () => {
+                const dashboard = logIn()
+                app.models.webchatSessionHistory.add(createTemporaryObject(webchatHistoryComponent, null))
+                mouseClick(child("historyButton", child("sideMenu")))
+                const module = child("moduleArea", dashboard).item
+                mouseClick(findChild(module, "chatHistoryTab"))
+                tryVerify(() => findChild(module, "webchatHistoryRow_0") !== null)
+                return module
+            } },
+            { tag: "web chat history details", open: () => {
+                const dashboard = logIn()
+                const entry = createTemporaryObject(webchatHistoryComponent, null)
+                entry.partialInputs.add(createTemporaryObject(webchatInputComponent, null))
+                entry.messages.add(createTemporaryObject(webchatMessageComponent, null, { "history": entry }))
+                app.models.selectedWebchatSessionHistory = entry
+                dashboard.setCurrentIndex(17, {})
+                return child("moduleArea", dashboard).item
             } },
             { tag: "calls history", open: () => showHistory() },
             { tag: "calls history: AI summary", open: () => {

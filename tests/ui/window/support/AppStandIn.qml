@@ -103,6 +103,11 @@ QtObject {
         models.contactDragTarget = null
         models.selectedQueue = null
         models.selectedChat = null
+        models.reservedWebchatSessions.clearItems()
+        models.webchatSessionHistory.clearItems()
+        models.nextWaitingWebchatSession = null
+        models.selectedWebchatSession = null
+        models.selectedWebchatSessionHistory = null
         models.chats.clearItems()
         models.visibleChats.clearItems()
         integrations.gptIntegration.responsesCount = 0
@@ -246,6 +251,16 @@ QtObject {
         property int unreadMissedCallsCount: 0
         property int unreadChatMessagesCount: 0
         property int unreadWebchatMessagesCount: 0
+        property StandInList reservedWebchatSessions: StandInList {}
+        property StandInList webchatSessionHistory: StandInList {}
+        property var nextWaitingWebchatSession: null
+        property var selectedWebchatSession: null
+        property var selectedWebchatSessionHistory: null
+
+        function qmlSetSelectedWebchatSessionHistory(entry, list) {
+            app.invoked("qmlSetSelectedWebchatSessionHistory", [entry, list])
+            selectedWebchatSessionHistory = entry
+        }
         property QtObject contactsModel: QtObject {
             property StandInList master: StandInList {}
 
@@ -344,6 +359,18 @@ QtObject {
             function saveTTSSound(name, description, soundId) {
                 app.invoked("soundFiles.saveTTSSound", [name, description, soundId])
             }
+        }
+        property QtObject webchatSessions: QtObject {
+            property bool isInitialized: true
+            property bool isDisplayingHistory: false
+            property bool isLoadingHistory: false
+            property int allHistoryRowsCount: -1
+
+            function getHistory(forceLoadFromStart) {
+                app.invoked("webchatSessions.getHistory", [forceLoadFromStart === true])
+            }
+            function unreadMessagesCountLeftOfSessionView(rows) { return 0 }
+            function unreadMessagesCountRightOfSessionView(rows) { return 0 }
         }
         property QtObject queues: QtObject {
             function nextQueueId(id) { return "" }

@@ -1,0 +1,64 @@
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Controls as QQC
+import Styles
+
+// The open chat over the window: 75 % of its height, growing in from a thin strip. Escape or a
+// press outside closes it, and so does the chat leaving the list. The session counts as
+// expanded exactly while it is shown here.
+QQC.Popup {
+    id: root
+
+    property var session: null
+    readonly property real fullHeight: Math.round((parent ? parent.height : 600) * 0.75)
+    function theme() { return CurrentStyle.object }
+
+    objectName: "webchatDetailsPopup"
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: 64
+    width: parent ? Math.min(720, parent.width - 40) : 600
+    height: fullHeight
+    padding: 0
+    modal: false
+    focus: true
+    closePolicy: QQC.Popup.CloseOnEscape | QQC.Popup.CloseOnPressOutside
+
+    enter: Transition {
+        NumberAnimation { property: "height"; from: 75; to: root.fullHeight; duration: 200 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "height"; from: root.height; to: 75; duration: 150 }
+    }
+
+    onOpened: if (session) session.isExpanded = true
+    onAboutToHide: if (session) session.isExpanded = false
+    onSessionChanged: {
+        if (session && opened)
+            session.isExpanded = true
+        details.resetInput()
+    }
+
+    Connections {
+        target: root.session
+        ignoreUnknownSignals: true
+        function onIsUnloadedChanged() {
+            if (root.session.isUnloaded)
+                root.close()
+        }
+    }
+
+    background: Rectangle {
+        color: root.theme().module.backgroundColor1
+        border.color: root.theme().popupForLightBackground.borderColor
+        radius: 8
+    }
+
+    WebchatDetails {
+        id: details
+
+        anchors.fill: parent
+        session: root.session
+        popupHeight: root.height
+        onCloseRequested: root.close()
+    }
+}
