@@ -1,0 +1,164 @@
+// An agent with 20 open web chats of 2,000 messages each: a visitor's message after another
+// arrives on the feed ("WebChatReceiveMessage") in a chat of the user. Reports the main thread's
+// time per message (median and worst), the resident memory per 10,000 messages, and the
+// resident memory after all chats are closed against the memory before they opened (goal:
+// within 5 %). The logger's in-memory records are left out of both figures.
+#include "contact.h"
+#include "logger.h"
+#include "models.h"
+#include "notifier.h"
+#include "omnigroups.h"
+#include "queues.h"
+#include "restapimanager.h"
+#include "settings.h"
+#include "user.h"
+#include "webchatsessions.h"
+#include "websocket.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int sessionCount = 20;
+constexpr int messagesPerSession = 2000;
+
+class quietDesktop : public zov::notifier
+{
+public:
+    void showNotification(QString, const QString &, int, const QJsonObject &) override {}
+    void removeNotification(const QString &) override {}
+    void raiseAndActivate() override {}
+    bool isWindowActive() const override { return false; }
+};
+
+// The resident memory of this process in KiB.
+long residentKib()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+struct figures
+{
+    double medianMs = 0;
+    double worstMs = 0;
+    double kibPer10000 = 0;
+    long before = 0;
+    long after = 0;
+} result;
+
+void agentWithTwentyChats(benchmark::State &state)
+{
+    zov::restAPIManager rest;
+    zov::models registry(rest);
+    zov::websocket feed;
+    zov::settings store;
+    store.setSelectedUserShared(QSharedPointer<zovPref::user>::create());
+    quietDesktop desktop;
+    auto own = QSharedPointer<zov::contact>::create();
+    own->setId(QStringLiteral("1_user"));
+    own->parseFromJSON({{"id", "1"}, {"name", "Anna"}});
+    registry.contactsModel()->master()->append(own);
+    registry.setOwnUser(QStringLiteral("1_user"));
+    zov::queues queueManager(rest, registry, feed, store, desktop);
+    zov::omnigroups groups(rest, registry);
+    zov::webchatSessions manager(rest, registry, feed, store, desktop, queueManager, groups);
+
+    // The messages are built beforehand: only the manager's work is timed.
+    std::vector<QJsonObject> messages;
+    messages.reserve(sessionCount * messagesPerSession);
+    for (int i = 0; i < sessionCount * messagesPerSession; ++i) {
+        const int session = 100 + i % sessionCount;
+        messages.push_back({{"message_id", QString::number(10000 + i)},
+                            {"session_id", QString::number(session)},
+                            {"pbx_user_id", "0"},
+                            {"event_type", "text"},
+                            {"text_msg", QStringLiteral("Visitor message %1 with a few words").arg(i)},
+                            {"created_utc", "2026-12-12T10:00:00Z"},
+                            {"delivered", 0}});
+    }
+    QCoreApplication::processEvents();
+    zov::logger::instance()->records()->clear();
+    malloc_trim(0);
+    result.before = residentKib();
+
+    std::vector<double> times;
+    times.reserve(messages.size());
+    long opened = 0;
+    for (auto _ : state) {
+        for (int s = 0; s < sessionCount; ++s)
+            manager.webchatSessionCreated({{"session_id", QString::number(100 + s)},
+                                           {"pbx_user_id", "1"},
+                                           {"omnigroup_id", "g1"},
+                                           {"input", QJsonArray{QJsonObject{
+                                                         {"input_key", "name"},
+                                                         {"input_value", "Visitor"}}}}});
+        QCoreApplication::processEvents();
+        opened = residentKib();
+        for (const QJsonObject &message : messages) {
+            QElapsedTimer timer;
+            timer.start();
+            emit feed.webchatMessageCreatedEvent(message);
+            // The feed's message events are queued: the event loop's turn is part of the work.
+            QCoreApplication::processEvents();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    const long full = residentKib();
+    result.kibPer10000 = double(full - opened) / (double(messages.size()) / 10000.0);
+    // The user closes every chat: the sessions leave the list and nothing else holds them.
+    QPointer<zov::webchatSession> first =
+        registry.webchatSessions()->find(QStringLiteral("100")).objectCast<zov::webchatSession>().data();
+    for (int s = 0; s < sessionCount; ++s) {
+        const auto session = registry.webchatSessions()->find(QString::number(100 + s));
+        manager.unloadSession(session.objectCast<zov::webchatSession>());
+    }
+    QCoreApplication::processEvents();
+    std::printf("first chat freed: %s; %d log records held in memory\n",
+                first.isNull() ? "yes" : "no", zov::logger::instance()->records()->count());
+    // The log reader's records are the logger's, not the chats': they are left out.
+    zov::logger::instance()->records()->clear();
+    malloc_trim(0);
+    result.after = residentKib();
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    result.medianMs = sorted[sorted.size() / 2];
+    result.worstMs = sorted.back();
+    state.counters["message_median_ms"] = result.medianMs;
+    state.counters["kib_per_10000_messages"] = result.kibPer10000;
+}
+
+} // namespace
+
+BENCHMARK(agentWithTwentyChats)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("20 chats x 2,000 messages: per message median %.3f ms, worst %.3f ms; "
+                "%.0f KiB resident per 10,000 messages\n",
+                result.medianMs, result.worstMs, result.kibPer10000);
+    std::printf("resident before the chats %ld KiB, after closing them %ld KiB (%+.1f %%; goal: "
+                "within 5 %%)\n",
+                result.before, result.after,
+                result.before ? 100.0 * double(result.after - result.before) / double(result.before)
+                              : 0.0);
+    return 0;
+}
