@@ -49,6 +49,7 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             style: root.style.input
             validator: dateValidator
+            Accessible.name: root.header !== "" ? root.header : qsTr("Date")
             text: !root.enabled && root.disabledText !== "" ? root.disabledText
                                                             : Qt.formatDate(root.currentDate, "yyyy-MM-dd")
             onTextChanged: {
@@ -61,6 +62,8 @@ ColumnLayout {
             id: button
 
             property bool popupWasOpen: false
+
+            Accessible.name: qsTr("Choose a date")
 
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter

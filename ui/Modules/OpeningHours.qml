@@ -49,6 +49,7 @@ Components.ModuleBackground {
     function openRouting(routing) {
         Assets.usage("companyView_openingHours_selectTbr")
         ZOVApplication.modules.scheduler.tbrSchedules = true
+        ZOVApplication.modules.scheduler.setCurrentWeek()
         ZOVApplication.models.selectedTimeBasedRouting = routing
         routing.requestScheduleDetails()
         routing.requestExceptions()

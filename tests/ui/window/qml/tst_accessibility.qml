@@ -351,6 +351,9 @@ WindowTestCase {
                 return creator
             } },
             { tag: "opening hours", open: () => showModule(20) },
+            { tag: "scheduler", open: () => showModule(5) },
+            { tag: "schedule details", open: () => showModule(8) },
+            { tag: "exception details", open: () => showModule(23) },
             { tag: "log reader", open: () => {
                 const reader = ownWindow("logsReaderOpener").open()
                 tryVerify(() => reader.visible && !zentoLog.loading)

@@ -84,6 +84,7 @@ QtObject {
         modules.openingHours.isModuleVisible = false
         modules.scheduler.tbrSchedules = true
         modules.scheduler.selectedContact = null
+        modules.scheduler.viewMode = 1
         models.searchText = ""
         models.calls.clearItems()
         models.outgoingCalls.clearItems()
@@ -228,6 +229,8 @@ QtObject {
         property StandInList soundFiles: StandInList {}
         property QtObject selectedCfc: null
         property QtObject selectedTimeBasedRouting: null
+        property QtObject selectedTbrSchedule: null
+        property StandInList profiles: StandInList {}
         property StandInList ownProfiles: StandInList {}
         property StandInList phoneDevices: StandInList {}
         property StandInList outgoingNumbers: StandInList {}
@@ -327,6 +330,25 @@ QtObject {
         property QtObject scheduler: QtObject {
             property bool tbrSchedules: true
             property QtObject selectedContact: null
+            property QtObject selectedSchedule: null
+            property int viewMode: 1
+            property int weekNumber: 53
+            property int currentWeekNumber: 53
+            property date beginOfWeek: new Date(2026, 11, 28)
+            property date endOfWeek: new Date(2027, 0, 3, 23, 59, 59, 999)
+            property date beginOfMonth: new Date(2026, 11, 1)
+            property date currentMonth: new Date(2026, 11, 1)
+            property date firstVisibleMonthDay: new Date(2026, 10, 30)
+            property StandInList weekSchedules: StandInList {}
+            property StandInList monthSchedules: StandInList {}
+
+            function setCurrentWeek() { app.invoked("scheduler.setCurrentWeek", []) }
+            function setPrevWeek() { app.invoked("scheduler.setPrevWeek", []) }
+            function setNextWeek() { app.invoked("scheduler.setNextWeek", []) }
+            function setCurrentMonth() { app.invoked("scheduler.setCurrentMonth", []) }
+            function setPrevMonth() { app.invoked("scheduler.setPrevMonth", []) }
+            function setNextMonth() { app.invoked("scheduler.setNextMonth", []) }
+            function refreshView() { app.invoked("scheduler.refreshView", []) }
 
             function qmlCreateSchedule(profile, from, to, till, repeat, every, description) {
                 app.invoked("createSchedule", [profile, from, to, till, repeat, every, description])

@@ -1,0 +1,95 @@
+// The window's font loaders exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
+import QtQuick
+import ui.Components as Components
+
+// One entry in its day column of the week view: from its start to its end within the day, as
+// wide as the day layout lets it be, in its colour with its icon and name.
+Rectangle {
+    id: root
+
+    required property var schedule
+    required property date dayStart
+    required property date dayEnd
+    required property real dayWidth
+    required property int rowHeight
+    required property int iconWidth
+
+    readonly property date start: schedule.start
+    readonly property date end: schedule.end
+    readonly property bool startsToday: start >= dayStart && start <= dayEnd
+    readonly property bool endsToday: end >= dayStart && end <= dayEnd
+    readonly property int startRow: startsToday || (endsToday && start > dayStart)
+                                    ? start.getHours() : 0
+    readonly property int endRow: endsToday ? end.getHours() : 23
+    readonly property real boxTop: Math.round(startRow * rowHeight
+                                           + (startsToday ? start.getMinutes() / 60 * rowHeight : 0))
+    readonly property real boxBottom: end >= dayEnd ? 24 * rowHeight
+                                                 : Math.round(endRow * rowHeight
+                                                              + end.getMinutes() / 60 * rowHeight)
+    readonly property bool alone: schedule.columns <= 1 || schedule.column === 0
+
+    signal clicked
+
+    x: schedule.column === 0 ? 0
+                             : dayWidth - 10 - width
+                               - (schedule.columns - schedule.column - 1) * iconWidth
+    y: boxTop
+    width: alone ? dayWidth - 10 : Math.round((dayWidth - 10) / schedule.columns) + 10
+    height: Math.max(4, boxBottom - boxTop)
+    // Temporary entries lie on top; otherwise lower priorities and entries further left.
+    z: schedule.conditionType === "temp" ? 1e11
+                                         : -schedule.priority * dayWidth * 100 + (dayWidth - x)
+    radius: 3
+    color: schedule.color && schedule.color.hex !== "" ? schedule.color.hex : "#FF0000"
+    opacity: area.containsMouse ? 1 : 0.75
+    border.width: 1
+    border.color: "#FFFFFF"
+    Accessible.role: Accessible.Button
+    Accessible.name: schedule.displayName + ", " + Qt.formatTime(start, "hh:mm") + " - "
+                     + Qt.formatTime(end, "hh:mm")
+    Accessible.onPressAction: root.clicked()
+
+    Row {
+        anchors.fill: parent
+        anchors.margins: 3
+        spacing: 3
+        clip: true
+
+        Image {
+            width: 16
+            height: 16
+            visible: root.width >= 16 && root.height >= 16 && source != ""
+            source: root.schedule.icon ? root.schedule.icon.cacheUrl : ""
+            sourceSize.width: 16
+            sourceSize.height: 16
+        }
+        Text {
+            visible: root.width > 40
+            width: parent.width - 40
+            elide: Text.ElideRight
+            text: root.schedule.displayName
+            color: "#FFFFFF"
+            font.family: fontRegular.name
+            font.pixelSize: 11
+        }
+        Text {
+            visible: root.schedule.isRepeatable
+            text: "↻"
+            color: "#FFFFFF"
+            font.pixelSize: 11
+        }
+    }
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+    Components.ToolTip {
+        visible: area.containsMouse && root.schedule.displayName !== ""
+        text: root.schedule.displayName
+    }
+}
