@@ -783,7 +783,19 @@ private slots:
         setStyle(0);
     }
 
-    // The stand-in's calls reach the window: ringing, answered, on hold, ended.
+    // Shoots the window in the light and in the dark style.
+    void shootBoth(const QString &name)
+    {
+        shoot(name + QStringLiteral("-light"));
+        setStyle(1);
+        shoot(name + QStringLiteral("-dark"));
+        setStyle(0);
+    }
+
+    // The stand-in's calls reach the call screens: a ringing call in the strip with its answer
+    // button, answered with the call's buttons, selected into the calls list and the call
+    // details, on hold, a second call beside it, the slim window, the transfer dialog for a typed
+    // number, and the end of both.
     void liveCallsFromTheStandIn()
     {
         using zov::test::standInCalls;
@@ -793,23 +805,81 @@ private slots:
         zov::list *calls = m_app.models()->calls();
         QCOMPARE(calls->count(), 0);
         QVERIFY(!callsTabShown());
+        QQuickItem *strip = find(QStringLiteral("movableCalls"));
+        QVERIFY(strip);
+        QCOMPARE(strip->height(), 0.0);
+
         m_calls.ring(QStringLiteral("e2e-1"), standInCalls::party(QStringLiteral("Hanna Berg"),
                                                                   QStringLiteral("+46701230001")));
         QTRY_COMPARE(calls->count(), 1);
         QTRY_VERIFY(callsTabShown());
+        QTRY_VERIFY(isShown(find(QStringLiteral("answerButton"), strip)));
+        QTRY_COMPARE(strip->height(), 54.0);
+        QVERIFY(!isShown(find(QStringLiteral("dragHandle"), strip)));
+        QCOMPARE(find(QStringLiteral("callFirstLine"), strip)->property("text").toString(),
+                 QStringLiteral("Hanna Berg"));
+        shootBoth(QStringLiteral("calls-ringing"));
+
         m_calls.answer(QStringLiteral("e2e-1"));
+        const auto first = calls->find(QStringLiteral("e2e-1")).objectCast<zov::call>();
+        QTRY_VERIFY(first->activeChannel());
+        QTRY_VERIFY(isShown(find(QStringLiteral("dragHandle"), strip)));
+        QVERIFY(isShown(find(QStringLiteral("holdButton"), strip)));
+        QVERIFY(!isShown(find(QStringLiteral("answerButton"), strip)));
+        click(find(QStringLiteral("callAvatar"), strip));
+        QTRY_COMPARE(m_app.models()->selectedCall(), first);
+        QQuickItem *area = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        QTRY_COMPARE(shown()->objectName(), QStringLiteral("callDetails"));
+        QTRY_VERIFY(find(QStringLiteral("callRow_0")));
+        QCOMPARE(find(QStringLiteral("callState"), find(QStringLiteral("callRow_0")))
+                     ->property("text").toString(),
+                 QStringLiteral("Talking"));
+        shootBoth(QStringLiteral("calls-answered"));
+
         m_calls.hold(QStringLiteral("e2e-1"));
         m_calls.ring(QStringLiteral("e2e-2"),
                      standInCalls::party(QStringLiteral("Jonas Lind"), QStringLiteral("202")),
                      QStringLiteral("OUT"));
         QTRY_COMPARE(calls->count(), 2);
-        const auto first = calls->find(QStringLiteral("e2e-1")).objectCast<zov::call>();
-        QTRY_VERIFY(first->activeChannel());
-        shoot(QStringLiteral("calls-live"));
+        QTRY_VERIFY(find(QStringLiteral("callRow_1")));
+        QTRY_COMPARE(find(QStringLiteral("callState"), find(QStringLiteral("callRow_1")))
+                     ->property("text").toString(),
+                 QStringLiteral("Calling"));
+        QTRY_COMPARE(strip->height(), 103.0);
+        shootBoth(QStringLiteral("calls-two"));
+
+        // The slim window puts each call's buttons on a second line.
+        m_app.settings()->selectedUserLocal()->setWindowSlim(true);
+        QTRY_COMPARE(strip->height(), 191.0);
+        shootBoth(QStringLiteral("calls-slim"));
+        m_app.settings()->selectedUserLocal()->setWindowSlim(false);
+        QTRY_COMPARE(strip->height(), 103.0);
+
+        // A transfer asked for a typed number (as the search bar asks): the dialog asks how.
+        m_calls.hold(QStringLiteral("e2e-1"), false);
+        QVERIFY(QMetaObject::invokeMethod(find<QObject>(QStringLiteral("globalSignals")),
+                                          "transferRequest", Q_ARG(QString, u"0701234567"_qs),
+                                          Q_ARG(bool, false)));
+        QQuickItem *dialog = find(QStringLiteral("transfer"));
+        QTRY_VERIFY(dialog->isVisible());
+        QTRY_VERIFY(isShown(find(QStringLiteral("blindTransferButton"), dialog)));
+        QVERIFY(!isShown(find(QStringLiteral("waitOnUserButton"), dialog)));
+        shootBoth(QStringLiteral("transfer-options"));
+        click(find(QStringLiteral("blindTransferButton"), dialog));
+        QTRY_COMPARE(dialog->property("panel").toString(), QStringLiteral("number"));
+        QCOMPARE(find(QStringLiteral("transferNumber_0"), dialog)->property("text").toString(),
+                 QStringLiteral("0701234567"));
+        shootBoth(QStringLiteral("transfer-number"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "hide"));
+        QTRY_VERIFY(!dialog->isVisible());
+
         m_calls.end(QStringLiteral("e2e-1"));
         m_calls.end(QStringLiteral("e2e-2"));
         QTRY_COMPARE(calls->count(), 0);
         QTRY_VERIFY(!callsTabShown());
+        QTRY_COMPARE(strip->height(), 0.0);
+        QTRY_VERIFY(shown()->objectName() != QStringLiteral("callDetails"));
     }
 
     // The queues of the stand-in: the list with its figures, the details with statistics,

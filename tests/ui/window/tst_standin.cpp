@@ -30,6 +30,9 @@ const QSet<QString> knownMissing = {
     QStringLiteral("zov::call::startAttendantTransfer"),
     QStringLiteral("zov::call::startBlindTransfer"),
     QStringLiteral("zov::call::waitOnUser"),
+    // The calls screens' merge and conference pickers and the answer shortcut.
+    QStringLiteral("zov::calls::inactiveCalls"),
+    QStringLiteral("zov::calls::qmlAnswerSelectedOrFirstIncomingCall"),
 };
 
 // The stand-in's own helpers, which the window never reads: the test hooks of the application

@@ -10,6 +10,8 @@ TestCase {
 
     property var window: null
     property var invocations: []
+    property int callCount: 0
+    readonly property CallsFixture callsFixture: CallsFixture {}
     readonly property QtObject app: ZOVApplication
 
     function calls(name) {
@@ -47,6 +49,15 @@ TestCase {
     // A new list item; it lives until the test ends.
     function makeItem(values) {
         return createTemporaryObject(itemComponent, null, values ? values : {})
+    }
+
+    // A live call in the registry's calls list: a real call item (CallsFixture.report); a
+    // "guid" of its own unless given.
+    function addCall(values) {
+        const given = values ? values : {}
+        if (!given.guid)
+            given.guid = "call-" + (++callCount)
+        return callsFixture.add(app, given)
     }
 
     // A new item in one of the registry's lists.

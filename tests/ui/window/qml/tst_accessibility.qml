@@ -221,6 +221,35 @@ WindowTestCase {
         }
     }
 
+    // Two live calls, one ringing and the selected one answered with another call to merge.
+    function showCalls(operator) {
+        const dashboard = logIn()
+        const ringing = callsFixture.add(app, { "guid": "c1", "state": 5 })
+        const answered = callsFixture.add(app, { "guid": "c2", "parties": callsFixture.parties(3) })
+        app.modules.calls.inactiveCalls.add(ringing)
+        app.models.selectedCall = answered
+        const strip = child(operator ? "operatorCalls" : "movableCalls")
+        const rowName = operator ? "operatorCall_1" : "movableCall_1"
+        tryVerify(() => findChild(strip, rowName) !== null)
+        // The strip has grown to its last row.
+        tryVerify(() => {
+            const row = findChild(strip, rowName)
+            return row.mapToItem(strip, 0, row.height).y <= strip.height
+        })
+        return dashboard
+    }
+
+    // The transfer dialog on one panel, for the selected call.
+    function showTransfer(options, typed) {
+        showCalls(false)
+        const dialog = window.zovTransfer
+        dialog.externalNumber = typed
+        dialog.transferOptionsVisible = options
+        dialog.show()
+        tryVerify(() => dialog.visible)
+        return dialog
+    }
+
     // A module screen of the dashboard by its index.
     function showModule(index) {
         const dashboard = logIn()
@@ -417,6 +446,41 @@ WindowTestCase {
                                                 "direction": "IN" })
                 return child("moduleArea", dashboard).item
             } },
+            { tag: "calls strip", open: () => child("movableCalls", showCalls(false)) },
+            { tag: "calls list", open: () => {
+                const dashboard = showCalls(false)
+                dashboard.listSwitcher.showTab(3)
+                return child("calls", dashboard)
+            } },
+            { tag: "call details", open: () => {
+                const dashboard = showCalls(false)
+                dashboard.setCurrentIndex(1, {})
+                return child("moduleArea", dashboard).item
+            } },
+            { tag: "dial pad", open: () => {
+                const row = findChild(child("movableCalls", showCalls(false)), "movableCall_1")
+                child("dialPadButton", row).clicked()
+                const pad = child("dialPad", row)
+                tryVerify(() => pad.opened)
+                return pad.contentItem
+            } },
+            { tag: "merge picker", open: () => {
+                const strip = child("movableCalls", showCalls(false))
+                findChild(strip, "movableCall_1").mergeRequested(app.models.selectedCall)
+                const picker = child("callsMerge", child("rootPage"))
+                tryVerify(() => picker.visible)
+                return picker
+            } },
+            { tag: "transfer options", open: () => showTransfer(false, "") },
+            { tag: "transfer number", open: () => {
+                const dialog = showTransfer(false, "0701234567")
+                mouseClick(child("attendedTransferButton", dialog))
+                tryCompare(dialog, "panel", "number")
+                return dialog
+            } },
+            { tag: "transfer completion", open: () => showTransfer(true, "") },
+            { tag: "operator calls strip", operator: true, open: () => child("operatorCalls",
+                                                                               showCalls(true)) },
             { tag: "tray notification", open: () => {
                 logIn()
                 app.requestShowNotification(1, "default", 0, {

@@ -203,7 +203,7 @@ WindowTestCase {
 
     function test_listTabsOpenModules(data) {
         app.sharedAnna.allCallersAsDefaultView = data.allCallers
-        addItem(app.models.calls)
+        addCall()
         open()
         const switcher = child("listSwitcher", dashboard)
         switcher.showTab(data.tab === 0 ? 1 : 0)

@@ -20,7 +20,7 @@ WindowTestCase {
     }
 
     function selectCall(channelStatus) {
-        addItem(app.models.calls)
+        addCall()
         app.models.selectedCall = {
             "activeChannel": { "status": channelStatus },
             "startBlindTransfer": number => app.invoked("blindTransfer", [number]),
@@ -245,12 +245,12 @@ WindowTestCase {
         verify(child("searchField").activeFocus)
         keyClick(Qt.Key_4, Qt.ControlModifier)
         compare(switcher.currentIndex, 1)
-        addItem(app.models.calls)
+        addCall()
         keyClick(Qt.Key_4, Qt.ControlModifier)
         compare(switcher.currentIndex, 3)
         app.models.calls.clearItems()
         compare(switcher.currentIndex, 0)
-        addItem(app.models.calls)
+        addCall()
         app.modules.calls.showInteractions("answer")
         compare(switcher.currentIndex, 3)
     }

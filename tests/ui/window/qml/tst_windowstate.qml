@@ -173,7 +173,7 @@ WindowTestCase {
         app.models.outgoingCalls.clearItems()
         compare(calls("raiseAndActivate").length, 2)
         app.sharedAnna.appMinimizeOnCallHangup = true
-        addItem(app.models.calls)
+        addCall()
         app.models.calls.clearItems()
         compare(window.visibility, Window.Minimized)
     }

@@ -87,6 +87,7 @@ QtObject {
         modules.scheduler.viewMode = 1
         models.searchText = ""
         models.calls.clearItems()
+        modules.calls.inactiveCalls.clearItems()
         models.outgoingCalls.clearItems()
         models.queuesOwnCallers.clearItems()
         models.cfc.clearItems()
@@ -102,6 +103,7 @@ QtObject {
         models.selectedCall = null
         models.selectedContact = null
         models.contactDragTarget = null
+        models.draggingCall = null
         models.selectedQueue = null
         models.selectedChat = null
         models.reservedWebchatSessions.clearItems()
@@ -218,6 +220,8 @@ QtObject {
     property QtObject models: QtObject {
         property string searchText: ""
         property StandInList calls: StandInList {}
+        property StandInList inputAudioDevices: StandInList {}
+        property StandInList outputAudioDevices: StandInList {}
         property StandInList outgoingCalls: StandInList {}
         property StandInList queuesOwnCallers: StandInList {}
         property StandInList queues: StandInList {}
@@ -277,6 +281,7 @@ QtObject {
         property StandInList messageTemplates: StandInList {}
         property var selectedVoicemail: null
         property var draggingContact: null
+        property var draggingCall: null
 
         function selectLanguage(id) { app.invoked("selectLanguage", [id]) }
     }
@@ -297,7 +302,11 @@ QtObject {
             signal newIncomingCall
             signal showInteractions(string reason)
 
+            property StandInList inactiveCalls: StandInList {}
+
             function call(number, device) { app.invoked("calls.call", [number]) }
+            function qmlAnswerSelectedOrFirstIncomingCall() { app.invoked("calls.answerFirst", []) }
+            function qmlHangupSelectedOrFirstCall() { app.invoked("calls.hangupFirst", []) }
         }
         property QtObject chats: QtObject {
             property bool isModuleVisible: false

@@ -3,6 +3,7 @@
 #include "../support/uitestsetup.h"
 #include "application.h"
 #include "authstatus.h"
+#include "call.h"
 #include "channelstatus.h"
 #include "logger.h"
 #include "notifications/systemtray.h"
@@ -12,6 +13,7 @@
 #include "support/standinitems.h"
 #include "user.h"
 
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -105,6 +107,17 @@ void windowTestSetup::countWarnings()
     // Warnings still reach the test library's own handler.
     if (!previousHandler)
         previousHandler = qInstallMessageHandler(countWarning);
+}
+
+QObject *windowTestSetup::makeCall(const QString &guid, const QVariantMap &report)
+{
+    auto made = QSharedPointer<zov::call>::create();
+    made->setCallGuid(guid);
+    made->setId(guid);
+    made->parseFromJSON(QJsonObject::fromVariantMap(report));
+    m_calls.append(made);
+    QQmlEngine::setObjectOwnership(made.data(), QQmlEngine::CppOwnership);
+    return made.data();
 }
 
 void windowTestSetup::qmlEngineAvailable(QQmlEngine *engine)

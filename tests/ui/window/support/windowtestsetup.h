@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QSharedPointer>
+#include <QVariantMap>
+
+namespace zov {
+class listItem;
+}
 
 class QQmlEngine;
 
@@ -19,8 +26,15 @@ public:
     // test function; called by the test cases once the test library's logging runs.
     Q_INVOKABLE void countWarnings();
 
+    // A real call read from one call object of the service's calls report (its "local" legs,
+    // "remote" parties, "hold", "atxfer" ...), kept as the listed call until the run ends.
+    Q_INVOKABLE QObject *makeCall(const QString &guid, const QVariantMap &report);
+
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine);
     // Ends the run as failed when any warning appeared.
     void cleanupTestCase();
+
+private:
+    QList<QSharedPointer<zov::listItem>> m_calls;
 };

@@ -1,0 +1,225 @@
+import QtQuick
+import QtTest
+
+// The call screens over real call items: the strip's rows by the call's state, the party
+// counter, the merge menu, the dial pad's keys, the calls list and the call details, and the
+// transfer dialog's panels by its target.
+WindowTestCase {
+    name: "CallScreens"
+
+    readonly property CallsFixture fixture: callsFixture
+
+    function strip() {
+        return child("movableCalls", logIn())
+    }
+
+    function row(index) {
+        const strip = child("movableCalls")
+        tryVerify(() => findChild(strip, "movableCall_" + index) !== null, 5000,
+                  "no call row " + index)
+        // The strip has grown to its rows.
+        tryVerify(() => strip.height === strip.implicitHeight && strip.visible)
+        return findChild(strip, "movableCall_" + index)
+    }
+
+    function shown(name, parent) {
+        const item = findChild(parent, name)
+        return item !== null && item.visible
+    }
+
+    function test_rowFollowsTheCallState_data() {
+        return [
+            { tag: "ringing", values: { "state": 5 }, answer: true, handle: false, hold: false,
+              bar: true },
+            { tag: "answered", values: { "state": 6 }, answer: false, handle: true, hold: true,
+              bar: true },
+            { tag: "pending transfer", values: { "state": 6, "atxfer": "x1" }, answer: false,
+              handle: false, hold: true, bar: true },
+            { tag: "ringing out", values: { "state": 4, "direction": "OUT" }, answer: false,
+              handle: true, hold: false, bar: true }
+        ]
+    }
+
+    function test_rowFollowsTheCallState(data) {
+        createWindow()
+        strip()
+        const values = data.values
+        values.guid = "c1"
+        fixture.add(app, values)
+        const call = row(0)
+        tryVerify(() => call.height === 44)
+        compare(shown("answerButton", call), data.answer)
+        compare(shown("dragHandle", call), data.handle)
+        compare(shown("holdButton", call), data.hold)
+        compare(shown("callButtonsBar", call), data.bar)
+        compare(child("callFirstLine", call).text, "Ola Holm")
+        verify(child("movableCalls").height > 0)
+    }
+
+    function test_partiesCounterAndMergeMenu_data() {
+        return [
+            { tag: "three parties", count: 3, counter: "+2", tip: "Party 2\nParty 3",
+              conference: true },
+            { tag: "six parties", count: 6, counter: "+5",
+              tip: "Party 2\nParty 3\nParty 4\nParty 5\nParty 6", conference: false }
+        ]
+    }
+
+    function test_partiesCounterAndMergeMenu(data) {
+        createWindow()
+        strip()
+        const other = fixture.add(app, { "guid": "c1" })
+        const conference = fixture.add(app, { "guid": "c2", "parties": fixture.parties(data.count) })
+        app.modules.calls.inactiveCalls.add(other)
+        app.models.selectedCall = conference
+        const call = row(1)
+        const counter = child("partiesCounter", call)
+        verify(counter.visible)
+        compare(counter.text, data.counter)
+        compare(conference.conferenceExtraName(), data.tip)
+        const merge = child("mergeButton", call)
+        tryVerify(() => merge.visible)
+        merge.clicked()
+        const menu = child("mergeMenu", call)
+        tryVerify(() => menu.opened)
+        const texts = []
+        for (let i = 0; i < menu.count; ++i)
+            texts.push(menu.actionAt(i).text)
+        compare(texts, data.conference ? ["Merge call", "Conference call"] : ["Merge call"])
+        menu.close()
+    }
+
+    function test_mergeNeedsAnotherCall() {
+        createWindow()
+        strip()
+        app.models.selectedCall = fixture.add(app, { "guid": "c1" })
+        verify(!shown("mergeButton", row(0)))
+    }
+
+    function test_dialPadOpensAndCloses() {
+        createWindow()
+        strip()
+        app.models.selectedCall = fixture.add(app, { "guid": "c1" })
+        const button = child("dialPadButton", row(0))
+        button.clicked()
+        const pad = child("dialPad", row(0))
+        tryVerify(() => pad.opened)
+        // A key that is no key of the pad does nothing.
+        keyClick(Qt.Key_A)
+        compare(child("dialPadDisplay", pad.contentItem).text, "")
+        verify(pad.opened)
+        // A change of the selected call closes it.
+        app.models.selectedCall = null
+        tryVerify(() => !pad.visible)
+        button.clicked()
+        tryVerify(() => pad.opened)
+        compare(child("dialPadDisplay", pad.contentItem).text, "")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !pad.visible)
+    }
+
+    function test_callsListAndDetails() {
+        createWindow()
+        const dashboard = logIn()
+        fixture.add(app, { "guid": "c1", "state": 5 })
+        const held = fixture.add(app, { "guid": "c2", "hold": true, "talktime": 75,
+                                        "transcriptId": "t1" })
+        fixture.add(app, { "guid": "c3", "state": 4, "direction": "OUT" })
+        dashboard.listSwitcher.showTab(3)
+        const list = child("calls", dashboard)
+        tryVerify(() => findChild(list, "callRow_2") !== null)
+        const states = [0, 1, 2].map(i => child("callState", child("callRow_" + i, list)).text)
+        compare(states, ["Incoming", "Hold", "Calling"])
+        mouseClick(child("callRow_1", list))
+        compare(app.models.selectedCall, held)
+        const details = child("moduleArea", dashboard).item
+        tryCompare(details, "objectName", "callDetails")
+        tryCompare(child("callDetailsTalkTime", details), "text", "01:15")
+        verify(child("transcriptionTab", details).visible)
+        compare(details.selectedTabIndex, 0)
+        verify(!child("callDetailsAnswer", details).visible)
+        verify(!child("callDetailsTransfer", details).visible)
+        // Ended: the default module takes its place.
+        app.models.calls.clearItems()
+        app.models.selectedCall = null
+        tryVerify(() => child("moduleArea", dashboard).item.objectName !== "callDetails")
+    }
+
+    // The dialog's first panel by the target of the transfer, and where a target without an
+    // extension leads.
+    function test_transferPanels_data() {
+        return [
+            { tag: "colleague", operator: false, target: { "isUser": true, "extension": "201" },
+              buttons: ["attendedTransferButton", "blindTransferButton", "waitOnUserButton"] },
+            { tag: "colleague, operator view", operator: true,
+              target: { "isUser": true, "extension": "201" },
+              buttons: ["attendedTransferButton", "blindTransferButton", "waitOnUserButton",
+                        "voicemailTransferButton"] },
+            { tag: "contact without extension", operator: false,
+              target: { "isUser": false, "extension": "", "numbers": ["+4631112233", "0311"] },
+              numbers: ["+4631112233", "0311"],
+              buttons: ["attendedTransferButton", "blindTransferButton"] },
+            { tag: "typed number", operator: false, target: null, typed: "0701234567",
+              numbers: ["0701234567"], buttons: ["attendedTransferButton", "blindTransferButton"] }
+        ]
+    }
+
+    function test_transferPanels(data) {
+        app.sharedAnna.fullscreenMode = data.operator
+        createWindow()
+        logIn()
+        app.models.selectedCall = fixture.add(app, { "guid": "c1" })
+        app.models.contactDragTarget = data.target ? contactComponent.createObject(null, data.target)
+                                                   : null
+        const dialog = window.zovTransfer
+        dialog.externalNumber = data.typed ?? ""
+        dialog.transferOptionsVisible = false
+        dialog.show()
+        tryVerify(() => dialog.visible)
+        const all = ["attendedTransferButton", "blindTransferButton", "waitOnUserButton",
+                     "voicemailTransferButton"]
+        compare(all.filter(name => shown(name, dialog)), data.buttons)
+        if (data.numbers) {
+            mouseClick(child("blindTransferButton", dialog))
+            tryCompare(dialog, "panel", "number")
+            compare(child("transferNumberSelector", dialog).numbers, data.numbers)
+            verify(child("transferNumber_0", dialog).checked)
+            mouseClick(child("transferBackButton", dialog))
+            tryCompare(dialog, "panel", "options")
+        }
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !dialog.visible)
+    }
+
+    function test_completionPanelFollowsThePendingTransfer() {
+        createWindow()
+        logIn()
+        const call = fixture.add(app, { "guid": "c1", "atxfer": "x1" })
+        app.models.selectedCall = call
+        const dialog = window.zovTransfer
+        dialog.transferOptionsVisible = true
+        dialog.show()
+        tryCompare(dialog, "panel", "completion")
+        verify(child("completeTransferButton", dialog).enabled)
+        verify(child("rejoinButton", dialog).enabled)
+        // The selection ends: the dialog closes.
+        app.models.selectedCall = null
+        tryVerify(() => !dialog.visible)
+    }
+
+    Component {
+        id: contactComponent
+
+        QtObject {
+            property bool isUser: false
+            property string extension: ""
+            property string baseId: "7"
+            property var numbers: []
+            // The contact's number fields as the contact item lists them.
+            readonly property var allNumbers: ({
+                "count": numbers.length,
+                "qmlGetByIndex": row => ({ "value": numbers[row] })
+            })
+        }
+    }
+}

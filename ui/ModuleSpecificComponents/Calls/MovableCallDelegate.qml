@@ -1,0 +1,266 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
+import QtQuick
+import QtQuick.Layouts
+import Styles
+import ui.Components as Components
+import ui.ModuleSpecificComponents.Contacts as Contacts
+
+// One live call of the calls strip: the drag handle or the answer button, the party, the CRM
+// records found for it, hold and hang-up, and the call's buttons, on the same line or (slim
+// window) on a second one; the selected call shows its path below. While the call has no pending
+// transfer the row can be dragged onto a contact or a queue; it floats above the window and goes
+// back to its place when let go.
+Item {
+    id: root
+
+    required property var listItem
+    required property int index
+    // The item above the window in which a dragged row floats.
+    property Item globalRoot: null
+    // Whether the buttons take a second line.
+    property bool slim: false
+    // The height of the call's line and of the path below it when it shows.
+    property int lineHeight: 44
+    property int travelHeight: 110
+    property bool travelAllowed: !slim
+    readonly property var call: listItem
+    readonly property var models: ZOVApplication.models
+    readonly property bool selected: call !== null && models.selectedCall === call
+    readonly property bool ringing: call !== null && call.ringChannels !== null
+                                    && call.ringChannels.count > 0
+    readonly property bool transferPending: call !== null && call.atxferId !== ""
+    readonly property bool draggable: call !== null && !transferPending
+    readonly property int partyCount: call ? call.callContacts.count : 0
+    readonly property bool travelShown: travelAllowed && selected && call.callTravel.count > 0
+    readonly property alias dragging: dragArea.drag.active
+
+    signal avatarClicked(var call)
+    signal mergeRequested(var call)
+    signal conferenceRequested(var call)
+    function theme() { return CurrentStyle.object }
+
+    function answer() {
+        models.selectedCall = call
+        call.answer()
+        globalSignals.activateSearchBar()
+        if (call.showUserDetails) {
+            models.selectedContact = call.userToShow
+            globalSignals.requestUserDetails()
+            ZOVApplication.settings.selectedUserLocal.windowSlim = false
+        }
+    }
+
+    objectName: "movableCall_" + index
+    implicitHeight: (slim ? 2 * lineHeight : lineHeight) + (travelShown ? travelHeight : 0)
+
+    Rectangle {
+        id: body
+
+        objectName: "callRowBody"
+        width: root.width
+        height: root.height
+        radius: 5
+        color: root.dragging || root.selected ? root.theme().movableCallDelegate.backgroundPressedColor
+                                              : root.theme().movableCallDelegate.backgroundNormalColor
+        border.width: root.selected ? 1 : 0
+        border.color: root.theme().branding.mainColor
+        Accessible.role: Accessible.ListItem
+        Accessible.name: firstLine.text + (secondLine.text !== "" ? ", " + secondLine.text : "")
+        Drag.active: root.dragging
+        Drag.keys: ["call"]
+        Drag.hotSpot.x: 20
+        Drag.hotSpot.y: root.lineHeight / 2
+
+        states: State {
+            when: root.dragging && root.globalRoot !== null
+
+            ParentChange {
+                target: body
+                parent: root.globalRoot
+            }
+        }
+        // Back to its place once let go.
+        transitions: Transition {
+            from: "*"
+            to: ""
+
+            ParentAnimation {
+                NumberAnimation { properties: "x,y"; duration: 100 }
+            }
+        }
+
+        RowLayout {
+            id: line
+
+            width: parent.width
+            height: root.lineHeight
+            spacing: 6
+
+            Components.SvgIcon {
+                objectName: "dragHandle"
+                Layout.leftMargin: 4
+                visible: !root.ringing && root.draggable
+                iconSize: 20
+                source: Format.image("drag_indicator.svg")
+                color: root.theme().module.defaultIconColor
+
+                MouseArea {
+                    id: dragArea
+
+                    anchors.fill: parent
+                    enabled: root.draggable
+                    cursorShape: Qt.OpenHandCursor
+                    drag.target: body
+                    drag.threshold: 4
+                    onPressed: root.models.draggingCall = root.call
+                    onReleased: {
+                        body.Drag.drop()
+                        body.x = 0
+                        body.y = 0
+                    }
+                }
+            }
+            Components.RoundButton {
+                objectName: "answerButton"
+                Layout.leftMargin: 4
+                visible: root.ringing
+                size: 30
+                iconSize: 18
+                iconSource: Format.image("call.svg")
+                iconNormalColor: "white"
+                backgroundNormalColor: root.theme().basics.answerColor
+                tip: qsTr("Answer %1").arg(firstLine.text)
+                onClicked: root.answer()
+            }
+            Contacts.Avatar {
+                objectName: "callAvatar"
+                Layout.preferredWidth: 30
+                Layout.preferredHeight: 30
+                initials: root.partyCount > 1 ? "" : Format.initials(root.call)
+                source: root.partyCount > 1 ? Format.image("group.svg")
+                                            : root.call ? root.call.contactAvatar() : ""
+                onClicked: root.avatarClicked(root.call)
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 40
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+
+                    Text {
+                        id: firstLine
+
+                        objectName: "callFirstLine"
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
+                        elide: Text.ElideRight
+                        text: Format.firstLine(root.call, crm.shown)
+                        color: root.theme().module.defaultTextColor
+                        font.family: fontMedium.name
+                        font.pixelSize: 13
+                    }
+                    Text {
+                        objectName: "partiesCounter"
+                        visible: root.partyCount > 1
+                        text: "+" + (root.partyCount - 1)
+                        color: root.theme().branding.mainColor
+                        font.family: fontBold.name
+                        font.bold: true
+                        font.pixelSize: 13
+
+                        HoverHandler {
+                            id: counterHover
+                        }
+                        Components.ToolTip {
+                            visible: counterHover.hovered
+                            text: root.call ? root.call.conferenceExtraName() : ""
+                        }
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                }
+                Text {
+                    id: secondLine
+
+                    objectName: "callSecondLine"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    elide: Text.ElideRight
+                    text: Format.secondLine(root.call, crm.shown, firstLine.text)
+                    color: root.theme().module.headerTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 11
+                }
+            }
+            CrmResults {
+                id: crm
+
+                call: root.call
+            }
+            CompactButtonsBar {
+                objectName: "callButtonsBar"
+                visible: !root.slim
+                call: root.call
+                onMergeRequested: root.mergeRequested(root.call)
+                onConferenceRequested: root.conferenceRequested(root.call)
+            }
+            Components.ToolButton {
+                style: root.theme().toolButton5
+                objectName: "holdButton"
+                visible: root.call !== null && root.call.activeChannel !== null
+                enabled: root.call !== null && !root.call.holdBlocked && !root.call.unholdBlocked
+                Layout.preferredWidth: 30
+                Layout.preferredHeight: 30
+                iconSource: Format.image(root.call && root.call.hold ? "play.svg" : "pause.svg")
+                iconSize: 20
+                tip: root.call && root.call.hold ? qsTr("Resume") : qsTr("Hold")
+                onClicked: {
+                    root.models.selectedCall = root.call
+                    root.call.toggleHold()
+                    Format.report("movableCall_holdUnhold")
+                }
+            }
+            Components.RoundButton {
+                objectName: "hangupButton"
+                Layout.rightMargin: 6
+                size: 30
+                iconSize: 18
+                iconSource: Format.image("call_end.svg")
+                iconNormalColor: "white"
+                backgroundNormalColor: root.theme().basics.hangupColor
+                tip: qsTr("Hang up %1").arg(firstLine.text)
+                onClicked: root.call.hangup()
+            }
+        }
+        Loader {
+            anchors.top: line.bottom
+            x: 4
+            width: parent.width - 8
+            height: root.lineHeight - 4
+            active: root.slim
+            sourceComponent: CompactButtonsBar {
+                fillWidth: true
+                call: root.call
+                onMergeRequested: root.mergeRequested(root.call)
+                onConferenceRequested: root.conferenceRequested(root.call)
+            }
+        }
+        Loader {
+            objectName: "callTravelLoader"
+            anchors.top: line.bottom
+            x: 8
+            width: parent.width - 16
+            height: root.travelHeight - 6
+            active: root.travelShown
+            sourceComponent: CallTravel {
+                travel: root.call.callTravel
+            }
+        }
+    }
+}
