@@ -12,6 +12,7 @@
 #include "channel.h"
 #include "channelstatus.h"
 #include "chat.h"
+#include "configuration.h"
 #include "contact.h"
 #include "contactstatus.h"
 #include "foldertype.h"
@@ -180,6 +181,17 @@ application::application(const QString &appId, int &argc, char **argv)
     // A reply typed into a visitor's web-chat message notice goes to its session.
     connect(this, &application::notificationUiEvent, m_modules.webchatSessions(),
             &webchatSessions::notificationAnswered);
+    // Softphone calls join the calls list; provisioning makes the softphone's account and hands
+    // the assistant its settings.
+    m_modules.calls()->setSoftphone(&m_sip);
+    m_modules.calls()->setAssistant(
+        {[assistant] {
+             assistant->setToken(zov::configuration::value(QStringLiteral("Assistant/Token"), {}));
+         },
+         [assistant](const QString &model) { assistant->setModel(model); }});
+    // The "Answer" and "Hang up" buttons of an incoming call's notification.
+    connect(this, &application::notificationUiEvent, m_modules.calls(),
+            &calls::notificationUiEvent);
     updateUserAgent();
 }
 

@@ -61,9 +61,6 @@ void call::setDiversion(const QString &value) { if (assign(m_server.diversion, v
 void call::setAtxferId(const QString &value) { if (assign(m_server.atxferId, value)) emit dataChanged(); }
 void call::setDuration(int value) { if (assign(m_server.duration, value)) emit dataChanged(); }
 void call::setTalktime(int value) { if (assign(m_server.talktime, value)) emit dataChanged(); }
-void call::setHold(bool value) { if (assign(m_hold, value)) emit dataChanged(); }
-void call::setMicrophoneMuted(bool value) { if (assign(m_microphoneMuted, value)) emit dataChanged(); }
-void call::setSpeakersMuted(bool value) { if (assign(m_speakersMuted, value)) emit dataChanged(); }
 void call::setHoldDuration(int value) { if (assign(m_holdDuration, value)) emit dataChanged(); }
 void call::setRecordingId(const QString &value) { if (assign(m_recordingId, value)) emit dataChanged(); }
 void call::setRecordingDuration(int value) { if (assign(m_recordingDuration, value)) emit dataChanged(); }

@@ -9,9 +9,11 @@
 #include "listproxy.h"
 
 #include <QDateTime>
+#include <QNetworkAccessManager>
 #include <QSet>
 #include <QSharedPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -127,9 +129,6 @@ public:
     void setAtxferId(const QString &value);
     void setDuration(int value);
     void setTalktime(int value);
-    void setHold(bool value);
-    void setMicrophoneMuted(bool value);
-    void setSpeakersMuted(bool value);
     void setHoldDuration(int value);
     void setRecordingId(const QString &value);
     void setRecordingDuration(int value);
@@ -140,6 +139,15 @@ public:
     void setActiveChannel(const QSharedPointer<channel> &value);
     void setFirstCallContact(const QSharedPointer<callContact> &value);
     void setMovedToDevice(bool value) { m_movedToDevice = value; }
+    // A leg that rings for the user and is answered when no leg is named: the first rung leg on
+    // the selected phone device, else the first the service lets this program answer, else the
+    // first rung one. An outgoing call's legs take part only once it was moved to a device.
+    QSharedPointer<channel> defaultChannelToAnswer() const;
+    // The softphone's leg with that id has ended: it leaves the call. Returns whether the call
+    // still has other legs (the call goes on elsewhere).
+    bool endSoftphoneLeg(int sipCallId);
+    // Returns true once: whether the incoming-call notification is still to be shown for it.
+    bool takeIncomingNotice() { return !std::exchange(m_incomingNoticed, true); }
 
     // The first call of the list that is the same call: by its non-empty GUID, by a leg with the
     // channel's id or softphone call id, by its own softphone call id, or by the first party's
@@ -201,6 +209,42 @@ public:
     bool update(const QSharedPointer<zov::listItem> &other) override;
 
 public slots:
+    // --- Call control. A softphone leg is controlled through the softphone, every other leg
+    // through the service, whose next calls report brings the effect. A request the service
+    // refuses or does not answer is logged, taken back where it changed something here and
+    // announced with operationFailed.
+
+    // Answers the leg with that id, or with an empty id the leg defaultChannelToAnswer gives.
+    void answer(const QString &channelId = QString());
+    // Hangs up the leg with that id (also one the call does not list), or with an empty id every
+    // leg of the call.
+    void hangup(const QString &channelId = QString());
+    // Holds or resumes the call. A hold the service has been asked for blocks further changes
+    // until a report shows the call held or the service refuses it.
+    void setHold(bool value);
+    void toggleHold();
+    // The pending attended transfer: completed or dropped.
+    void acceptTransfer();
+    void cancelTransfer();
+    // Transfers the call, which must be up, to the number (cleaned to digits, * and 00 for +).
+    void startBlindTransfer(const QString &number);
+    void startAttendantTransfer(const QString &number);
+    // This call and the selected one become one conference (merge) or are connected (join).
+    void mergeWithSelectedCall();
+    void joinWithSelectedCall();
+    // The call waits for the company user with that id to become free.
+    void waitOnUser(const QString &userId);
+    void startRecording();
+    void stopRecording();
+    void playDtmf(const QString &key);
+    // The call goes on at the user's phone device with that id.
+    void moveToDevice(const QString &deviceId);
+    // The softphone leg's output and input device by the softphone's device number.
+    void setSpeakers(const QString &deviceId);
+    void setMicrophone(const QString &deviceId);
+    void setSpeakersMuted(bool value);
+    void setMicrophoneMuted(bool value);
+
     // Starts, changes or stops the ring or waiting tone after the legs may have changed.
     void handleTones();
     // Asks the service for the transcript's segments; they join the live ones.
@@ -221,11 +265,23 @@ signals:
     void unholdBlockedChanged();
     void qmlRequestShowUserDetails();
     void answered(const QString &direction);
+    // A request of the user on this call failed; `message` says so to the user.
+    void operationFailed(const QString &message);
 
 private slots:
     void updateTimes();
 
 private:
+    // The softphone, when this call has a leg on it and the program has one.
+    bool softphoneLeg() const;
+    // Sends a call-control request; a failed one is logged under `what`, `undo` runs and the user
+    // is told `message`.
+    void sendControl(QNetworkAccessManager::Operation operation, const QString &path,
+                     const QByteArray &body, const QString &what, const QString &message,
+                     const std::function<void()> &undo = {});
+    // The active leg's id, or empty.
+    QString activeChannelId() const;
+    bool transferAllowed(const QString &number) const;
     bool ringsForUser(const channel &leg) const;
     void refreshRingChannels();
     // The hang-up automations, as the kept call goes.
@@ -279,6 +335,7 @@ private:
     bool m_deleting = false;
     bool m_movedToDevice = false;
     bool m_answerAutomationsDone = false;
+    bool m_incomingNoticed = false;
     std::unique_ptr<callTone> m_ringTone;
 };
 

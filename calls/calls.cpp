@@ -35,6 +35,14 @@ calls::calls(restAPIManager &rest, models &registry, websocket &feed, settings &
     m_environment.store = &store;
     m_environment.desktop = &desktop;
 
+    // Every change of the answered calls or of the selection settles who keeps the audio.
+    connect(&m_activeCalls, &listProxy::countChanged, this, &calls::handleCallsHolding,
+            Qt::QueuedConnection);
+    connect(&m_activeCalls, &listProxy::countChanged, this, &calls::transcriptionStartedChanged,
+            Qt::QueuedConnection);
+    connect(&m_registry, &models::selectedCallChanged, this, &calls::handleCallsHolding,
+            Qt::QueuedConnection);
+
     connect(&feed, &websocket::transcriptionSegmentAdded, this, &calls::transcriptionSegmentAdded);
     connect(&feed, &websocket::transcriptionStarted, this, &calls::transcriptionStartedEvent);
     connect(&feed, &websocket::transcriptionStopped, this, &calls::transcriptionStartedChanged);
@@ -55,6 +63,10 @@ calls::calls(restAPIManager &rest, models &registry, websocket &feed, settings &
     connect(&feed, &websocket::calleridNextCallEvent, this, &calls::nextCallCallerIdChanged);
     connect(&m_registry, &models::selectedPhoneDeviceChanged, this,
             &calls::rememberSelectedPhoneDevice);
+    m_activeCalls.setSourceModel(m_registry.calls());
+    m_activeCalls.setFilterFunction([this](int row) { return filterActiveCalls(row); });
+    m_inactiveCalls.setSourceModel(m_registry.calls());
+    m_inactiveCalls.setFilterFunction([this](int row) { return filterInactiveCalls(row); });
 }
 
 calls::~calls()
@@ -103,7 +115,10 @@ void calls::init()
         m_rest, this, QStringLiteral("/user/cid"),
         m_runs.guard([this](const QJsonDocument &reply) { takeOutgoingNumbers(reply); }));
     if (!m_provisioned)
-        serverRequest::get(m_rest, this, QStringLiteral("/user/provisioning"));
+        serverRequest::get(m_rest, this, QStringLiteral("/user/provisioning"),
+                           m_runs.guard([this](const QJsonDocument &reply) {
+                               parseProvisioning(reply.object());
+                           }));
     processPendingActions();
 }
 
@@ -270,7 +285,8 @@ void calls::parseCalls(const QJsonObject &report)
         fresh->setAncestor();
         triggerAutomations(*fresh);
         checkInteractionsTriggerSettings(fresh);
-        notifyIncomingCall(*fresh);
+        if (fresh->isIncoming())
+            noticeIncomingCall(*fresh);
     }
     // A softphone call stays while its SIP call is up, even when one report misses it.
     if (m_sipCallLive) {
@@ -286,12 +302,13 @@ void calls::parseCalls(const QJsonObject &report)
     emit transcriptionStartedChanged();
 }
 
-void calls::notifyIncomingCall(zov::call &call)
+void calls::noticeIncomingCall(zov::call &call)
 {
     const auto shared = m_settings.selectedUserShared();
     if (!shared || !shared->notifications()->incomingCall() || m_desktop.isWindowActive())
         return;
-    if (!call.isIncoming() || !call.firstCallContact())
+    // The service's report and the softphone's INVITE of one call are one notice.
+    if (!call.firstCallContact() || !call.takeIncomingNotice())
         return;
     const auto party = call.firstCallContact();
     m_desktop.showNotification(QStringLiteral("incomingCall") + call.callGuid(),
@@ -366,42 +383,6 @@ void calls::transcriptionStartedEvent(const QJsonObject &event)
 }
 
 // --- Placing calls and pending actions ----------------------------------------------------------
-
-void calls::call(const QString &number)
-{
-    call(number, QVariant());
-}
-
-void calls::call(const QString &number, const QVariant &device)
-{
-    // No device, or QML's null or undefined: the selected device places the call.
-    const auto selected = m_registry.selectedPhoneDevice();
-    const QString given = device.isNull() ? QString() : device.toString();
-    const QString deviceId = !given.isEmpty() ? given : (selected ? selected->id() : QString());
-    if (deviceId.isEmpty() || number.isEmpty()) {
-        logger::instance()->warning(moduleName(this),
-                                    QStringLiteral("no phone device to call from"));
-        return;
-    }
-    serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
-                        QStringLiteral("/account/") +
-                            QString::fromLatin1(utility::escape(deviceId)) +
-                            QStringLiteral("/call"),
-                        serverRequest::form({{QLatin1String("exten"), number}}));
-}
-
-void calls::qmlHangupSelectedOrFirstCall()
-{
-    auto target = m_registry.selectedCall();
-    if (!target && m_registry.calls()->count() > 0)
-        target = m_registry.calls()->at(0).objectCast<zov::call>();
-    if (!target)
-        return;
-    for (const auto &leg : target->channels()->items())
-        serverRequest::send(m_rest, this, QNetworkAccessManager::DeleteOperation,
-                            QStringLiteral("/channel/") +
-                                QString::fromLatin1(utility::escape(leg->id())));
-}
 
 void calls::processPendingActions()
 {

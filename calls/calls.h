@@ -1,9 +1,12 @@
 #pragma once
 
 #include "callenvironment.h"
+#include "channelstatus.h"
 #include "generation.h"
+#include "listproxy.h"
 
 #include <QHash>
+#include <QSet>
 #include <QJsonObject>
 #include <QObject>
 #include <QSharedPointer>
@@ -14,10 +17,12 @@
 namespace zov {
 
 class call;
+class channel;
 class models;
 class notifier;
 class restAPIManager;
 class settings;
+class sip;
 class websocket;
 
 /*
@@ -27,6 +32,11 @@ class websocket;
  * session starts and follows the caller-id events; it tells the desktop of a new incoming call;
  * it places calls from the selected phone device and carries out the call and hang-up requests
  * that reach the program from outside once the user has confirmed them.
+ *
+ * The softphone's calls enter the list as soon as the softphone reports them and are joined to
+ * the service's report of the same call (by GUID, channel id or SIP call id). Per phone device
+ * only one answered call keeps its audio: the selected one, else the first; the others are held.
+ * The softphone's account comes from the service's provisioning.
  */
 class calls : public QObject
 {
@@ -34,6 +44,9 @@ class calls : public QObject
     Q_PROPERTY(
         bool transcriptionStarted READ transcriptionStarted NOTIFY transcriptionStartedChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    // The calls with a device that are not the selected one and have one party: what the merge
+    // and conference pickers offer.
+    Q_PROPERTY(zov::listProxy *inactiveCalls READ inactiveCalls CONSTANT)
 
 public:
     enum Status {
@@ -68,6 +81,22 @@ public:
     }
     // What each call is handed (tests replace the tone maker and the tick).
     callEnvironment &environment() { return m_environment; }
+    // The softphone whose calls join the list and through which softphone calls are placed
+    // and controlled; its call signals are taken queued.
+    void setSoftphone(sip *softphone);
+    // What the provisioning's AI settings reach: the assistant takes the token the program
+    // holds, and the model name.
+    struct assistantSetters
+    {
+        std::function<void()> useHeldToken;
+        std::function<void(const QString &)> setModel;
+    };
+    void setAssistant(assistantSetters setters) { m_assistant = std::move(setters); }
+
+    zov::listProxy *inactiveCalls() { return &m_inactiveCalls; }
+    // The phone device id that stands for the softphone; empty before provisioning.
+    QString softphoneAccountId() const { return m_softphoneAccountId; }
+    bool provisioned() const { return m_provisioned; }
 
 public slots:
     // Loads the phone devices, the calls, the outgoing numbers and, until the softphone has an
@@ -77,8 +106,19 @@ public slots:
     void stop() { m_runs.next(); }
     // Places a call from the selected phone device (or the given one) through the service.
     void call(const QString &number);
+    // The softphone places it when the device is the softphone; any other device is rung by
+    // the service first. The number is cleaned; one that is no phone number calls nothing.
     void call(const QString &number, const QVariant &device);
+    // Calls the selected contact: a company user's extension, another contact's first number.
+    void callDefaultNumber();
+    // A number marked elsewhere on the desktop: the window comes up and the number is called.
+    void activateClientAndCall(const QString &number);
+    // The keyboard shortcuts of the calls screens.
+    void qmlAnswerSelectedOrFirstIncomingCall();
     void qmlHangupSelectedOrFirstCall();
+    // The answer and hang-up buttons of an incoming call's desktop notification.
+    void notificationUiEvent(const QString &itemId, const QString &itemType,
+                             const QJsonObject &data);
     // Carries out the confirmed "call" and "hangup" actions, newest first, once a phone device
     // is selected; other actions and unconfirmed calls stay.
     void processPendingActions();
@@ -92,7 +132,23 @@ signals:
     void showInteractions(const QString &reason);
     void newIncomingCall();
 
+private slots:
+    void sipCallInitialized(int callId, int accountId, const QString &number);
+    void sipCallIncoming(int callId, int accountId, const QString &guid, const QString &channelId,
+                         const QString &name, const QString &number);
+    void sipCallAnswered(int callId, bool isOutgoing);
+    void sipCallHangup(int callId, bool isOutgoing, bool isRejected);
+    void parseProvisioning(const QJsonObject &object);
+    void handleCallsHolding();
+
 private:
+    bool filterActiveCalls(int row) const;
+    bool filterInactiveCalls(int row) const;
+    QSharedPointer<zov::call> createSipCall(int callId, const QString &channelId);
+    QSharedPointer<zov::channel> createSipChannel(int callId, const QString &channelId,
+                                                  ChannelStatus::Enum status);
+    // The incoming-call notice of a call, at most once per call.
+    void noticeIncomingCall(zov::call &call);
     // Why a report cannot be taken, or empty when it can.
     static QString reportFault(const QJsonObject &report);
     void takePhoneDevices(const QJsonDocument &reply);
@@ -103,9 +159,17 @@ private:
     void transcriptionSegmentAdded(const QJsonObject &event);
     void transcriptionStartedEvent(const QJsonObject &event);
     void checkInteractionsTriggerSettings(const QSharedPointer<zov::call> &call);
-    void notifyIncomingCall(zov::call &call);
     void triggerAutomations(zov::call &call);
 
+    // Answered calls with a device and not on hold.
+    listProxy m_activeCalls;
+    listProxy m_inactiveCalls;
+    sip *m_softphone = nullptr;
+    assistantSetters m_assistant;
+    QString m_softphoneAccountId;
+    // The softphone's calls from their start to their end.
+    QSet<int> m_liveSipCalls;
+    bool m_holdingQueued = false;
     restAPIManager &m_rest;
     models &m_registry;
     settings &m_settings;

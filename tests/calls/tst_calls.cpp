@@ -53,8 +53,8 @@ private slots:
         QTRY_VERIFY(m_registry.outgoingNumbers()->contains(u"0"_s));
     }
 
-    // The call request carries the number as one escaped value; QML's null for the device means
-    // the selected one.
+    // The call request carries the number cleaned to digits as one value; QML's null for the
+    // device means the selected one.
     void callRequestFromTheSelectedDevice_data()
     {
         QTest::addColumn<QString>("number");
@@ -65,7 +65,7 @@ private slots:
             << "0702" << QVariant::fromValue(nullptr) << QByteArray("exten=0702");
         QTest::newRow("empty device") << "0703" << QVariant(QString()) << QByteArray("exten=0703");
         QTest::newRow("form field in the number")
-            << "112&account_id=7" << QVariant() << QByteArray("exten=112%26account_id%3D7");
+            << "112&account_id=7" << QVariant() << QByteArray("exten=1127");
     }
     void callRequestFromTheSelectedDevice()
     {

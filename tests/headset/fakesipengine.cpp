@@ -43,6 +43,30 @@ public slots:
     void unmuteMicrophone(int callId) { record(QStringLiteral("unmuteMicrophone %1").arg(callId)); }
     void hold(int callId) { record(QStringLiteral("hold %1").arg(callId)); }
     void unhold(int callId) { record(QStringLiteral("unhold %1").arg(callId)); }
+    void activateCall(int callId) { record(QStringLiteral("activateCall %1").arg(callId)); }
+    void createAccount(QString host, QString username, QString password, QString srtp,
+                       QString transport, int port)
+    {
+        record(QStringLiteral("createAccount %1 %2 %3 %4 %5 %6")
+                   .arg(host, username, password, srtp, transport)
+                   .arg(port));
+    }
+    void setSpeaker(int callId, int deviceId)
+    {
+        record(QStringLiteral("setSpeaker %1 %2").arg(callId).arg(deviceId));
+    }
+    void setMicrophone(int callId, int deviceId)
+    {
+        record(QStringLiteral("setMicrophone %1 %2").arg(callId).arg(deviceId));
+    }
+    void setSpeakerLevel(int callId, float level)
+    {
+        record(QStringLiteral("setSpeakerLevel %1 %2").arg(callId).arg(level));
+    }
+    void setMicrophoneLevel(int callId, float level)
+    {
+        record(QStringLiteral("setMicrophoneLevel %1 %2").arg(callId).arg(level));
+    }
 
 signals:
     void finished();

@@ -14,6 +14,7 @@ standInCalls::standInCalls(standInExchange &exchange, QObject *parent)
     , m_exchange(exchange)
 {
     serve();
+    serveControl();
     connect(&m_demo, &QTimer::timeout, this, &standInCalls::demoStep);
 }
 
@@ -21,6 +22,95 @@ void standInCalls::serve()
 {
     m_exchange.setHandler("GET", QStringLiteral("/user/calls"),
                           [this](const recordedRequest &) { return cannedReply::json(report()); });
+}
+
+QString standInCalls::guidOfLeg(const QString &legId) const
+{
+    for (auto it = m_calls.begin(); it != m_calls.end(); ++it)
+        for (const QJsonValue &leg : it.value().toObject().value(u"local").toArray())
+            if (leg.toObject().value(u"id").toString() == legId)
+                return it.key();
+    return {};
+}
+
+void standInCalls::control(
+    const QByteArray &method, const QString &path,
+    const std::function<void(const QString &guid, const recordedRequest &)> &act)
+{
+    m_exchange.setHandler(method, path, [this, act](const recordedRequest &request) {
+        const QString guid = guidOfLeg(request.segments().value(1));
+        if (guid.isEmpty())
+            return cannedReply::json(QJsonObject{{"error", "no such channel"}}, 404);
+        // The report follows the answer, as the service's feed does.
+        QTimer::singleShot(0, this, [act, guid, request] { act(guid, request); });
+        return cannedReply::json(QJsonObject{{"status", "ok"}});
+    });
+}
+
+void standInCalls::serveControl()
+{
+    const auto edit = [this](const QString &guid, const std::function<void(QJsonObject &)> &change) {
+        if (!m_calls.contains(guid))
+            return;
+        QJsonObject one = m_calls.value(guid).toObject();
+        change(one);
+        m_calls.insert(guid, one);
+        push();
+    };
+    const auto exten = [](const recordedRequest &request) {
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(request.body.mid(6)));
+    };
+    control("POST", QStringLiteral("/channel/<arg>/answer"),
+            [this](const QString &guid, const recordedRequest &) { answer(guid); });
+    control("DELETE", QStringLiteral("/channel/<arg>"),
+            [this](const QString &guid, const recordedRequest &) { end(guid); });
+    control("POST", QStringLiteral("/channel/<arg>/hold"),
+            [this](const QString &guid, const recordedRequest &) { hold(guid, true); });
+    control("DELETE", QStringLiteral("/channel/<arg>/hold"),
+            [this](const QString &guid, const recordedRequest &) { hold(guid, false); });
+    control("POST", QStringLiteral("/channel/<arg>/transfer"),
+            [this, exten](const QString &guid, const recordedRequest &request) {
+                transfer(guid, party(QString(), exten(request)));
+            });
+    control("POST", QStringLiteral("/channel/<arg>/atxfer"),
+            [edit, exten](const QString &guid, const recordedRequest &request) {
+                edit(guid, [&](QJsonObject &one) {
+                    one.insert(u"atxfer", QJsonObject{{"id", "atxfer-" + exten(request)}});
+                });
+            });
+    control("DELETE", QStringLiteral("/channel/<arg>/atxfer"),
+            [edit](const QString &guid, const recordedRequest &) {
+                edit(guid, [](QJsonObject &one) { one.remove(u"atxfer"); });
+            });
+    control("POST", QStringLiteral("/channel/<arg>/atxfer/transfer"),
+            [this](const QString &guid, const recordedRequest &) { end(guid); });
+    control("POST", QStringLiteral("/channel/<arg>/record"),
+            [edit](const QString &guid, const recordedRequest &) {
+                edit(guid, [&](QJsonObject &one) {
+                    one.insert(u"recording",
+                               QJsonObject{{"id", "rec-" + guid}, {"duration", 0}});
+                });
+            });
+    m_exchange.setHandler(
+        "POST", QStringLiteral("/recording/live/<arg>/stop"), [this](const recordedRequest &request) {
+            const QString recordingId = request.segments().value(2);
+            for (auto it = m_calls.begin(); it != m_calls.end(); ++it) {
+                QJsonObject one = it.value().toObject();
+                if (one.value(u"recording").toObject().value(u"id").toString() != recordingId)
+                    continue;
+                one.remove(u"recording");
+                m_calls.insert(it.key(), one);
+                QTimer::singleShot(0, this, [this] { push(); });
+                return cannedReply::json(QJsonObject{{"status", "ok"}});
+            }
+            return cannedReply::json(QJsonObject{{"error", "no such recording"}}, 404);
+        });
+    const auto taken = [](const QString &, const recordedRequest &) {};
+    control("POST", QStringLiteral("/channel/<arg>/dtmf"), taken);
+    control("POST", QStringLiteral("/channel/<arg>/merge/<arg>"), taken);
+    control("POST", QStringLiteral("/channel/<arg>/join/<arg>"), taken);
+    control("POST", QStringLiteral("/channel/<arg>/waiton/<arg>"), taken);
+    control("POST", QStringLiteral("/channel/<arg>/move-to/account"), taken);
 }
 
 QJsonObject standInCalls::party(const QString &name, const QString &number)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 
 namespace zov::test {
 
@@ -24,6 +25,11 @@ public:
     explicit standInCalls(standInExchange &exchange, QObject *parent = nullptr);
     // Answers GET "/user/calls" again, after a test replaced the route.
     void serve();
+    // Serves the call-control requests on the legs it holds as the service does: each changes
+    // the call and pushes a report (answer, hang-up, hold, transfers, recording); the others
+    // (DTMF, merge, join, wait on a colleague, move) are only taken. A leg it does not hold is
+    // answered 404. Again after a test replaced a route.
+    void serveControl();
 
     // The calls by GUID, as the service's calls object holds them; nothing is pushed.
     void setCalls(const QJsonObject &byGuid) { m_calls = byGuid; }
@@ -51,6 +57,11 @@ public:
     void runDemo(std::chrono::milliseconds step);
 
 private:
+    // The GUID of the call with a leg of that id; empty when none.
+    QString guidOfLeg(const QString &legId) const;
+    // Routes `method` `path` (with "<arg>" for the leg id) to `act` on the leg's call.
+    void control(const QByteArray &method, const QString &path,
+                 const std::function<void(const QString &guid, const recordedRequest &)> &act);
     void demoStep();
     void setLegState(const QString &guid, int state);
 

@@ -1,0 +1,322 @@
+#include "softphonerig.h"
+
+#include "channel.h"
+#include "contact.h"
+#include "notifications.h"
+#include "phonedevice.h"
+#include "serverrequest.h"
+#include "user.h"
+
+using namespace Qt::Literals::StringLiterals;
+using zov::ChannelStatus;
+using zov::test::cannedReply;
+using zov::test::softphoneRig;
+using zov::test::standInCalls;
+
+namespace {
+
+QJsonObject leg(const QString &id, const QString &device, int state, int sipCallId = -1,
+                int answer = 0)
+{
+    QJsonObject one{{"id", id}, {"state", state}, {"pbx_account_id", device}, {"answer", answer}};
+    if (sipCallId != -1)
+        one.insert(u"pjsip_callid", sipCallId);
+    return one;
+}
+
+QJsonObject reported(const QJsonArray &legs, const QString &direction = u"IN"_s)
+{
+    return {{"direction", direction},
+            {"local", legs},
+            {"remote", QJsonArray{standInCalls::party(u"Hanna"_s, u"0701"_s)}}};
+}
+
+const QJsonObject provisioning{{"pbx_account_id", "601"}, {"hostname", "sip.example"},
+                               {"srtp", "disabled"},       {"transport", "udp"},
+                               {"port", 5060},             {"username", "u601"},
+                               {"password", "pw"},         {"token", QJsonObject{{"32", 1},
+                                                                                  {"41", "m-2"}}}};
+
+} // namespace
+
+// The calls manager's softphone side against the stand-in exchange and the softphone's recording
+// engine: provisioning, the softphone's calls joined to the service's reports, who keeps the
+// audio, placing calls and the answer and hang-up shortcuts and notification buttons.
+class tst_callsoftphone : public QObject
+{
+    Q_OBJECT
+
+    softphoneRig m_rig;
+    int m_heldTokens = 0;
+    QStringList m_models;
+
+    zov::list *liveCalls() { return m_rig.registry.calls(); }
+
+    // Reports these calls and waits until the list has `count` calls.
+    bool report(const QJsonObject &byGuid, int count)
+    {
+        m_rig.script.setCalls(byGuid);
+        m_rig.script.push();
+        return QTest::qWaitFor([&] { return liveCalls()->count() == count; }, 5000);
+    }
+
+    QStringList restRequests(int atLeast = 0) { return m_rig.restRequests(atLeast); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_rig.rig.started);
+        QVERIFY(m_rig.start());
+        m_rig.manager.setAssistant({[this] { ++m_heldTokens; },
+                                    [this](const QString &model) { m_models << model; }});
+        m_rig.store.selectedUserShared()->notifications()->setIncomingCall(true);
+    }
+
+    void cleanupTestCase() { m_rig.stop(); }
+
+    void cleanup()
+    {
+        // The softphone's calls end at the softphone, the others with the report.
+        for (int id : {105, 106, 107, 108})
+            emit m_rig.softphone.callHangup(id, false, false);
+        QVERIFY(m_rig.clearCalls());
+        m_rig.registry.setSelectedCall(nullptr);
+        m_rig.script.serveControl();
+        m_rig.desktop.notifications.clear();
+        restRequests();
+        m_rig.engineRequests();
+    }
+
+    // An incomplete reply is logged and asked for again at the next start; a complete one makes
+    // the account once, names the softphone's device and hands on the assistant's settings.
+    void provisioningUntilComplete()
+    {
+        const QString path = u"/user/provisioning"_s;
+        QJsonObject noPort = provisioning;
+        noPort.remove(u"port");
+        m_rig.rig.exchange.setReply("GET", path, cannedReply::json(noPort));
+        const int errors = softphoneRig::logged(u"provisioning error"_s);
+        m_rig.manager.init();
+        QTRY_COMPARE(softphoneRig::logged(u"provisioning error"_s), errors + 1);
+        QVERIFY(!m_rig.manager.provisioned());
+        QCOMPARE(m_rig.engineRequests(), QStringList());
+
+        m_rig.rig.exchange.setReply("GET", path, cannedReply::json(provisioning));
+        m_rig.manager.init();
+        QTRY_VERIFY(m_rig.manager.provisioned());
+        QCOMPARE(m_rig.engineRequests(),
+                 QStringList{u"createAccount sip.example u601 pw disabled udp 5060"_s});
+        QCOMPARE(m_rig.manager.softphoneAccountId(), u"601"_s);
+        QCOMPARE(m_heldTokens, 2);
+        QCOMPARE(m_models, (QStringList{u"m-2"_s, u"m-2"_s}));
+
+        const int asked = m_rig.rig.requestCount("GET", path);
+        const int lists = m_rig.rig.requestCount("GET", u"/user/cid"_s);
+        m_rig.manager.init();
+        QTRY_COMPARE(m_rig.rig.requestCount("GET", u"/user/cid"_s), lists + 1);
+        zov::serverRequest::get(m_rig.rig.rest, this, u"/barrier"_s);
+        QTRY_COMPARE(m_rig.rig.requestCount("GET", u"/barrier"_s), 1);
+        QCOMPARE(m_rig.rig.requestCount("GET", path), asked);
+        QCOMPARE(m_rig.engineRequests(), QStringList());
+    }
+
+    // The softphone's INVITE and the service's report of one call become one listed call, in
+    // either order, with one notice; the softphone's leg keeps its SIP call id.
+    void incomingJoinsTheReport_data()
+    {
+        QTest::addColumn<bool>("serviceFirst");
+        QTest::addColumn<QJsonObject>("serviceLeg");
+        QTest::addColumn<int>("legs");
+        QTest::newRow("softphone first") << false << leg(u"ch-1"_s, u"601"_s, 5) << 1;
+        QTest::newRow("service first, leg by channel id")
+            << true << leg(u"ch-1"_s, u"601"_s, 5, -1, 1) << 1;
+        QTest::newRow("service first, other leg rings too")
+            << true << leg(u"desk-1"_s, u"501"_s, 5, -1, 1) << 2;
+    }
+    void incomingJoinsTheReport()
+    {
+        QFETCH(bool, serviceFirst);
+        QFETCH(QJsonObject, serviceLeg);
+        QFETCH(int, legs);
+        QSignalSpy incoming(&m_rig.manager, &zov::calls::newIncomingCall);
+        const auto sipInvite = [this] {
+            emit m_rig.softphone.callIncoming(105, 0, u"guid-1"_s, u"ch-1"_s, u"Hanna"_s,
+                                              u"0701"_s);
+        };
+        if (serviceFirst)
+            QVERIFY(report({{"guid-1", reported({serviceLeg})}}, 1));
+        else
+            sipInvite();
+        QTRY_COMPARE(liveCalls()->count(), 1);
+        const auto kept = liveCalls()->at(0).objectCast<zov::call>();
+        if (serviceFirst)
+            sipInvite();
+        else
+            QVERIFY(report({{"guid-1", reported({serviceLeg})}}, 1));
+        QTRY_COMPARE(kept->channels()->count(), legs);
+        QCOMPARE(liveCalls()->count(), 1);
+        QCOMPARE(liveCalls()->at(0), kept);
+        QCOMPARE(kept->callGuid(), u"guid-1"_s);
+        QTRY_COMPARE(kept->sipCallId(), 105);
+        const auto soft = kept->findChannel(u"ch-1"_s, -1);
+        QVERIFY(soft);
+        QCOMPARE(soft->sipCallId(), 105);
+        QCOMPARE(soft->phoneDevice()->id(), u"601"_s);
+        QVERIFY(kept->containsRingChannel());
+        QCOMPARE(incoming.size(), 1);
+        QCOMPARE(m_rig.desktop.notifications.size(), 1);
+
+        // Confirmed: the leg is up and the call's active leg.
+        QSignalSpy answered(kept.data(), &zov::call::answered);
+        emit m_rig.softphone.callAnswered(105, false);
+        QTRY_COMPARE(answered.size(), 1);
+        QCOMPARE(kept->activeChannel(), soft);
+        QCOMPARE(soft->status(), ChannelStatus::Up);
+    }
+
+    // The softphone's hang-up takes the call out unless it goes on at another of the user's legs.
+    void softphoneHangup()
+    {
+        QVERIFY(report({{"g-1", reported({leg(u"s-1"_s, u"601"_s, 6, 105)})},
+                        {"g-2", reported({leg(u"s-2"_s, u"601"_s, 5, 106),
+                                          leg(u"d-2"_s, u"501"_s, 5, -1, 1)})}},
+                       2));
+        const auto second = m_rig.listed(u"g-2"_s);
+        emit m_rig.softphone.callHangup(105, false, false);
+        emit m_rig.softphone.callHangup(106, false, true);
+        QTRY_COMPARE(liveCalls()->count(), 1);
+        QCOMPARE(liveCalls()->at(0), second);
+        QCOMPARE(second->channels()->count(), 1);
+        QCOMPARE(second->sipCallId(), -1);
+        // An id no call carries changes nothing.
+        emit m_rig.softphone.callHangup(999, false, false);
+        emit m_rig.softphone.callAnswered(999, false);
+        QTest::qWait(20);
+        QCOMPARE(liveCalls()->count(), 1);
+    }
+
+    // A call placed on the softphone is listed at once and joined to the service's report that
+    // echoes its SIP call id under a new GUID.
+    void outgoingJoinsTheReport()
+    {
+        emit m_rig.softphone.callInitialized(107, 0, u"0702"_s);
+        QTRY_COMPARE(liveCalls()->count(), 1);
+        const auto placed = liveCalls()->at(0).objectCast<zov::call>();
+        QCOMPARE(placed->direction(), u"OUT"_s);
+        QCOMPARE(placed->contactNumber(), u"0702"_s);
+        QCOMPARE(placed->findChannel(QString(), 107)->status(), ChannelStatus::Ringing);
+        QVERIFY(report({{"g-7", reported({leg(u"s-7"_s, u"601"_s, 4, 107)}, u"OUT"_s)}}, 1));
+        QCOMPARE(liveCalls()->at(0), placed);
+        QTRY_COMPARE(placed->callGuid(), u"g-7"_s);
+        // The service reporting it first: the softphone's start adds nothing.
+        emit m_rig.softphone.callInitialized(107, 0, u"0702"_s);
+        QTest::qWait(20);
+        QCOMPARE(liveCalls()->count(), 1);
+    }
+
+    // Per device only one answered call keeps its audio: the selected one, else the first; calls
+    // on other devices are left alone, and the softphone hears only the selected call.
+    void oneActiveCallPerDevice()
+    {
+        QVERIFY(report({{"a", reported({leg(u"a-1"_s, u"501"_s, 6)})},
+                        {"b", reported({leg(u"b-1"_s, u"501"_s, 6)})},
+                        {"c", reported({leg(u"c-1"_s, u"601"_s, 6, 105)})}},
+                       3));
+        QTRY_VERIFY(m_rig.listed(u"b"_s)->hold());
+        QVERIFY(!m_rig.listed(u"a"_s)->hold());
+        QVERIFY(!m_rig.listed(u"c"_s)->hold());
+        QCOMPARE(restRequests(1), QStringList{u"POST /channel/b-1/hold"_s});
+
+        // The softphone hears the selected call; selecting a call without a softphone leg
+        // silences every softphone call.
+        const auto heardAfterSelecting = [this](const QString &guid) {
+            m_rig.engineRequests(true);
+            m_rig.registry.setSelectedCall(m_rig.listed(guid));
+            QStringList heard;
+            QTest::qWaitFor([&] { return !(heard += m_rig.engineRequests(true)).isEmpty(); }, 5000);
+            heard.removeDuplicates();
+            return heard;
+        };
+        QCOMPARE(heardAfterSelecting(u"c"_s), QStringList{u"activateCall 105"_s});
+        QCOMPARE(heardAfterSelecting(u"a"_s), QStringList{u"activateCall -1"_s});
+        QCOMPARE(heardAfterSelecting(u"c"_s), QStringList{u"activateCall 105"_s});
+        // Only calls with a device, other than the selected one and with one party, are offered
+        // for merging.
+        QCOMPARE(m_rig.manager.inactiveCalls()->count(), 2);
+        QVERIFY(!m_rig.manager.inactiveCalls()->contains(m_rig.listed(u"c"_s)));
+    }
+
+    // The number is cleaned; the softphone places it when the device is the softphone, the
+    // service rings any other device first; a number that is none calls nothing.
+    void placingCalls_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("rest");
+        QTest::addColumn<QStringList>("engine");
+        QTest::newRow("softphone given")
+            << u"+46 70-123 45"_s << u"601"_s << u"501"_s << QStringList{}
+            << QStringList{u"makeCall 00467012345"_s};
+        QTest::newRow("softphone selected")
+            << u"200*1"_s << QString() << u"601"_s << QStringList{}
+            << QStringList{u"makeCall 200*1"_s};
+        QTest::newRow("desk given")
+            << u"+46 70-123 45"_s << u"501"_s << u"601"_s
+            << QStringList{u"POST /account/501/call exten=00467012345"_s} << QStringList{};
+        QTest::newRow("desk selected, form field in the number")
+            << u"112&account_id=7"_s << QString() << u"501"_s
+            << QStringList{u"POST /account/501/call exten=1127"_s} << QStringList{};
+        QTest::newRow("letters") << u"call me"_s << QString() << u"601"_s << QStringList{}
+                                 << QStringList{};
+    }
+    void placingCalls()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, device);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, rest);
+        QFETCH(QStringList, engine);
+        zov::list *devices = m_rig.registry.phoneDevices();
+        m_rig.registry.setSelectedPhoneDevice(devices->find(selected).objectCast<zov::phoneDevice>());
+        m_rig.manager.call(number, device.isEmpty()
+                                       ? QVariant::fromValue(nullptr)
+                                       : QVariant::fromValue<QObject *>(
+                                             devices->find(device).data()));
+        QCOMPARE(restRequests(int(rest.size())), rest);
+        QCOMPARE(m_rig.engineRequests(), engine);
+    }
+
+    // The answer shortcut takes the selected call when it rings in, else the first that does; the
+    // hang-up shortcut the selected call, else the first; the notification's buttons their call.
+    void shortcutsAndNotificationButtons()
+    {
+        QVERIFY(report({{"a", reported({leg(u"a-1"_s, u"501"_s, 6)})},
+                        {"b", reported({leg(u"b-1"_s, u"9"_s, 5, -1, 1)})},
+                        {"c", reported({leg(u"c-1"_s, u"601"_s, 5, 106)})}},
+                       3));
+        restRequests();
+        m_rig.manager.qmlAnswerSelectedOrFirstIncomingCall();
+        QCOMPARE(restRequests(1), QStringList{u"POST /channel/b-1/answer"_s});
+        m_rig.registry.setSelectedCall(m_rig.listed(u"c"_s));
+        QTRY_COMPARE(m_rig.registry.selectedCall(), m_rig.listed(u"c"_s));
+        m_rig.manager.qmlAnswerSelectedOrFirstIncomingCall();
+        QCOMPARE(m_rig.engineRequests(), QStringList{u"answer 106"_s});
+
+        // The answer button of a call that rings no more does nothing; hang-up always ends it.
+        m_rig.manager.notificationUiEvent(u"a"_s, u"incomingCall"_s, {{"action", "answer"}});
+        m_rig.manager.notificationUiEvent(u"a"_s, u"chat"_s, {{"action", "hangup"}});
+        m_rig.manager.notificationUiEvent(u"a"_s, u"incomingCall"_s, {{"action", "dance"}});
+        QCOMPARE(restRequests(), QStringList());
+        m_rig.manager.notificationUiEvent(u"a"_s, u"incomingCall"_s, {{"action", "hangup"}});
+        QCOMPARE(restRequests(1), QStringList{u"DELETE /channel/a-1"_s});
+
+        QTRY_COMPARE(liveCalls()->count(), 2);
+        QCOMPARE(m_rig.registry.selectedCall(), m_rig.listed(u"c"_s));
+        m_rig.manager.qmlHangupSelectedOrFirstCall();
+        QCOMPARE(m_rig.engineRequests(), QStringList{u"hangup 106"_s});
+    }
+};
+
+QTEST_MAIN(tst_callsoftphone)
+#include "tst_callsoftphone.moc"
