@@ -25,12 +25,17 @@ QString channelPath(const QString &channelId, const QString &rest = QString())
     return QStringLiteral("/channel/") + segment(channelId) + rest;
 }
 
-// The softphone's device number; nullopt for a text that is not a decimal int.
-std::optional<int> deviceNumber(const QString &deviceId)
+// The softphone's device number; a text that is not a decimal int is logged and routes nothing
+// (device 0 is a real device).
+std::optional<int> deviceNumber(const QString &deviceId, const QString &kind, const QObject *call)
 {
     bool ok = false;
     const int number = deviceId.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(number) : std::nullopt;
+    if (ok)
+        return number;
+    logger::instance()->warning(moduleName(call), kind + QStringLiteral(" device unreadable"),
+                                deviceId.left(64));
+    return std::nullopt;
 }
 
 } // namespace
@@ -363,27 +368,16 @@ void call::setSpeakers(const QString &deviceId)
 {
     if (!softphoneLeg())
         return;
-    const auto device = deviceNumber(deviceId);
-    if (!device) {
-        logger::instance()->warning(moduleName(this), QStringLiteral("speaker device unreadable"),
-                                    deviceId.left(64));
-        return;
-    }
-    m_environment->softphone->setSpeaker(sipCallId(), *device);
+    if (const auto device = deviceNumber(deviceId, QStringLiteral("speaker"), this))
+        m_environment->softphone->setSpeaker(sipCallId(), *device);
 }
 
 void call::setMicrophone(const QString &deviceId)
 {
     if (!softphoneLeg())
         return;
-    const auto device = deviceNumber(deviceId);
-    if (!device) {
-        logger::instance()->warning(moduleName(this),
-                                    QStringLiteral("microphone device unreadable"),
-                                    deviceId.left(64));
-        return;
-    }
-    m_environment->softphone->setMicrophone(sipCallId(), *device);
+    if (const auto device = deviceNumber(deviceId, QStringLiteral("microphone"), this))
+        m_environment->softphone->setMicrophone(sipCallId(), *device);
 }
 
 void call::setSpeakersMuted(bool value)
