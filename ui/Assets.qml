@@ -15,6 +15,9 @@ QtObject {
 
     function icon(name: string): string { return ZOVUtility.getImage(name) }
 
+    // The text is a telephone number the service takes.
+    function isPhoneNumber(text: string): bool { return ZOVUtility.isPhoneNumber(text) }
+
     function usage(text: string) {
         const now = Date.now()
         if (now - lastUsageReport < 1000)

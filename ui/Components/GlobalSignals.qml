@@ -37,7 +37,9 @@ QtObject {
     signal requestWebchatHistoryDetails
 
     // Contacts.
-    signal requestNewContact(string initNumber)
+    // The contact editor for a new contact, with a number to start from and where it was asked
+    // for ("history" from a call's row, else empty).
+    signal requestNewContact(string initNumber, string origin)
     signal switchToContactsList
     signal userDetailsEditClicked
     signal requestUserDetails

@@ -96,8 +96,8 @@ Rectangle {
         function onRequestOpeningHours() { root.load("OpeningHours.qml") }
         function onCfcClicked() { root.load("CallFlowControlDetails.qml") }
         function onRequestWebchatHistoryDetails() { root.load("WebchatHistoryDetails.qml") }
-        function onRequestNewContact(initNumber) {
-            root.load("ContactCreator.qml", { "initNumber": initNumber })
+        function onRequestNewContact(initNumber, origin) {
+            root.load("ContactCreator.qml", { "initNumber": initNumber, "origin": origin })
         }
         function onIntegrationClicked(index) {
             root.load("IntegrationDetails.qml", { "selectedIntegrationIndex": index })

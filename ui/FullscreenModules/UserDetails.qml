@@ -1,8 +1,292 @@
+// The window's shared objects (ids of the main window) and the application's context
+// properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
 import QtQuick
-import ui.ModuleSpecificComponents.AppWindow as AppWindow
+import QtQuick.Layouts
+import QtQuick.Controls as QQC
+import Styles
+import ui
+import ui.Components as Components
+import ui.ModuleSpecificComponents.Contacts as Contacts
+import ui.ModuleSpecificComponents.Profiles as Profiles
+import ui.ModuleSpecificComponents.UserDetails as UserDetails
+import "../ModuleSpecificComponents/Contacts/Utility.js" as ContactUtility
 
-AppWindow.EmptyModule {
+// The operator dashboard's user information: the selected contact (the own user when nothing is
+// selected) with its profile, department, operator note and fields at the left, and at the
+// right the user's scheduler, or the contact editor while a contact is edited.
+Rectangle {
+    id: root
+
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
+    readonly property var models: ZOVApplication.models
+    readonly property var scheduler: ZOVApplication.modules.scheduler
+    readonly property var manager: ZOVApplication.modules.userDetails
+    readonly property var permissions: ZOVApplication.permissions
+    readonly property var contact: models.selectedContact ? models.selectedContact : models.ownUser
+    readonly property var ownUser: models.ownUser
+    readonly property bool isOwn: contact !== null && ownUser !== null && contact.id === ownUser.id
+    readonly property bool selfCreated: contact !== null && ownUser !== null && contact.isContact
+                                        && contact.creatorId !== "" && contact.creatorId === ownUser.baseId
+    readonly property bool fromExchange: contact !== null && contact.origin === "exchange"
+    readonly property int commonRights: permissions.commonContactsPermission
+    readonly property bool mayEdit: contact !== null && !fromExchange
+                                    && ((contact.isCommon && permissions.canUpdate(commonRights))
+                                        || selfCreated)
+    readonly property bool mayRemove: contact !== null && !fromExchange
+                                      && ((contact.isCommon && permissions.canDelete(commonRights))
+                                          || selfCreated)
+    property bool editing: false
+    property string title: qsTr("User information")
+
+    signal close(string previousModuleName, var initData)
+
+    // Appends a word to the main search, after a blank when there is text already.
+    function search(word) {
+        const text = root.models.searchText
+        root.models.searchText = text === "" ? word : text + " " + word
+    }
+
     objectName: "userDetails"
-    title: qsTr("User information")
-    iconName: "person.svg"
+    color: root.theme().module.backgroundColor1
+
+    onContactChanged: {
+        root.editing = false
+        if (root.scheduler && root.scheduler.selectedContact !== undefined)
+            root.scheduler.selectedContact = root.contact
+        if (root.contact)
+            root.contact.requestOperatorNote()
+    }
+    Component.onCompleted: contactChanged()
+
+    Connections {
+        id: removeAnswer
+
+        target: messageBox
+        enabled: false
+
+        function onOkClicked() {
+            root.manager.qmlRemoveContact(root.contact)
+            root.close("", {})
+        }
+    }
+    Connections {
+        id: noteAnswer
+
+        target: textEditor
+        enabled: false
+        ignoreUnknownSignals: true
+
+        function onOkClicked(text) {
+            root.contact.requestOperatorNoteUpdate(text)
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Flickable {
+            id: info
+
+            Layout.preferredWidth: 300
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: column.implicitHeight + 24
+            boundsBehavior: Flickable.StopAtBounds
+            QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+
+            ColumnLayout {
+                id: column
+
+                x: 12
+                y: 12
+                width: info.width - 24
+                spacing: 6
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    Contacts.StatusAvatar {
+                        Layout.preferredWidth: 56
+                        Layout.preferredHeight: 56
+                        contact: root.contact
+                        animations: false
+                    }
+                    Text {
+                        objectName: "informationName"
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        text: root.contact ? (root.contact.name + " " + root.contact.surname).trim() : ""
+                        color: root.theme().module.defaultTextColor
+                        font.family: fontBold.name
+                        font.bold: true
+                        font.pixelSize: 16
+                    }
+                    Components.ToolButton {
+                        id: moreButton
+
+                        objectName: "moreButton"
+                        width: 34
+                        height: 34
+                        visible: root.contact !== null
+                                 && (root.contact.isCommon || root.selfCreated || root.contact.isContact)
+                        iconSource: Assets.icon("more_vert.svg")
+                        tip: qsTr("More")
+                        Accessible.name: tip
+                        onClicked: moreMenu.popup()
+
+                        QQC.Menu {
+                            id: moreMenu
+
+                            QQC.MenuItem {
+                                text: root.contact && root.contact.containsProfileException
+                                      ? qsTr("Remove as Priority") : qsTr("Add as Priority")
+                                enabled: root.isOwn || (root.contact !== null && root.contact.isContact)
+                                onTriggered: root.contact.toggleProfileException()
+                            }
+                            QQC.MenuItem {
+                                text: qsTr("Edit")
+                                enabled: root.mayEdit || root.isOwn
+                                onTriggered: {
+                                    root.models.selectedContact = root.contact
+                                    root.editing = true
+                                }
+                            }
+                            QQC.MenuItem {
+                                text: qsTr("Remove")
+                                enabled: root.mayRemove
+                                onTriggered: messageBox.show(qsTr("Information"),
+                                                             qsTr("Are you sure you want to remove this Contact?"),
+                                                             true, true, removeAnswer)
+                            }
+                        }
+                    }
+                }
+                Profiles.Dropdown {
+                    objectName: "informationProfile"
+                    Layout.fillWidth: true
+                    visible: root.contact !== null && root.contact.isUser
+                    contact: root.contact
+                    enabled: root.isOwn || root.permissions.changingUsersProfilePermitted
+                }
+                Text {
+                    objectName: "informationDepartment"
+                    Layout.fillWidth: true
+                    visible: root.contact !== null && root.contact.isUser && root.contact.department !== ""
+                    elide: Text.ElideRight
+                    text: root.contact ? root.contact.department : ""
+                    color: root.theme().module.headerTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 13
+                    font.underline: departmentMouse.containsMouse
+
+                    MouseArea {
+                        id: departmentMouse
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.search(root.contact.department)
+                    }
+                }
+                Text {
+                    Layout.topMargin: 8
+                    text: qsTr("Operator note")
+                    color: root.theme().module.defaultTextColor
+                    font.family: fontBold.name
+                    font.bold: true
+                    font.pixelSize: 13
+                }
+                Text {
+                    objectName: "operatorNote"
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    textFormat: Text.StyledText
+                    text: root.contact && root.contact.operatorNote !== "" ? root.contact.operatorNote
+                                                                          : qsTr("Empty note")
+                    color: root.theme().module.headerTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 13
+                    onLinkActivated: link => {
+                        if (link.startsWith("http://") || link.startsWith("https://"))
+                            Qt.openUrlExternally(link)
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
+                        acceptedButtons: parent.hoveredLink !== "" ? Qt.NoButton : Qt.LeftButton
+                        onClicked: textEditor.open(qsTr("Operator note editor"),
+                                                   root.contact.operatorNote, true, true, noteAnswer)
+                    }
+                }
+                UserDetails.FieldList {
+                    Layout.fillWidth: true
+                    namePrefix: "number"
+                    title: qsTr("Numbers")
+                    model: root.contact ? root.contact.allNumbers : null
+                    callable: true
+                    onCallRequested: number => ZOVApplication.modules.calls.call(number, null)
+                    onSmsRequested: number => globalSignals.initSms(number)
+                }
+                UserDetails.FieldList {
+                    Layout.fillWidth: true
+                    namePrefix: "email"
+                    title: qsTr("E-mail")
+                    model: root.contact ? root.contact.emails : null
+                    mailable: true
+                    onMailRequested: address => Qt.openUrlExternally("mailto:" + address)
+                }
+                UserDetails.FieldList {
+                    Layout.fillWidth: true
+                    namePrefix: "custom"
+                    title: qsTr("Custom fields")
+                    model: root.contact ? root.contact.customFields : null
+                }
+                UserDetails.TagsEditor {
+                    Layout.fillWidth: true
+                    contact: root.contact
+                    onTagClicked: tag => root.search(tag)
+                }
+            }
+        }
+        Rectangle {
+            Layout.preferredWidth: 1
+            Layout.fillHeight: true
+            color: root.theme().lineStyle.normalColor
+        }
+        Loader {
+            id: side
+
+            function show() {
+                if (root.editing)
+                    setSource("qrc:///ui/Modules/ContactCreator.qml", { "edit": true })
+                else if (root.contact && root.contact.isUser)
+                    setSource("qrc:///ui/Modules/Scheduler.qml", {})
+                else
+                    source = ""
+            }
+
+            objectName: "informationSide"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Component.onCompleted: show()
+
+            Connections {
+                target: root
+
+                function onEditingChanged() { side.show() }
+                function onContactChanged() { side.show() }
+            }
+            Connections {
+                target: side.item
+                ignoreUnknownSignals: true
+
+                function onClose(previousModuleName, initData) { root.editing = false }
+            }
+        }
+    }
 }

@@ -179,8 +179,9 @@ Rectangle {
         function onUserDetailsEditClicked() {
             root.setCurrentIndex(ModuleIndex.contactCreator, { "edit": true })
         }
-        function onRequestNewContact(initNumber) {
-            root.setCurrentIndex(ModuleIndex.contactCreator, { "initNumber": initNumber })
+        function onRequestNewContact(initNumber, origin) {
+            root.setCurrentIndex(ModuleIndex.contactCreator,
+                                 { "initNumber": initNumber, "origin": origin })
         }
         function onRequestSoundFiles() { root.setCurrentIndex(ModuleIndex.soundFiles) }
         function onRequestOpeningHours() { root.setCurrentIndex(ModuleIndex.openingHours) }

@@ -18,6 +18,10 @@
 #include "webchatmessage.h"
 #include "webchatsession.h"
 #include "standinchats.h"
+#include "standindirectory.h"
+#include "contact.h"
+#include "contactsmodel.h"
+#include "profile.h"
 #include "chat.h"
 #include "chatmessage.h"
 #include "queue.h"
@@ -49,6 +53,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QUuid>
 #include <algorithm>
 #include <memory>
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<zov::test::standInChats> m_chats;
     std::unique_ptr<zov::test::standInWebchat> m_webchat;
     zov::test::standInRouting m_routing{m_exchange};
+    std::unique_ptr<zov::test::standInDirectory> m_directory;
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
@@ -384,11 +390,15 @@ private slots:
         QFile company(QStringLiteral(ZOV_STANDIN_DATA_DIR) + QStringLiteral("/program-company.json"));
         QVERIFY(company.open(QIODevice::ReadOnly));
         QJsonObject combifetch;
-        for (const QJsonValue &route :
-             QJsonDocument::fromJson(company.readAll()).object().value(u"routes").toArray())
+        const QJsonObject companyData = QJsonDocument::fromJson(company.readAll()).object();
+        for (const QJsonValue &route : companyData.value(u"routes").toArray())
             if (route.toObject().value(u"path").toString() == QLatin1String("/combifetch"))
                 combifetch = route.toObject().value(u"body").toObject();
         m_queues = std::make_unique<zov::test::standInQueues>(m_exchange, combifetch);
+        // The address book keeps the contacts that the contact screens create, change and
+        // remove.
+        m_directory = std::make_unique<zov::test::standInDirectory>(m_exchange, companyData);
+        m_directory->serveAddressBook();
         using zov::test::standInQueues;
         m_queues->setQueues(
             {QJsonObject{{"id", "7"},
@@ -629,6 +639,11 @@ private slots:
 
     void dashboardAtRestDrawsNothing()
     {
+        // A colleague in a call wears a moving halo in the contacts list: at rest nobody calls.
+        m_exchange.pushEvent(QStringLiteral("UserStatus"), {{"pbx_user_id", 103}, {"status", 0}});
+        QTRY_VERIFY(zov::contactsModel::findContactById(QStringLiteral("103_user")) &&
+                    zov::contactsModel::findContactById(QStringLiteral("103_user"))->status() ==
+                        zov::ContactStatus::Idle);
         // Unread counters show their dots, which bounce now and then.
         m_app.models()->setUnreadChatMessagesCount(3);
         m_app.models()->setUnreadMissedCallsCount(2);
@@ -1649,6 +1664,147 @@ private slots:
         QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
         QCOMPARE(m_app.models()->qmlSelectedTimeBasedRouting()->id(), QStringLiteral("31"));
         QTRY_COMPARE(m_app.models()->tbrScheduleList()->count(), 2);
+    }
+
+    // The contacts list, the contact editor and the details: a new contact is created with a
+    // number, found, renamed and removed again, each step reaching the stand-in's address book;
+    // the own user's profile is set from the side menu.
+    void contactScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shownItem = [area] { return area->property("item").value<QQuickItem *>(); };
+        const auto shown = [&shownItem] {
+            QQuickItem *item = shownItem();
+            return item ? item->objectName() : QString();
+        };
+        const auto both = [this](const QString &name) {
+            shoot(name + QStringLiteral("-light"));
+            setStyle(1);
+            shoot(name + QStringLiteral("-dark"));
+            setStyle(0);
+        };
+        const auto inBook = [this](const QString &name) {
+            for (const QJsonValue &entry : m_directory->addressBook())
+                if (entry.toObject().value(u"name").toString() == name)
+                    return entry.toObject();
+            return QJsonObject();
+        };
+        zov::models *models = m_app.models();
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        click(find(QStringLiteral("contactsTab"), dashboard));
+        QQuickItem *list = find(QStringLiteral("contacts"), dashboard);
+        QTRY_VERIFY(isShown(find(QStringLiteral("contactRow_1"), list)));
+        // A row opens its options; the colleague busy in a call shows it.
+        m_exchange.pushEvent(QStringLiteral("UserStatus"), {{"pbx_user_id", 103}, {"status", 1}});
+        click(find(QStringLiteral("contactRow_1"), list));
+        QTRY_VERIFY(isShown(find(QStringLiteral("showDetailsButton"), list)));
+        both(QStringLiteral("contacts"));
+        m_exchange.pushEvent(QStringLiteral("UserStatus"), {{"pbx_user_id", 103}, {"status", 0}});
+
+        // A new contact with a number.
+        click(find(QStringLiteral("addContactButton"), dashboard));
+        QTRY_COMPARE(shown(), QStringLiteral("contactCreator"));
+        QQuickItem *creator = shownItem();
+        click(find(QStringLiteral("contactNameInput"), creator));
+        typeText(QStringLiteral("Nora Vik"));
+        click(find(QStringLiteral("numberInput"), creator));
+        typeText(QStringLiteral("+46701112233"));
+        click(find(QStringLiteral("numberAddButton"), creator));
+        QTRY_VERIFY(isShown(find(QStringLiteral("number_0"), creator)));
+        both(QStringLiteral("contact-creator"));
+        click(find(QStringLiteral("saveButton"), creator));
+        QTRY_VERIFY(!inBook(QStringLiteral("Nora Vik")).isEmpty());
+        const QString id = inBook(QStringLiteral("Nora Vik")).value(u"id").toString();
+        QCOMPARE(inBook(QStringLiteral("Nora Vik")).value(u"pbx_user_id").toString(),
+                 QStringLiteral("101"));
+        QCOMPARE(inBook(QStringLiteral("Nora Vik")).value(u"fields").toArray().size(), 1);
+        QTRY_VERIFY(zov::contactsModel::findContactById(id + QStringLiteral("_contact")));
+        QTRY_VERIFY(shown() != QStringLiteral("contactCreator"));
+        const auto nora = zov::contactsModel::findContactById(id + QStringLiteral("_contact"));
+        QCOMPARE(nora->firstNumber(), QStringLiteral("+46701112233"));
+
+        // Listed at the end of the contacts, its details open from the options.
+        const auto rowOf = [this, list](const zov::contact *who) -> QQuickItem * {
+            for (int i = 0; i < 40; ++i) {
+                QQuickItem *row = find(QStringLiteral("contactRow_%1").arg(i), list);
+                if (row && row->property("contact").value<QObject *>() == who)
+                    return row;
+            }
+            return nullptr;
+        };
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY(isShown(row = rowOf(nora.data())));
+        click(row);
+        QTRY_VERIFY(isShown(find(QStringLiteral("showDetailsButton"), row)));
+        click(find(QStringLiteral("showDetailsButton"), row));
+        QTRY_COMPARE(shown(), QStringLiteral("userDetails"));
+        QCOMPARE(models->selectedContact(), nora);
+        QTRY_VERIFY(isShown(find(QStringLiteral("number_0"), shownItem())));
+        both(QStringLiteral("contact-details"));
+
+        // Renamed in the editor.
+        click(find(QStringLiteral("editContactButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("contactCreator"));
+        creator = shownItem();
+        QQuickItem *name = find(QStringLiteral("contactNameInput"), creator);
+        QTRY_COMPARE(name->property("text").toString(), QStringLiteral("Nora Vik"));
+        click(name);
+        press({QStringLiteral("End")});
+        typeText(QStringLiteral("sten"));
+        both(QStringLiteral("contact-editor"));
+        click(find(QStringLiteral("saveButton"), creator));
+        QTRY_COMPARE(nora->name(), QStringLiteral("Nora Viksten"));
+        QCOMPARE(inBook(QStringLiteral("Nora Viksten")).value(u"fields").toArray().size(), 1);
+        QTRY_COMPARE(shown(), QStringLiteral("userDetails"));
+
+        // Removed after the question.
+        click(find(QStringLiteral("removeContactButton"), shownItem()));
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        QTRY_VERIFY(box->property("opened").toBool());
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(!zov::contactsModel::findContactById(id + QStringLiteral("_contact")));
+        QVERIFY(inBook(QStringLiteral("Nora Viksten")).isEmpty());
+
+        // The own user takes a break for 15 minutes: a one-off entry of the profile's calendar
+        // from now on.
+        QQuickItem *menu = find(QStringLiteral("sideMenu"));
+        m_exchange.setReply("POST", QStringLiteral("/calendar/<arg>/schedule"),
+                            zov::test::cannedReply::json(QJsonObject{{"id", "s77"}}));
+        click(find(QStringLiteral("ownUserAvatar"), menu));
+        QTRY_VERIFY(isShown(find(QStringLiteral("profile_1"), menu)));
+        click(find(QStringLiteral("profile_1"), menu));
+        QTRY_VERIFY(isShown(find(QStringLiteral("proposal_1"), menu)));
+        both(QStringLiteral("profile-durations"));
+        click(find(QStringLiteral("proposal_1"), menu));
+        QTRY_COMPARE(m_exchange.requests("POST", QStringLiteral("/calendar/k2/schedule")).size(), 1);
+        const QUrlQuery entry(QString::fromUtf8(
+            m_exchange.requests("POST", QStringLiteral("/calendar/k2/schedule")).at(0).body));
+        const QDateTime start =
+            QDateTime::fromString(entry.queryItemValue(QStringLiteral("start"), QUrl::FullyDecoded), Qt::ISODate);
+        const QDateTime end =
+            QDateTime::fromString(entry.queryItemValue(QStringLiteral("end"), QUrl::FullyDecoded), Qt::ISODate);
+        QVERIFY2(start.isValid() && end.isValid(), qPrintable(entry.toString()));
+        QVERIFY(qAbs(start.secsTo(end) - 15 * 60) <= 1);
+        QCOMPARE(entry.queryItemValue(QStringLiteral("repeat")), QStringLiteral("no-repeat"));
+        QTRY_VERIFY(!isShown(find(QStringLiteral("proposal_1"), menu)));
+
+        // The own user chooses another profile until further notice.
+        click(find(QStringLiteral("ownUserAvatar"), menu));
+        QTRY_VERIFY(isShown(find(QStringLiteral("profile_0"), menu)));
+        click(find(QStringLiteral("profile_0"), menu));
+        QTRY_VERIFY(isShown(find(QStringLiteral("proposal_0"), menu)));
+        const QString profileId = models->ownProfiles()->qmlGetIdByIndex(0);
+        const qsizetype before =
+            m_exchange.requests("POST", QStringLiteral("/user/101/profile/") + profileId).size();
+        click(find(QStringLiteral("proposal_0"), menu));
+        QTRY_COMPARE(
+            m_exchange.requests("POST", QStringLiteral("/user/101/profile/") + profileId).size(),
+            before + 1);
+        QTRY_VERIFY(!isShown(find(QStringLiteral("proposal_0"), menu)));
+        QTRY_COMPARE(models->ownUser()->selectedProfileType(), zov::ProfileType::Forced);
+        QCOMPARE(models->ownUser()->selectedProfile()->id(), profileId);
     }
 
     void notificationsStack()

@@ -90,7 +90,7 @@ Rectangle {
                 tip: qsTr("Add New Contact")
                 onClicked: {
                     Diagnostics.sendDiagnosticsText("createContact")
-                    globalSignals.requestNewContact("")
+                    globalSignals.requestNewContact("", "")
                 }
             }
         }

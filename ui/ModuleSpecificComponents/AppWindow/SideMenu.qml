@@ -26,7 +26,7 @@ Item {
     readonly property var ownUser: models.ownUser
     readonly property QtObject style: CurrentStyle.object.sideMenu
     property alias ownUserAvatar: avatar
-    property alias profilesList: profilesList
+    property alias profilesList: profilePages.list
     property alias helpButton: help
 
     // The checkable items in their order; "Alt+<position>" selects the item at that position.
@@ -360,7 +360,7 @@ Item {
                     }
                 }
             }
-            StackLayout {
+            Profiles.Picker {
                 id: profilePages
 
                 anchors.top: nameRow.bottom
@@ -368,43 +368,16 @@ Item {
                 anchors.bottom: bottomButtons.top
                 x: 8
                 width: parent.width - 16
-                currentIndex: 0
+                contact: root.expanded ? root.ownUser : null
+                model: root.expanded ? root.models.ownProfiles : null
+                onDone: root.expanded = false
 
                 Connections {
                     target: root
 
                     function onExpandedChanged() {
                         if (!root.expanded)
-                            profilePages.currentIndex = 0
-                    }
-                }
-
-                Flickable {
-                    clip: true
-                    contentHeight: profilesList.implicitHeight
-                    boundsBehavior: Flickable.StopAtBounds
-
-                    Profiles.List {
-                        id: profilesList
-
-                        width: parent.width
-                        model: root.expanded ? root.models.ownProfiles : null
-                        onClicked: profilePages.currentIndex = 1
-                        onCancelClicked: root.expanded = false
-                    }
-                }
-                Profiles.Editor {
-                    checkedProfile: profilesList.checkedProfile
-                    onAccepted: endDate => {
-                        profilePages.currentIndex = 0
-                        root.expanded = false
-                        if (endDate) {
-                            ZOVApplication.modules.scheduler.qmlCreateSchedule(
-                                checkedProfile, new Date(), endDate, new Date(NaN), "no-repeat", 0,
-                                checkedProfile.name)
-                        } else {
-                            checkedProfile.activate()
-                        }
+                            profilePages.back()
                     }
                 }
             }

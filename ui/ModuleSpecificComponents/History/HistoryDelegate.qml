@@ -266,7 +266,7 @@ Item {
             id: addContact
 
             text: qsTr("Add contact")
-            onTriggered: globalSignals.requestNewContact(root.row().remoteNumber)
+            onTriggered: globalSignals.requestNewContact(root.row().remoteNumber, "history")
         }
         QQC.Action {
             text: qsTr("Send SMS")

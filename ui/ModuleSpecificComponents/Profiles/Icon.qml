@@ -1,10 +1,14 @@
+// The application's context properties exist at run time only, out of qmllint's sight.
+// qmllint disable unqualified
 import QtQuick
 
-// A presence profile's icon in a circle of the profile's colour.
+// A presence profile's icon in a circle of the profile's colour. A cached picture ("file://")
+// loads as it is; any other source is a path on the service.
 Rectangle {
     id: root
 
-    property int size: 18
+    property int size: 28
+    property int margin: 2
     property string source: ""
 
     width: size
@@ -14,10 +18,10 @@ Rectangle {
     border.color: "#FFFFFF"
 
     Image {
-        anchors.centerIn: parent
-        width: root.size * 0.7
-        height: root.size * 0.7
-        source: root.source
+        anchors.fill: parent
+        anchors.margins: root.margin + root.size * 0.12
+        source: root.source === "" || root.source.startsWith("file://") ? root.source
+                : ZOVApplication.serverHost + root.source
         sourceSize: Qt.size(width * 2, height * 2)
         visible: root.source !== ""
     }

@@ -368,6 +368,14 @@ WindowTestCase {
                 logIn()
                 return child("callersAndHistory")
             } },
+            { tag: "contact creator", open: () => {
+                app.permissions.commonContactsPermission = 15
+                return showModule(14)
+            } },
+            { tag: "user details: own user", open: () => {
+                app.models.selectedContact = app.ownUser
+                return showModule(11)
+            } },
             { tag: "company", open: () => showModule(12) },
             { tag: "call flow control", open: () => showModule(19) },
             { tag: "call flow control details", open: () => showModule(13) },

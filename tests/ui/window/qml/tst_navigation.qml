@@ -110,8 +110,8 @@ WindowTestCase {
             { tag: "cfc", signal: "cfcClicked", args: [], module: "callFlowControlDetails" },
             { tag: "edit user", signal: "userDetailsEditClicked", args: [], module: "contactCreator",
               values: { "edit": true } },
-            { tag: "new contact", signal: "requestNewContact", args: ["123"],
-              module: "contactCreator", values: { "initNumber": "123" } },
+            { tag: "new contact", signal: "requestNewContact", args: ["123", "history"],
+              module: "contactCreator", values: { "initNumber": "123", "origin": "history" } },
             { tag: "sound files", signal: "requestSoundFiles", args: [], module: "soundFiles" },
             { tag: "opening hours", signal: "requestOpeningHours", args: [], module: "openingHours" },
             { tag: "user details", signal: "requestUserDetails", args: [], module: "userDetails" },
@@ -248,7 +248,7 @@ WindowTestCase {
         pane.item.close("soundFiles", { "initSoundFileIndex": 0 })
         tryVerify(() => pane.item.objectName === "soundFiles")
         compare(pane.item.initSoundFileIndex, 0)
-        signals().requestNewContact("5")
+        signals().requestNewContact("5", "")
         compare(pane.item.initNumber, "5")
         pane.item.close("", {})
         tryCompare(pane, "item", null)

@@ -8,6 +8,7 @@ QtObject {
     id: app
 
     property int currentStyleIndex: 0
+    property string serverHost: "http://127.0.0.1:9"
     property bool isWindowActive: false
     property string currentModuleObjectName: ""
     property string currentSubmoduleObjectName: ""
@@ -43,6 +44,13 @@ QtObject {
         permissions.smsEditorPermitted = false
         permissions.desktopOperatorPermitted = false
         permissions.soundFilesPermission = 0
+        permissions.commonContactsPermission = 0
+        permissions.changingUsersProfilePermitted = false
+        modules.contactCreator.contactName = ""
+        modules.contactCreator.commonContact = false
+        modules.contactCreator.departmentContact = false
+        modules.contactCreator.departmentId = ""
+        models.contactsModel.currentModel.clearItems()
         settings.autoLogin = false
         settings.secretsRestored = true
         settings.lastSelectedStyle = 0
@@ -166,8 +174,13 @@ QtObject {
         property bool desktopOperatorPermitted: false
         property int soundFilesPermission: 0
 
+        property int commonContactsPermission: 0
+        property bool changingUsersProfilePermitted: false
+
         function canRead(permission) { return (permission & 2) !== 0 }
         function canCreate(permission) { return (permission & 1) !== 0 }
+        function canUpdate(permission) { return (permission & 4) !== 0 }
+        function canDelete(permission) { return (permission & 8) !== 0 }
     }
     property QtObject sip: QtObject {
         signal error(int code, int status, string title, string reason, string data)
@@ -199,7 +212,26 @@ QtObject {
     }
 
     readonly property QtObject ownUser: QtObject {
+        property string id: "7_user"
         property string baseId: "7"
+        property string avatarId: ""
+        property string textNote: ""
+        property string creatorId: ""
+        property string origin: ""
+        property string department: "Sales"
+        property bool isContact: false
+        property bool isCommon: false
+        property bool containsProfileException: false
+        property int status: 0
+        property string selectedProfileScheduleId: ""
+        property string operatorNote: ""
+        property QtObject nextEvent: null
+        property StandInList avatars: StandInList {}
+        property StandInList profiles: StandInList {}
+        property StandInList allNumbers: StandInList {}
+        property StandInList emails: StandInList {}
+        property StandInList customFields: StandInList {}
+        property StandInList searchTags: StandInList {}
         property string name: "Anna"
         property string surname: "Berg"
         property string extension: "201"
@@ -215,6 +247,9 @@ QtObject {
         function firstNumber() { return "+46701234567" }
         function requestCallWaiting(yes) { app.invoked("requestCallWaiting", [yes]) }
         function requestHideNumber(yes) { app.invoked("requestHideNumber", [yes]) }
+        function requestOperatorNote() { app.invoked("requestOperatorNote", []) }
+        function requestOperatorNoteUpdate(text) { app.invoked("requestOperatorNoteUpdate", [text]) }
+        function toggleProfileException() { app.invoked("toggleProfileException", []) }
     }
 
     property QtObject models: QtObject {
@@ -244,6 +279,7 @@ QtObject {
         property var selectedCall: null
         property var selectedContact: null
         property var contactDragTarget: null
+        property StandInList profiles: StandInList {}
         property var selectedQueue: null
         property StandInList chats: StandInList {}
         property StandInList visibleChats: StandInList {}
@@ -270,9 +306,21 @@ QtObject {
         }
         property QtObject contactsModel: QtObject {
             property StandInList master: StandInList {}
+            property StandInList currentModel: StandInList {}
+            property StandInList popupModel: StandInList {}
+            property string popupSearchText: ""
+
+            signal collapsedDepartmentsChanged
 
             function update() { app.invoked("contactsModel.update", []) }
             function sortAndUpdate(reload) { app.invoked("contactsModel.sortAndUpdate", [reload]) }
+            function expandFolder(yes, header) { app.invoked("contactsModel.expandFolder", [yes, header]) }
+            function collapseDepartment(yes, id) {
+                app.invoked("contactsModel.collapseDepartment", [yes, id])
+            }
+            function nextContactId(id) { return "" }
+            function prevContactId(id) { return "" }
+            function updatePopupModel() { app.invoked("contactsModel.updatePopupModel", []) }
         }
         property StandInList languages: StandInList {}
         property StandInList voicemails: StandInList {}
@@ -365,6 +413,45 @@ QtObject {
         }
         property QtObject contacts: QtObject {
             signal ownUserIsHidden
+        }
+        property QtObject contactCreator: QtObject {
+            property string contactName: ""
+            property bool commonContact: false
+            property bool departmentContact: false
+            property string departmentId: ""
+            property StandInList numbers: StandInList {}
+            property StandInList emails: StandInList {}
+            property StandInList tags: StandInList {}
+            property StandInList customFields: StandInList {}
+
+            signal saved
+            signal saveFailed
+
+            function qmlCreateField(type, value) { app.invoked("creator.createField", [type, value]) }
+            function qmlRemoveField(field) { app.invoked("creator.removeField", [field]) }
+            function qmlEditSelectedContact() { app.invoked("creator.edit", []) }
+            function send() { app.invoked("creator.send", []) }
+            function update() { app.invoked("creator.update", []) }
+            function reset() { app.invoked("creator.reset", []) }
+        }
+        property QtObject userDetails: QtObject {
+            signal removeContactFailed(string name)
+
+            function qmlCreateField(contact, type, value) {
+                app.invoked("userDetails.createField", [contact, type, value])
+            }
+            function qmlRemoveField(contact, field) {
+                app.invoked("userDetails.removeField", [contact, field])
+            }
+            function qmlPatchContact(contact, name, surname, note) {
+                app.invoked("userDetails.patchContact", [contact, name, surname, note])
+            }
+            function qmlPatchAvatar(avatar, active) {
+                app.invoked("userDetails.patchAvatar", [avatar, active])
+            }
+            function qmlUploadAvatar(url) { app.invoked("userDetails.uploadAvatar", [url]) }
+            function qmlRemoveCurrentAvatar() { app.invoked("userDetails.removeCurrentAvatar", []) }
+            function qmlRemoveContact(contact) { app.invoked("userDetails.removeContact", [contact]) }
         }
         property QtObject openingHours: QtObject {
             property bool isModuleVisible: false

@@ -1,0 +1,109 @@
+import QtQuick
+import QtTest
+import "qrc:/ui/ModuleSpecificComponents/Profiles/Durations.js" as Durations
+import "qrc:/ui/ModuleSpecificComponents/Contacts/Utility.js" as Utility
+
+// The presence-profile picker's time proposals at fixed moments, and the contact screens'
+// initials and profile times.
+TestCase {
+    name: "ProfileDurations"
+
+    function texts(list) {
+        return list.map(entry => entry.text)
+    }
+
+    function ends(list) {
+        return list.map(entry => entry.end ? Qt.formatDateTime(entry.end, "yyyy-MM-dd hh:mm") : "")
+    }
+
+    function test_proposals_data() {
+        return [
+            { tag: "plain profile", profile: { isNewTemplateProfile: false, profileTypeId: "" },
+              now: new Date(2026, 11, 14, 10, 0),
+              texts: ["Always", "15 Minutes", "30 Minutes", "1 Hour"],
+              ends: ["", "2026-12-14 10:15", "2026-12-14 10:30", "2026-12-14 11:00"] },
+            { tag: "office day at 10:00", profile: { isNewTemplateProfile: true, profileTypeId: "1" },
+              now: new Date(2026, 11, 14, 10, 0),
+              texts: ["Always", "1 Hour", "Until 17:00"],
+              ends: ["", "2026-12-14 11:00", "2026-12-14 17:00"] },
+            { tag: "office day at 16:45", profile: { isNewTemplateProfile: true, profileTypeId: "1" },
+              now: new Date(2026, 11, 14, 16, 45),
+              texts: ["Always", "1 Hour", "Until 18:00"],
+              ends: ["", "2026-12-14 17:45", "2026-12-14 18:00"] },
+            { tag: "office day at 16:30 exactly", profile: { isNewTemplateProfile: true, profileTypeId: "1" },
+              now: new Date(2026, 11, 14, 16, 30),
+              texts: ["Always", "1 Hour", "Until 17:00"],
+              ends: ["", "2026-12-14 17:30", "2026-12-14 17:00"] },
+            { tag: "meeting", profile: { isNewTemplateProfile: true, profileTypeId: "2" },
+              now: new Date(2026, 11, 14, 9, 10),
+              texts: ["Always", "1 Hour", "Until 10:30"],
+              ends: ["", "2026-12-14 10:10", "2026-12-14 10:30"] },
+            { tag: "lunch after 12:30", profile: { isNewTemplateProfile: true, profileTypeId: "4" },
+              now: new Date(2026, 11, 14, 12, 40),
+              texts: ["Always", "1 Hour", "Until 14:00"],
+              ends: ["", "2026-12-14 13:40", "2026-12-14 14:00"] },
+            { tag: "evening: until tomorrow", profile: { isNewTemplateProfile: true, profileTypeId: "5" },
+              now: new Date(2026, 11, 31, 18, 0),
+              texts: ["Always", "16 Hours", "Until tomorrow 08:00"],
+              ends: ["", "2027-01-01 10:00", "2027-01-01 08:00"] },
+            { tag: "a week away", profile: { isNewTemplateProfile: true, profileTypeId: "6" },
+              now: new Date(2026, 11, 14, 18, 0),
+              texts: ["Always", "16 Hours", "Until 21/12 08:00"],
+              ends: ["", "2026-12-15 10:00", "2026-12-21 08:00"] },
+            { tag: "unknown template", profile: { isNewTemplateProfile: true, profileTypeId: "9" },
+              now: new Date(2026, 11, 14, 18, 0), texts: ["Always"], ends: [""] },
+        ]
+    }
+    function test_proposals(data) {
+        const list = Durations.proposals(data.profile, data.now)
+        compare(texts(list), data.texts)
+        compare(ends(list), data.ends)
+    }
+
+    function test_durationText() {
+        compare(Durations.durationText(45), "45 Minutes")
+        compare(Durations.durationText(60), "1 Hour")
+        compare(Durations.durationText(90), "1 Hour 30 Minutes")
+        compare(Durations.durationText(960), "16 Hours")
+    }
+
+    // A custom end must lie in the future; it starts at a whole minute.
+    function test_customEnd() {
+        const now = new Date(2026, 11, 14, 10, 0, 30)
+        compare(Durations.customEnd(new Date(2026, 11, 14), 10, 0, now), null)
+        compare(Durations.customEnd(new Date(2026, 11, 13), 23, 59, now), null)
+        compare(Durations.customEnd(new Date(NaN), 11, 0, now), null)
+        const end = Durations.customEnd(new Date(2026, 11, 14), 10, 1, now)
+        compare(Qt.formatDateTime(end, "yyyy-MM-dd hh:mm:ss.zzz"), "2026-12-14 10:01:00.000")
+    }
+
+    function test_initials_data() {
+        return [
+            { tag: "two words", text: "anna berg", initials: "AB" },
+            { tag: "three words", text: "Ola van Holm", initials: "OV" },
+            { tag: "one word", text: "ola", initials: "O" },
+            { tag: "blanks only", text: "  ", initials: "?" },
+            { tag: "empty", text: "", initials: "?" },
+        ]
+    }
+    function test_initials(data) {
+        compare(Utility.getInitials(data.text), data.initials)
+    }
+
+    function test_pastelColour() {
+        const first = Utility.getRandomPastelColor("k1")
+        compare(Utility.getRandomPastelColor("k1"), first)
+        verify(/^#[0-9a-f]{6}$/.test(first))
+        const red = parseInt(first.substr(1, 2), 16)
+        const blue = parseInt(first.substr(5, 2), 16)
+        verify(red >= 180 && red <= 235)
+        verify(blue >= 180 && blue <= 215)
+    }
+
+    function test_profileTime() {
+        const now = new Date(2026, 11, 14, 10, 0)
+        compare(Utility.profileTime(new Date(2026, 11, 14, 17, 5), now), "17:05")
+        compare(Utility.profileTime(new Date(2026, 11, 15, 8, 0), now), "15 Dec 08:00")
+        compare(Utility.profileTime(null, now), "")
+    }
+}
