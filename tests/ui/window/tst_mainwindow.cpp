@@ -1628,8 +1628,10 @@ private slots:
         QVERIFY(m_exchange.requests("POST", QStringLiteral("/sound/tts/generate"))
                     .first()
                     .body.contains("&tts=V%C3%A4lkommen%20till%20Brasmoor&tts_voice=25"));
-        QTRY_VERIFY(find(QStringLiteral("ttsPlayerBar"), tts)
-                        ->property("fileName").toString().endsWith(u"/ttsFile.mp3"));
+        // The player bar is made when the generated sound has arrived.
+        QQuickItem *ttsBar = nullptr;
+        QTRY_VERIFY(isShown(ttsBar = find(QStringLiteral("ttsPlayerBar"), tts)) &&
+                    ttsBar->property("fileName").toString().endsWith(u"/ttsFile.mp3"));
         QQuickItem *lock = find(QStringLiteral("ttsLockText"), tts);
         QVERIFY(lock->isVisible());
         QVERIFY(!find(QStringLiteral("ttsGenerateButton"), tts)->isEnabled());
