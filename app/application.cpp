@@ -192,6 +192,8 @@ application::application(const QString &appId, int &argc, char **argv)
     // The "Answer" and "Hang up" buttons of an incoming call's notification.
     connect(this, &application::notificationUiEvent, m_modules.calls(),
             &calls::notificationUiEvent);
+    // The audio preferences hand the user's choices to the softphone and light the busy light.
+    m_modules.audioPreferences()->start(m_sip, m_busylight);
     updateUserAgent();
 }
 

@@ -33,7 +33,7 @@ modules::modules(const services &with, QObject *parent)
                 [&store = with.store](const QString &version, const QString &branch) {
                     return store.isVersionSkipped(version, branch);
                 })
-    , m_audioPreferences(with.registry)
+    , m_audioPreferences({with.registry, with.store, with.connections, with.desktop})
     , m_userDetails(with.rest, with.registry)
     , m_scheduler(with.rest, with.registry, &with.feed)
     , m_messageTemplates(with.rest, with.registry)

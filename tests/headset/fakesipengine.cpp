@@ -15,6 +15,22 @@ namespace {
 QMutex recordLock;
 QStringList recorded;
 std::atomic<qint64> lastAnswerNs{0};
+QJsonArray devices;
+
+QString words(const char *request, bool yes)
+{
+    return QLatin1String(request) + (yes ? QStringLiteral(" true") : QStringLiteral(" false"));
+}
+
+QString words(const char *request, float level)
+{
+    return QLatin1String(request) + QLatin1Char(' ') + QString::number(level);
+}
+
+QString words(const char *request, const QString &text)
+{
+    return QLatin1String(request) + QLatin1Char(' ') + text;
+}
 
 void record(const QString &line)
 {
@@ -68,6 +84,27 @@ public slots:
         record(QStringLiteral("setMicrophoneLevel %1 %2").arg(callId).arg(level));
     }
 
+    // The audio requests; the device list is the one the test set last.
+    void refreshAudioDevices();
+    void setMicrophoneTesterEnabled(bool yes) { record(words("setMicrophoneTesterEnabled", yes)); }
+    void setDefaultSpeaker(int id) { record(QStringLiteral("setDefaultSpeaker %1").arg(id)); }
+    void setDefaultMicrophone(int id) { record(QStringLiteral("setDefaultMicrophone %1").arg(id)); }
+    void setSpeakerDefaultLevel(float level) { record(words("setSpeakerDefaultLevel", level)); }
+    void setMicrophoneDefaultLevel(float level)
+    {
+        record(words("setMicrophoneDefaultLevel", level));
+    }
+    void setDisconnectToneFile(QString file) { record(words("setDisconnectToneFile", file)); }
+    void setRingToneFile(QString file) { record(words("setRingToneFile", file)); }
+    void setRingingToneFile(QString file) { record(words("setRingingToneFile", file)); }
+    void setWaitingToneFile(QString file) { record(words("setWaitingToneFile", file)); }
+    void setBusyToneFile(QString file) { record(words("setBusyToneFile", file)); }
+    void enableDisconnectTone(bool yes) { record(words("enableDisconnectTone", yes)); }
+    void enableRingTone(bool yes) { record(words("enableRingTone", yes)); }
+    void enableRingingTone(bool yes) { record(words("enableRingingTone", yes)); }
+    void enableWaitingTone(bool yes) { record(words("enableWaitingTone", yes)); }
+    void enableBusyTone(bool yes) { record(words("enableBusyTone", yes)); }
+
 signals:
     void finished();
     void error(SipError code, int status, QString title, QString reason, QString data);
@@ -88,6 +125,17 @@ signals:
                       QString number);
 };
 
+void fakeSipWorker::refreshAudioDevices()
+{
+    QJsonArray listed;
+    {
+        const QMutexLocker lock(&recordLock);
+        recorded.append(QStringLiteral("refreshAudioDevices"));
+        listed = devices;
+    }
+    emit audioDevicesListRefreshed(listed);
+}
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT QObject *zovCreateSipWorker()
@@ -101,6 +149,13 @@ extern "C" Q_DECL_EXPORT void zovFakeSipTake(QStringList *lines)
     const QMutexLocker lock(&recordLock);
     *lines = recorded;
     recorded.clear();
+}
+
+// The device list that every later refresh reports.
+extern "C" Q_DECL_EXPORT void zovFakeSipSetDevices(const QJsonArray *list)
+{
+    const QMutexLocker lock(&recordLock);
+    devices = *list;
 }
 
 // When the last answer reached the engine, in nanoseconds of the steady clock.

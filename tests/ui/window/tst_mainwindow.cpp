@@ -1,9 +1,11 @@
 #include "application.h"
+#include "audio.h"
 #include "autom.h"
 #include "call.h"
 #include "cfc.h"
 #include "logger.h"
 #include "models.h"
+#include "notifications.h"
 #include "os/osservices.h"
 #include "settings.h"
 #include "callhistory.h"
@@ -1222,6 +1224,59 @@ private slots:
         QVERIFY(QFile::exists(zov::osServices::startupFilePath()));
         click(find(QStringLiteral("startupBox"), page));
         QVERIFY(!QFile::exists(zov::osServices::startupFilePath()));
+    }
+
+    // The audio page lists the devices the softphone reports: a chosen device is kept by name
+    // for the next start, the busy light's switch is kept, and the page runs the microphone
+    // meter while it is open.
+    void audioPreferencesPage()
+    {
+        zovPref::user *local = m_app.settings()->qmlSelectedUserLocal();
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        QVERIFY(local && shared);
+        // The device list below is not a change the user made: no tray notice for it.
+        shared->notifications()->setAudioDevicesChanges(false);
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        click(find(QStringLiteral("preferencesButton"), find(QStringLiteral("sideMenu"))));
+        QQuickItem *module = find(QStringLiteral("moduleArea"), dashboard)
+                                 ->property("item")
+                                 .value<QQuickItem *>();
+        click(find(QStringLiteral("audioTab"), module));
+        QTRY_VERIFY(module->property("page").value<QQuickItem *>());
+        auto *page = module->property("page").value<QQuickItem *>();
+        QCOMPARE(page->objectName(), QStringLiteral("audioPreferences"));
+
+        // The softphone's engine reports its devices.
+        const auto device = [](int id, const QString &name, bool in, bool out, bool isDefault) {
+            return QJsonObject{{"id", id},          {"name", name},
+                               {"isInput", in},     {"isOutput", out},
+                               {"isDefaultInput", in && isDefault},
+                               {"isDefaultOutput", out && isDefault}};
+        };
+        emit m_app.sip()->audioDevicesListRefreshed(
+            {device(0, u"Desk microphone"_qs, true, false, true),
+             device(1, u"Speakers"_qs, false, true, true),
+             device(2, u"Headset"_qs, true, true, false)});
+        auto *input = find(QStringLiteral("inputDeviceDropdown"), page);
+        auto *output = find(QStringLiteral("outputDeviceDropdown"), page);
+        QTRY_COMPARE(input->property("displayText").toString(), u"Desk microphone"_qs);
+        QCOMPARE(output->property("displayText").toString(), u"Speakers"_qs);
+        QCOMPARE(input->property("count").toInt(), 2);
+        QVERIFY(find(QStringLiteral("ringDeviceDropdown"), page)->property("count").toInt() > 0);
+
+        QVERIFY(QMetaObject::invokeMethod(input, "clicked", Q_ARG(QString, u"2"_qs),
+                                          Q_ARG(int, 1), Q_ARG(QString, u"Headset"_qs)));
+        QCOMPARE(local->audio()->inputDeviceName(), u"Headset"_qs);
+        QCOMPARE(m_app.modules()->audioPreferences()->selectedInputDeviceId(), 2);
+        QTRY_COMPARE(input->property("displayText").toString(), u"Headset"_qs);
+
+        const bool light = local->audio()->useBusylight();
+        click(find(QStringLiteral("useBusylightBox"), page));
+        QCOMPARE(local->audio()->useBusylight(), !light);
+        shoot(QStringLiteral("preferences-audio-devices"));
+        click(find(QStringLiteral("useBusylightBox"), page));
+        QCOMPARE(local->audio()->useBusylight(), light);
+        shared->notifications()->setAudioDevicesChanges(true);
     }
 
     // The automations of this machine's account: a new one is made and saved through the

@@ -288,6 +288,7 @@ WindowTestCase {
             } },
             { tag: "preferences: general", open: () => showPreferences(0) },
             { tag: "preferences: notifications", open: () => showPreferences(1) },
+            { tag: "preferences: audio", open: () => showPreferences(2) },
             { tag: "preferences: keyboard", open: () => showPreferences(3) },
             { tag: "preferences: system", open: () => showPreferences(4) },
             { tag: "automations", open: () => {

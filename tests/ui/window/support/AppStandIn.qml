@@ -184,6 +184,12 @@ QtObject {
     }
     property QtObject sip: QtObject {
         signal error(int code, int status, string title, string reason, string data)
+        signal voiceStrengthLevelChanged(real level)
+
+        function setMicrophoneTesterEnabled(yes) { app.invoked("sip.setMicrophoneTesterEnabled", [yes]) }
+    }
+    property QtObject headsetsManager: QtObject {
+        property bool isHeadsetConnected: false
     }
 
     // Real preference trees of two accounts, set by the test setup: "anna" (selected, with a
@@ -274,6 +280,9 @@ QtObject {
         property StandInList phoneDevices: StandInList {}
         property StandInList outgoingNumbers: StandInList {}
         property StandInList pendingCmdlActions: StandInList {}
+        property StandInList inputAudioDevices: StandInList {}
+        property StandInList outputAudioDevices: StandInList {}
+        property StandInList qtRingAudioDevices: StandInList {}
         property StandInList callHistory: StandInList {}
         property QtObject selectedTranscription: null
         property var selectedCall: null
@@ -335,6 +344,20 @@ QtObject {
     }
 
     property QtObject modules: QtObject {
+        property QtObject audioPreferences: QtObject {
+            property int selectedInputDeviceId: -1
+            property int selectedOutputDeviceId: -2
+            property string selectedQtRingDeviceId: ""
+            property bool isRingTonePlaying: false
+
+            signal updateAudioDevices
+
+            function qmlSetDefaultInputAudioDevice(id) { app.invoked("audio.input", [id]) }
+            function qmlSetDefaultOutputAudioDevice(id) { app.invoked("audio.output", [id]) }
+            function qmlSetDefaultQtRingAudioDevice(id) { app.invoked("audio.ring", [id]) }
+            function qmlPlayRingTone() { isRingTonePlaying = true }
+            function qmlStopRingTone() { isRingTonePlaying = false }
+        }
         property QtObject auth: QtObject {
             property int status: 0
 
