@@ -12,6 +12,7 @@
 #include "phonedevice.h"
 #include "serverrequest.h"
 #include "settings.h"
+#include "shortcut.h"
 #include "transcriptionmessage.h"
 #include "user.h"
 #include "utility.h"
@@ -56,6 +57,7 @@ calls::calls(restAPIManager &rest, models &registry, websocket &feed, settings &
         Qt::QueuedConnection);
     connect(m_registry.pendingCmdlActions(), &list::countChanged, this,
             &calls::processPendingActions);
+    connect(&m_markToDial, &mark2dial::callNumberDetected, this, &calls::activateClientAndCall);
     // A call confirmed by the user is carried out as soon as it is confirmed.
     connect(m_registry.pendingCmdlActions(), &list::dataChanged, this,
             &calls::processPendingActions);
@@ -95,6 +97,10 @@ void calls::setStatus(Status status)
 void calls::init()
 {
     m_runs.next();
+    if (const auto user = m_settings.selectedUserShared()) {
+        if (const zovPref::shortcut *key = user->findShortcut(QStringLiteral("callGlobalSelectedNumber")))
+            m_markToDial.setShortcutSequence(key->sequenceText());
+    }
     serverRequest::get(
         m_rest, this, QStringLiteral("/user/accounts"),
         m_runs.guard([this](const QJsonDocument &reply) { takePhoneDevices(reply); }));

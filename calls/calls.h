@@ -4,6 +4,7 @@
 #include "channelstatus.h"
 #include "generation.h"
 #include "listproxy.h"
+#include "mark2dial.h"
 
 #include <QHash>
 #include <QSet>
@@ -47,6 +48,8 @@ class calls : public QObject
     // The calls with a device that are not the selected one and have one party: what the merge
     // and conference pickers offer.
     Q_PROPERTY(zov::listProxy *inactiveCalls READ inactiveCalls CONSTANT)
+    // Mark-to-dial: the system-wide hot key that calls the number marked in any program.
+    Q_PROPERTY(mark2dial *markToDial READ markToDial CONSTANT)
 
 public:
     enum Status {
@@ -97,6 +100,7 @@ public:
     // The phone device id that stands for the softphone; empty before provisioning.
     QString softphoneAccountId() const { return m_softphoneAccountId; }
     bool provisioned() const { return m_provisioned; }
+    mark2dial *markToDial() { return &m_markToDial; }
 
 public slots:
     // Loads the phone devices, the calls, the outgoing numbers and, until the softphone has an
@@ -187,6 +191,7 @@ private:
     QHash<QString, QJsonObject> m_lastReported;
     bool m_waitingForDevice = false;
     bool m_processing = false;
+    mark2dial m_markToDial;
 };
 
 } // namespace zov

@@ -7,6 +7,7 @@
 #include "models.h"
 #include "notifications.h"
 #include "os/osservices.h"
+#include "phonedevice.h"
 #include "settings.h"
 #include "callhistory.h"
 #include "calltravel.h"
@@ -39,6 +40,7 @@
 #include "dynamics365integration.h"
 
 #include <QDeadlineTimer>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -1946,6 +1948,26 @@ private slots:
         QCOMPARE(calls(), before + 1);
         QCOMPARE(m_app.models()->pendingCmdlActions()->count(), 0);
         QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
+    }
+
+    // Mark-to-dial: with a number marked in a window, the system-wide hot key (pressed as the
+    // desktop delivers it, whichever window has the keyboard) calls the cleaned number from the
+    // selected phone device; the user's clipboard stays as it was.
+    void markToDialCallsTheMarkedNumber()
+    {
+        QVERIFY(m_app.modules()->calls()->markToDial()->available());
+        QTRY_VERIFY(m_app.models()->selectedPhoneDevice());
+        const QString path = u"/account/"_qs + m_app.models()->selectedPhoneDevice()->id() +
+                             u"/call"_qs;
+        const auto before = m_exchange.requests("POST", path).size();
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(u"keep me"_qs, QClipboard::Clipboard);
+        clipboard->setText(u"tel:+46 (0)70-555 01 01"_qs, QClipboard::Selection);
+        press({QStringLiteral("ctrl+period")});
+        QTRY_COMPARE(m_exchange.requests("POST", path).size(), before + 1);
+        QCOMPARE(m_exchange.requests("POST", path).last().body,
+                 QByteArray("exten=00460705550101"));
+        QCOMPARE(clipboard->text(QClipboard::Clipboard), u"keep me"_qs);
     }
 
     void feedKeptDownShowsTheRestartPrompt()

@@ -144,9 +144,16 @@ Item {
                 || root.sharedUser.findShortcut(list.model.qmlGetIdByIndex(index - 1)).category
                    !== listItem.category
 
+            // The mark-to-dial key works from every program only where the desktop lets a
+            // program register system-wide keys (not on Wayland): the row says so.
+            readonly property bool globalKeyMissing: listItem.id === "callGlobalSelectedNumber"
+                                                     && !ZOVApplication.modules.calls.markToDial.available
+
             width: list.width
             Accessible.role: Accessible.ListItem
-            Accessible.name: listItem.displayText + ", " + listItem.description
+            Accessible.name: listItem.displayText + ", " + (globalKeyMissing
+                ? qsTr("%1 (not available: this desktop has no system-wide shortcuts)").arg(listItem.description)
+                : listItem.description)
 
             // Section header: the category and the column captions.
             Rectangle {
@@ -200,7 +207,9 @@ Item {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
-                    text: row.listItem.description
+                    text: row.globalKeyMissing
+                          ? qsTr("%1 (not available: this desktop has no system-wide shortcuts)").arg(row.listItem.description)
+                          : row.listItem.description
                     color: root.theme.module.defaultTextColor
                     font.family: fontRegular.name
                     font.pixelSize: 13

@@ -369,6 +369,9 @@ QtObject {
         }
         property QtObject calls: QtObject {
             property bool transcriptionStarted: false
+            property QtObject markToDial: QtObject {
+                property bool available: true
+            }
 
             signal newIncomingCall
             signal showInteractions(string reason)
