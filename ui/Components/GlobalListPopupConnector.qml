@@ -78,7 +78,9 @@ Item {
     }
 
     function forceUpdate() {
-        if (!popupModel || currentIndex < 0 || currentIndex >= count)
+        // The length of the model of now: `count` may not have followed a new model yet.
+        const size = !popupModel ? 0 : Array.isArray(popupModel) ? popupModel.length : popupModel.count
+        if (currentIndex < 0 || currentIndex >= size)
             displayText = ""
         else if (Array.isArray(popupModel))
             displayText = popupModel[currentIndex].text

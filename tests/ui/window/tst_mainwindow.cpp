@@ -8,6 +8,7 @@
 #include "notifications.h"
 #include "os/osservices.h"
 #include "phonedevice.h"
+#include "pulseserver.h"
 #include "settings.h"
 #include "callhistory.h"
 #include "calltravel.h"
@@ -47,6 +48,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMediaDevices>
 #include <QPainter>
 #include <QProcess>
 #include <QQuickItem>
@@ -1264,7 +1266,8 @@ private slots:
         QTRY_COMPARE(input->property("displayText").toString(), u"Desk microphone"_qs);
         QCOMPARE(output->property("displayText").toString(), u"Speakers"_qs);
         QCOMPARE(input->property("count").toInt(), 2);
-        QVERIFY(find(QStringLiteral("ringDeviceDropdown"), page)->property("count").toInt() > 0);
+        QCOMPARE(find(QStringLiteral("ringDeviceDropdown"), page)->property("count").toInt(),
+                 int(QMediaDevices::audioOutputs().size()));
 
         QVERIFY(QMetaObject::invokeMethod(input, "clicked", Q_ARG(QString, u"2"_qs),
                                           Q_ARG(int, 1), Q_ARG(QString, u"Headset"_qs)));
@@ -1272,11 +1275,16 @@ private slots:
         QCOMPARE(m_app.modules()->audioPreferences()->selectedInputDeviceId(), 2);
         QTRY_COMPARE(input->property("displayText").toString(), u"Headset"_qs);
 
+        // The page scrolls the control that takes the keyboard into sight.
+        auto *lightBox = find(QStringLiteral("useBusylightBox"), page);
+        lightBox->forceActiveFocus();
+        QTRY_VERIFY(page->property("contentY").toReal() > 0 ||
+                    page->property("contentHeight").toReal() <= page->height());
         const bool light = local->audio()->useBusylight();
-        click(find(QStringLiteral("useBusylightBox"), page));
+        click(lightBox);
         QCOMPARE(local->audio()->useBusylight(), !light);
         shoot(QStringLiteral("preferences-audio-devices"));
-        click(find(QStringLiteral("useBusylightBox"), page));
+        click(lightBox);
         QCOMPARE(local->audio()->useBusylight(), light);
         shared->notifications()->setAudioDevicesChanges(true);
     }
@@ -2057,6 +2065,14 @@ int main(int argc, char *argv[])
     for (const char *folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(folder, (home.path() + u'/' + QLatin1String(folder)).toUtf8());
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // The program's sound: a private PulseAudio server with two null outputs and a tone for a
+    // microphone, so that the softphone lists devices and the audio page's meter runs.
+    pulseServer sound;
+    const QString soundFailure = sound.start();
+    if (!soundFailure.isEmpty()) {
+        qCritical("%s", qPrintable(soundFailure));
+        return 1;
+    }
     int result = 0;
     {
         application app(u"tst-mainwindow-"_qs + QUuid::createUuid().toString(QUuid::Id128), argc,

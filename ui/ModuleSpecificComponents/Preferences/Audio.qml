@@ -23,6 +23,8 @@ Flickable {
     // Counts the device lists the preferences rebuilt, so that the drop-downs read them again.
     property int devicesRevision: 0
     property real microphoneLevel: 0
+    // Two columns side by side where the page is wide enough.
+    readonly property int columnWidth: Math.max(200, Math.min(260, (width - 24) / 2))
 
     readonly property var inputDevices: entries(ZOVApplication.models.inputAudioDevices, devicesRevision)
     readonly property var outputDevices: entries(ZOVApplication.models.outputAudioDevices, devicesRevision)
@@ -73,9 +75,35 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
 
+    // Keeps the control that has the keyboard in sight.
+    function showFocused(item) {
+        let inside = false
+        for (let up = item; up; up = up.parent) {
+            if (up === column) {
+                inside = true
+                break
+            }
+        }
+        if (!inside)
+            return
+        const top = item.mapToItem(column, 0, 0).y + column.y
+        if (top < contentY)
+            contentY = Math.max(0, top - 8)
+        else if (top + item.height > contentY + height)
+            contentY = Math.min(contentHeight - height, top + item.height - height + 8)
+    }
+
     Component.onCompleted: ZOVApplication.sip.setMicrophoneTesterEnabled(true)
     Component.onDestruction: ZOVApplication.sip.setMicrophoneTesterEnabled(false)
 
+    Connections {
+        target: root.Window.window
+
+        function onActiveFocusItemChanged() {
+            if (root.Window.activeFocusItem)
+                root.showFocused(root.Window.activeFocusItem)
+        }
+    }
     Connections {
         target: root.preferences
 
@@ -105,10 +133,10 @@ Flickable {
 
         Flow {
             Layout.fillWidth: true
-            spacing: 32
+            spacing: 24
 
             Column {
-                width: 260
+                width: root.columnWidth
                 spacing: 6
 
                 PageHeader { text: qsTr("Input device") }
@@ -151,7 +179,7 @@ Flickable {
                 }
             }
             Column {
-                width: 260
+                width: root.columnWidth
                 spacing: 6
 
                 PageHeader { text: qsTr("Output device") }
@@ -172,7 +200,7 @@ Flickable {
                 }
             }
             Column {
-                width: 260
+                width: root.columnWidth
                 spacing: 6
 
                 PageHeader { text: qsTr("Ring device") }
@@ -222,13 +250,8 @@ Flickable {
                     elide: Text.ElideMiddle
                 }
             }
-        }
-        Flow {
-            Layout.fillWidth: true
-            spacing: 32
-
             Column {
-                width: 260
+                width: root.columnWidth
                 spacing: 10
 
                 PageHeader { text: qsTr("Other") }
@@ -250,7 +273,7 @@ Flickable {
                 }
             }
             Column {
-                width: 260
+                width: root.columnWidth
                 spacing: 6
 
                 PageHeader { text: qsTr("Headset") }
@@ -273,7 +296,7 @@ Flickable {
                 }
             }
             Column {
-                width: 260
+                width: root.columnWidth
                 spacing: 10
 
                 PageHeader { text: qsTr("Busy lights") }
