@@ -261,8 +261,6 @@ QtObject {
     property QtObject models: QtObject {
         property string searchText: ""
         property StandInList calls: StandInList {}
-        property StandInList inputAudioDevices: StandInList {}
-        property StandInList outputAudioDevices: StandInList {}
         property StandInList outgoingCalls: StandInList {}
         property StandInList queuesOwnCallers: StandInList {}
         property StandInList queues: StandInList {}
