@@ -50,6 +50,7 @@
 #include <QJsonObject>
 #include <QMediaDevices>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -215,22 +216,35 @@ private:
                            [](QObject *object) { return object->property("running").toBool(); });
     }
 
+    // Clicks the item once it is shown, enabled and standing still (on a loaded machine a slide
+    // takes longer). False when the item was destroyed meanwhile, as a view's rows are when its
+    // model is reset.
+    bool clickIfKept(QQuickItem *target)
+    {
+        const QPointer<QQuickItem> item(target);
+        if (!QTest::qWaitFor([&] { return shownAndIdle(item); }, 5000))
+            return false;
+        QTest::qWait(300); // panels and menus slide into place
+        const auto centreOf = [&item] {
+            return item ? item->mapToScene({item->width() / 2, item->height() / 2}).toPoint()
+                        : QPoint();
+        };
+        QPoint centre = centreOf();
+        const bool still = QTest::qWaitFor([&] {
+            QTest::qWait(50);
+            const QPoint now = centreOf();
+            return !item || std::exchange(centre, now) == now;
+        });
+        if (!still || !item)
+            return false;
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
+        return true;
+    }
+
     void click(QQuickItem *item)
     {
         QVERIFY(item);
-        QTRY_VERIFY(shownAndIdle(item));
-        QTest::qWait(300); // panels and menus slide into place
-        // On a loaded machine the slide takes longer: the item must stay put between two looks.
-        const auto centreOf = [item] {
-            return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
-        };
-        QPoint centre = centreOf();
-        QVERIFY(QTest::qWaitFor([&] {
-            QTest::qWait(50);
-            const QPoint now = centreOf();
-            return std::exchange(centre, now) == now;
-        }));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
+        QVERIFY2(clickIfKept(item), "the item was not clickable, or went away before the click");
     }
 
     void type(const QString &field, const QString &text, QQuickItem *panel)
@@ -1616,7 +1630,12 @@ private slots:
                      QStringLiteral("504"));
         QTRY_COMPARE(night->selectedSoundActive()->id(), QStringLiteral("504"));
         // A sound's play button fetches its WAV file into the player bar.
-        click(find(QStringLiteral("playButton"), find(QStringLiteral("cfcSound_2"), shownItem())));
+        // The sounds are read again once the service has the choice, which makes the rows anew:
+        // the play button clicked is the one of the row on screen.
+        QVERIFY(QTest::qWaitFor([&] {
+            QQuickItem *row = find(QStringLiteral("cfcSound_2"), shownItem());
+            return row && clickIfKept(find(QStringLiteral("playButton"), row));
+        }));
         QQuickItem *bar = find(QStringLiteral("soundFileBar"), shownItem());
         QTRY_VERIFY(isShown(bar));
         QVERIFY(QFile(bar->property("fileName").toString()).size() > 44);

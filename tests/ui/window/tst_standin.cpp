@@ -25,15 +25,7 @@ namespace {
 
 // Members the window uses although the real classes do not have them yet; the subsystems that
 // own these classes add them. Take a line out once its member exists (the test says so).
-const QSet<QString> knownMissing = {
-    // The keyboard transfers of the dashboards.
-    QStringLiteral("zov::call::startAttendantTransfer"),
-    QStringLiteral("zov::call::startBlindTransfer"),
-    QStringLiteral("zov::call::waitOnUser"),
-    // The calls screens' merge and conference pickers and the answer shortcut.
-    QStringLiteral("zov::calls::inactiveCalls"),
-    QStringLiteral("zov::calls::qmlAnswerSelectedOrFirstIncomingCall"),
-};
+const QSet<QString> knownMissing = {};
 
 // The stand-in's own helpers, which the window never reads: the test hooks of the application
 // object, the accounts behind its settings, what the stand-in lists and items record, and the

@@ -286,7 +286,6 @@ QtObject {
         property var selectedCall: null
         property var selectedContact: null
         property var contactDragTarget: null
-        property StandInList profiles: StandInList {}
         property var selectedQueue: null
         property StandInList chats: StandInList {}
         property StandInList visibleChats: StandInList {}
