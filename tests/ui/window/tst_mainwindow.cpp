@@ -1657,7 +1657,11 @@ private slots:
         click(find(QStringLiteral("soundFilesCard"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("soundFiles"));
         QTRY_VERIFY(find(QStringLiteral("soundFile_4"), shownItem()));
-        click(find(QStringLiteral("playButton"), find(QStringLiteral("soundFile_1"), shownItem())));
+        // The screen reads the sound files again as it opens: click the row on screen.
+        QVERIFY(QTest::qWaitFor([&] {
+            QQuickItem *row = find(QStringLiteral("soundFile_1"), shownItem());
+            return row && clickIfKept(find(QStringLiteral("playButton"), row));
+        }));
         bar = find(QStringLiteral("soundFileBar"), shownItem());
         QTRY_VERIFY(isShown(bar));
         QVERIFY(bar->property("fileName").toString().endsWith(u"/sound502.wav"));
