@@ -272,6 +272,8 @@ private slots:
     void updateTimes();
 
 private:
+    // The active channel of the calls list's selected call (empty when none).
+    QString selectedCallChannelId() const;
     // The softphone, when this call has a leg on it and the program has one.
     bool softphoneLeg() const;
     // Sends a call-control request; a failed one is logged under `what`, `undo` runs and the user

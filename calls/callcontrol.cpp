@@ -282,12 +282,17 @@ void call::startAttendantTransfer(const QString &number)
                 QStringLiteral("attended transfer"), tr("The transfer could not be started."));
 }
 
-void call::mergeWithSelectedCall()
+QString call::selectedCallChannelId() const
 {
     const auto selected = m_environment && m_environment->registry
                               ? m_environment->registry->selectedCall()
                               : nullptr;
-    const QString other = selected ? selected->activeChannelId() : QString();
+    return selected ? selected->activeChannelId() : QString();
+}
+
+void call::mergeWithSelectedCall()
+{
+    const QString other = selectedCallChannelId();
     const QString own = activeChannelId();
     if (own == other)
         return;
@@ -298,10 +303,7 @@ void call::mergeWithSelectedCall()
 
 void call::joinWithSelectedCall()
 {
-    const auto selected = m_environment && m_environment->registry
-                              ? m_environment->registry->selectedCall()
-                              : nullptr;
-    const QString other = selected ? selected->activeChannelId() : QString();
+    const QString other = selectedCallChannelId();
     const QString own = activeChannelId();
     if (own == other)
         return;
