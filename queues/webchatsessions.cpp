@@ -572,13 +572,21 @@ bool webchatSessions::isLookingAt(const QSharedPointer<zov::webchatSession> &ses
            m_desktop.isWindowActive();
 }
 
+bool webchatSessions::noticeWanted(bool (zovPref::notifications::*preference)() const) const
+{
+    // Without a signed-in user's preferences every notice is on, as the preferences' defaults.
+    const auto shared = m_store.selectedUserShared();
+    return !shared || (shared->notifications()->*preference)();
+}
+
 void webchatSessions::triggerNewQueueSessionNotification(
     const QSharedPointer<zov::webchatSession> &session)
 {
     if (!session || session->isReserved() || session->isEnded())
         return;
     const auto serving = m_queues.findWithOmnigroupId(session->omnigroupId());
-    if (!serving || isLookingAt(session))
+    if (!serving || isLookingAt(session) ||
+        !noticeWanted(&zovPref::notifications::newWebchatQueueSession))
         return;
     m_desktop.showNotification(QStringLiteral("webchatSession") + session->id(),
                                QStringLiteral("default"), notificationTimeout,
@@ -597,11 +605,10 @@ void webchatSessions::triggerNewWebchatMessageNotification(
 {
     if (!session || !message || !session->isAssignedToMe() || message->isOwn())
         return;
-    if (isLookingAt(session))
+    // Switched off, the user gets neither the notice nor its tone.
+    if (isLookingAt(session) || !noticeWanted(&zovPref::notifications::newWebchatMessage))
         return;
-    const auto shared = m_store.selectedUserShared();
-    const zovPref::notifications *switches = shared ? shared->notifications() : nullptr;
-    if ((!switches || switches->playSoundOnNewChatMessage()) && m_playTone)
+    if (noticeWanted(&zovPref::notifications::playSoundOnNewChatMessage) && m_playTone)
         m_playTone(toneSource());
     const QString subHeader = !session->remoteName().isEmpty()    ? session->remoteName()
                               : !session->remoteEmail().isEmpty() ? session->remoteEmail()

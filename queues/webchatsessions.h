@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace zovPref {
+class notifications;
+}
+
 namespace zov {
 
 class models;
@@ -139,6 +143,8 @@ private:
     std::pair<QSharedPointer<zov::webchatSession>, QSharedPointer<zov::webchatMessage>>
     storedMessage(const QSharedPointer<zov::webchatMessage> &message) const;
     bool isLookingAt(const QSharedPointer<zov::webchatSession> &session) const;
+    // Whether the user's notification preference (a getter of theirs) lets a notice through.
+    bool noticeWanted(bool (zovPref::notifications::*preference)() const) const;
     void warn(const QString &description, const QString &data) const;
 
     restAPIManager &m_rest;

@@ -2,6 +2,7 @@
 #include "contactsmodel.h"
 #include "managerrig.h"
 #include "models.h"
+#include "notifications.h"
 #include "omnigroup.h"
 #include "omnigroups.h"
 #include "queue.h"
@@ -153,6 +154,8 @@ private slots:
         m_standIn.addSession(u"41"_s, u"g1"_s, u"Visitor 41"_s, {}, u"102"_s);
         m_desktop.notifications.clear();
         m_rig.exchange.clearRequests();
+        // Every case starts with the preferences' defaults.
+        m_store.setSelectedUserShared(QSharedPointer<zovPref::user>::create());
     }
 
     void loadsTheOpenSessions()
@@ -441,6 +444,50 @@ private slots:
         one->manager.notificationAnswered(u"90"_s, u"chatMessage"_s, {{"inputText", "x"}});
         QTRY_COMPARE(m_rig.requestCount("POST", u"/user/webchat/session/90/message"_s), 1);
         QCOMPARE(m_rig.exchange.requests().size(), 1);
+    }
+
+    void noticesFollowThePreferences_data()
+    {
+        QTest::addColumn<bool>("waitingChats");
+        QTest::addColumn<bool>("chatMessages");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<int>("tones");
+        const QString waiting = u"webchatSession50"_s;
+        const QString message = u"webchatMessage"_s;
+        QTest::newRow("all on") << true << true << true << QStringList{waiting, message} << 1;
+        QTest::newRow("waiting chats off") << false << true << true << QStringList{message} << 1;
+        QTest::newRow("messages off") << true << false << true << QStringList{waiting} << 0;
+        QTest::newRow("sound off") << true << true << false << QStringList{waiting, message} << 0;
+        QTest::newRow("all off") << false << false << true << QStringList{} << 0;
+    }
+
+    void noticesFollowThePreferences()
+    {
+        QFETCH(bool, waitingChats);
+        QFETCH(bool, chatMessages);
+        QFETCH(bool, sound);
+        QFETCH(QStringList, notices);
+        QFETCH(int, tones);
+        m_standIn.addSession(u"90"_s, u"g1"_s, u"Maja Lind"_s, {}, u"101"_s);
+        const auto one = loaded();
+        QVERIFY(one);
+        zovPref::notifications *preferences = m_store.selectedUserShared()->notifications();
+        preferences->setNewWebchatQueueSession(waitingChats);
+        preferences->setNewWebchatMessage(chatMessages);
+        preferences->setPlaySoundOnNewChatMessage(sound);
+
+        m_standIn.visitorArrives(u"50"_s, u"g1"_s, u"Maja"_s);
+        QVERIFY(waitFor(*one, u"50"_s));
+        m_standIn.visitorSays(u"90"_s, u"Hi"_s);
+        QTRY_COMPARE(one->chat(u"90"_s)->messages()->count(), 1);
+        QStringList shown;
+        for (const auto &notice : m_desktop.notifications)
+            shown.append(notice.id.startsWith(u"webchatMessage") ? u"webchatMessage"_s : notice.id);
+        QCOMPARE(shown, notices);
+        QCOMPARE(one->tones.size(), tones);
+        // Unread counting does not depend on the notices.
+        QCOMPARE(one->registry.unreadWebchatMessagesCount(), 1);
     }
 
     void historyPages()
