@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Styles
 import ui.Components as Components
 import ui.ModuleSpecificComponents.Contacts as Contacts
+import ui.ModuleSpecificComponents.Integrations as Integrations
 
 // One live call of the calls strip: the drag handle or the answer button, the party, the CRM
 // records found for it, hold and hang-up, and the call's buttons, on the same line or (slim
@@ -198,7 +199,7 @@ Item {
                     font.pixelSize: 11
                 }
             }
-            CrmResults {
+            Integrations.CallRecordButtons {
                 id: crm
 
                 call: root.call

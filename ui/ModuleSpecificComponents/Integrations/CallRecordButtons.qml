@@ -13,6 +13,8 @@ Flow {
     property var call: null
     // Integration key -> { "text", "url" } of the latest record found for this call.
     property var found: ({})
+    // Whether any integration found a record: the row then shows the number beside it.
+    readonly property bool shown: Object.keys(found).length > 0
 
     function take(key, match, name, url) {
         if (!call)
@@ -30,6 +32,7 @@ Flow {
 
     objectName: "callRecordButtons"
     spacing: 8
+    visible: shown
 
     Repeater {
         model: Table.rows.filter(row => root.found[row.key] !== undefined)

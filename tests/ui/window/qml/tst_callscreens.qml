@@ -56,6 +56,34 @@ WindowTestCase {
         verify(child("movableCalls").height > 0)
     }
 
+    // A record an integration found: the number-matching integrations by the party's number,
+    // those of the service by the call's id. The row then names the party by number beside
+    // the record; a record of another party or call is not this row's.
+    function test_recordFoundForTheCall_data() {
+        return [
+            { tag: "help desk, this number", integration: "zendesk", match: "+46701234567",
+              shown: true },
+            { tag: "help desk, another number", integration: "zendesk", match: "+46709999999",
+              shown: false },
+            { tag: "service CRM, this call", integration: "lime", match: "c1", shown: true },
+            { tag: "service CRM, another call", integration: "lime", match: "c9", shown: false }
+        ]
+    }
+
+    function test_recordFoundForTheCall(data) {
+        createWindow()
+        strip()
+        fixture.add(app, { "guid": "c1" })
+        const call = row(0)
+        const records = child("callRecordButtons", call)
+        verify(!records.visible)
+        app.integrations[data.integration + "Integration"].contactInfoFound(
+            data.match, "Ola Holm AB", "https://crm.example/7", false)
+        compare(records.visible, data.shown)
+        compare(findChild(call, "recordButton_" + data.integration) !== null, data.shown)
+        compare(child("callFirstLine", call).text, data.shown ? "+46701234567" : "Ola Holm")
+    }
+
     function test_partiesCounterAndMergeMenu_data() {
         return [
             { tag: "three parties", count: 3, counter: "+2", tip: "Party 2\nParty 3",
