@@ -115,10 +115,10 @@ QString standInRouting::uploadedName(const QByteArray &body, const QByteArray &c
 void standInRouting::serve()
 {
     const auto json = [](const QJsonValue &value) { return cannedReply::json(value); };
-    const auto wavReply = [](int hertz) {
+    const auto wavReply = [this](int hertz) {
         cannedReply reply;
         reply.headers = {{"Content-Type", "audio/wav"}};
-        reply.body = wav(600, hertz);
+        reply.body = wav(soundMilliseconds, hertz);
         return reply;
     };
 

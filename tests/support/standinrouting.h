@@ -29,6 +29,10 @@ public:
     // Answers the routing paths again, after a test replaced a route.
     void serve();
 
+    // How long each sound served lasts; a test that looks at a player while it plays wants
+    // longer than the default.
+    int soundMilliseconds = 600;
+
     QJsonArray controls() const { return m_company.value(u"cfc").toArray(); }
     QJsonArray soundFiles() const { return m_company.value(u"sounds").toArray(); }
     QJsonArray exceptions(const QString &tbrId) const

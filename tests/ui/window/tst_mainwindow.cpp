@@ -393,6 +393,9 @@ private slots:
         QFile routing(QStringLiteral(ZOV_STANDIN_DATA_DIR "/routing-company.json"));
         QVERIFY(routing.open(QIODevice::ReadOnly));
         m_routing.setCompany(QJsonDocument::fromJson(routing.readAll()).object());
+        // A player bar closes when its sound has played: the sounds last until the bar has been
+        // photographed in both themes and stopped.
+        m_routing.soundMilliseconds = 20000;
         m_routing.serve();
         auto anna = zov::test::standInAccount::fromJson(m_exchange.account());
         // Anna may use the AI assistant (which this installation has not configured).
