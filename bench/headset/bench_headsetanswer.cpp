@@ -4,28 +4,14 @@
 // it to the SIP thread, where the engine's answer slot runs. Reports the median and the worst of
 // 100 presses; the goal is under 20 ms.
 #include "headsetrig.h"
-#include "sdkprocess.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QLibrary>
-#include <benchmark/benchmark.h>
+#include "jabrapresses.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace {
 
-constexpr int presses = 100;
-
-bool waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done() && limit.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
+using zov::bench::waitUntil;
 
 qint64 steadyNs()
 {
@@ -36,21 +22,12 @@ qint64 steadyNs()
 
 void buttonToAnswer(benchmark::State &state)
 {
-    QLibrary fake(QStringLiteral(FAKE_JABRA));
-    auto attach = reinterpret_cast<void (*)(unsigned short, int)>(fake.resolve("FakeJabra_Attach"));
-    auto button =
-        reinterpret_cast<void (*)(unsigned short, int, bool)>(fake.resolve("FakeJabra_Button"));
-    if (!attach || !button) {
-        state.SkipWithError("fake Jabra library not found");
+    zov::bench::jabraPresses jabra(QStringLiteral(FAKE_JABRA));
+    if (const char *error = jabra.startError()) {
+        state.SkipWithError(error);
         return;
     }
-    zov::kelvor::sdkProcess helper(0, nullptr, 0);
-    helper.setLibraryName(QStringLiteral(FAKE_JABRA));
-    if (!helper.listen()) {
-        state.SkipWithError("the helper cannot listen");
-        return;
-    }
-    zov::test::managerRig rig({}, {{HeadsetType::Jabra, helper.serverPort()}});
+    zov::test::managerRig rig({}, {{HeadsetType::Jabra, jabra.helper.serverPort()}});
     zov::headset &client = *rig.manager->headsetClient();
     rig.startSession();
     if (!rig.engineStarted() ||
@@ -58,40 +35,35 @@ void buttonToAnswer(benchmark::State &state)
         state.SkipWithError("no softphone engine or no connection to the helper");
         return;
     }
-    attach(1, 0);
+    jabra.attach();
     if (!waitUntil([&] { return client.link(HeadsetType::Jabra)->isDeviceConnected(); })) {
         state.SkipWithError("the helper reported no headset");
         return;
     }
 
-    std::vector<double> ms;
-    for (auto _ : state) {
-        ms.clear();
-        for (int i = 0; i < presses; ++i) {
-            const int callId = 100 + i;
-            emit rig.softphone->callIncoming(callId, 0, "guid", "channel", "Anna", "+4930123");
-            waitUntil([&] {
-                return std::any_of(helper.calls().begin(), helper.calls().end(),
-                                   [callId](const auto &call) { return call.id == callId; });
-            });
-            client.setCallActivate(callId);
-            waitUntil([&] { return helper.activeCallId() == callId; });
-            const qint64 before = zov::test::managerRig::lastAnswerNs();
-            const qint64 pressed = steadyNs();
-            button(1, OffHook, true);
-            waitUntil([&] { return zov::test::managerRig::lastAnswerNs() != before; });
-            ms.push_back((zov::test::managerRig::lastAnswerNs() - pressed) / 1e6);
-            button(1, OffHook, false);
-            waitUntil([&] {
-                return zov::test::managerRig::takeEngineRequests().contains(
-                    QStringLiteral("hangup %1").arg(callId));
-            });
-            emit rig.softphone->callHangup(callId, false, false);
-        }
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    zov::bench::jabraPresses::time(state, [&](int i) {
+        const int callId = 100 + i;
+        emit rig.softphone->callIncoming(callId, 0, "guid", "channel", "Anna", "+4930123");
+        waitUntil([&] {
+            const auto &calls = jabra.helper.calls();
+            return std::any_of(calls.begin(), calls.end(),
+                               [callId](const auto &call) { return call.id == callId; });
+        });
+        client.setCallActivate(callId);
+        waitUntil([&] { return jabra.helper.activeCallId() == callId; });
+        const qint64 before = zov::test::managerRig::lastAnswerNs();
+        const qint64 pressed = steadyNs();
+        jabra.hook(true);
+        waitUntil([&] { return zov::test::managerRig::lastAnswerNs() != before; });
+        const double ms = (zov::test::managerRig::lastAnswerNs() - pressed) / 1e6;
+        jabra.hook(false);
+        waitUntil([&] {
+            return zov::test::managerRig::takeEngineRequests().contains(
+                QStringLiteral("hangup %1").arg(callId));
+        });
+        emit rig.softphone->callHangup(callId, false, false);
+        return ms;
+    });
 }
 BENCHMARK(buttonToAnswer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -99,9 +71,5 @@ BENCHMARK(buttonToAnswer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zov::bench::jabraPresses::run(argc, argv);
 }
