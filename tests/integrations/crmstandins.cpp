@@ -1,6 +1,13 @@
 #include "crmstandins.h"
 
+#include "logger.h"
+#include "logprobe.h"
+#include "settings.h"
+#include "utility.h"
+
 #include <QCryptographicHash>
+#include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrlQuery>
 
@@ -137,6 +144,74 @@ bool headlessBrowser::open(const QUrl &url)
     const bool started = process->waitForStarted(10000);
     m_running.push_back(std::move(process));
     return started;
+}
+
+namespace {
+QString basicsFile()
+{
+    return utility::sharedDir() + QStringLiteral("/basics.ini");
+}
+} // namespace
+
+crmSignInRig::crmSignInRig()
+{
+    environment.network = &m_network;
+    environment.now = [this] { return now; };
+    environment.openBrowser = [this](const QUrl &url) {
+        if (m_browser)
+            return m_browser->open(url);
+        opened << url;
+        return true;
+    };
+}
+
+crmSignInRig::~crmSignInRig()
+{
+    if (!m_store)
+        return;
+    QFile::remove(basicsFile());
+    logger::instance()->setLogIntegrationsEvents(false);
+}
+
+void crmSignInRig::start(const QStringList &apps, const QString &clientId,
+                         const QString &clientSecret)
+{
+    {
+        QSettings basics(basicsFile(), QSettings::IniFormat);
+        for (const QString &app : apps) {
+            basics.setValue(QStringLiteral("Integrations/%1ClientId").arg(app), clientId);
+            basics.setValue(QStringLiteral("Integrations/%1ClientSecret").arg(app), clientSecret);
+        }
+    }
+    m_store = std::make_unique<settings>();
+    m_store->init(QStringLiteral("ann"), QStringLiteral("token"), false);
+    environment.store = m_store.get();
+    logger::instance()->setLogIntegrationsEvents(true);
+}
+
+void crmSignInRig::reset()
+{
+    closeBrowser();
+    opened.clear();
+    clearLog();
+}
+
+bool crmSignInRig::useRealBrowser()
+{
+    if (!headlessBrowser::available())
+        return false;
+    m_browser = std::make_unique<headlessBrowser>();
+    return true;
+}
+
+int crmSignInRig::browserOpened() const
+{
+    return m_browser ? m_browser->opened() : 0;
+}
+
+void crmSignInRig::closeBrowser()
+{
+    m_browser.reset();
 }
 
 } // namespace zov::test

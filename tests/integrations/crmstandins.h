@@ -1,13 +1,21 @@
 #pragma once
 
+#include "crmintegration.h"
 #include "standinexchange.h"
 
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
+
+namespace zov {
+class settings;
+}
 
 namespace zov::test {
 
@@ -82,6 +90,45 @@ private:
     QTemporaryDir m_profile;
     std::vector<std::unique_ptr<QProcess>> m_running;
     int m_opened = 0;
+};
+
+/*
+ * What the CRM sign-in tests share: the apps' client ids and secrets as an installation supplies
+ * them (basics.ini in the shared folder, removed again at the end), the signed-in user's
+ * settings made after it (the integration items read it when they are made), and the environment
+ * the integrations are given: a clock the test sets, integration events logged, and a browser
+ * opener that notes the pages it is asked to open, or opens them in the real headless browser
+ * once a test asks for that.
+ */
+class crmSignInRig
+{
+public:
+    crmSignInRig();
+    ~crmSignInRig();
+
+    // Writes "Integrations/<app>ClientId" and "<app>ClientSecret" for each app ("Hubspot"),
+    // then makes the settings of the user "ann".
+    void start(const QStringList &apps, const QString &clientId, const QString &clientSecret);
+    settings &store() { return *m_store; }
+    // Before each test: the pages noted are forgotten, pages are only noted again, the log is
+    // emptied.
+    void reset();
+    // From now until reset() or closeBrowser(), pages open in the real browser; false when
+    // chromium is not installed.
+    bool useRealBrowser();
+    // Pages the real browser was asked to open.
+    int browserOpened() const;
+    // Ends the real browser's processes; pages are only noted again.
+    void closeBrowser();
+
+    crmEnvironment environment;
+    QList<QUrl> opened; // pages noted while no real browser is used
+    qint64 now = 1'000'000;
+
+private:
+    std::unique_ptr<settings> m_store;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<headlessBrowser> m_browser;
 };
 
 } // namespace zov::test

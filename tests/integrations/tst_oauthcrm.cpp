@@ -11,12 +11,8 @@
 #include "pipedriveintegration.h"
 #include "settings.h"
 #include "user.h"
-#include "utility.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QNetworkAccessManager>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,25 +29,19 @@ class tst_oauthcrm : public QObject
     zov::test::standInExchange m_pipeServer;
     std::unique_ptr<zov::test::oauthStandIn> m_hubAuth;
     std::unique_ptr<zov::test::oauthStandIn> m_pipeAuth;
-    std::unique_ptr<zov::settings> m_store;
-    QNetworkAccessManager m_network;
-    zov::crmEnvironment m_environment;
+    zov::test::crmSignInRig m_signIn;
     std::unique_ptr<zov::hubspot> m_hubspot;
     std::unique_ptr<zov::pipedrive> m_pipedrive;
-    std::unique_ptr<zov::test::headlessBrowser> m_browser;
-    QList<QUrl> m_opened; // pages opened while no real browser is used
-    bool m_useBrowser = false;
-    qint64 m_now = 1'000'000;
     QJsonObject m_hubContacts; // q -> search reply
     QJsonObject m_persons;     // term -> search reply
 
     zovPref::hubspotIntegration *hubItem()
     {
-        return m_store->selectedUserShared()->hubspotIntegration();
+        return m_signIn.store().selectedUserShared()->hubspotIntegration();
     }
     zovPref::pipedriveIntegration *pipeItem()
     {
-        return m_store->selectedUserShared()->pipedriveIntegration();
+        return m_signIn.store().selectedUserShared()->pipedriveIntegration();
     }
     zov::oauthCrm *crm(const QString &which)
     {
@@ -110,17 +100,7 @@ private slots:
         QVERIFY(m_rig.started);
         QVERIFY(m_hubServer.start());
         QVERIFY(m_pipeServer.start());
-        // How an installation supplies the apps' client secrets: basics.ini in the shared folder.
-        {
-            QSettings basics(zov::utility::sharedDir() + u"/basics.ini"_s, QSettings::IniFormat);
-            basics.setValue("Integrations/HubspotClientId", "client-id");
-            basics.setValue("Integrations/HubspotClientSecret", "s3cr+t/&=");
-            basics.setValue("Integrations/PipedriveClientId", "client-id");
-            basics.setValue("Integrations/PipedriveClientSecret", "s3cr+t/&=");
-        }
-        // The items read the configuration when they are made.
-        m_store = std::make_unique<zov::settings>();
-        m_store->init(u"ann"_s, u"token"_s, false);
+        m_signIn.start({u"Hubspot"_s, u"Pipedrive"_s}, u"client-id"_s, u"s3cr+t/&="_s);
         QCOMPARE(hubItem()->clientSecret(), u"s3cr+t/&="_s);
 
         m_hubAuth = std::make_unique<zov::test::oauthStandIn>(m_hubServer, u"/oauth/authorize"_s,
@@ -156,22 +136,7 @@ private slots:
                                                     {"data", QJsonObject{{"items", QJsonArray{}}}}}));
                                 });
 
-        m_environment.rest = &m_rig.rest;
-        m_environment.store = m_store.get();
-        m_environment.network = &m_network;
-        m_environment.now = [this] { return m_now; };
-        m_environment.openBrowser = [this](const QUrl &url) {
-            if (m_useBrowser)
-                return m_browser->open(url);
-            m_opened << url;
-            return true;
-        };
-        zov::logger::instance()->setLogIntegrationsEvents(true);
-    }
-    void cleanupTestCase()
-    {
-        QFile::remove(zov::utility::sharedDir() + u"/basics.ini"_s);
-        zov::logger::instance()->setLogIntegrationsEvents(false);
+        m_signIn.environment.rest = &m_rig.rest;
     }
     void init()
     {
@@ -189,12 +154,10 @@ private slots:
         for (zov::crmIntegration *each :
              {static_cast<zov::crmIntegration *>(m_hubspot.get()),
               static_cast<zov::crmIntegration *>(m_pipedrive.get())})
-            each->setEnvironment(&m_environment);
-        m_opened.clear();
-        m_useBrowser = false;
+            each->setEnvironment(&m_signIn.environment);
+        m_signIn.reset();
         m_hubServer.clearRequests();
         m_pipeServer.clearRequests();
-        zov::test::clearLog();
     }
 
     // The whole sign-in in the real browser: the consent page, the redirect to the local
@@ -209,10 +172,8 @@ private slots:
     void signInWithTheRealBrowser()
     {
         QFETCH(QString, which);
-        if (!zov::test::headlessBrowser::available())
+        if (!m_signIn.useRealBrowser())
             QSKIP("chromium is not installed (scripts/setup installs it)");
-        m_browser = std::make_unique<zov::test::headlessBrowser>();
-        m_useBrowser = true;
         // The service relays Pipedrive's answer to the local listener.
         m_rig.exchange.setHandler("GET", u"/redirect/<arg>/<arg>"_s,
                                   [](const recordedRequest &request) {
@@ -231,7 +192,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!authorized.isEmpty(), 60000);
         QVERIFY(authorized.last().at(0).toBool());
         QCOMPARE(auth(which).codeExchanges(), exchanges + 1);
-        QCOMPARE(m_browser->opened(), 1);
+        QCOMPARE(m_signIn.browserOpened(), 1);
         QVERIFY(!crm(which)->flow()->signInPending());
         QCOMPARE(item(which)->refreshToken(), auth(which).refreshToken());
         if (which == u"pipedrive"_s) {
@@ -245,7 +206,7 @@ private slots:
         for (const QString &secret : {auth(which).accessToken(), auth(which).refreshToken(),
                                       u"s3cr+t/&="_s, u"c+1/z="_s})
             QVERIFY2(!logged.contains(secret), qPrintable(secret));
-        m_browser.reset();
+        m_signIn.closeBrowser();
     }
 
     // The access token is renewed five minutes before it expires; one that lives five minutes
@@ -289,7 +250,7 @@ private slots:
         QCOMPARE(found.last().at(1).toString(), u"Hanna Berg Berg AB"_s);
         const QString page = found.last().at(2).toString();
         QVERIFY(page.endsWith(u"/contacts/4242/record/0-1/501"_s));
-        QCOMPARE(m_opened, QList<QUrl>{QUrl(page)});
+        QCOMPARE(m_signIn.opened, QList<QUrl>{QUrl(page)});
         QCOMPARE(m_hubServer.requests("GET", u"/crm/v3/objects/companies/9"_s).size(), 0);
 
         // Twelve characters beginning with 00: searched with one zero less, reported as asked.
@@ -298,7 +259,7 @@ private slots:
         QCOMPARE(found.last().at(0).toString(), u"0046812345678"_s);
         QCOMPARE(found.last().at(1).toString(), u"Olle Acme AB"_s);
         QCOMPARE(m_hubServer.requests("GET", u"/crm/v3/objects/companies/77"_s).size(), 1);
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_signIn.opened.size(), 1);
 
         // A found number is answered from the cache.
         const int searches = int(m_hubServer.requests("GET", u"/contacts/v1/search/query"_s).size());
@@ -324,16 +285,16 @@ private slots:
                                                    : u"/api/v1/persons/search"_s;
         const auto searches = [&] { return int(server.requests("GET", path).size()); };
         server.clearRequests();
-        const qint64 start = m_now;
+        const qint64 start = m_signIn.now;
         for (const auto &[offset, expected] : std::initializer_list<std::pair<int, int>>{
                  {0, 1}, {30, 1}, {60, 1}, {61, 2}, {90, 2}, {122, 3}}) {
-            m_now = start + offset;
+            m_signIn.now = start + offset;
             crm(which)->lookupNumber(u"555"_s, false);
             QTRY_COMPARE(searches(), expected);
             QTest::qWait(20);
             QCOMPARE(searches(), expected);
         }
-        m_now = start;
+        m_signIn.now = start;
     }
 
     // Pipedrive: the person with the organisation on the company's API domain, the term in
@@ -353,7 +314,7 @@ private slots:
         QTRY_COMPARE(found.count(), 1);
         QCOMPARE(found.last().at(1).toString(), u"Hanna Berg Berg AB"_s);
         QCOMPARE(found.last().at(2).toString(), m_pipeServer.apiUrl().toString() + u"/person/31"_s);
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_signIn.opened.size(), 1);
         const auto asked = m_pipeServer.requests("GET", u"/api/v1/persons/search"_s);
         QCOMPARE(zov::test::formFields(asked.last().query.toUtf8()).value(u"term"_s),
                  u"+467012300011"_s);
@@ -415,18 +376,18 @@ private slots:
         QVERIFY(!crm(which)->isAuthorized());
         QVERIFY(item(which)->refreshToken().isEmpty());
         QCOMPARE(crm(which)->cachedNumbers(), 0);
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_signIn.opened.isEmpty());
 
         crm(which)->checkAuthorization();
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_signIn.opened.isEmpty());
         item(which)->setEnabled(true);
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_signIn.opened.size(), 1);
         crm(which)->authorize();
         crm(which)->checkAuthorization();
         crm(which)->authorize();
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_signIn.opened.size(), 1);
         QVERIFY(crm(which)->flow()->signInPending());
-        QCOMPARE(m_opened.first().scheme(), u"http"_s);
+        QCOMPARE(m_signIn.opened.first().scheme(), u"http"_s);
         item(which)->setEnabled(false);
     }
 
@@ -440,7 +401,7 @@ private slots:
         QTRY_COMPARE(authorized.count(), 1);
         QCOMPARE(authorized.last().at(0).toBool(), false);
         QCOMPARE(hubItem()->refreshToken(), u"unknown"_s);
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_signIn.opened.isEmpty());
     }
 };
 

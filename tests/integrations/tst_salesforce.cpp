@@ -8,12 +8,8 @@
 #include "salesforceintegration.h"
 #include "settings.h"
 #include "user.h"
-#include "utility.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QNetworkAccessManager>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,14 +29,8 @@ class tst_salesforce : public QObject
     zov::test::standInExchange m_login;    // the login host: device codes, polls, connect page
     zov::test::standInExchange m_refresh;  // the host that refreshes
     zov::test::standInExchange m_instance; // the organisation
-    std::unique_ptr<zov::settings> m_store;
-    QNetworkAccessManager m_network;
-    zov::crmEnvironment m_environment;
+    zov::test::crmSignInRig m_signIn;
     std::unique_ptr<zov::salesforce> m_salesforce;
-    std::unique_ptr<zov::test::headlessBrowser> m_browser;
-    QList<QUrl> m_opened;
-    bool m_useBrowser = false;
-    qint64 m_now = 1'000'000;
 
     // The stand-in's sign-in state.
     int m_issued = 0;
@@ -52,7 +42,7 @@ class tst_salesforce : public QObject
 
     zovPref::salesforceIntegration *item()
     {
-        return m_store->selectedUserShared()->salesforceIntegration();
+        return m_signIn.store().selectedUserShared()->salesforceIntegration();
     }
     QString accessToken() const { return u"00D+%1/at="_s.arg(m_issued); }
     QString refreshToken() const { return u"5Aep+1/rt="_s; }
@@ -102,13 +92,7 @@ private slots:
         QVERIFY(m_login.start());
         QVERIFY(m_refresh.start());
         QVERIFY(m_instance.start());
-        {
-            QSettings basics(zov::utility::sharedDir() + u"/basics.ini"_s, QSettings::IniFormat);
-            basics.setValue("Integrations/SalesforceClientId", "client-id");
-            basics.setValue("Integrations/SalesforceClientSecret", secret);
-        }
-        m_store = std::make_unique<zov::settings>();
-        m_store->init(u"ann"_s, u"token"_s, false);
+        m_signIn.start({u"Salesforce"_s}, u"client-id"_s, secret);
         QCOMPARE(item()->clientSecret(), secret);
         m_instanceUrl = m_instance.apiUrl().toString();
 
@@ -164,22 +148,6 @@ private slots:
                                   [this, type](const recordedRequest &request) {
                                       return record(type + u'/' + request.segments().last(), request);
                                   });
-
-        m_environment.store = m_store.get();
-        m_environment.network = &m_network;
-        m_environment.now = [this] { return m_now; };
-        m_environment.openBrowser = [this](const QUrl &url) {
-            if (m_useBrowser)
-                return m_browser->open(url);
-            m_opened << url;
-            return true;
-        };
-        zov::logger::instance()->setLogIntegrationsEvents(true);
-    }
-    void cleanupTestCase()
-    {
-        QFile::remove(zov::utility::sharedDir() + u"/basics.ini"_s);
-        zov::logger::instance()->setLogIntegrationsEvents(false);
     }
     void init()
     {
@@ -188,15 +156,13 @@ private slots:
         m_salesforce = std::make_unique<zov::salesforce>();
         m_salesforce->setHosts(m_login.apiUrl(), m_refresh.apiUrl());
         m_salesforce->flow()->setPollInterval(30, 40);
-        m_salesforce->setEnvironment(&m_environment);
-        m_opened.clear();
-        m_useBrowser = false;
+        m_salesforce->setEnvironment(&m_signIn.environment);
+        m_signIn.reset();
         m_approved.clear();
         m_pollErrors.clear();
         m_instanceUrl = m_instance.apiUrl().toString();
         for (auto *server : {&m_login, &m_refresh, &m_instance})
             server->clearRequests();
-        zov::test::clearLog();
     }
 
     // The whole device sign-in: the connect page with the user code in the real browser, the
@@ -204,10 +170,8 @@ private slots:
     // token stored, and no token, code or secret in the log.
     void deviceSignInWithTheRealBrowser()
     {
-        if (!zov::test::headlessBrowser::available())
+        if (!m_signIn.useRealBrowser())
             QSKIP("chromium is not installed (scripts/setup installs it)");
-        m_browser = std::make_unique<zov::test::headlessBrowser>();
-        m_useBrowser = true;
         QSignalSpy finished(m_salesforce.get(), &zov::salesforce::salesforceAuthorizationFinished);
         item()->setEnabled(true);
         m_salesforce->appAuthorizationSuccess();
@@ -216,7 +180,7 @@ private slots:
         m_salesforce->authenticate();
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
         QVERIFY(finished.last().at(0).toBool());
-        QCOMPARE(m_browser->opened(), 1);
+        QCOMPARE(m_signIn.browserOpened(), 1);
         QCOMPARE(m_approved, QSet<QString>{u"AB12&CD"_s});
         QVERIFY(!m_salesforce->flow()->signInPending());
         QCOMPARE(item()->refreshToken(), refreshToken());
@@ -228,7 +192,7 @@ private slots:
         const QString logged = zov::test::loggedText();
         for (const QString &hidden : {accessToken(), refreshToken(), secret, u"dev+1/c="_s})
             QVERIFY2(!logged.contains(hidden), qPrintable(hidden));
-        m_browser.reset();
+        m_signIn.closeBrowser();
     }
 
     // What a poll's error does: waiting errors poll again ("slow_down" waits longer each time),
@@ -252,8 +216,8 @@ private slots:
         QSignalSpy finished(m_salesforce.get(), &zov::salesforce::salesforceAuthorizationFinished);
         item()->setEnabled(true);
         m_salesforce->appAuthorizationSuccess();
-        QTRY_COMPARE(m_opened.size(), 1);
-        const QUrl page = m_opened.first();
+        QTRY_COMPARE(m_signIn.opened.size(), 1);
+        const QUrl page = m_signIn.opened.first();
         QCOMPARE(page.path(), u"/setup/connect"_s);
         QCOMPARE(zov::test::formFields(page.query(QUrl::FullyEncoded).toUtf8()).value(u"user_code"_s),
                  u"AB12&CD"_s);
@@ -262,7 +226,7 @@ private slots:
         QCOMPARE(finished.last().at(0).toBool(), signedIn);
         QCOMPARE(m_salesforce->flow()->pollInterval(), interval);
         QVERIFY(!m_salesforce->flow()->signInPending());
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_signIn.opened.size(), 1);
     }
 
     // Searches: a contact with its account's name, a lead with its company (in any letter case
@@ -317,7 +281,7 @@ private slots:
         if (name.isEmpty()) {
             QTest::qWait(100);
             QVERIFY(infos.isEmpty());
-            QVERIFY(m_opened.isEmpty());
+            QVERIFY(m_signIn.opened.isEmpty());
             return;
         }
         QTRY_COMPARE(infos.count(), 1);
@@ -325,7 +289,7 @@ private slots:
         QCOMPARE(infos.last().at(1).toString(), name);
         const QString url = m_instance.apiUrl().toString() + page;
         QCOMPARE(infos.last().at(2).toString(), url);
-        QCOMPARE(m_opened, QList<QUrl>{QUrl(url)});
+        QCOMPARE(m_signIn.opened, QList<QUrl>{QUrl(url)});
         // Found once, answered from memory until the cache is emptied.
         m_salesforce->testNumber(number, false);
         QCOMPARE(infos.count(), 2);
@@ -341,14 +305,14 @@ private slots:
     {
         m_searches = {};
         signInByRefresh();
-        const qint64 start = m_now;
+        const qint64 start = m_signIn.now;
         for (const auto &[offset, expected] :
              std::initializer_list<std::pair<int, int>>{{0, 1}, {20, 1}, {60, 1}, {61, 2}}) {
-            m_now = start + offset;
+            m_signIn.now = start + offset;
             m_salesforce->testNumber(u"555"_s, false);
             QTRY_COMPARE(searches(), expected);
         }
-        m_now = start;
+        m_signIn.now = start;
     }
 
     // A token reply naming an instance that is no web address leaves no instance: nothing is
@@ -385,8 +349,8 @@ private slots:
         item()->setRefreshToken(u"revoked"_s);
         m_salesforce->flow()->setRefreshToken(u"revoked"_s);
         m_salesforce->flow()->refresh();
-        QTRY_COMPARE(m_opened.size(), 1);
-        QCOMPARE(m_opened.first().path(), u"/setup/connect"_s);
+        QTRY_COMPARE(m_signIn.opened.size(), 1);
+        QCOMPARE(m_signIn.opened.first().path(), u"/setup/connect"_s);
         QVERIFY(item()->refreshToken().isEmpty());
         QVERIFY(m_salesforce->flow()->signInPending());
         QVERIFY(!finished.isEmpty());
@@ -400,7 +364,7 @@ private slots:
         item()->setEnabled(false);
         QVERIFY(m_salesforce->isAuthorized());
         QCOMPARE(item()->refreshToken(), refreshToken());
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_signIn.opened.isEmpty());
     }
 };
 
