@@ -15,9 +15,10 @@ import zov.registry
 Components.ModuleBackground {
     id: root
 
-    property string title: calendar.viewMode === ZOVScheduler.Monthly
-                           ? Qt.formatDate(calendar.beginOfMonth, "MMM yyyy")
-                           : qsTr("Week %1").arg(calendar.weekNumber)
+    property string title: qsTr("Scheduler")
+    // The shown week or month, over the calendar.
+    readonly property string periodTitle: monthly ? Qt.formatDate(calendar.beginOfMonth, "MMM yyyy")
+                                                  : qsTr("Week %1").arg(calendar.weekNumber)
     property bool initCurrent: false
     readonly property var calendar: ZOVApplication.modules.scheduler
     readonly property bool routing: calendar.tbrSchedules
@@ -113,7 +114,7 @@ Components.ModuleBackground {
                     objectName: "schedulerTitle"
                     Layout.preferredWidth: 110
                     horizontalAlignment: Text.AlignHCenter
-                    text: root.title
+                    text: root.periodTitle
                     color: root.theme().module.defaultTextColor
                     font.family: fontBold.name
                     font.bold: true

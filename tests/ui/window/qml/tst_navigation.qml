@@ -78,6 +78,10 @@ WindowTestCase {
         compare(app.modules.scheduler.selectedContact, app.ownUser)
     }
 
+    // The span a drag over the calendar hands to a new entry.
+    readonly property date spanStart: new Date(2026, 2, 2, 9, 0)
+    readonly property date spanEnd: new Date(2026, 2, 2, 10, 30)
+
     function test_signalsOpenModules_data() {
         return [
             { tag: "sms", signal: "initSms", args: ["+4670"], module: "sms",
@@ -95,10 +99,11 @@ WindowTestCase {
             { tag: "sound file creator", signal: "soundFileCreatorRequest", args: ["soundFiles", 2],
               module: "soundFilesCreator",
               values: { "parentModuleObjectName": "soundFiles", "parentState": 2 } },
-            { tag: "new schedule", signal: "createSchedule", args: [1, 2], module: "scheduleDetails",
-              values: { "initStartDate": 1, "initEndDate": 2 } },
-            { tag: "new exception", signal: "createException", args: [1, 2],
-              module: "exceptionDetails", values: { "initStartDate": 1, "initEndDate": 2 } },
+            { tag: "new schedule", signal: "createSchedule", args: [spanStart, spanEnd],
+              module: "scheduleDetails", values: { "initStartDate": spanStart, "initEndDate": spanEnd } },
+            { tag: "new exception", signal: "createException", args: [spanStart, spanEnd],
+              module: "exceptionDetails",
+              values: { "initStartDate": spanStart, "initEndDate": spanEnd } },
             { tag: "new automation", signal: "createAutomation", args: [],
               module: "automationDetails", values: { "edit": false } },
             { tag: "automation", signal: "automationClicked", args: [], module: "automationDetails",
@@ -238,7 +243,7 @@ WindowTestCase {
         compare(app.currentModuleObjectName, "history")
         mouseClick(child("schedulerButton"))
         compare(pane.item.objectName, "userDetails")
-        signals().createException(1, 2)
+        signals().createException(spanStart, spanEnd)
         compare(pane.item.objectName, "exceptionDetails")
         pane.item.close("", {})
         tryVerify(() => pane.item.objectName === "scheduler")
