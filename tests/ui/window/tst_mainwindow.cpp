@@ -920,6 +920,212 @@ private slots:
         QTRY_VERIFY(shown()->objectName() != QStringLiteral("callDetails"));
     }
 
+    // A run of calls through the call screens, each request going to the stand-in's calls as
+    // the service gets it: an incoming call answered from the strip and put on hold, an
+    // outgoing call, a merge and a conference through the pickers, a call dragged onto a
+    // colleague and transferred blind, and a transfer to a colleague's voicemail from the
+    // operator view. Every state is shot in both styles.
+    void callScreensWalk()
+    {
+        using zov::test::standInCalls;
+        zov::list *calls = m_app.models()->calls();
+        QCOMPARE(calls->count(), 0);
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *strip = find(QStringLiteral("movableCalls"));
+        QVERIFY(strip);
+        const auto row = [this, strip](int index) {
+            return find(QStringLiteral("movableCall_%1").arg(index), strip);
+        };
+        const auto inRow = [this, &row](int index, const QString &name) -> QQuickItem * {
+            QQuickItem *found = row(index);
+            return found ? find(name, found) : nullptr;
+        };
+        const auto callOf = [calls](const QString &guid) {
+            return calls->find(guid).objectCast<zov::call>();
+        };
+        const auto sent = [this](const QByteArray &method, const QString &path) {
+            return m_exchange.requests(method, path);
+        };
+        const auto exten = [](const zov::test::recordedRequest &request) {
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(request.body))
+                .section(u'=', 1);
+        };
+        const auto text = [](QQuickItem *item) { return item->property("text").toString(); };
+        const auto icon = [](QQuickItem *item) { return item->property("iconSource").toString(); };
+        zov::models *models = m_app.models();
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+
+        // Incoming: it rings with its answer button and is answered from the strip.
+        m_calls.ring(u"walk-in"_qs, standInCalls::party(u"Hanna Berg"_qs, u"+46701230001"_qs));
+        QTRY_VERIFY(isShown(inRow(0, u"answerButton"_qs)));
+        QVERIFY(!isShown(inRow(0, u"dragHandle"_qs)));
+        shootBoth(u"walk-incoming"_qs);
+        click(inRow(0, u"answerButton"_qs));
+        QTRY_COMPARE(sent("POST", u"/channel/walk-in-1/answer"_qs).size(), 1);
+        const auto incoming = callOf(u"walk-in"_qs);
+        QTRY_VERIFY(isShown(inRow(0, u"holdButton"_qs)));
+        QCOMPARE(models->selectedCall(), incoming);
+        QVERIFY(!isShown(inRow(0, u"answerButton"_qs)));
+        QVERIFY(isShown(inRow(0, u"dragHandle"_qs)));
+        shootBoth(u"walk-answered"_qs);
+
+        // Hold and back from the row's button.
+        click(inRow(0, u"holdButton"_qs));
+        QTRY_VERIFY(incoming->hold());
+        QTRY_VERIFY(icon(inRow(0, u"holdButton"_qs)).endsWith(u"play.svg"));
+        shootBoth(u"walk-hold"_qs);
+        click(inRow(0, u"holdButton"_qs));
+        QTRY_VERIFY(!incoming->hold());
+        QTRY_VERIFY(icon(inRow(0, u"holdButton"_qs)).endsWith(u"pause.svg"));
+
+        // Outgoing from the desk phone: the service places it and reports it ringing out, then
+        // answered.
+        QTRY_VERIFY(models->selectedPhoneDevice());
+        const QString device = models->selectedPhoneDevice()->id();
+        const QString placePath = u"/account/"_qs + device + u"/call"_qs;
+        const auto placed = sent("POST", placePath).size();
+        m_app.modules()->calls()->call(u"202"_qs);
+        QTRY_COMPARE(sent("POST", placePath).size(), placed + 1);
+        QCOMPARE(exten(sent("POST", placePath).last()), u"202"_qs);
+        m_calls.ring(u"walk-out"_qs, standInCalls::party(u"Jonas Lind"_qs, u"202"_qs),
+                     u"OUT"_qs, device);
+        QTRY_VERIFY(row(1));
+        QTRY_COMPARE(text(inRow(1, u"callFirstLine"_qs)), u"Jonas Lind"_qs);
+        QVERIFY(!isShown(inRow(1, u"answerButton"_qs)));
+        shootBoth(u"walk-outgoing"_qs);
+        m_calls.answer(u"walk-out"_qs);
+        const auto outgoing = callOf(u"walk-out"_qs);
+        QTRY_VERIFY(outgoing->activeChannel() && isShown(inRow(1, u"holdButton"_qs)));
+
+        // Merge: the selected call's menu opens the picker of the other calls.
+        click(inRow(1, u"callAvatar"_qs));
+        QTRY_COMPARE(models->selectedCall(), outgoing);
+        const auto pick = [&](int action, const QString &pickerName) {
+            click(inRow(1, u"mergeButton"_qs));
+            auto *menu = find<QObject>(u"mergeMenu"_qs, row(1));
+            QVERIFY(menu);
+            QTRY_VERIFY(menu->property("opened").toBool());
+            QQuickItem *entry = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry),
+                                              Q_ARG(int, action)));
+            click(entry);
+            QQuickItem *picker = find(pickerName);
+            QTRY_VERIFY(isShown(picker));
+            QTRY_VERIFY(isShown(find(u"pickedCall_0"_qs, picker)));
+            QCOMPARE(text(find(u"pickedCall_0"_qs, picker)), u"Hanna Berg"_qs);
+            shootBoth(u"walk-"_qs + pickerName);
+            click(find(u"pickedCall_0"_qs, picker));
+            QTRY_VERIFY(!isShown(picker));
+        };
+        pick(0, u"callsMerge"_qs);
+        QTRY_COMPARE(sent("POST", u"/channel/walk-in-1/merge/walk-out-1"_qs).size(), 1);
+
+        // Conference: the service joins the picked call into the selected one.
+        pick(1, u"callsConference"_qs);
+        QTRY_COMPARE(sent("POST", u"/channel/walk-out-1/join/walk-in-1"_qs).size(), 1);
+        QJsonObject joined = m_calls.calls();
+        QJsonObject conference = joined.value(u"walk-out").toObject();
+        conference.insert(u"remote", QJsonArray{standInCalls::party(u"Jonas Lind"_qs, u"202"_qs),
+                                               standInCalls::party(u"Hanna Berg"_qs,
+                                                                   u"+46701230001"_qs)});
+        joined.insert(u"walk-out", conference);
+        joined.remove(u"walk-in");
+        m_calls.setCalls(joined);
+        m_calls.push();
+        QTRY_COMPARE(calls->count(), 1);
+        QTRY_VERIFY(isShown(inRow(0, u"partiesCounter"_qs)));
+        QCOMPARE(text(inRow(0, u"partiesCounter"_qs)), u"+1"_qs);
+        QVERIFY(!inRow(0, u"callFirstLine"_qs)->property("truncated").toBool());
+        shootBoth(u"walk-conference"_qs);
+
+        // A call dragged onto a colleague in the contacts list: a blind transfer to the
+        // colleague's extension.
+        // It comes from a colleague's extension under a long name of its own, which the row's
+        // second line elides.
+        const QString longName =
+            u"Erik Dahl at the reception desk of the Gothenburg office, second floor, east "
+            u"wing, beside the main entrance and the visitors' lounge"_qs;
+        m_calls.ring(u"walk-3"_qs, standInCalls::party(longName, u"204"_qs));
+        QTRY_VERIFY(isShown(inRow(1, u"answerButton"_qs)));
+        click(inRow(1, u"answerButton"_qs));
+        const auto third = [&] { return callOf(u"walk-3"_qs); };
+        QTRY_VERIFY(third() && third()->activeChannel() && isShown(inRow(1, u"dragHandle"_qs)));
+        QQuickItem *secondLine = inRow(1, u"callSecondLine"_qs);
+        QTRY_COMPARE(text(secondLine), longName);
+        QVERIFY(secondLine->property("truncated").toBool());
+        QQuickItem *holdButton = inRow(1, u"holdButton"_qs);
+        QVERIFY(secondLine->mapToScene({secondLine->width(), 0}).x() <
+                holdButton->mapToScene({0, 0}).x());
+        QCOMPARE(text(inRow(1, u"callFirstLine"_qs)), u"Erik Dahl"_qs);
+        QVERIFY(!inRow(1, u"callFirstLine"_qs)->property("truncated").toBool());
+        shootBoth(u"walk-long-name"_qs);
+        QTRY_COMPARE(models->selectedCall(), third());
+        click(find(u"contactsTab"_qs, dashboard));
+        QQuickItem *contacts = find(u"contacts"_qs, dashboard);
+        const auto maja = zov::contactsModel::findContactById(u"103_user"_qs);
+        QVERIFY(maja);
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY([&] {
+            for (int i = 0; i < 20 && !target; ++i) {
+                QQuickItem *found = find(u"contactRow_%1"_qs.arg(i), contacts);
+                if (found && found->property("contact").value<QObject *>() == maja.data())
+                    target = found;
+            }
+            return isShown(target);
+        }());
+        QQuickItem *handle = inRow(1, u"dragHandle"_qs);
+        const QPoint from = handle->mapToScene({handle->width() / 2, handle->height() / 2}).toPoint();
+        const QPoint to = target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(m_window, from + (to - from) * step / 10);
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(models->draggingCall(), third());
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+        QQuickItem *dialog = find(u"transfer"_qs);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(models->contactDragTarget(), maja);
+        QVERIFY(isShown(find(u"waitOnUserButton"_qs, dialog)));
+        QVERIFY(!isShown(find(u"voicemailTransferButton"_qs, dialog)));
+        shootBoth(u"walk-transfer-dropped"_qs);
+        click(find(u"blindTransferButton"_qs, dialog));
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_COMPARE(sent("POST", u"/channel/walk-3-1/transfer"_qs).size(), 1);
+        QCOMPARE(exten(sent("POST", u"/channel/walk-3-1/transfer"_qs).last()), u"203"_qs);
+        // The service hands the call over and it leaves the user's calls.
+        m_calls.end(u"walk-3"_qs);
+        QTRY_COMPARE(calls->count(), 1);
+
+        // The operator view offers a colleague's voicemail: the call goes there blind, to the
+        // extension followed by "**1".
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        shared->setFullscreenMode(true);
+        QQuickItem *operatorStrip = nullptr;
+        QTRY_VERIFY(isShown(operatorStrip = find(u"operatorCalls"_qs)));
+        models->setSelectedCall(outgoing);
+        QTRY_VERIFY(operatorStrip->height() > 0);
+        shootBoth(u"walk-operator"_qs);
+        models->setContactDragTarget(zov::contactsModel::findContactById(u"104_user"_qs));
+        QVERIFY(models->contactDragTarget());
+        QVERIFY(QMetaObject::invokeMethod(find<QObject>(u"globalSignals"_qs), "transferRequest",
+                                          Q_ARG(QString, QString()), Q_ARG(bool, false)));
+        QTRY_VERIFY(dialog->isVisible());
+        QTRY_VERIFY(isShown(find(u"voicemailTransferButton"_qs, dialog)));
+        shootBoth(u"walk-transfer-voicemail"_qs);
+        click(find(u"voicemailTransferButton"_qs, dialog));
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_COMPARE(sent("POST", u"/channel/walk-out-1/transfer"_qs).size(), 1);
+        QCOMPARE(exten(sent("POST", u"/channel/walk-out-1/transfer"_qs).last()), u"204**1"_qs);
+        m_calls.end(u"walk-out"_qs);
+        QTRY_COMPARE(calls->count(), 0);
+        // The normal dashboard comes back without calls.
+        shared->setFullscreenMode(false);
+        QTRY_VERIFY(find(u"dashboard"_qs) && find(u"movableCalls"_qs));
+        QTRY_COMPARE(find(u"movableCalls"_qs)->height(), 0.0);
+    }
+
     // The queues of the stand-in: the list with its figures, the details with statistics,
     // members, a caller that arrives, a member paused through the service, the history with the
     // follow-up form, and the all-queues page.

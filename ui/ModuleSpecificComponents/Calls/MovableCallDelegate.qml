@@ -70,7 +70,7 @@ Item {
         Accessible.role: Accessible.ListItem
         Accessible.name: firstLine.text + (secondLine.text !== "" ? ", " + secondLine.text : "")
         Drag.active: root.dragging
-        Drag.keys: ["call"]
+        Drag.keys: ["movableCallDelegate"]
         Drag.hotSpot.x: 20
         Drag.hotSpot.y: root.lineHeight / 2
 
@@ -144,21 +144,27 @@ Item {
                                             : root.call ? root.call.contactAvatar() : ""
                 onClicked: root.avatarClicked(root.call)
             }
+            // The party's lines take what the buttons leave and elide there: their own text
+            // widths ask for nothing, so a long name can neither push the buttons aside nor
+            // lose its room to them.
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 40
+                Layout.preferredWidth: 40
                 spacing: 0
 
-                RowLayout {
+                // The name takes its own width while it fits beside the counter, and elides
+                // when it does not.
+                Item {
                     Layout.fillWidth: true
-                    spacing: 4
+                    implicitHeight: firstLine.implicitHeight
 
                     Text {
                         id: firstLine
 
                         objectName: "callFirstLine"
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        width: Math.min(implicitWidth, parent.width
+                                        - (counter.visible ? counter.implicitWidth + 4 : 0))
                         elide: Text.ElideRight
                         text: Format.firstLine(root.call, crm.shown)
                         color: root.theme().module.defaultTextColor
@@ -166,7 +172,10 @@ Item {
                         font.pixelSize: 13
                     }
                     Text {
+                        id: counter
+
                         objectName: "partiesCounter"
+                        x: firstLine.width + 4
                         visible: root.partyCount > 1
                         text: "+" + (root.partyCount - 1)
                         color: root.theme().branding.mainColor
@@ -181,9 +190,6 @@ Item {
                             visible: counterHover.hovered
                             text: root.call ? root.call.conferenceExtraName() : ""
                         }
-                    }
-                    Item {
-                        Layout.fillWidth: true
                     }
                 }
                 Text {
