@@ -128,15 +128,29 @@ void call::setMicrophoneLevel(float level)
 
 void call::setHold(bool hold)
 {
-    if (hold == this->hold)
+    wantedHold = hold;
+    applyHold();
+}
+
+void call::applyHold()
+{
+    if (wantedHold == hold)
         return;
-    const auto status = hold ? sipCall->pause() : sipCall->resume();
+    // While a hold, a resume or another re-INVITE is under way the library refuses the next
+    // one: it follows when the call settles (a hold taken back at once must not leave the call
+    // held).
+    using state = linphone::Call::State;
+    const auto now = sipCall->getState();
+    if (now == state::Pausing || now == state::Resuming || now == state::Updating)
+        return;
+    const auto status = wantedHold ? sipCall->pause() : sipCall->resume();
     if (status != 0) {
-        qDebug() << "call hold/unhold error" << (hold ? "hold" : "resume") << "refused in state"
-                 << int(sipCall->getState());
+        qDebug() << "call hold/unhold error" << (wantedHold ? "hold" : "resume")
+                 << "refused in state" << int(now);
+        wantedHold = hold;
         return;
     }
-    this->hold = hold;
+    hold = wantedHold;
 }
 
 void call::transfer(const QString &destinationUri)
@@ -195,6 +209,10 @@ void call::stateChanged(int value)
         qDebug() << "call media state changed. CapDev:" << settings.captureDevice
                  << "PlayDev:" << settings.playbackDevice;
         applyLevels();
+        applyHold();
+        break;
+    case state::Paused:
+        applyHold();
         break;
     case state::End:
     case state::Error: {

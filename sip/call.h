@@ -54,7 +54,8 @@ public:
     void unmuteMicrophone() { setMicrophoneLevel(1.0f); }
     float speakerLevel() const { return settings.speakerLevel; }
     float microphoneLevel() const { return settings.microphoneLevel; }
-    // Holds or resumes; the state changes only when the library takes the request.
+    // Holds or resumes; the state changes only when the library takes the request. A request
+    // made while the previous one is under way waits until the call settles.
     void setHold(bool hold);
     // Blind transfer to a SIP URI.
     void transfer(const QString &destinationUri);
@@ -75,6 +76,8 @@ private:
     class listener;
 
     void stateChanged(int state);
+    // Asks the library for the wanted hold unless the call has it or is between states.
+    void applyHold();
     // Puts the call's devices in place; a connected call re-INVITEs so that its media moves.
     void updateAudio();
     void applyDevices();
@@ -86,6 +89,7 @@ private:
     callSettings settings;
     bool enable = false;
     bool hold = false;
+    bool wantedHold = false;
     bool connected = false;
     bool finished = false;
 };
