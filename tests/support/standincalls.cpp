@@ -106,7 +106,13 @@ void standInCalls::serveControl()
             return cannedReply::json(QJsonObject{{"error", "no such recording"}}, 404);
         });
     const auto taken = [](const QString &, const recordedRequest &) {};
-    control("POST", QStringLiteral("/channel/<arg>/dtmf"), taken);
+    control("POST", QStringLiteral("/channel/<arg>/dtmf"),
+            [this](const QString &, const recordedRequest &request) {
+                const QByteArray digit = request.body.startsWith("digit=") ? request.body.mid(6)
+                                                                            : QByteArray();
+                emit dtmfPlayed(request.segments().value(1),
+                                QString::fromUtf8(QByteArray::fromPercentEncoding(digit)));
+            });
     control("POST", QStringLiteral("/channel/<arg>/merge/<arg>"), taken);
     control("POST", QStringLiteral("/channel/<arg>/join/<arg>"), taken);
     control("POST", QStringLiteral("/channel/<arg>/waiton/<arg>"), taken);

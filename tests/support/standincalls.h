@@ -56,6 +56,10 @@ public:
     // `step`, beside the calls already held.
     void runDemo(std::chrono::milliseconds step);
 
+signals:
+    // A DTMF request was taken: the service plays the digit into the call at that leg.
+    void dtmfPlayed(const QString &legId, const QString &digit);
+
 private:
     // The GUID of the call with a leg of that id; empty when none.
     QString guidOfLeg(const QString &legId) const;
