@@ -86,8 +86,11 @@ Components.ModuleBackground {
             anchors.margins: 16
             spacing: 12
 
+            // The opening hours' own buttons, on a row of their own so that the calendar's
+            // fit a narrow pane.
             RowLayout {
                 Layout.fillWidth: true
+                visible: root.routing
                 spacing: 8
 
                 Components.RectButton {
@@ -100,6 +103,36 @@ Components.ModuleBackground {
                     Accessible.name: text
                     onClicked: globalSignals.requestOpeningHours()
                 }
+                Item { Layout.fillWidth: true }
+                Components.ToolButton {
+                    objectName: "legendButton"
+                    visible: root.routing
+                    Layout.preferredWidth: 34
+                    Layout.preferredHeight: 34
+                    iconSize: 20
+                    iconSource: Assets.icon("info.svg")
+                    Accessible.name: qsTr("Information")
+                    onClicked: legend.open()
+                }
+                Components.RectButton {
+                    objectName: "createButton"
+                    visible: root.routing
+                    Layout.preferredHeight: 34
+                    text: qsTr("Create")
+                    iconSource: Assets.icon("add.svg")
+                    Accessible.name: text
+                    onClicked: {
+                        Assets.usage("companyView_openingHours_createException")
+                        ZOVApplication.models.selectedTbrSchedule = null
+                        const now = new Date()
+                        globalSignals.createException(now, new Date(now.getTime() + 3600000))
+                    }
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
                 Components.ToolButton {
                     objectName: "previousButton"
                     Layout.preferredWidth: 34
@@ -147,30 +180,6 @@ Components.ModuleBackground {
                                             : root.calendar.setCurrentWeek()
                 }
                 Item { Layout.fillWidth: true }
-                Components.ToolButton {
-                    objectName: "legendButton"
-                    visible: root.routing
-                    Layout.preferredWidth: 34
-                    Layout.preferredHeight: 34
-                    iconSize: 20
-                    iconSource: Assets.icon("info.svg")
-                    Accessible.name: qsTr("Information")
-                    onClicked: legend.open()
-                }
-                Components.RectButton {
-                    objectName: "createButton"
-                    visible: root.routing
-                    Layout.preferredHeight: 34
-                    text: qsTr("Create")
-                    iconSource: Assets.icon("add.svg")
-                    Accessible.name: text
-                    onClicked: {
-                        Assets.usage("companyView_openingHours_createException")
-                        ZOVApplication.models.selectedTbrSchedule = null
-                        const now = new Date()
-                        globalSignals.createException(now, new Date(now.getTime() + 3600000))
-                    }
-                }
             }
             Components.TabBar {
                 objectName: "schedulerTabs"

@@ -133,7 +133,12 @@ Item {
                                 opacity: 0
                                 Accessible.role: Accessible.Button
                                 Accessible.name: listItem.displayName
+                                Accessible.focusable: true
                                 Accessible.onPressAction: root.scheduleClicked(listItem)
+                                activeFocusOnTab: true
+                                Keys.onSpacePressed: root.scheduleClicked(listItem)
+                                Keys.onReturnPressed: root.scheduleClicked(listItem)
+                                Keys.onEnterPressed: root.scheduleClicked(listItem)
                                 Component.onCompleted: fade.start()
 
                                 NumberAnimation {
@@ -162,8 +167,11 @@ Item {
                                     cursorShape: Qt.PointingHandCursor
                                     onClicked: root.scheduleClicked(mark.listItem)
                                 }
+                                Components.FocusFrame {
+                                    controlRadius: mark.radius
+                                }
                                 Components.ToolTip {
-                                    visible: hover.containsMouse
+                                    visible: hover.containsMouse || mark.activeFocus
                                     text: mark.listItem.displayName
                                 }
                             }

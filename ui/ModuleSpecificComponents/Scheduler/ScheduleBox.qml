@@ -42,13 +42,18 @@ Rectangle {
                                          : -schedule.priority * dayWidth * 100 + (dayWidth - x)
     radius: 3
     color: schedule.color && schedule.color.hex !== "" ? schedule.color.hex : "#FF0000"
-    opacity: area.containsMouse ? 1 : 0.75
+    opacity: area.containsMouse || activeFocus ? 1 : 0.75
     border.width: 1
     border.color: "#FFFFFF"
     Accessible.role: Accessible.Button
     Accessible.name: schedule.displayName + ", " + Qt.formatTime(start, "hh:mm") + " - "
                      + Qt.formatTime(end, "hh:mm")
+    Accessible.focusable: true
     Accessible.onPressAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) root.clicked() }
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) root.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) root.clicked() }
 
     Row {
         anchors.fill: parent
@@ -87,6 +92,9 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+    }
+    Components.FocusFrame {
+        controlRadius: root.radius
     }
     Components.ToolTip {
         visible: area.containsMouse && root.schedule.displayName !== ""

@@ -56,6 +56,33 @@ Item {
         return column * 24 + row
     }
 
+    // The keyboard's cell: the arrows move it by a day or an hour, with Shift they mark the
+    // hours from where the marking began, and Enter or Space asks for an entry over them.
+    property int cursorCell: -1
+
+    function moveCursor(days, hours, extend) {
+        const from = cursorCell
+        const column = Math.max(0, Math.min(6, Math.floor(from / 24) + days))
+        const row = Math.max(0, Math.min(23, from % 24 + hours))
+        cursorCell = column * 24 + row
+        if (extend) {
+            if (markFrom < 0)
+                markFrom = from
+            markTo = cursorCell
+        } else {
+            markFrom = markTo = -1
+        }
+        showRow(row)
+    }
+
+    function showRow(row) {
+        const top = row * rowHeight
+        if (top < flick.contentY)
+            flick.contentY = top
+        else if (top + rowHeight > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, top + rowHeight - flick.height)
+    }
+
     function finishMark() {
         const first = Math.min(markFrom, markTo)
         const last = Math.max(markFrom, markTo)
@@ -156,8 +183,48 @@ Item {
             x: root.hourColumnWidth
             width: root.width - root.hourColumnWidth
             height: root.rowHeight * 24
+            activeFocusOnTab: true
             Accessible.role: Accessible.Table
-            Accessible.name: qsTr("Week %1").arg(root.calendar.weekNumber)
+            Accessible.name: root.cursorCell < 0
+                             ? qsTr("Week %1").arg(root.calendar.weekNumber)
+                             : qsTr("Week %1").arg(root.calendar.weekNumber) + ", "
+                               + Qt.formatDateTime(root.cellMoment(root.cursorCell), "dddd hh:mm")
+            Accessible.description: qsTr("Arrow keys choose an hour, Shift with the arrows marks hours, Enter creates an entry over them")
+            onActiveFocusChanged: {
+                if (activeFocus && root.cursorCell < 0) {
+                    // Today at the working day's start, or Monday when the week is another.
+                    const column = root.showsCurrentWeek ? root.weekdayOf(root.currentDate) : 0
+                    root.cursorCell = column * 24 + 8
+                    root.showRow(8)
+                }
+            }
+            Keys.onPressed: event => {
+                const extend = (event.modifiers & Qt.ShiftModifier) !== 0
+                switch (event.key) {
+                case Qt.Key_Left: root.moveCursor(-1, 0, extend); break
+                case Qt.Key_Right: root.moveCursor(1, 0, extend); break
+                case Qt.Key_Up: root.moveCursor(0, -1, extend); break
+                case Qt.Key_Down: root.moveCursor(0, 1, extend); break
+                case Qt.Key_Return:
+                case Qt.Key_Enter:
+                case Qt.Key_Space:
+                    if (root.markFrom < 0)
+                        root.markFrom = root.markTo = root.cursorCell
+                    root.finishMark()
+                    break
+                case Qt.Key_Escape:
+                    if (root.markFrom < 0) {
+                        event.accepted = false
+                        return
+                    }
+                    root.markFrom = root.markTo = -1
+                    break
+                default:
+                    event.accepted = false
+                    return
+                }
+                event.accepted = true
+            }
 
             // Hour lines and day lines.
             Repeater {
@@ -199,6 +266,19 @@ Item {
                     color: root.theme().scheduler.selectionColor
                     opacity: 0.5
                 }
+            }
+            // The keyboard's cell.
+            Rectangle {
+                objectName: "weekCursor"
+                visible: grid.activeFocus && root.cursorCell >= 0
+                x: Math.floor(root.cursorCell / 24) * root.dayWidth
+                y: (root.cursorCell % 24) * root.rowHeight
+                z: 1e12
+                width: root.dayWidth
+                height: root.rowHeight
+                color: "transparent"
+                border.width: 2
+                border.color: "#2F6FDE"
             }
             MouseArea {
                 id: marker

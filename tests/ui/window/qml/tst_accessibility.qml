@@ -390,6 +390,14 @@ WindowTestCase {
             } },
             { tag: "opening hours", open: () => showModule(20) },
             { tag: "scheduler", open: () => showModule(5) },
+            { tag: "operator scheduler", operator: true, open: () => {
+                const dashboard = logIn()
+                child("globalSignals", window).requestScheduler({})
+                const wrapper = child("modulePane", dashboard).item
+                // The contacts above make room for the pane.
+                wait(300)
+                return wrapper
+            } },
             { tag: "schedule details", open: () => showModule(8) },
             { tag: "exception details", open: () => showModule(23) },
             { tag: "log reader", open: () => {

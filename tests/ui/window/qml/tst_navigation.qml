@@ -263,4 +263,36 @@ WindowTestCase {
         compare(pane.item.objectName, "chats")
         verify(app.modules.chats.isModuleVisible)
     }
+
+    // Opened from the opening hours, the operator's scheduler fills the pane with the calendar;
+    // Tab reaches the week, whose hours the arrow keys choose (Shift marks them) and Enter
+    // turns into a new exception over them.
+    function test_operatorScheduler() {
+        app.sharedAnna.fullscreenMode = true
+        createWindow()
+        dashboard = logIn()
+        const pane = child("modulePane", dashboard)
+        signals().requestScheduler({ "initCurrent": true })
+        compare(pane.item.objectName, "schedulerWrapper")
+        compare(child("paneHeader", dashboard).text, "Scheduler")
+        compare(pane.item.scheduler.initCurrent, true)
+        compare(calls("scheduler.setCurrentWeek").length, 1)
+        const grid = child("weekGrid", pane.item)
+        for (let i = 0; i < 200 && window.activeFocusItem !== grid; ++i)
+            keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem, grid)
+        // From the cursor's first place to Monday, then Tuesday 08:00 to 10:00 marked.
+        for (let i = 0; i < 6; ++i)
+            keyClick(Qt.Key_Left)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Down, Qt.ShiftModifier)
+        keyClick(Qt.Key_Down, Qt.ShiftModifier)
+        verify(accessibilityWalk.name(grid).endsWith(
+                   Qt.formatDateTime(new Date(2026, 11, 29, 10), "dddd hh:mm")),
+               accessibilityWalk.name(grid))
+        keyClick(Qt.Key_Return)
+        tryCompare(pane.item, "objectName", "exceptionDetails")
+        compare(pane.item.initStartDate, new Date(2026, 11, 29, 8))
+        compare(pane.item.initEndDate, new Date(2026, 11, 29, 11))
+    }
 }
