@@ -36,8 +36,11 @@ Components.ModuleBackground {
             onEntryChanged: if (entry) entry.getMoreEvents()
             Component.onCompleted: if (entry) entry.getMoreEvents()
 
+            // The page's width bounds every row: a long name or input would widen the page beyond
+            // the window.
             RowLayout {
                 Layout.fillWidth: true
+                Layout.maximumWidth: page.width
 
                 Components.RectButton {
                     objectName: "backButton"
@@ -64,6 +67,7 @@ Components.ModuleBackground {
             }
             History.WebchatHistoryDetailsHeader {
                 Layout.fillWidth: true
+                Layout.maximumWidth: page.width
                 entry: page.entry
             }
             ListView {
@@ -71,6 +75,7 @@ Components.ModuleBackground {
 
                 objectName: "webchatHistoryMessages"
                 Layout.fillWidth: true
+                Layout.maximumWidth: page.width
                 Layout.fillHeight: true
                 clip: true
                 spacing: 2

@@ -65,6 +65,7 @@ Rectangle {
         }
         Components.ToolButton {
             objectName: "webchatHistoryInfoButton"
+            style: root.theme().toolButton5
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             iconSource: Assets.icon("info.svg")

@@ -51,6 +51,7 @@ Rectangle {
             Keys.onEscapePressed: root.message.isEditing = false
         }
         Components.ToolButton {
+            style: root.theme().toolButton5
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
             enabled: root.changed
@@ -61,6 +62,7 @@ Rectangle {
             onClicked: root.send()
         }
         Components.ToolButton {
+            style: root.theme().toolButton5
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
             iconSource: Assets.icon("close.svg")

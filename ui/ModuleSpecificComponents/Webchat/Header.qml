@@ -75,6 +75,7 @@ Rectangle {
             }
             Components.ToolButton {
                 objectName: "returnChatButton"
+                style: root.theme().toolButton5
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
                 enabled: root.running
@@ -92,6 +93,7 @@ Rectangle {
             }
             Components.ToolButton {
                 objectName: "endChatButton"
+                style: root.theme().toolButton5
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
                 enabled: root.running

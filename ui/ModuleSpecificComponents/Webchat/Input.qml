@@ -54,6 +54,7 @@ Rectangle {
             id: emojiButton
 
             objectName: "webchatEmojiButton"
+            style: root.theme().toolButton5
             enabled: field.enabled
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
@@ -77,6 +78,7 @@ Rectangle {
         }
         Components.ToolButton {
             objectName: "webchatSendButton"
+            style: root.theme().toolButton5
             enabled: field.enabled && field.text.trim() !== ""
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32

@@ -159,6 +159,8 @@ Item {
         Components.ToolButton {
             id: editButton
 
+            objectName: "webchatEditMessageButton"
+            style: root.theme().toolButton5
             width: 26
             height: 26
             iconSource: Assets.icon("edit.svg")
@@ -170,6 +172,8 @@ Item {
         Components.ToolButton {
             id: deleteButton
 
+            objectName: "webchatDeleteMessageButton"
+            style: root.theme().toolButton5
             width: 26
             height: 26
             iconSource: Assets.icon("delete.svg")

@@ -20,12 +20,23 @@ Item {
     readonly property bool shown: manager.isInitialized && (tabs.count > 0 || nextWaiting !== null)
     property alias popup: popup
     property alias tabs: tabs
+    // The shown chat whose tab was pressed: the press, outside the popup, may have closed it
+    // already, and the click that follows must leave it closed.
+    property var closedByPress: null
+    function tabPressed(session) {
+        closedByPress = popup.visible && models.selectedWebchatSession === session ? session : null
+    }
     property bool leftUnread: false
     property bool rightUnread: false
     function theme() { return CurrentStyle.object }
 
     // Opens the popup on a session, or switches to it; the shown one closes it.
     function tabClicked(session) {
+        if (closedByPress === session) {
+            closedByPress = null
+            popup.close()
+            return
+        }
         if (!popup.opened) {
             models.selectedWebchatSession = session
             popup.open()
@@ -97,6 +108,7 @@ Item {
             tabIndex: index
             height: tabs.height
             current: root.popup.opened && root.models.selectedWebchatSession === listItem
+            onPressed: root.tabPressed(listItem)
             onClicked: root.tabClicked(listItem)
             onUnreadChanged: root.updateSlideMarks()
         }
@@ -141,6 +153,9 @@ Item {
 
         parent: QQC.Overlay.overlay
         session: root.models.selectedWebchatSession
+        // Under the strip, so the tabs stay in reach while a chat is open.
+        onAboutToShow: y = Math.max(0, Math.min(root.mapToItem(parent, 0, root.height).y + 4,
+                                                parent.height - fullHeight))
         onClosed: root.models.selectedWebchatSession = null
     }
 
