@@ -85,6 +85,21 @@ void collectWarning(QtMsgType type, const QMessageLogContext &context, const QSt
 
 } // namespace
 
+// Takes the web addresses the program hands to the desktop, in place of the browser.
+class linkCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit linkCatcher(QStringList &opened) : m_opened(opened) {}
+
+public slots:
+    void open(const QUrl &url) { m_opened << url.toString(); }
+
+private:
+    QStringList &m_opened;
+};
+
 // The real program in this process, under Xvfb on the xcb platform, against the stand-in exchange
 // serving the demo company: logins through the login screen, the dashboards, every module, the
 // notifications, the restart prompt and logout. Screenshots go to the build folder
@@ -1370,6 +1385,110 @@ private slots:
         shoot(QStringLiteral("webchat-popup-dark"));
         setStyle(0);
         m_webchat->visitorTypes(QStringLiteral("501"), false);
+
+        // The emoji picker puts its emoji at the cursor; the field keeps the keyboard.
+        click(find(QStringLiteral("webchatEmojiButton"), details));
+        auto *picker = find<QObject>(QStringLiteral("emojiPicker"), details);
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QQuickItem *emoji = nullptr;
+        auto *grid = find(QStringLiteral("emojiGrid"), details);
+        QTRY_VERIFY(QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, emoji),
+                                              Q_ARG(int, 0)) &&
+                    emoji);
+        const QString chosen = emoji->childItems().at(0)->property("text").toString();
+        QVERIFY(!chosen.isEmpty());
+        click(emoji);
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        auto *field = find(QStringLiteral("webchatMessageField"), details);
+        QTRY_COMPARE(field->property("text").toString(), chosen);
+        QVERIFY(session()->isTyping());
+        // Emptied again, the field no longer says the user is typing.
+        press({QStringLiteral("BackSpace"), QStringLiteral("BackSpace")});
+        QTRY_COMPARE(field->property("text").toString(), QString());
+        QTRY_VERIFY(!session()->isTyping());
+
+        // Anna corrects her answer and takes back another one, from the buttons that show on
+        // hovering her message.
+        const auto own = session()->messages()->at(1).objectCast<zov::webchatMessage>();
+        QTRY_VERIFY(own->id() != QStringLiteral("0"));
+        QQuickItem *ownRow = find(QStringLiteral("webchatMessage_1"), details);
+        QVERIFY(ownRow);
+        QTest::mouseMove(m_window, ownRow->mapToScene({ownRow->width() - 40, ownRow->height() / 2})
+                                       .toPoint());
+        QQuickItem *actions = find(QStringLiteral("webchatMessageActions"), ownRow);
+        QTRY_VERIFY(isShown(actions));
+        shoot(QStringLiteral("webchat-own-message-actions"));
+        click(find(QStringLiteral("webchatEditMessageButton"), actions));
+        QTRY_VERIFY(own->isEditing());
+        QQuickItem *editor = find(QStringLiteral("webchatEditField"), ownRow);
+        QTRY_VERIFY(isShown(editor) && editor->hasActiveFocus());
+        press({QStringLiteral("ctrl+a")});
+        typeText(QStringLiteral("Hello Maja, how can I help?"));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(own->isEdited());
+        QCOMPARE(own->textContent(), QStringLiteral("Hello Maja, how can I help?"));
+        QVERIFY(!own->isEditing());
+        QTest::mouseMove(m_window, ownRow->mapToScene({ownRow->width() - 40, ownRow->height() / 2})
+                                       .toPoint());
+        QTRY_VERIFY(isShown(actions));
+        click(find(QStringLiteral("webchatDeleteMessageButton"), actions));
+        QTRY_VERIFY(own->isDeleted());
+        QTRY_COMPARE(find(QStringLiteral("webchatMessageText"), ownRow)->property("text").toString(),
+                     QStringLiteral("This message has been deleted."));
+
+        // The visitor's link leaves the program only after Anna agrees.
+        QStringList opened;
+        linkCatcher catcher(opened);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        QQuickItem *visitorText =
+            find(QStringLiteral("webchatMessageText"), find(QStringLiteral("webchatMessage_0"), details));
+        // Where the text shows its link, as the text itself finds it.
+        QPointF linkAt;
+        for (qreal y = 2; y < visitorText->height() && linkAt.isNull(); y += 4) {
+            for (qreal x = visitorText->width() - 2; x > 0 && linkAt.isNull(); x -= 8) {
+                QString link;
+                QMetaObject::invokeMethod(visitorText, "linkAt", Q_RETURN_ARG(QString, link),
+                                          Q_ARG(qreal, x), Q_ARG(qreal, y));
+                if (!link.isEmpty())
+                    linkAt = {x, y};
+            }
+        }
+        QVERIFY(!linkAt.isNull());
+        const auto clickLink = [&] {
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, visitorText->mapToScene(linkAt).toPoint());
+        };
+        clickLink();
+        QTRY_VERIFY(box->property("opened").toBool());
+        press({QStringLiteral("Escape")});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        QTest::qWait(200);
+        QVERIFY(opened.isEmpty());
+        clickLink();
+        QTRY_VERIFY(box->property("opened").toBool());
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE(opened, QStringList{QStringLiteral("https://example.com/orders/5512")});
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+        // By keyboard: Escape closes the chat and leaves none selected; the tab opens it again,
+        // and a click on the open chat's tab closes it.
+        QTRY_VERIFY(popup->property("opened").toBool());
+        press({QStringLiteral("Escape")});
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(!m_app.models()->selectedWebchatSession());
+        QTRY_VERIFY(!session()->isExpanded());
+        QQuickItem *tab = find(QStringLiteral("webchatTab_0"), strip);
+        tab->forceActiveFocus();
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QCOMPARE(m_app.models()->selectedWebchatSession(), session());
+        QTRY_VERIFY(session()->isExpanded());
+        click(tab);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(!m_app.models()->selectedWebchatSession());
+        click(tab);
+        QTRY_VERIFY(popup->property("opened").toBool());
 
         // The visitor leaves: the chat stays, ended, with its footer, until Anna closes it.
         m_webchat->visitorLeaves(QStringLiteral("501"));
