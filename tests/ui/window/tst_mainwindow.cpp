@@ -1099,6 +1099,8 @@ private slots:
         }
         QTRY_COMPARE(models->draggingCall(), third());
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+        // The pointer rests where nothing shows its hover in the shots.
+        QTest::mouseMove(m_window, QPoint(5, m_window->height() - 5));
         QQuickItem *dialog = find(u"transfer"_qs);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(models->contactDragTarget(), maja);
