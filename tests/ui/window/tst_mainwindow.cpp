@@ -2084,6 +2084,90 @@ private slots:
         QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
         QCOMPARE(m_app.models()->qmlSelectedTimeBasedRouting()->id(), QStringLiteral("31"));
         QTRY_COMPARE(m_app.models()->tbrScheduleList()->count(), 2);
+
+        // An exception sending today's late morning to the reception: created, moved and
+        // removed, each step reaching the service and coming back on the feed into the week.
+        const QDate today = QDate::currentDate();
+        const auto at = [today](int hour, int minute) {
+            return QDateTime(today, QTime(hour, minute));
+        };
+        const auto setMoment = [&](const QString &field, const QDateTime &moment) {
+            QVERIFY(QMetaObject::invokeMethod(find(field, shownItem()), "setMoment",
+                                              Q_ARG(QVariant, moment)));
+        };
+        const auto inUtc = [](const QDateTime &moment) {
+            return moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+        };
+        // The week view's entry of an exception.
+        const auto entryOf = [&](const QString &id) -> QQuickItem * {
+            for (QObject *object : sceneObjects(m_window)) {
+                auto *item = qobject_cast<QQuickItem *>(object);
+                const auto *schedule = item && item->objectName().startsWith(u"weekSchedule_")
+                                           ? item->property("schedule").value<QObject *>()
+                                           : nullptr;
+                if (schedule && schedule->property("id").toString() == id && item->isVisible())
+                    return item;
+            }
+            return nullptr;
+        };
+        click(find(QStringLiteral("createButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("exceptionDetails"));
+        QTRY_VERIFY(find(QStringLiteral("choice_1"), shownItem()));
+        QVERIFY(!find(QStringLiteral("saveButton"), shownItem())->isEnabled());
+        click(find(QStringLiteral("choice_1"), shownItem()));
+        setMoment(QStringLiteral("from"), at(9, 0));
+        setMoment(QStringLiteral("to"), at(11, 0));
+        QTRY_VERIFY(find(QStringLiteral("saveButton"), shownItem())->isEnabled());
+        both(QStringLiteral("exception-details"));
+        click(find(QStringLiteral("saveButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        QTRY_COMPARE(m_routing.exceptions(QStringLiteral("31")).size(), 3);
+        const QJsonObject created = m_routing.exceptions(QStringLiteral("31")).last().toObject();
+        const QString createdId = created.value(u"id").toString();
+        QCOMPARE(created.value(u"schedule").toObject().value(u"name").toString(),
+                 QStringLiteral("Reception"));
+        QCOMPARE(m_exchange.requests("POST", QStringLiteral("/user/tbr/31/exception")).last().body,
+                 QStringLiteral("name=Reception&start=%1&end=%2&pbx_destination_id=902")
+                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(inUtc(at(9, 0)))),
+                          QString::fromLatin1(QUrl::toPercentEncoding(inUtc(at(11, 0)))))
+                     .toUtf8());
+        QTRY_COMPARE(m_app.models()->tbrScheduleList()->count(), 3);
+        QTRY_VERIFY(entryOf(createdId));
+        // Its box stands from nine to eleven in today's column.
+        const int rowHeight =
+            find(QStringLiteral("weekView"), shownItem())->property("rowHeight").toInt();
+        QCOMPARE(entryOf(createdId)->y(), 9.0 * rowHeight);
+        QCOMPARE(entryOf(createdId)->height(), 2.0 * rowHeight);
+        both(QStringLiteral("opening-hours-exception"));
+
+        // Opened from the week, the exception is moved to end at half past twelve.
+        click(entryOf(createdId));
+        QTRY_COMPARE(shown(), QStringLiteral("exceptionDetails"));
+        QVERIFY(isShown(find(QStringLiteral("removeButton"), shownItem())));
+        QVERIFY(!find(QStringLiteral("exceptionPicker"), shownItem())->isVisible());
+        setMoment(QStringLiteral("to"), at(12, 30));
+        both(QStringLiteral("exception-editing"));
+        click(find(QStringLiteral("saveButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        QTRY_COMPARE(m_routing.exceptions(QStringLiteral("31"))
+                         .last().toObject().value(u"schedule").toObject().value(u"end").toString(),
+                     inUtc(at(12, 30)));
+        QTRY_COMPARE(m_app.models()->tbrScheduleList()->find(createdId)
+                         ->property("end").toDateTime(),
+                     at(12, 30));
+
+        // Removed after the question.
+        QTRY_VERIFY(entryOf(createdId));
+        click(entryOf(createdId));
+        QTRY_COMPARE(shown(), QStringLiteral("exceptionDetails"));
+        click(find(QStringLiteral("removeButton"), shownItem()));
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        QTRY_VERIFY(box->property("opened").toBool());
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        QTRY_COMPARE(m_routing.exceptions(QStringLiteral("31")).size(), 2);
+        QTRY_COMPARE(m_app.models()->tbrScheduleList()->count(), 2);
+        QVERIFY(!m_app.models()->tbrScheduleList()->find(createdId));
     }
 
     // The contacts list, the contact editor and the details: a new contact is created with a

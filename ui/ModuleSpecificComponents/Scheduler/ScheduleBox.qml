@@ -14,39 +14,53 @@ Rectangle {
     required property real dayWidth
     required property int rowHeight
     required property int iconWidth
+    // When the week is read again, the old entries go before their boxes do: a box whose entry
+    // is gone shows an empty one until the box goes too.
+    readonly property var noEntry: ({
+        "start": new Date(0), "end": new Date(0), "column": 0, "columns": 1,
+        "conditionType": "", "priority": 0, "color": null, "icon": null, "displayName": "",
+        "isRepeatable": false
+    })
 
-    readonly property date start: schedule.start
-    readonly property date end: schedule.end
-    readonly property bool startsToday: start >= dayStart && start <= dayEnd
-    readonly property bool endsToday: end >= dayStart && end <= dayEnd
-    readonly property int startRow: startsToday || (endsToday && start > dayStart)
+    readonly property date start: entry().start
+    readonly property date end: entry().end
+    // Moments compared as milliseconds: the date properties do not compare as numbers.
+    readonly property real startMs: start.getTime()
+    readonly property real endMs: end.getTime()
+    readonly property real dayStartMs: dayStart.getTime()
+    readonly property real dayEndMs: dayEnd.getTime()
+    readonly property bool startsToday: startMs >= dayStartMs && startMs <= dayEndMs
+    readonly property bool endsToday: endMs >= dayStartMs && endMs <= dayEndMs
+    readonly property int startRow: startsToday || (endsToday && startMs > dayStartMs)
                                     ? start.getHours() : 0
     readonly property int endRow: endsToday ? end.getHours() : 23
     readonly property real boxTop: Math.round(startRow * rowHeight
                                            + (startsToday ? start.getMinutes() / 60 * rowHeight : 0))
-    readonly property real boxBottom: end >= dayEnd ? 24 * rowHeight
-                                                 : Math.round(endRow * rowHeight
-                                                              + end.getMinutes() / 60 * rowHeight)
-    readonly property bool alone: schedule.columns <= 1 || schedule.column === 0
+    readonly property real boxBottom: endMs >= dayEndMs ? 24 * rowHeight
+                                                        : Math.round(endRow * rowHeight
+                                                                     + end.getMinutes() / 60 * rowHeight)
+    readonly property bool alone: entry().columns <= 1 || entry().column === 0
 
     signal clicked
 
-    x: schedule.column === 0 ? 0
-                             : dayWidth - 10 - width
-                               - (schedule.columns - schedule.column - 1) * iconWidth
+    function entry() { return schedule ? schedule : noEntry }
+
+    x: entry().column === 0 ? 0
+                            : dayWidth - 10 - width
+                              - (entry().columns - entry().column - 1) * iconWidth
     y: boxTop
-    width: alone ? dayWidth - 10 : Math.round((dayWidth - 10) / schedule.columns) + 10
+    width: alone ? dayWidth - 10 : Math.round((dayWidth - 10) / entry().columns) + 10
     height: Math.max(4, boxBottom - boxTop)
     // Temporary entries lie on top; otherwise lower priorities and entries further left.
-    z: schedule.conditionType === "temp" ? 1e11
-                                         : -schedule.priority * dayWidth * 100 + (dayWidth - x)
+    z: entry().conditionType === "temp" ? 1e11
+                                        : -entry().priority * dayWidth * 100 + (dayWidth - x)
     radius: 3
-    color: schedule.color && schedule.color.hex !== "" ? schedule.color.hex : "#FF0000"
+    color: entry().color && entry().color.hex !== "" ? entry().color.hex : "#FF0000"
     opacity: area.containsMouse || activeFocus ? 1 : 0.75
     border.width: 1
     border.color: "#FFFFFF"
     Accessible.role: Accessible.Button
-    Accessible.name: schedule.displayName + ", " + Qt.formatTime(start, "hh:mm") + " - "
+    Accessible.name: entry().displayName + ", " + Qt.formatTime(start, "hh:mm") + " - "
                      + Qt.formatTime(end, "hh:mm")
     Accessible.focusable: true
     Accessible.onPressAction: root.clicked()
@@ -65,7 +79,7 @@ Rectangle {
             width: 16
             height: 16
             visible: root.width >= 16 && root.height >= 16 && source != ""
-            source: root.schedule.icon ? root.schedule.icon.cacheUrl : ""
+            source: root.entry().icon ? root.entry().icon.cacheUrl : ""
             sourceSize.width: 16
             sourceSize.height: 16
         }
@@ -73,13 +87,13 @@ Rectangle {
             visible: root.width > 40
             width: parent.width - 40
             elide: Text.ElideRight
-            text: root.schedule.displayName
+            text: root.entry().displayName
             color: "#FFFFFF"
             font.family: fontRegular.name
             font.pixelSize: 11
         }
         Text {
-            visible: root.schedule.isRepeatable
+            visible: root.entry().isRepeatable
             text: "↻"
             color: "#FFFFFF"
             font.pixelSize: 11
@@ -97,7 +111,7 @@ Rectangle {
         controlRadius: root.radius
     }
     Components.ToolTip {
-        visible: area.containsMouse && root.schedule.displayName !== ""
-        text: root.schedule.displayName
+        visible: area.containsMouse && root.entry().displayName !== ""
+        text: root.entry().displayName
     }
 }
