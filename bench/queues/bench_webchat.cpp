@@ -2,7 +2,7 @@
 // arrives on the feed ("WebChatReceiveMessage") in a chat of the user. Reports the main thread's
 // time per message (median and worst), the resident memory per 10,000 messages, and the
 // resident memory after all chats are closed against the memory before they opened (goal:
-// within 5 %). The logger's in-memory records are left out of both figures.
+// within 5 %), without and with the logger's in-memory records.
 #include "contact.h"
 #include "logger.h"
 #include "models.h"
@@ -42,6 +42,13 @@ public:
     bool isWindowActive() const override { return false; }
 };
 
+// The heap in use (allocated and not freed) in KiB: unlike the resident figure, it does not
+// count freed memory the allocator keeps for later.
+long heapInUseKib()
+{
+    return long(mallinfo2().uordblks / 1024);
+}
+
 // The resident memory of this process in KiB.
 long residentKib()
 {
@@ -59,6 +66,10 @@ struct figures
     double kibPer10000 = 0;
     long before = 0;
     long after = 0;
+    long afterWithLog = 0;
+    long heapBefore = 0;
+    long heapAfter = 0;
+    int logRecords = 0;
 } result;
 
 void agentWithTwentyChats(benchmark::State &state)
@@ -95,6 +106,7 @@ void agentWithTwentyChats(benchmark::State &state)
     zov::logger::instance()->records()->clear();
     malloc_trim(0);
     result.before = residentKib();
+    result.heapBefore = heapInUseKib();
 
     std::vector<double> times;
     times.reserve(messages.size());
@@ -128,12 +140,15 @@ void agentWithTwentyChats(benchmark::State &state)
         manager.unloadSession(session.objectCast<zov::webchatSession>());
     }
     QCoreApplication::processEvents();
-    std::printf("first chat freed: %s; %d log records held in memory\n",
-                first.isNull() ? "yes" : "no", zov::logger::instance()->records()->count());
-    // The log reader's records are the logger's, not the chats': they are left out.
+    std::printf("first chat freed: %s\n", first.isNull() ? "yes" : "no");
+    // The logger keeps every record for the log reader: measured with them, then without.
+    malloc_trim(0);
+    result.afterWithLog = residentKib();
+    result.logRecords = zov::logger::instance()->records()->count();
     zov::logger::instance()->records()->clear();
     malloc_trim(0);
     result.after = residentKib();
+    result.heapAfter = heapInUseKib();
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     result.medianMs = sorted[sorted.size() / 2];
@@ -160,5 +175,15 @@ int main(int argc, char **argv)
                 result.before, result.after,
                 result.before ? 100.0 * double(result.after - result.before) / double(result.before)
                               : 0.0);
+    std::printf("heap in use before the chats %ld KiB, after closing them %ld KiB (%+.1f %%)\n",
+                result.heapBefore, result.heapAfter,
+                result.heapBefore
+                    ? 100.0 * double(result.heapAfter - result.heapBefore) / double(result.heapBefore)
+                    : 0.0);
+    std::printf("with the logger's %d in-memory records still held: %ld KiB (%+.1f %%)\n",
+                result.logRecords, result.afterWithLog,
+                result.before
+                    ? 100.0 * double(result.afterWithLog - result.before) / double(result.before)
+                    : 0.0);
     return 0;
 }
