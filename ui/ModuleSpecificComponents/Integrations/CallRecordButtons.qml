@@ -41,7 +41,8 @@ Flow {
             required property var modelData
 
             objectName: "recordButton_" + modelData.key
-            buttonName: modelData.name
+            // The caption is the CRM's name in one word ("Dynamics365").
+            buttonName: modelData.name.replace(/ /g, "")
             text: root.found[modelData.key].text
             url: root.found[modelData.key].url
         }

@@ -62,10 +62,11 @@ WindowTestCase {
     function test_recordFoundForTheCall_data() {
         return [
             { tag: "help desk, this number", integration: "zendesk", match: "+46701234567",
-              shown: true },
+              shown: true, caption: "Zendesk" },
             { tag: "help desk, another number", integration: "zendesk", match: "+46709999999",
               shown: false },
-            { tag: "service CRM, this call", integration: "lime", match: "c1", shown: true },
+            { tag: "service CRM, this call", integration: "dynamics365", match: "c1",
+              shown: true, caption: "Dynamics365" },
             { tag: "service CRM, another call", integration: "lime", match: "c9", shown: false }
         ]
     }
@@ -80,7 +81,12 @@ WindowTestCase {
         app.integrations[data.integration + "Integration"].contactInfoFound(
             data.match, "Ola Holm AB", "https://crm.example/7", false)
         compare(records.visible, data.shown)
-        compare(findChild(call, "recordButton_" + data.integration) !== null, data.shown)
+        const button = findChild(call, "recordButton_" + data.integration)
+        compare(button !== null, data.shown)
+        if (data.shown) {
+            compare(button.buttonName, data.caption)
+            compare(button.text, "Ola Holm AB")
+        }
         compare(child("callFirstLine", call).text, data.shown ? "+46701234567" : "Ola Holm")
     }
 
