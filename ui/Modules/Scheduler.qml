@@ -106,6 +106,7 @@ Components.ModuleBackground {
                 Item { Layout.fillWidth: true }
                 Components.ToolButton {
                     objectName: "legendButton"
+                    style: root.theme().toolButton5
                     visible: root.routing
                     Layout.preferredWidth: 34
                     Layout.preferredHeight: 34
@@ -135,6 +136,7 @@ Components.ModuleBackground {
 
                 Components.ToolButton {
                     objectName: "previousButton"
+                    style: root.theme().toolButton5
                     Layout.preferredWidth: 34
                     Layout.preferredHeight: 34
                     iconSize: 20
@@ -155,6 +157,7 @@ Components.ModuleBackground {
                 }
                 Components.ToolButton {
                     objectName: "nextButton"
+                    style: root.theme().toolButton5
                     Layout.preferredWidth: 34
                     Layout.preferredHeight: 34
                     iconSize: 20

@@ -76,6 +76,8 @@ Rectangle {
         clip: true
 
         Image {
+            id: icon
+
             width: 16
             height: 16
             visible: root.width >= 16 && root.height >= 16 && source != ""
@@ -83,9 +85,13 @@ Rectangle {
             sourceSize.width: 16
             sourceSize.height: 16
         }
+        // The name takes what the icon and the repeat mark leave, in a narrow day column too.
         Text {
-            visible: root.width > 40
-            width: parent.width - 40
+            readonly property real room: parent.width - (icon.visible ? icon.width + 3 : 0)
+                                         - (repeatMark.visible ? repeatMark.width + 3 : 0)
+
+            visible: room > 12
+            width: room
             elide: Text.ElideRight
             text: root.entry().displayName
             color: "#FFFFFF"
@@ -93,6 +99,8 @@ Rectangle {
             font.pixelSize: 11
         }
         Text {
+            id: repeatMark
+
             visible: root.entry().isRepeatable
             text: "↻"
             color: "#FFFFFF"
