@@ -36,9 +36,11 @@ Components.ModuleBackground {
             onEntryChanged: if (entry) entry.getMoreEvents()
             Component.onCompleted: if (entry) entry.getMoreEvents()
 
-            // The page's width bounds every row: a long name or input would widen the page beyond
-            // the window.
+            // The page's size bounds every row: left to the layout alone, the rows ran past the
+            // window's right edge and the messages past its bottom.
             RowLayout {
+                id: titleRow
+
                 Layout.fillWidth: true
                 Layout.maximumWidth: page.width
 
@@ -66,6 +68,8 @@ Components.ModuleBackground {
                 Item { Layout.preferredWidth: 150 }
             }
             History.WebchatHistoryDetailsHeader {
+                id: header
+
                 Layout.fillWidth: true
                 Layout.maximumWidth: page.width
                 entry: page.entry
@@ -76,6 +80,8 @@ Components.ModuleBackground {
                 objectName: "webchatHistoryMessages"
                 Layout.fillWidth: true
                 Layout.maximumWidth: page.width
+                Layout.maximumHeight: Math.max(0, page.height - titleRow.height - header.height
+                                                  - 2 * page.spacing)
                 Layout.fillHeight: true
                 clip: true
                 spacing: 2
