@@ -1,7 +1,9 @@
 #include "standindirectory.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QMap>
+#include <QUrlQuery>
 
 namespace zov::test {
 
@@ -335,6 +337,80 @@ void standInDirectory::serveAddressBook()
                                   if (m_avatars.at(row).toObject().value(u"id").toString() ==
                                       request.segments().value(3)) {
                                       m_avatars.removeAt(row);
+                                      return ok;
+                                  }
+                              }
+                              return notFound;
+                          });
+}
+
+void standInDirectory::serveSchedules()
+{
+    const QJsonValue userId = m_exchange.account().value(u"userId");
+    m_exchange.setHandler(
+        "GET", QStringLiteral("/user/<arg>/profile/schedule"), [this](const recordedRequest &request) {
+            const QUrlQuery query(request.query);
+            const auto moment = [&query](const QString &key) {
+                return QDateTime::fromString(query.queryItemValue(key, QUrl::FullyDecoded),
+                                             Qt::ISODate);
+            };
+            const QDateTime from = moment(QStringLiteral("start"));
+            const QDateTime to = moment(QStringLiteral("end"));
+            QJsonArray found;
+            for (const QJsonValue &value : m_schedules) {
+                const QJsonObject entry = value.toObject();
+                if (entry.value(u"pbx_user_id").toVariant().toString() != request.segments().value(1))
+                    continue;
+                const QDateTime start = QDateTime::fromString(entry.value(u"start").toString(), Qt::ISODate);
+                const QDateTime end = QDateTime::fromString(entry.value(u"end").toString(), Qt::ISODate);
+                // A repeated entry may reach the range from any earlier start.
+                const bool repeats = entry.value(u"repeat").toString() != u"no-repeat"_qs;
+                if (start < to && (repeats || end > from))
+                    found.append(entry);
+            }
+            return cannedReply::json(QJsonObject{{"schedules", found}});
+        });
+    m_exchange.setHandler(
+        "POST", QStringLiteral("/calendar/<arg>/schedule"),
+        [this, userId](const recordedRequest &request) {
+            const QString calendar = request.segments().value(1);
+            QString profileId;
+            const QJsonArray profiles =
+                m_combifetch.value(u"user").toObject().value(u"profiles").toArray();
+            for (const QJsonValue &profile : profiles) {
+                for (const QJsonValue &owned : profile.toObject().value(u"pbx_calendar").toArray()) {
+                    if (owned.toObject().value(u"pbx_calendar_id").toString() == calendar)
+                        profileId = profile.toObject().value(u"id").toString();
+                }
+            }
+            if (profileId.isEmpty())
+                return notFound;
+            const QMap<QString, QString> form = formPairs(request.body);
+            QJsonObject entry{{"id", QStringLiteral("ns%1").arg(++m_lastId)},
+                              {"pbx_calendar_id", calendar},
+                              {"pbx_profile_id", profileId},
+                              {"pbx_user_id", userId},
+                              {"origin", "api"},
+                              {"start", form.value(u"start"_qs)},
+                              {"end", form.value(u"end"_qs)},
+                              {"repeat", form.value(u"repeat"_qs)},
+                              {"repeat_every", form.value(u"repeat_every"_qs).toInt()},
+                              {"name", form.value(u"name"_qs)}};
+            if (form.contains(u"repeat_every_end"_qs))
+                entry.insert("repeat_every_end", form.value(u"repeat_every_end"_qs));
+            m_schedules.append(entry);
+            m_exchange.pushEvent(QStringLiteral("UserScheduleCreate"), entry);
+            return cannedReply::json(QJsonObject{{"id", entry.value(u"id")}});
+        });
+    m_exchange.setHandler("DELETE", QStringLiteral("/calendar/<arg>/schedule/<arg>"),
+                          [this](const recordedRequest &request) {
+                              for (qsizetype row = 0; row < m_schedules.size(); ++row) {
+                                  const QJsonObject entry = m_schedules.at(row).toObject();
+                                  if (entry.value(u"id").toString() == request.segments().value(3) &&
+                                      entry.value(u"pbx_calendar_id").toString() ==
+                                          request.segments().value(1)) {
+                                      m_schedules.removeAt(row);
+                                      m_exchange.pushEvent(QStringLiteral("UserScheduleDelete"), entry);
                                       return ok;
                                   }
                               }

@@ -37,6 +37,11 @@ public:
     // (multipart), chosen and removed.
     void serveAddressBook();
     QJsonArray addressBook() const { return m_contacts; }
+    // The signed-in user's calendar entries as the service keeps them: listed for a date range,
+    // created in a profile's calendar (the entry takes that profile) and removed; each change
+    // comes back on the event feed ("UserScheduleCreate", "UserScheduleDelete").
+    void serveSchedules();
+    QJsonArray schedules() const { return m_schedules; }
 
 private:
     void serve();
@@ -52,6 +57,7 @@ private:
     quint32 m_seed = 12345;
     int m_lastId = 0;
     QJsonArray m_avatars;
+    QJsonArray m_schedules;
 };
 
 } // namespace zov::test

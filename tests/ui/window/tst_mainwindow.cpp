@@ -26,6 +26,7 @@
 #include "contact.h"
 #include "contactsmodel.h"
 #include "profile.h"
+#include "scheduler.h"
 #include "chat.h"
 #include "chatmessage.h"
 #include "queue.h"
@@ -57,6 +58,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -2309,6 +2311,147 @@ private slots:
         QTRY_VERIFY(!isShown(find(QStringLiteral("proposal_0"), menu)));
         QTRY_COMPARE(models->ownUser()->selectedProfileType(), zov::ProfileType::Forced);
         QCOMPARE(models->ownUser()->selectedProfile()->id(), profileId);
+    }
+
+    // The own user's calendar against the stand-in: the week and the month, an entry made by
+    // dragging over today's hours and saved in the editor, changed to repeat weekly, and removed.
+    void schedulerScreens()
+    {
+        m_directory->serveSchedules();
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shownItem = [area] { return area->property("item").value<QQuickItem *>(); };
+        const auto shown = [&shownItem] {
+            QQuickItem *item = shownItem();
+            return item ? item->objectName() : QString();
+        };
+        const auto stored = [this] { return m_directory->schedules(); };
+        zov::scheduler *calendar = m_app.modules()->scheduler();
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        click(find(QStringLiteral("schedulerButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        QTRY_VERIFY(!m_exchange.requests("GET", QStringLiteral("/user/101/profile/schedule")).isEmpty());
+        QCOMPARE(calendar->selectedContact(), m_app.models()->ownUser());
+
+        // Today's 09:00 to 11:00, marked by dragging from the 09 row into the 10 row.
+        const QDate today = QDate::currentDate();
+        const int column = today.dayOfWeek() - 1;
+        QQuickItem *week = find(QStringLiteral("weekView"), shownItem());
+        QQuickItem *grid = find(QStringLiteral("weekGrid"), week);
+        QTRY_VERIFY(shownAndIdle(grid));
+        const qreal rowHeight = week->property("rowHeight").toReal();
+        const qreal dayX = grid->width() / 7 * (column + 0.5);
+        const auto cellPoint = [grid, dayX, rowHeight](qreal row) {
+            return grid->mapToScene({dayX, rowHeight * row}).toPoint();
+        };
+        QTest::qWait(300);
+        QTest::mousePress(m_window, Qt::LeftButton, {}, cellPoint(9.5));
+        QTest::mouseMove(m_window, cellPoint(10));
+        QTest::mouseMove(m_window, cellPoint(10.5));
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, cellPoint(10.5));
+        QTRY_COMPARE(shown(), QStringLiteral("scheduleDetails"));
+        QQuickItem *editor = shownItem();
+        QCOMPARE(editor->property("title").toString(), QStringLiteral("Schedule details"));
+
+        // The lunch profile (the one with its own calendar), chosen in the drop-down's list, and
+        // a description.
+        QQuickItem *profiles = find(QStringLiteral("profileDropdown"), editor);
+        click(profiles);
+        QTest::qWait(300);
+        shootBoth(QStringLiteral("schedule-profiles"));
+        int lunch = -1;
+        for (int i = 0; i < m_app.models()->ownProfiles()->count(); ++i)
+            if (m_app.models()->ownProfiles()->qmlGetIdByIndex(i) == QStringLiteral("p2"))
+                lunch = i;
+        QVERIFY(lunch >= 0);
+        QVERIFY(QMetaObject::invokeMethod(profiles, "clicked", Q_ARG(QString, QStringLiteral("p2")),
+                                          Q_ARG(int, lunch), Q_ARG(QString, QStringLiteral("Lunch"))));
+        press({QStringLiteral("Escape")});
+        QTRY_COMPARE(profiles->property("displayText").toString(), QStringLiteral("Lunch"));
+        click(find(QStringLiteral("descriptionField"), editor));
+        typeText(QStringLiteral("Planning"));
+        shootBoth(QStringLiteral("schedule-new"));
+        click(find(QStringLiteral("saveButton"), editor));
+        QTRY_COMPARE(stored().size(), 1);
+        QJsonObject entry = stored().at(0).toObject();
+        const auto moment = [&entry](const char *key) {
+            return QDateTime::fromString(entry.value(QLatin1String(key)).toString(), Qt::ISODate);
+        };
+        QCOMPARE(moment("start"), QDateTime(today, QTime(9, 0)));
+        QCOMPARE(moment("end"), QDateTime(today, QTime(11, 0)));
+        QCOMPARE(entry.value(u"pbx_profile_id").toString(), QStringLiteral("p2"));
+        QCOMPARE(entry.value(u"repeat").toString(), QStringLiteral("no-repeat"));
+        QCOMPARE(entry.value(u"name").toString(), QStringLiteral("Planning"));
+
+        // Back in the week, the entry stands in today's column from 09:00 to 11:00.
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        const QString boxName = QStringLiteral("weekSchedule_%1_0").arg(column);
+        QQuickItem *box = nullptr;
+        QTRY_VERIFY(isShown(box = find(boxName, shownItem())));
+        QCOMPARE(box->y(), 9 * rowHeight);
+        QCOMPARE(box->height(), 2 * rowHeight);
+        shootBoth(QStringLiteral("scheduler-week"));
+
+        // The month shows it on today's day.
+        click(find(QStringLiteral("monthTab"), shownItem()));
+        QTRY_COMPARE(calendar->viewMode(), zov::scheduler::Monthly);
+        const qint64 day = calendar->firstVisibleMonthDay().date().daysTo(today);
+        QTRY_VERIFY(isShown(find(QStringLiteral("monthSchedule_%1_0").arg(day), shownItem())));
+        shootBoth(QStringLiteral("scheduler-month"));
+        QSignalSpy weekBuilt(calendar, &zov::scheduler::weekSchedulesReady);
+        click(find(QStringLiteral("weekTab"), shownItem()));
+        QTRY_COMPARE(calendar->viewMode(), zov::scheduler::Weekly);
+        QTRY_VERIFY(!weekBuilt.isEmpty());
+
+        // Changed to come back every seven days under a new description.
+        QTRY_VERIFY(isShown(box = find(boxName, shownItem())));
+        click(box);
+        QTRY_COMPARE(shown(), QStringLiteral("scheduleDetails"));
+        editor = shownItem();
+        QCOMPARE(editor->property("title").toString(), QStringLiteral("Schedule editor"));
+        QQuickItem *description = find(QStringLiteral("descriptionField"), editor);
+        QTRY_COMPARE(description->property("text").toString(), QStringLiteral("Planning"));
+        QCOMPARE(find(QStringLiteral("profileDropdown"), editor)->property("displayText").toString(),
+                 QStringLiteral("Lunch"));
+        click(find(QStringLiteral("daysButton"), editor));
+        QTRY_VERIFY(isShown(find(QStringLiteral("repeatCount"), editor)));
+        click(description);
+        press({QStringLiteral("End")});
+        typeText(QStringLiteral(" weekly"));
+        shootBoth(QStringLiteral("schedule-editor"));
+        const QString firstId = entry.value(u"id").toString();
+        click(find(QStringLiteral("saveButton"), editor));
+        QTRY_VERIFY(stored().size() == 1 &&
+                    stored().at(0).toObject().value(u"id").toString() != firstId);
+        entry = stored().at(0).toObject();
+        QCOMPARE(entry.value(u"name").toString(), QStringLiteral("Planning weekly"));
+        QCOMPARE(entry.value(u"repeat").toString(), QStringLiteral("daily"));
+        QCOMPARE(entry.value(u"repeat_every").toInt(), 7);
+        QCOMPARE(moment("start"), QDateTime(today, QTime(9, 0)));
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        // Next week holds it too.
+        click(find(QStringLiteral("nextButton"), shownItem()));
+        QTRY_VERIFY(isShown(box = find(boxName, shownItem())) &&
+                    box->property("schedule").value<QObject *>()->property("start").toDateTime() ==
+                        QDateTime(today.addDays(7), QTime(9, 0)));
+        shootBoth(QStringLiteral("scheduler-repeated"));
+        click(find(QStringLiteral("currentButton"), shownItem()));
+        QTRY_VERIFY(isShown(box = find(boxName, shownItem())) &&
+                    box->property("schedule").value<QObject *>()->property("start").toDateTime() ==
+                        QDateTime(today, QTime(9, 0)));
+
+        // Removed after the question.
+        click(box);
+        QTRY_COMPARE(shown(), QStringLiteral("scheduleDetails"));
+        click(find(QStringLiteral("removeButton"), shownItem()));
+        auto *question = find<QObject>(QStringLiteral("messageBox"));
+        QTRY_VERIFY(question->property("opened").toBool());
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(stored().isEmpty());
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        QTRY_VERIFY(!isShown(find(boxName, shownItem())));
+        shootBoth(QStringLiteral("scheduler-empty"));
     }
 
     void notificationsStack()

@@ -20,8 +20,8 @@ Item {
     readonly property int headerHeight: 36
     readonly property int iconWidth: 20
     readonly property real dayWidth: (width - hourColumnWidth) / 7
-    readonly property bool showsCurrentWeek: currentDate >= calendar.beginOfWeek
-                                              && currentDate <= calendar.endOfWeek
+    readonly property bool showsCurrentWeek: currentDate.getTime() >= calendar.beginOfWeek.getTime()
+                                              && currentDate.getTime() <= calendar.endOfWeek.getTime()
     // The marked cells of a drag, or -1.
     property int markFrom: -1
     property int markTo: -1
