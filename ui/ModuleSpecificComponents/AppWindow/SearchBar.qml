@@ -70,21 +70,6 @@ Rectangle {
         enabled: !window.hotkeyCapturing
         onActivated: globalSignals.waitOnUser()
     }
-    Components.AppShortcut {
-        shortcutId: "answerIncomingCall"
-        enabled: !window.hotkeyCapturing
-        onActivated: ZOVApplication.modules.calls.qmlAnswerSelectedOrFirstIncomingCall()
-    }
-    Components.AppShortcut {
-        shortcutId: "hangupCall"
-        enabled: !window.hotkeyCapturing
-        onActivated: ZOVApplication.modules.calls.qmlHangupSelectedOrFirstCall()
-    }
-    Components.AppShortcut {
-        shortcutId: "toggleHoldCall"
-        enabled: !window.hotkeyCapturing && root.models.selectedCall !== null
-        onActivated: root.models.selectedCall.toggleHold()
-    }
 
     Row {
         anchors.fill: parent
