@@ -135,8 +135,10 @@ QString bareSipPeer::output()
 QStringList bareSipPeer::received(const QString &method)
 {
     QStringList found;
-    // The trace puts each message after a line "#" (coloured) and a line "UDP <from> -> <to>".
-    static const QRegularExpression separator(QStringLiteral("(?:^|\n)(?:\x1b\\[[0-9;]*m)?#\n"));
+    // The trace puts each message after a line "#" (coloured) and a line "UDP <from> -> <to>";
+    // the call's status line before it ends with a carriage return only.
+    static const QRegularExpression separator(
+        QStringLiteral("(?:^|[\r\n])(?:\x1b\\[[0-9;]*m)?#\n"));
     const QString toHere = QStringLiteral(" -> 127.0.0.1:%1").arg(sipPort);
     for (const QString &block : output().split(separator)) {
         const QStringList lines = block.split(u'\n');

@@ -1,5 +1,6 @@
 #include "application.h"
 #include "audio.h"
+#include "baresippeer.h"
 #include "autom.h"
 #include "call.h"
 #include "cfc.h"
@@ -9,6 +10,8 @@
 #include "os/osservices.h"
 #include "phonedevice.h"
 #include "pulseserver.h"
+#include "registrar.h"
+#include "channel.h"
 #include "settings.h"
 #include "callhistory.h"
 #include "calltravel.h"
@@ -53,10 +56,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -2556,6 +2562,200 @@ private slots:
         QCOMPARE(m_exchange.requests("POST", path).last().body,
                  QByteArray("exten=00460705550101"));
         QCOMPARE(clipboard->text(QClipboard::Clipboard), u"keep me"_qs);
+    }
+
+    // The softphone with real peers: the service provisions it at a kamailio registrar and lists
+    // it as a device; baresip calls it, the call rings in the strip and is answered, held,
+    // resumed and hung up with the call keys, takes a digit from the dial pad, each step seen at
+    // the peer too; then the search bar calls the peer from the softphone and the peer answers.
+    void softphoneCallsByKeyboard()
+    {
+        if (!bareSipPeer::available())
+            QSKIP("baresip is not installed: the independent phone is missing");
+        if (QStandardPaths::findExecutable(QStringLiteral("kamailio")).isEmpty())
+            QSKIP("kamailio is not installed: the registrar is missing");
+        using zov::test::standInCalls;
+        constexpr int peerWaitMs = 20000;
+        const QString softphoneId = QStringLiteral("601");
+        const QString peerUser = QStringLiteral("602");
+        registrar server;
+        const QString serverFailure = server.start();
+        QVERIFY2(serverFailure.isEmpty(), qPrintable(serverFailure));
+
+        // The company's devices and the softphone; the provisioning the company file left empty.
+        QFile company(QStringLiteral(ZOV_STANDIN_DATA_DIR "/program-company.json"));
+        QVERIFY(company.open(QIODevice::ReadOnly));
+        QJsonArray companyDevices;
+        for (const QJsonValue &route :
+             QJsonDocument::fromJson(company.readAll()).object().value(u"routes").toArray())
+            if (route.toObject().value(u"path").toString() == QLatin1String("/user/accounts"))
+                companyDevices = route.toObject().value(u"body").toArray();
+        QJsonArray devices = companyDevices;
+        devices.append(QJsonObject{
+            {"id", softphoneId}, {"label", "Softphone"}, {"device_type", "SIP"}, {"status", "idle"}});
+        m_exchange.setReply("GET", QStringLiteral("/user/accounts"),
+                            zov::test::cannedReply::json(devices));
+        m_exchange.setReply("GET", QStringLiteral("/user/provisioning"),
+                            zov::test::cannedReply::json(QJsonObject{
+                                {"pbx_account_id", softphoneId},
+                                {"hostname", "127.0.0.1"},
+                                {"srtp", "disabled"},
+                                {"transport", "udp"},
+                                {"port", server.port()},
+                                {"username", softphoneId},
+                                {"password", registrar::password}}));
+        zov::calls *manager = m_app.modules()->calls();
+        manager->init();
+        QTRY_VERIFY_WITH_TIMEOUT(manager->provisioned(), peerWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!server.contacts(softphoneId).isEmpty(), peerWaitMs);
+        QTRY_VERIFY(m_app.models()->phoneDevices()->find(softphoneId));
+
+        // The service plays a digit into the call at its leg; the call's sound runs between the
+        // softphone and the peer, so the digit goes out on the softphone.
+        zov::list *calls = m_app.models()->calls();
+        const auto relay = connect(
+            &m_calls, &standInCalls::dtmfPlayed, this,
+            [this, calls](const QString &legId, const QString &digit) {
+                for (const auto &item : calls->items()) {
+                    const auto one = item.objectCast<zov::call>();
+                    const auto leg = one ? one->findChannel(legId, -1) : nullptr;
+                    if (leg && leg->isSipChannel())
+                        m_app.sip()->dtmf(leg->sipCallId(), digit);
+                }
+            });
+        QTemporaryDir files;
+        const QString sound = files.filePath(QStringLiteral("peer.wav"));
+        testSound::writeTone(sound, 440, 120, 8000);
+        bareSipPeer peer;
+        const QString peerFailure = peer.start(peerUser, server.port(), registrar::password, sound);
+        QVERIFY2(peerFailure.isEmpty(), qPrintable(peerFailure));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.contacts(peerUser).isEmpty(), peerWaitMs);
+        // What the peer saw and said, SIP messages included, beside the screenshots.
+        const auto keepPeerLog = qScopeGuard([this, &peer] {
+            QFile log(m_shots.filePath(QStringLiteral("softphone-peer.log")));
+            if (log.open(QIODevice::WriteOnly))
+                log.write(peer.output().toUtf8());
+        });
+
+        QQuickItem *strip = find(QStringLiteral("movableCalls"));
+        QVERIFY(strip);
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+
+        // The peer calls; the proxy names the call as the exchange does, and the service reports
+        // it ringing at the softphone.
+        peer.command(QStringLiteral("dial"),
+                     QStringLiteral("sip:%1@127.0.0.1:%2;xguid=kbd-in;xchan=kbd-in-1")
+                         .arg(softphoneId)
+                         .arg(server.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_RINGING")), 1, peerWaitMs);
+        m_calls.ring(QStringLiteral("kbd-in"),
+                     standInCalls::party(QStringLiteral("Bare Sip"), peerUser), QStringLiteral("IN"),
+                     softphoneId);
+        QTRY_COMPARE_WITH_TIMEOUT(calls->count(), 1, peerWaitMs);
+        const auto incoming = calls->find(QStringLiteral("kbd-in")).objectCast<zov::call>();
+        QVERIFY(incoming);
+        QTRY_VERIFY_WITH_TIMEOUT(incoming->sipCallId() != -1 && !incoming->did().isEmpty(),
+                                 peerWaitMs);
+        QCOMPARE(incoming->channels()->count(), 1);
+        QTRY_VERIFY(isShown(find(QStringLiteral("answerButton"), strip)));
+        shootBoth(QStringLiteral("softphone-ringing"));
+
+        const auto softphoneUp = [](const QSharedPointer<zov::call> &item) {
+            const auto leg = item->findChannel(QString(), item->sipCallId());
+            return leg && leg->status() == zov::ChannelStatus::Up && item->activeChannel() == leg;
+        };
+        press({QStringLiteral("alt+Return")});
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_ESTABLISHED")), 1, peerWaitMs);
+        m_calls.answer(QStringLiteral("kbd-in"));
+        QTRY_VERIFY_WITH_TIMEOUT(softphoneUp(incoming), peerWaitMs);
+        QTRY_VERIFY(isShown(find(QStringLiteral("holdButton"), strip)));
+        QVERIFY(!isShown(find(QStringLiteral("answerButton"), strip)));
+        shootBoth(QStringLiteral("softphone-answered"));
+
+        // Hold and resume act on the selected call.
+        click(find(QStringLiteral("callAvatar"), strip));
+        QTRY_COMPARE(m_app.models()->selectedCall(), incoming);
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        // The peer's newest offer says whether it is held.
+        const auto offers = [&peer] { return peer.received(QStringLiteral("INVITE")); };
+        const auto sent = offers().size();
+        press({QStringLiteral("alt+h")});
+        QTRY_VERIFY_WITH_TIMEOUT(offers().size() > sent, peerWaitMs);
+        QVERIFY(offers().last().contains(QStringLiteral("a=sendonly")));
+        QTRY_VERIFY_WITH_TIMEOUT(incoming->hold() && !incoming->holdBlocked(), peerWaitMs);
+        shootBoth(QStringLiteral("softphone-held"));
+        press({QStringLiteral("alt+h")});
+        QTRY_VERIFY_WITH_TIMEOUT(offers().size() > sent + 1, peerWaitMs);
+        QVERIFY(!offers().last().contains(QStringLiteral("a=sendonly")));
+        QTRY_VERIFY(!incoming->hold());
+        shootBoth(QStringLiteral("softphone-resumed"));
+
+        // A key of the dial pad reaches the peer as a tone.
+        click(find(QStringLiteral("dialPadButton"), strip));
+        auto *pad = find<QObject>(QStringLiteral("dialPad"), strip);
+        QTRY_VERIFY(pad && pad->property("opened").toBool());
+        typeText(QStringLiteral("5"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_DTMF_START"), QStringLiteral("5")),
+                                  1, peerWaitMs);
+        shootBoth(QStringLiteral("softphone-dial-pad"));
+        press({QStringLiteral("Escape")});
+        QTRY_VERIFY(!pad->property("opened").toBool());
+
+        press({QStringLiteral("alt+BackSpace")});
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_CLOSED")), 1, peerWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(calls->count(), 0, peerWaitMs);
+        m_calls.end(QStringLiteral("kbd-in"));
+        QTRY_COMPARE(strip->height(), 0.0);
+
+        // The search bar calls the peer from the softphone; the service reports the call under
+        // its own GUID with the softphone's call id, and the peer answers.
+        const auto desk = m_app.models()->selectedPhoneDevice();
+        m_app.models()->setSelectedPhoneDevice(
+            m_app.models()->phoneDevices()->find(softphoneId).objectCast<zov::phoneDevice>());
+        press({QStringLiteral("ctrl+f")});
+        typeText(peerUser);
+        shootBoth(QStringLiteral("softphone-search-number"));
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_INCOMING")), 1, peerWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(calls->count(), 1, peerWaitMs);
+        const auto placed = calls->at(0).objectCast<zov::call>();
+        QCOMPARE(placed->direction(), QStringLiteral("OUT"));
+        const auto header = QRegularExpression(QStringLiteral("\nX-PJSIP-CallId: *(\\d+)\r?\n"))
+                                .match(peer.output());
+        QVERIFY(header.hasMatch());
+        QCOMPARE(header.captured(1).toInt(), placed->sipCallId());
+        m_calls.setCalls(
+            {{"kbd-out",
+              QJsonObject{{"direction", "OUT"},
+                          {"local", QJsonArray{QJsonObject{{"id", "kbd-out-1"},
+                                                           {"state", 4},
+                                                           {"pbx_account_id", softphoneId},
+                                                           {"pjsip_callid", placed->sipCallId()}}}},
+                          {"remote", QJsonArray{standInCalls::party(QStringLiteral("Bare Sip"),
+                                                                    peerUser)}}}}});
+        m_calls.push();
+        QTRY_COMPARE_WITH_TIMEOUT(placed->callGuid(), QStringLiteral("kbd-out"), peerWaitMs);
+        QCOMPARE(calls->count(), 1);
+        shootBoth(QStringLiteral("softphone-calling"));
+        peer.command(QStringLiteral("accept"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_ESTABLISHED")), 2, peerWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(softphoneUp(placed), peerWaitMs);
+        shootBoth(QStringLiteral("softphone-peer-answered"));
+        peer.command(QStringLiteral("hangup"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_CLOSED")), 2, peerWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(calls->count(), 0, peerWaitMs);
+        m_calls.end(QStringLiteral("kbd-out"));
+
+        // The company's devices again, the desk phone selected, for the cases that follow.
+        disconnect(relay);
+        m_app.models()->setSelectedPhoneDevice(desk);
+        m_exchange.setReply("GET", QStringLiteral("/user/accounts"),
+                            zov::test::cannedReply::json(companyDevices));
+        manager->init();
+        QTRY_VERIFY(!m_app.models()->phoneDevices()->find(softphoneId));
+        QTRY_COMPARE(strip->height(), 0.0);
     }
 
     void feedKeptDownShowsTheRestartPrompt()
