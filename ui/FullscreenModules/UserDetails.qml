@@ -90,12 +90,29 @@ Rectangle {
         Flickable {
             id: info
 
+            objectName: "informationColumn"
             Layout.preferredWidth: 300
             Layout.fillHeight: true
             clip: true
             contentHeight: column.implicitHeight + 24
             boundsBehavior: Flickable.StopAtBounds
             QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+
+            // The row that takes the keyboard scrolls into sight.
+            readonly property Item focusedItem: Window.activeFocusItem
+            onFocusedItemChanged: {
+                for (let up = focusedItem; up; up = up.parent) {
+                    if (up !== column)
+                        continue
+                    const top = focusedItem.mapToItem(column, 0, 0).y + column.y
+                    if (top < contentY)
+                        contentY = Math.max(0, top - 6)
+                    else if (top + focusedItem.height > contentY + height)
+                        contentY = Math.max(0, Math.min(contentHeight - height,
+                                                        top + focusedItem.height - height + 6))
+                    return
+                }
+            }
 
             ColumnLayout {
                 id: column
@@ -181,8 +198,20 @@ Rectangle {
                     color: root.theme().module.headerTextColor
                     font.family: fontRegular.name
                     font.pixelSize: 13
-                    font.underline: departmentMouse.containsMouse
+                    font.underline: departmentMouse.containsMouse || activeFocus
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Department: %1").arg(text)
+                    Accessible.description: qsTr("Search for %1").arg(text)
+                    Accessible.focusable: true
+                    Accessible.onPressAction: root.search(root.contact.department)
+                    Keys.onReturnPressed: root.search(root.contact.department)
+                    Keys.onEnterPressed: root.search(root.contact.department)
+                    Keys.onSpacePressed: root.search(root.contact.department)
 
+                    Components.FocusFrame {
+                        controlRadius: 3
+                    }
                     MouseArea {
                         id: departmentMouse
 
@@ -210,17 +239,34 @@ Rectangle {
                     color: root.theme().module.headerTextColor
                     font.family: fontRegular.name
                     font.pixelSize: 13
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    // The note's own markup is not read out.
+                    Accessible.name: qsTr("Operator note: %1").arg(text.replace(/<[^>]*>/g, ""))
+                    Accessible.description: qsTr("Opens the operator note editor")
+                    Accessible.focusable: true
+                    Accessible.onPressAction: editNote()
+                    Keys.onReturnPressed: editNote()
+                    Keys.onEnterPressed: editNote()
+                    Keys.onSpacePressed: editNote()
                     onLinkActivated: link => {
                         if (link.startsWith("http://") || link.startsWith("https://"))
                             Qt.openUrlExternally(link)
                     }
 
+                    function editNote() {
+                        textEditor.open(qsTr("Operator note editor"), root.contact.operatorNote,
+                                        true, true, noteAnswer)
+                    }
+
+                    Components.FocusFrame {
+                        controlRadius: 3
+                    }
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
                         acceptedButtons: parent.hoveredLink !== "" ? Qt.NoButton : Qt.LeftButton
-                        onClicked: textEditor.open(qsTr("Operator note editor"),
-                                                   root.contact.operatorNote, true, true, noteAnswer)
+                        onClicked: parent.editNote()
                     }
                 }
                 UserDetails.FieldList {

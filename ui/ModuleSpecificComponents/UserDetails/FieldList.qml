@@ -90,7 +90,7 @@ ColumnLayout {
     Repeater {
         model: root.model
 
-        RowLayout {
+        Item {
             id: entry
 
             required property var listItem
@@ -99,64 +99,79 @@ ColumnLayout {
             objectName: root.namePrefix + "_" + index
             Layout.fillWidth: true
             Layout.preferredHeight: 34
-            spacing: 8
+            // Tab stops on each entry, so that a screen reader reads it before its buttons.
+            activeFocusOnTab: true
+            Accessible.role: Accessible.ListItem
+            Accessible.name: root.typeWord(listItem.type) !== ""
+                             ? qsTr("%1, %2").arg(listItem.value).arg(root.typeWord(listItem.type))
+                             : listItem.value
+            Accessible.description: root.title
+            Accessible.focusable: true
 
-            Components.SvgIcon {
-                iconSize: 18
-                source: Assets.icon(root.iconOf(entry.listItem.type))
-                color: root.theme().module.defaultTextColor
+            Components.FocusFrame {
+                controlRadius: 4
             }
-            Components.SelectableTextLine {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                verticalAlignment: Text.AlignVCenter
-                text: entry.listItem.value
-                color: root.theme().module.defaultTextColor
-                font.family: fontRegular.name
-                font.pixelSize: 14
-            }
-            Text {
-                visible: text !== ""
-                text: root.typeWord(entry.listItem.type)
-                color: root.theme().module.headerTextColor
-                font.family: fontRegular.name
-                font.pixelSize: 12
-            }
-            Components.RoundButton {
-                objectName: "smsButton"
-                size: 28
-                iconSize: 18
-                visible: root.callable && entry.listItem.type === "mobile"
-                iconSource: Assets.icon("sms.svg")
-                tip: qsTr("Send SMS")
-                onClicked: root.smsRequested(entry.listItem.value)
-            }
-            Components.RoundButton {
-                objectName: "callButton"
-                size: 28
-                iconSize: 18
-                visible: root.callable
-                iconSource: Assets.icon("call.svg")
-                tip: qsTr("Call")
-                onClicked: root.callRequested(entry.listItem.value)
-            }
-            Components.RoundButton {
-                objectName: "mailButton"
-                size: 28
-                iconSize: 18
-                visible: root.mailable
-                iconSource: Assets.icon("mail.svg")
-                tip: qsTr("Send e-mail")
-                onClicked: root.mailRequested(entry.listItem.value)
-            }
-            Components.RoundButton {
-                objectName: "removeButton"
-                size: 28
-                iconSize: 18
-                visible: root.editable
-                iconSource: Assets.icon("delete.svg")
-                tip: qsTr("Remove %1").arg(entry.listItem.value)
-                onClicked: root.removeRequested(entry.listItem)
+            RowLayout {
+                anchors.fill: parent
+                spacing: 8
+
+                Components.SvgIcon {
+                    iconSize: 18
+                    source: Assets.icon(root.iconOf(entry.listItem.type))
+                    color: root.theme().module.defaultTextColor
+                }
+                Components.SelectableTextLine {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    verticalAlignment: Text.AlignVCenter
+                    text: entry.listItem.value
+                    color: root.theme().module.defaultTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 14
+                }
+                Text {
+                    visible: text !== ""
+                    text: root.typeWord(entry.listItem.type)
+                    color: root.theme().module.headerTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 12
+                }
+                Components.RoundButton {
+                    objectName: "smsButton"
+                    size: 28
+                    iconSize: 18
+                    visible: root.callable && entry.listItem.type === "mobile"
+                    iconSource: Assets.icon("sms.svg")
+                    tip: qsTr("Send SMS")
+                    onClicked: root.smsRequested(entry.listItem.value)
+                }
+                Components.RoundButton {
+                    objectName: "callButton"
+                    size: 28
+                    iconSize: 18
+                    visible: root.callable
+                    iconSource: Assets.icon("call.svg")
+                    tip: qsTr("Call")
+                    onClicked: root.callRequested(entry.listItem.value)
+                }
+                Components.RoundButton {
+                    objectName: "mailButton"
+                    size: 28
+                    iconSize: 18
+                    visible: root.mailable
+                    iconSource: Assets.icon("mail.svg")
+                    tip: qsTr("Send e-mail")
+                    onClicked: root.mailRequested(entry.listItem.value)
+                }
+                Components.RoundButton {
+                    objectName: "removeButton"
+                    size: 28
+                    iconSize: 18
+                    visible: root.editable
+                    iconSource: Assets.icon("delete.svg")
+                    tip: qsTr("Remove %1").arg(entry.listItem.value)
+                    onClicked: root.removeRequested(entry.listItem)
+                }
             }
         }
     }

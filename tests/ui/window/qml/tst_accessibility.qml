@@ -251,6 +251,32 @@ WindowTestCase {
     }
 
     // A module screen of the dashboard by its index.
+    // A field of a contact: a number, an e-mail address, a custom value or a tag.
+    Component {
+        id: fieldComponent
+
+        StandInItem {
+            property string value: ""
+        }
+    }
+
+    // The operator's user information for the own user with a field of each kind.
+    function showOperatorInformation() {
+        const fields = [[app.ownUser.allNumbers, "mobile", "+46701234567"],
+                        [app.ownUser.emails, "email", "anna.berg@example.com"],
+                        [app.ownUser.customFields, "custom", "Key accounts"],
+                        [app.ownUser.searchTags, "tag", "north"]]
+        for (const [list, type, value] of fields)
+            list.add(createTemporaryObject(fieldComponent, null, { "type": type, "value": value }))
+        const dashboard = logIn()
+        mouseClick(child("schedulerButton", child("sideMenu")))
+        const page = child("modulePane", dashboard).item
+        compare(page.objectName, "userDetails")
+        // The contacts above make room for the pane.
+        wait(300)
+        return page
+    }
+
     function showModule(index) {
         const dashboard = logIn()
         dashboard.setCurrentIndex(index, {})
@@ -519,5 +545,35 @@ WindowTestCase {
         waitForRendering(window.contentItem)
         const problems = accessibilityWalk.problems(root)
         verify(problems.length === 0, "\n" + problems.join("\n"))
+    }
+
+    // Tab reads the operator's user information row by row, each by its role and name, and the
+    // column scrolls each into sight.
+    function test_operatorInformationRowsAreRead() {
+        app.sharedAnna.fullscreenMode = true
+        createWindow()
+        const page = showOperatorInformation()
+        const info = child("informationColumn", page)
+        const inInfo = item => {
+            for (let up = item; up; up = up.parent) {
+                if (up === info)
+                    return true
+            }
+            return false
+        }
+        child("informationProfile", page).forceActiveFocus(Qt.TabFocusReason)
+        const heard = []
+        for (let i = 0; i < 40 && inInfo(window.activeFocusItem); ++i) {
+            const item = window.activeFocusItem
+            heard.push(accessibilityWalk.role(item) + ": " + accessibilityWalk.name(item))
+            const top = item.mapToItem(info, 0, 0).y
+            verify(top >= 0 && top + item.height <= info.height, heard[heard.length - 1])
+            keyClick(Qt.Key_Tab)
+        }
+        compare(heard, ["Button: Profile: No profile", "Button: Department: Sales",
+                        "Button: Operator note: Empty note", "ListItem: +46701234567, mobile",
+                        "Button: Send SMS", "Button: Call", "ListItem: anna.berg@example.com",
+                        "Button: Send e-mail", "ListItem: Key accounts", "Button: Edit tags",
+                        "Button: Search for north"])
     }
 }

@@ -134,6 +134,10 @@ QtObject {
         models.unreadWebchatMessagesCount = 0
         ownUser.callWaiting = false
         ownUser.hideNumber = false
+        ownUser.allNumbers.clearItems()
+        ownUser.emails.clearItems()
+        ownUser.customFields.clearItems()
+        ownUser.searchTags.clearItems()
     }
 
     property QtObject websocket: QtObject {
