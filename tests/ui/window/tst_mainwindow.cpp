@@ -1490,6 +1490,10 @@ private slots:
         QTRY_VERIFY(!session()->isExpanded());
         QQuickItem *tab = find(QStringLiteral("webchatTab_0"), strip);
         tab->forceActiveFocus();
+        // A screen reader names the focused tab by the visitor and the channel.
+        const QList<QJsonObject> focused = screenReader(QStringLiteral("focused"));
+        QCOMPARE(focused.size(), 1);
+        QCOMPARE(focused.first().value(u"name").toString(), QStringLiteral("Maja Lind, Web shop"));
         press({QStringLiteral("Return")});
         QTRY_VERIFY(popup->property("opened").toBool());
         QCOMPARE(m_app.models()->selectedWebchatSession(), session());
