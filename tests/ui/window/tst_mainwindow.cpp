@@ -91,6 +91,12 @@ void collectWarning(QtMsgType type, const QMessageLogContext &context, const QSt
     previousHandler(type, context, message);
 }
 
+// The object name of a module screen, empty while the module area is between two screens.
+QString nameOf(const QObject *shown)
+{
+    return shown ? shown->objectName() : QString();
+}
+
 } // namespace
 
 // Takes the web addresses the program hands to the desktop, in place of the browser.
@@ -776,7 +782,7 @@ private slots:
         QQuickItem *list = find(QStringLiteral("chats"), dashboard);
         QTRY_VERIFY(find(QStringLiteral("chat_r1"), list));
         click(find(QStringLiteral("chat_r1"), list));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("chatDetails"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("chatDetails"));
         const auto r1 = rooms->find(QStringLiteral("r1")).objectCast<zov::chat>();
         QCOMPARE(m_app.models()->selectedChat(), r1);
         QTRY_COMPARE(r1->messages()->count(), 50);
@@ -891,7 +897,7 @@ private slots:
         QTRY_COMPARE(m_app.models()->selectedCall(), first);
         QQuickItem *area = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
         const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("callDetails"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("callDetails"));
         QTRY_VERIFY(find(QStringLiteral("callRow_0")));
         QCOMPARE(find(QStringLiteral("callState"), find(QStringLiteral("callRow_0")))
                      ->property("text").toString(),
@@ -940,7 +946,7 @@ private slots:
         QTRY_COMPARE(calls->count(), 0);
         QTRY_VERIFY(!callsTabShown());
         QTRY_COMPARE(strip->height(), 0.0);
-        QTRY_VERIFY(shown()->objectName() != QStringLiteral("callDetails"));
+        QTRY_VERIFY(nameOf(shown()) != QStringLiteral("callDetails"));
     }
 
     // A run of calls through the call screens, each request going to the stand-in's calls as
@@ -1168,7 +1174,7 @@ private slots:
                          ->property("text").toString(),
                      QStringLiteral("82%"));
         click(find(QStringLiteral("queue_7"), list));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("queueDetails"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("queueDetails"));
         const auto support = queues->find(QStringLiteral("7")).objectCast<zov::queue>();
         QCOMPARE(m_app.models()->selectedQueue(), support);
         QTRY_COMPARE(find(QStringLiteral("queueTitle"), shown())->property("text").toString(),
@@ -1215,7 +1221,7 @@ private slots:
 
         // All queues: the callers of every queue with their queue's name.
         click(find(QStringLiteral("showAllCallersButton"), list));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("allCallers"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("allCallers"));
         QTRY_VERIFY(find(QStringLiteral("caller_1"), shown()));
         shoot(QStringLiteral("all-queues-light"));
         setStyle(1);
@@ -1259,7 +1265,7 @@ private slots:
         QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
         const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
         click(find(QStringLiteral("historyButton"), find(QStringLiteral("sideMenu"))));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("history"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("history"));
         zov::list *rows = m_app.models()->callHistory();
         QTRY_COMPARE(rows->count(), 12);
         QQuickItem *module = shown();
@@ -1299,7 +1305,7 @@ private slots:
                         ->property("text").toString().startsWith(u"Ola Holm's desk phones"_qs));
         shoot(QStringLiteral("history-summary"));
         click(find(QStringLiteral("showMoreButton"), popupItem));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("transcriptionSummary"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("transcriptionSummary"));
         QCOMPARE(shown()->property("remoteName").toString(), QStringLiteral("Ola Holm"));
         click(find(QStringLiteral("fullTranscriptTab"), shown()));
         QTRY_VERIFY(find(QStringLiteral("transcriptionMessagesView"), shown()));
@@ -1307,7 +1313,7 @@ private slots:
                          ->property("count").toInt(), 4);
         shoot(QStringLiteral("transcript"));
         click(find(QStringLiteral("transcriptBackButton"), shown()));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("history"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("history"));
         module = shown();
 
         // A call that has just been missed joins the top, and the counter counts it.
@@ -1519,20 +1525,20 @@ private slots:
 
         // The finished chats in the history's Chat tab, and one of them in detail.
         click(find(QStringLiteral("historyButton"), find(QStringLiteral("sideMenu"))));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("history"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("history"));
         click(find(QStringLiteral("chatHistoryTab"), shown()));
         QTRY_VERIFY(find(QStringLiteral("webchatHistoryRow_1"), shown()));
         shoot(QStringLiteral("webchat-history"));
         click(find(QStringLiteral("webchatHistoryInfoButton"),
                    find(QStringLiteral("webchatHistoryRow_0"), shown())));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("webchatHistoryDetails"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("webchatHistoryDetails"));
         QTRY_COMPARE(find(QStringLiteral("webchatHistoryMessages"), shown())->property("count").toInt(), 4);
         shoot(QStringLiteral("webchat-history-details-light"));
         setStyle(1);
         shoot(QStringLiteral("webchat-history-details-dark"));
         setStyle(0);
         click(find(QStringLiteral("backButton"), shown()));
-        QTRY_VERIFY(shown()->objectName() != QStringLiteral("webchatHistoryDetails"));
+        QTRY_VERIFY(nameOf(shown()) != QStringLiteral("webchatHistoryDetails"));
     }
 
     // Every preference page in both themes; a switch reaches the settings file with the next
@@ -1653,12 +1659,12 @@ private slots:
         QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
         const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
         click(find(QStringLiteral("automationsButton"), find(QStringLiteral("sideMenu"))));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("automations"));
         click(find(QStringLiteral("automationsTab"), shown()));
         zov::list *stored = m_app.settings()->qmlSelectedUserLocal()->automations();
         const int before = stored->count();
         click(find(QStringLiteral("createAutomationButton"), shown()));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automationDetails"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("automationDetails"));
         QVERIFY(!shown()->property("edit").toBool());
         type(QStringLiteral("nameField"), QStringLiteral("Look up the caller"), shown());
         QVERIFY(QMetaObject::invokeMethod(find(QStringLiteral("actionDropdown"), shown()),
@@ -1674,7 +1680,7 @@ private slots:
         shoot(QStringLiteral("automation-details-dark"));
         setStyle(0);
         click(find(QStringLiteral("saveButton"), shown()));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("automations"));
         QCOMPARE(stored->count(), before + 1);
         auto *saved = qobject_cast<zovPref::autom *>(stored->qmlGetByIndex(before));
         QVERIFY(saved);
@@ -1690,16 +1696,16 @@ private slots:
 
         // Editing works on a copy until Save; Remove takes the stored one away.
         click(find(QStringLiteral("automation_") + QString::number(before), shown()));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automationDetails"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("automationDetails"));
         QVERIFY(shown()->property("edit").toBool());
         type(QStringLiteral("nameField"), QStringLiteral("Renamed"), shown());
         click(find(QStringLiteral("backButton"), shown()));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("automations"));
         QCOMPARE(saved->name(), QStringLiteral("Look up the caller"));
         click(find(QStringLiteral("automation_") + QString::number(before), shown()));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automationDetails"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("automationDetails"));
         click(find(QStringLiteral("removeButton"), shown()));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("automations"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("automations"));
         QCOMPARE(stored->count(), before);
     }
 
@@ -1829,7 +1835,7 @@ private slots:
             return view ? view->property("count").toInt() : -1;
         };
         click(find(QStringLiteral("voicemailsButton"), find(QStringLiteral("sideMenu"))));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("voicemailsAndRecordings"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("voicemailsAndRecordings"));
         QTRY_COMPARE(m_app.currentSubmoduleObjectName(), QStringLiteral("voicemails"));
         QTRY_COMPARE(countOf(QStringLiteral("voicemailsList")), 3);
         shoot(QStringLiteral("mailbox-voicemails-light"));
@@ -1887,7 +1893,7 @@ private slots:
 
         // The SMS screen, offered by the side menu under the SMS right.
         click(find(QStringLiteral("smsButton"), find(QStringLiteral("sideMenu"))));
-        QTRY_COMPARE(shown()->objectName(), QStringLiteral("sms"));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("sms"));
         QTRY_COMPARE(countOf(QStringLiteral("smsList")), 1);
         click(find(QStringLiteral("newSmsButton"), shown()));
         QQuickItem *editor = find(QStringLiteral("smsEditor"), shown());
