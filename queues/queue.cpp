@@ -487,15 +487,18 @@ void queue::updateMembersPriority()
 
 void queue::initMembersPopupModel()
 {
-    // The member picker of the contacts screens takes the members' contacts; until it exists
-    // there, the list is built for it and handed nowhere.
+    // The member picker offers everybody and marks the members, whose contacts it takes here.
     QList<QSharedPointer<zov::contact>> contacts;
     for (const auto &item : m_members.items()) {
         const auto member = item.objectCast<queueMember>();
         if (member && member->contact())
             contacts.append(member->contact());
     }
-    Q_UNUSED(contacts);
+    if (!m_environment || !m_environment->registry)
+        return;
+    contactsModel *picker = m_environment->registry->contactsModel();
+    picker->setPopupShowMembersOnly(false);
+    picker->setPopupMembersModel(contacts);
 }
 
 void queue::resetHistory()

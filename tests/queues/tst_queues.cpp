@@ -1,5 +1,7 @@
 #include "allcallers.h"
 #include "contact.h"
+#include "contactrowitem.h"
+#include "contactsmodel.h"
 #include "managerrig.h"
 #include "models.h"
 #include "queue.h"
@@ -435,6 +437,23 @@ private slots:
         QTRY_COMPARE(m_rig.exchange.requests("PATCH", u"/queue/7/member/order"_s).size(), 1);
         QCOMPARE(m_rig.exchange.requests("PATCH", u"/queue/7/member/order"_s).first().body,
                  QByteArray("order[0]=2&order[1]=1"));
+
+        // The picker offers everybody, the queue's members marked first; a picker left showing
+        // members only is opened up.
+        zov::contactsModel *contacts = one->registry.contactsModel();
+        contacts->setPopupShowMembersOnly(true);
+        one->queue(u"8"_s)->initMembersPopupModel();
+        QVERIFY(!contacts->popupShowMembersOnly());
+        QStringList rows;
+        for (const auto &item : contacts->popupModel()->items()) {
+            const auto row = item.objectCast<zov::contactRowItem>();
+            const auto person = row->contact1();
+            rows << (person ? person->id() + (person->isMember() ? u"*"_s : QString())
+                            : row->header());
+        }
+        // (Anna, no member of Sales, waits behind a department that this rig does not show.)
+        QCOMPARE(rows, (QStringList{u"Members"_s, u"102_user*"_s, u"Users"_s}));
+        QVERIFY(!anna->contact()->isMember());
 
         support->requestJoinMembers({u"101_user"_s, u"nobody_user"_s, u"102_user"_s});
         QTRY_COMPARE(m_rig.exchange.requests("POST", u"/queue/7/member"_s).size(), 2);

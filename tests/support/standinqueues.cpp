@@ -18,9 +18,8 @@ standInQueues::standInQueues(standInExchange &exchange, const QJsonObject &combi
     });
     m_exchange.setHandler("GET", QStringLiteral("/queue/cdr"),
                           [this](const recordedRequest &request) { return callRecordPage(request); });
-    m_exchange.setReply("GET", QStringLiteral("/webchat/history"),
-                        cannedReply::json(QJsonObject{{"total_session_count", 0},
-                                                      {"sessions", QJsonArray()}}));
+    m_exchange.setHandler("GET", QStringLiteral("/webchat/history"),
+                          [this](const recordedRequest &request) { return chatRecordPage(request); });
     m_exchange.setHandler(
         "POST", QStringLiteral("/queue/<arg>/caller/<arg>/pickup"),
         [this](const recordedRequest &request) {
@@ -44,10 +43,22 @@ standInQueues::standInQueues(standInExchange &exchange, const QJsonObject &combi
                                             request.body.endsWith('1'));
                               return cannedReply::json(QJsonObject());
                           });
-    // Joining and leaving change nothing here: the tests look at the requests.
-    m_exchange.setReply("POST", QStringLiteral("/queue/<arg>/member"), cannedReply::json(QJsonObject()));
-    m_exchange.setReply("DELETE", QStringLiteral("/queue/<arg>/member/<arg>"),
-                        cannedReply::json(QJsonObject()));
+    // A join names the user in the form body ("pbx_user_id=<id>"); the service reports the new
+    // membership with the queue's next event.
+    m_exchange.setHandler("POST", QStringLiteral("/queue/<arg>/member"),
+                          [this](const recordedRequest &request) {
+                              const QString userId = QUrlQuery(QString::fromUtf8(request.body))
+                                                         .queryItemValue(QStringLiteral("pbx_user_id"));
+                              if (!userId.isEmpty())
+                                  memberJoins(request.segments().value(1), userId);
+                              return cannedReply::json(QJsonObject());
+                          });
+    m_exchange.setHandler("DELETE", QStringLiteral("/queue/<arg>/member/<arg>"),
+                          [this](const recordedRequest &request) {
+                              const QStringList segments = request.segments();
+                              memberLeaves(segments.value(1), segments.value(3));
+                              return cannedReply::json(QJsonObject());
+                          });
     connect(&m_demo, &QTimer::timeout, this, &standInQueues::demoStep);
 }
 
@@ -159,6 +170,60 @@ void standInQueues::setPaused(const QString &queueId, const QString &memberId, b
     queue.insert(u"member_available", available);
     replaceQueue(queue);
     push(queueId);
+}
+
+void standInQueues::memberJoins(const QString &queueId, const QString &userId,
+                                const QString &name)
+{
+    QJsonObject queue = queueObject(queueId);
+    if (queue.isEmpty())
+        return;
+    QJsonArray members = queue.value(u"members").toArray();
+    for (const QJsonValue &one : members)
+        if (one.toObject().value(u"pbx_user_id").toString() == userId)
+            return;
+    const QString shown = !name.isEmpty() ? name
+                          : m_userNames.value(userId, QStringLiteral("User ") + userId);
+    members.append(member(queueId, QString::number(m_nextMemberId++), userId, shown,
+                          int(members.size()) + 1));
+    queue.insert(u"members", members);
+    queue.insert(u"member_total", int(members.size()));
+    queue.insert(u"member_available", queue.value(u"member_available").toInt() + 1);
+    replaceQueue(queue);
+    push(queueId);
+}
+
+void standInQueues::memberLeaves(const QString &queueId, const QString &memberId)
+{
+    QJsonObject queue = queueObject(queueId);
+    if (queue.isEmpty())
+        return;
+    QJsonArray kept;
+    int available = 0;
+    for (const QJsonValue &one : queue.value(u"members").toArray()) {
+        if (one.toObject().value(u"id").toString() == memberId)
+            continue;
+        if (one.toObject().value(u"paused").toInt() == 0)
+            ++available;
+        kept.append(one);
+    }
+    queue.insert(u"members", kept);
+    queue.insert(u"member_total", int(kept.size()));
+    queue.insert(u"member_available", available);
+    replaceQueue(queue);
+    push(queueId);
+}
+
+cannedReply standInQueues::chatRecordPage(const recordedRequest &request) const
+{
+    const QUrlQuery query(request.query);
+    const int limit = query.queryItemValue(QStringLiteral("limit")).toInt();
+    const int from = query.queryItemValue(QStringLiteral("limit_from")).toInt();
+    QJsonArray page;
+    for (int i = from; i < m_chatRecords.size() && i < from + limit; ++i)
+        page.append(m_chatRecords.at(i));
+    return cannedReply::json(
+        QJsonObject{{"total_session_count", int(m_chatRecords.size())}, {"sessions", page}});
 }
 
 cannedReply standInQueues::callRecordPage(const recordedRequest &request) const

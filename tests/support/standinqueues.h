@@ -2,6 +2,7 @@
 
 #include "standinexchange.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -33,12 +34,23 @@ public:
     // The call records of all queues, newest first ("id", "ast_queue_id", "disposition",
     // "handled": {"status"}, ...).
     void setCallRecords(const QJsonArray &records) { m_records = records; }
+    QJsonArray callRecords() const { return m_records; }
+    // The finished web chats of the queues' web-chat channels, newest first, as "/webchat/history"
+    // pages them (every channel asked for gets them all).
+    void setChatRecords(const QJsonArray &records) { m_chatRecords = records; }
 
     // A caller joins the end of the queue, or leaves it; each pushes the queue's event.
     void callerArrives(const QString &queueId, const QString &callerId, const QString &number);
     void callerLeaves(const QString &queueId, const QString &callerId);
     // A member's pause changes; pushes the queue's event.
     void setPaused(const QString &queueId, const QString &memberId, bool paused);
+    // A user joins the queue as its last member (named after `name`, "User <id>" without one),
+    // or a member leaves it; each pushes the queue's event, as the service answers the member
+    // requests.
+    void memberJoins(const QString &queueId, const QString &userId, const QString &name = {});
+    void memberLeaves(const QString &queueId, const QString &memberId);
+    // The names the stand-in gives the users that join by request.
+    void setUserNames(const QHash<QString, QString> &names) { m_userNames = names; }
     // {"queue": {...}, "members": [...], "callers": [...]} of that queue, pushed on the feed.
     void push(const QString &queueId);
     QJsonObject event(const QString &queueId) const;
@@ -55,12 +67,16 @@ private:
     QJsonObject queueObject(const QString &queueId) const;
     void replaceQueue(const QJsonObject &queue);
     cannedReply callRecordPage(const recordedRequest &request) const;
+    cannedReply chatRecordPage(const recordedRequest &request) const;
     void demoStep();
 
     standInExchange &m_exchange;
     QJsonObject m_combifetch;
     QJsonArray m_queues;
     QJsonArray m_records;
+    QJsonArray m_chatRecords;
+    QHash<QString, QString> m_userNames;
+    int m_nextMemberId = 1000;
     QTimer m_demo;
     int m_demoStep = 0;
 };

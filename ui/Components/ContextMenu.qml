@@ -17,6 +17,7 @@ QQC.Menu {
         implicitHeight: 42
         padding: 10
         hoverEnabled: true
+        opacity: enabled ? 1 : 0.45
 
         contentItem: Text {
             text: item.text

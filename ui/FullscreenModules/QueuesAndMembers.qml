@@ -5,9 +5,9 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as QQC
 import Styles
+import ui
 import ui.Components as Components
 import ui.ModuleSpecificComponents.Queues as Queues
-import zov.registry
 
 // The operator dashboard's queues: the visible queues (a click selects one), its statistics and
 // its members, sorted as the user chooses.
@@ -75,6 +75,27 @@ Rectangle {
                     Accessible.name: text
                 }
                 Components.RectButton {
+                    id: membersButton
+
+                    objectName: "operatorMembersButton"
+                    Layout.preferredHeight: 28
+                    enabled: root.queue !== null
+                    text: qsTr("Add/Remove Member")
+                    Accessible.name: text
+                    onClicked: {
+                        Assets.usage("queueDetails_addMember")
+                        root.queue.initMembersPopupModel()
+                        picker.open()
+                    }
+
+                    Queues.MemberPicker {
+                        id: picker
+
+                        y: membersButton.height + 4
+                        queue: root.queue
+                    }
+                }
+                Components.RectButton {
                     objectName: "operatorStatsButton"
                     Layout.preferredHeight: 28
                     text: qsTr("Show Statistics")
@@ -89,33 +110,14 @@ Rectangle {
                     enabled: root.queue !== null
                     text: qsTr("Sort members")
                     Accessible.name: text
-                    onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
+                    onClicked: sortMenu.openBelow(sortButton)
                 }
             }
-            Components.ContextMenu {
+            Queues.SortMembersMenu {
                 id: sortMenu
 
-                QQC.Action {
-                    text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Status ? "✓ " : "")
-                          + qsTr("Active (active first)")
-                    onTriggered: { root.queue.sortMembersBy = ZOVQueue.Status; root.reordering = false }
-                }
-                QQC.Action {
-                    text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Name ? "✓ " : "")
-                          + qsTr("Name (A–Ö)")
-                    onTriggered: { root.queue.sortMembersBy = ZOVQueue.Name; root.reordering = false }
-                }
-                QQC.Action {
-                    text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Priority ? "✓ " : "")
-                          + qsTr("Priority (highest first)")
-                    onTriggered: { root.queue.sortMembersBy = ZOVQueue.Priority; root.reordering = false }
-                }
-                QQC.Action {
-                    text: (root.reordering ? "✓ " : "") + qsTr("Reorder")
-                    enabled: root.queue !== null && root.queue.permissions.canLoginMembers
-                             && root.queue.sortMembersBy === ZOVQueue.Priority
-                    onTriggered: root.reordering = !root.reordering
-                }
+                queue: root.queue
+                onReorderingChanged: root.reordering = reordering
             }
             Queues.QueueStats {
                 objectName: "operatorQueueStats"

@@ -112,12 +112,15 @@ Components.ModuleBackground {
                             anchors.bottom: parent.bottom
                             membersCount: root.room ? root.room.members.count : 0
                         }
-                        Chats.ContactPicker {
+                        // The room's members to look at; nothing to add or remove.
+                        Contacts.SelectorPopup {
                             id: members
 
+                            objectName: "membersPopup"
                             y: 48
-                            membersOnly: true
-                            members: root.room ? root.room.members : null
+                            multiSelection: false
+                            addVisible: false
+                            removeVisible: false
                         }
                     }
                     ColumnLayout {
@@ -182,15 +185,17 @@ Components.ModuleBackground {
                             addPicker.open()
                         }
 
-                        Chats.ContactPicker {
+                        // Everybody, the members first: one joined at once or several
+                        // together, and a member removed.
+                        Contacts.SelectorPopup {
                             id: addPicker
 
+                            objectName: "addMembersPopup"
                             x: addButton.width - width
                             y: addButton.height + 4
-                            contacts: ZOVApplication.models.contactsModel.master
-                            ownUser: root.ownUser
-                            buttonText: qsTr("Add")
-                            onChosen: ids => root.room.requestJoinMembers(ids)
+                            onJoinMembers: ids => root.room.requestJoinMembers(ids)
+                            onJoinMember: userId => root.room.requestJoinMember(userId)
+                            onRemoveMember: userId => root.room.requestRemoveMember(userId)
                         }
                     }
                     Components.ToolButton {

@@ -8,8 +8,9 @@ import Styles
 import ui.Components as Components
 import ui.ModuleSpecificComponents.AppWindow as AppWindow
 import ui.ModuleSpecificComponents.Chats as Chats
+import ui.ModuleSpecificComponents.Contacts as Contacts
 
-// The room list of the lists column: "Create new chat" with its picker of colleagues, and the
+// The room list of the lists column: "Create new chat" with the member picker, and the
 // visible rooms under their folders; a click reads the room, selects it and shows the chat view.
 // Tab and Backtab walk the rooms.
 Rectangle {
@@ -55,16 +56,27 @@ Rectangle {
             iconSource: Chats.Format.image("add.svg")
             iconSize: 18
             Accessible.name: text
-            onClicked: picker.opened ? picker.close() : picker.open()
+            onClicked: {
+                if (picker.opened) {
+                    picker.close()
+                    return
+                }
+                // Everybody to choose from, no members: a picker left showing a room's members
+                // only would offer nobody.
+                const contacts = root.registry.contactsModel
+                contacts.popupShowMembersOnly = false
+                contacts.clearPopupMembersModel()
+                picker.open()
+            }
 
-            Chats.ContactPicker {
+            Contacts.SelectorPopup {
                 id: picker
 
                 y: createButton.height + 4
-                contacts: root.registry.contactsModel.master
-                ownUser: root.registry.ownUser
-                buttonText: qsTr("Create chat")
-                onChosen: ids => {
+                removeVisible: false
+                addButtonText: qsTr("Create chat")
+                onJoinMember: userId => root.manager.qmlStartChatWithSingleUser(userId)
+                onJoinMembers: ids => {
                     if (ids.length === 1)
                         root.manager.qmlStartChatWithSingleUser(ids[0])
                     else if (ids.length > 1)

@@ -5,10 +5,10 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as QQC
 import Styles
+import ui
 import ui.Components as Components
 import ui.ModuleSpecificComponents.AppWindow as AppWindow
 import ui.ModuleSpecificComponents.Queues as Queues
-import zov.registry
 
 // The selected queue: its name, transcription and opening state, the statistics, the members
 // (sorted, paused, reordered) or the history, and the waiting callers and chats.
@@ -20,6 +20,9 @@ Components.ModuleBackground {
     readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
     property int tabIndex: 0
     property bool reordering: false
+    // The lower area: the callers (0) or, for a queue with a web chat, its waiting chats (1).
+    property int lowerIndex: 0
+    readonly property bool hasChats: queue !== null && queue.webchatChannelId !== ""
     function theme() { return CurrentStyle.object }
 
     function timeText(when) {
@@ -101,20 +104,53 @@ Components.ModuleBackground {
                         font.family: fontRegular.name
                         font.pixelSize: 12
                     }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
                     Components.RectButton {
                         objectName: "queueStatisticsButton"
                         Layout.preferredHeight: 30
                         text: qsTr("Queue Statistics")
                         Accessible.name: text
-                        onClicked: root.sharedUser.queueStatsExpanded = !root.sharedUser.queueStatsExpanded
+                        onClicked: {
+                            Assets.usage("queueDetails_showHideStats")
+                            root.sharedUser.queueStatsExpanded = !root.sharedUser.queueStatsExpanded
+                        }
+                    }
+                    Components.RectButton {
+                        id: membersButton
+
+                        objectName: "addRemoveMembersButton"
+                        Layout.preferredHeight: 30
+                        text: qsTr("Add/Remove Members")
+                        Accessible.name: text
+                        onClicked: {
+                            Assets.usage("queueDetails_addMember")
+                            root.queue.initMembersPopupModel()
+                            picker.open()
+                        }
+
+                        Queues.MemberPicker {
+                            id: picker
+
+                            x: membersButton.width - width
+                            y: membersButton.height + 4
+                            queue: root.queue
+                        }
                     }
                     Components.RectButton {
                         objectName: "callQueueButton"
                         Layout.preferredHeight: 30
                         text: qsTr("Call Queue")
                         Accessible.name: text
-                        onClicked: ZOVApplication.modules.calls.call(root.queue.number, null)
+                        onClicked: {
+                            Assets.usage("queueDetails_callQueue")
+                            ZOVApplication.modules.calls.call(root.queue.number, null)
+                        }
                     }
+                    Item { Layout.fillWidth: true }
                 }
                 Queues.QueueStats {
                     objectName: "queueStats"
@@ -131,7 +167,12 @@ Components.ModuleBackground {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 38
                         currentIndex: root.tabIndex
-                        onCurrentIndexChanged: root.tabIndex = currentIndex
+                        onCurrentIndexChanged: {
+                            if (root.tabIndex !== currentIndex)
+                                Assets.usage(currentIndex === 0 ? "queueDetails_agentsTab"
+                                                                : "queueDetails_queueHistoryTab")
+                            root.tabIndex = currentIndex
+                        }
 
                         Components.TabButton {
                             objectName: "membersTab"
@@ -150,35 +191,14 @@ Components.ModuleBackground {
                         Layout.preferredHeight: 30
                         text: qsTr("Sort members")
                         Accessible.name: text
-                        onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
+                        onClicked: sortMenu.openBelow(sortButton)
                     }
                 }
-                Components.ContextMenu {
+                Queues.SortMembersMenu {
                     id: sortMenu
 
-                    objectName: "sortMembersMenu"
-
-                    QQC.Action {
-                        text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Status ? "✓ " : "")
-                              + qsTr("Active (active first)")
-                        onTriggered: { root.queue.sortMembersBy = ZOVQueue.Status; root.reordering = false }
-                    }
-                    QQC.Action {
-                        text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Name ? "✓ " : "")
-                              + qsTr("Name (A–Ö)")
-                        onTriggered: { root.queue.sortMembersBy = ZOVQueue.Name; root.reordering = false }
-                    }
-                    QQC.Action {
-                        text: (root.queue && root.queue.sortMembersBy === ZOVQueue.Priority ? "✓ " : "")
-                              + qsTr("Priority (highest first)")
-                        onTriggered: { root.queue.sortMembersBy = ZOVQueue.Priority; root.reordering = false }
-                    }
-                    QQC.Action {
-                        text: (root.reordering ? "✓ " : "") + qsTr("Reorder")
-                        enabled: root.queue !== null && root.queue.permissions.canLoginMembers
-                                 && root.queue.sortMembersBy === ZOVQueue.Priority
-                        onTriggered: root.reordering = !root.reordering
-                    }
+                    queue: root.queue
+                    onReorderingChanged: root.reordering = reordering
                 }
                 ListView {
                     id: members
@@ -217,9 +237,37 @@ Components.ModuleBackground {
                         reordering: root.reordering
                     }
                 }
+                // A queue with a web chat keeps a history of its chats beside its calls.
+                Components.TabBar {
+                    id: historyKind
+
+                    objectName: "historyKindTabs"
+                    visible: root.tabIndex === 1 && root.hasChats
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 32
+                    currentIndex: 0
+
+                    Components.TabButton {
+                        objectName: "callHistoryTab"
+                        text: qsTr("Calls")
+                    }
+                    Components.TabButton {
+                        objectName: "chatHistoryTab"
+                        text: qsTr("Chats")
+                    }
+                }
+                Queues.ChatHistoryList {
+                    objectName: "queueChatHistory"
+                    visible: root.tabIndex === 1 && root.hasChats && historyKind.currentIndex === 1
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    model: root.hasChats ? root.queue.webchatHistory : null
+                    totalCount: root.queue ? root.queue.allWebchatsRowsCount : 0
+                    onRequestMore: root.queue.requestNextWebchatRows()
+                }
                 Queues.HistoryList {
                     objectName: "queueHistory"
-                    visible: root.tabIndex === 1
+                    visible: root.tabIndex === 1 && (!root.hasChats || historyKind.currentIndex === 0)
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     model: root.queue ? root.queue.history : null
@@ -232,17 +280,31 @@ Components.ModuleBackground {
                         root.queue.updateFilters(answered, handled, unhandled)
                 }
                 Components.HorizontalLine { Layout.fillWidth: true }
-                Text {
-                    objectName: "callersTitle"
-                    text: qsTr("Callers (%1)").arg(root.queue ? root.queue.callers.count : 0)
-                    color: root.theme().module.defaultTextColor
-                    font.family: fontMedium.name
-                    font.pixelSize: 13
+                Components.TabBar {
+                    id: lowerTabs
+
+                    objectName: "callersTabs"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 34
+                    // Without a web chat only the callers.
+                    currentIndex: root.hasChats ? root.lowerIndex : 0
+                    onCurrentIndexChanged: if (root.hasChats) root.lowerIndex = currentIndex
+
+                    Components.TabButton {
+                        objectName: "callersTitle"
+                        text: qsTr("Callers (%1)").arg(root.queue ? root.queue.callers.count : 0)
+                    }
+                    Components.TabButton {
+                        objectName: "chatsTitle"
+                        visible: root.hasChats
+                        text: qsTr("Chats (%1)").arg(root.queue ? root.queue.webchatSessions.count : 0)
+                    }
                 }
                 ListView {
                     id: callers
 
                     objectName: "callersListView"
+                    visible: lowerTabs.currentIndex === 0
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(contentHeight, 176)
                     clip: true
@@ -258,6 +320,28 @@ Components.ModuleBackground {
                     delegate: Queues.CallerDelegate {
                         width: callers.width
                         focused: callers.activeFocus && ListView.isCurrentItem
+                    }
+                }
+                ListView {
+                    id: chats
+
+                    objectName: "queueChatsListView"
+                    visible: lowerTabs.currentIndex === 1
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Math.min(contentHeight, 176)
+                    clip: true
+                    model: root.hasChats ? root.queue.webchatSessions : null
+                    boundsBehavior: Flickable.StopAtBounds
+                    activeFocusOnTab: visible && count > 0
+                    keyNavigationEnabled: true
+                    highlightMoveDuration: 0
+                    Accessible.role: Accessible.List
+                    Accessible.name: qsTr("Chats")
+                    Keys.onReturnPressed: (currentItem as Queues.ChatSessionDelegate)?.take()
+
+                    delegate: Queues.ChatSessionDelegate {
+                        width: chats.width
+                        focused: chats.activeFocus && ListView.isCurrentItem
                     }
                 }
             }

@@ -4,10 +4,12 @@
 import QtQuick
 import QtQuick.Layouts
 import Styles
+import ui
 import ui.Components as Components
 
 // One call of a queue history: missed or received, the caller, the outcome, the time, talk and
-// wait times, the call-back button, and for a missed or followed-up call the "Handle Call" form.
+// wait times, the AI summary of a transcribed call, the call-back button, and for a missed or
+// followed-up call the "Handle Call" form.
 Rectangle {
     id: root
 
@@ -37,6 +39,12 @@ Rectangle {
         : reasons[listItem.reason] !== undefined ? reasons[listItem.reason]
         : listItem.handledStatus === "handled" ? qsTr("Missed Handled")
         : qsTr("Missed call")
+
+    readonly property bool hasSummary: listItem !== null && listItem.transcriptionId !== ""
+                                       && listItem.transcriptionStatus !== "error"
+
+    // The row's AI summary was asked for: the transcript is on its way.
+    signal summaryRequested
 
     function toggle() { if (expandable) expanded = !expanded }
 
@@ -103,6 +111,22 @@ Rectangle {
             color: root.theme().module.headerTextColor
             font.family: fontRegular.name
             font.pixelSize: 11
+        }
+        Components.ToolButton {
+            objectName: "summaryButton"
+            visible: root.hasSummary
+            Layout.preferredWidth: 30
+            Layout.preferredHeight: 30
+            iconSource: Format.image("assignment.svg")
+            iconSize: 18
+            tip: qsTr("AI Summary")
+            Accessible.name: tip
+            focusPolicy: Qt.NoFocus
+            onClicked: {
+                Assets.usage("queueHistory_transcriptSummary")
+                ZOVApplication.modules.transcriptions.requestTranscription(root.listItem.transcriptionId)
+                root.summaryRequested()
+            }
         }
         Components.ToolButton {
             objectName: "callBackButton"

@@ -5,7 +5,9 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as QQC
 import Styles
+import ui
 import ui.Components as Components
+import ui.ModuleSpecificComponents.Transcriptions as Transcriptions
 
 // A queue history (of one queue or of all): the filter buttons, which exclude each other, the
 // rows grouped by day, the next page asked for at the end of the list, and the footer.
@@ -38,7 +40,10 @@ ColumnLayout {
             text: qsTr("Missed Unhandled")
             checked: root.missedUnhandled
             Accessible.name: text
-            onClicked: root.filtersRequested(false, false, !root.missedUnhandled)
+            onClicked: {
+                Assets.usage("queueHistory_missedUnhandled")
+                root.filtersRequested(false, false, !root.missedUnhandled)
+            }
         }
         Components.RectButton {
             objectName: "missedHandledFilter"
@@ -46,7 +51,10 @@ ColumnLayout {
             text: qsTr("Missed Handled")
             checked: root.missedHandled
             Accessible.name: text
-            onClicked: root.filtersRequested(false, !root.missedHandled, false)
+            onClicked: {
+                Assets.usage("queueHistory_missedHandled")
+                root.filtersRequested(false, !root.missedHandled, false)
+            }
         }
         Components.RectButton {
             objectName: "answeredFilter"
@@ -54,7 +62,10 @@ ColumnLayout {
             text: qsTr("Answered")
             checked: root.answered
             Accessible.name: text
-            onClicked: root.filtersRequested(!root.answered, false, false)
+            onClicked: {
+                Assets.usage("queueHistory_answered")
+                root.filtersRequested(!root.answered, false, false)
+            }
         }
         Item { Layout.fillWidth: true }
     }
@@ -95,6 +106,8 @@ ColumnLayout {
             focused: list.activeFocus && ListView.isCurrentItem
             showQueue: root.showQueue
             missedFilterOn: root.missedHandled || root.missedUnhandled
+            onSummaryRequested: summary.openWith("IN", listItem.srcContact ? callerText : "",
+                                                 listItem.srcNumber, listItem.callDate)
         }
         footer: Text {
             objectName: "historyFooter"
@@ -107,5 +120,10 @@ ColumnLayout {
             font.family: fontRegular.name
             font.pixelSize: 12
         }
+    }
+    Transcriptions.SummaryPopup {
+        id: summary
+
+        objectName: "queueSummaryPopup"
     }
 }

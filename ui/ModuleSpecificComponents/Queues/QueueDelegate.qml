@@ -4,10 +4,13 @@
 import QtQuick
 import QtQuick.Layouts
 import Styles
+import ui
 import ui.Components as Components
 
 // One queue of the queues list: its name, the waiting callers, the available agents, the average
-// wait and the service level; the own member's pause switch and a button that calls the queue.
+// wait and the service level; the own member's pause switch and a button that calls the queue,
+// or, while a call is selected, hands the call over to the queue; a call dropped on the row is
+// handed over too.
 Rectangle {
     id: root
 
@@ -22,6 +25,10 @@ Rectangle {
     signal selected
 
     readonly property var ownMember: listItem ? listItem.ownMember : null
+    // A call is selected that can be handed over: the queue offers a blind transfer to itself.
+    readonly property var call: ZOVApplication.models.selectedCall
+    readonly property bool transferShown: call !== null && call.ringChannels.count === 0
+                                          && call.atxferId === ""
     readonly property string serviceLevelText: !listItem ? ""
         : listItem.serviceLevel === 0 && listItem.total === 0 ? "-%"
         : Math.floor(listItem.serviceLevel * 100) + "%"
@@ -43,6 +50,19 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.selected()
+    }
+    // A call dragged from the calls strip is handed to the queue.
+    DropArea {
+        objectName: "queueDropArea"
+        anchors.fill: parent
+        keys: ["call"]
+        onDropped: {
+            const dragged = ZOVApplication.models.draggingCall
+            if (!dragged || !root.listItem)
+                return
+            Assets.usage("dragAndDrop_transferToQueue")
+            dragged.startBlindTransfer(root.listItem.number)
+        }
     }
     ColumnLayout {
         anchors.fill: parent
@@ -80,7 +100,20 @@ Rectangle {
                 queue: root.listItem
             }
             Components.ToolButton {
+                objectName: "transferToQueueButton"
+                visible: root.transferShown
+                Layout.preferredWidth: 28
+                Layout.preferredHeight: 28
+                iconSource: Format.image("call_forwarded.svg")
+                iconSize: 18
+                iconNormalColor: root.theme().module.defaultIconColor
+                tip: qsTr("Transfer to queue")
+                Accessible.name: tip + " " + (root.listItem ? root.listItem.name : "")
+                onClicked: root.call.startBlindTransfer(root.listItem.number)
+            }
+            Components.ToolButton {
                 objectName: "callQueueButton"
+                visible: !root.transferShown
                 Layout.preferredWidth: 28
                 Layout.preferredHeight: 28
                 iconSource: Format.image("call.svg")

@@ -34,10 +34,16 @@ QQC.Popup {
     }
 
     function openFor(row) {
-        direction = row.direction
-        remoteName = row.haveRemoteName ? row.remoteName : ""
-        remoteNumber = row.remoteNumber
-        callDate = row.callDate
+        openWith(row.direction, row.haveRemoteName ? row.remoteName : "", row.remoteNumber,
+                 row.callDate)
+    }
+
+    // For a call that is not a call-history row (a queue's call record).
+    function openWith(callDirection, name, number, when) {
+        direction = callDirection
+        remoteName = name
+        remoteNumber = number
+        callDate = when
         open()
     }
 

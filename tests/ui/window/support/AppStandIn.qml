@@ -319,6 +319,7 @@ QtObject {
             property StandInList currentModel: StandInList {}
             property StandInList popupModel: StandInList {}
             property string popupSearchText: ""
+            property bool popupShowMembersOnly: false
 
             signal collapsedDepartmentsChanged
 
@@ -331,6 +332,7 @@ QtObject {
             function nextContactId(id) { return "" }
             function prevContactId(id) { return "" }
             function updatePopupModel() { app.invoked("contactsModel.updatePopupModel", []) }
+            function clearPopupMembersModel() { app.invoked("contactsModel.clearPopupMembersModel", []) }
         }
         property StandInList languages: StandInList {}
         property StandInList voicemails: StandInList {}
