@@ -84,9 +84,17 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 QStringList warnings;
 
+// Qt 6.4's item views, reset while a delegate of theirs is still being made in the background
+// (the lists fill while the dashboard loads), cancel that delegate by its index in the old model
+// and warn that the index is out of range; the delegate is dropped all the same.
+bool isStaleDelegateCancel(const QString &message)
+{
+    return message.startsWith(QLatin1String("DelegateModel::cancel: index out range"));
+}
+
 void collectWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isStaleDelegateCancel(message))
         warnings << message;
     previousHandler(type, context, message);
 }
