@@ -1302,6 +1302,21 @@ private slots:
         return popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
     }
 
+    // Drags the item by its middle onto the middle of `target`, in steps, as a hand does.
+    void drag(QQuickItem *item, QQuickItem *target)
+    {
+        QVERIFY(item && target);
+        const QPoint from = item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+        const QPoint to = target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 12; ++step) {
+            QTest::mouseMove(m_window, from + (to - from) * step / 12);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+        QTest::qWait(200);
+    }
+
     QList<zov::test::recordedRequest> transfersTo(const QByteArray &body) const
     {
         QList<zov::test::recordedRequest> found;
@@ -1315,7 +1330,7 @@ private slots:
     // The member picker joins and removes Support's agents through the service, whose events
     // bring the new members; the queue's waiting web chat is taken from its Chats area; its
     // chats history opens the user's own chat; a transcribed call shows its AI summary; a call
-    // is handed to the queue by its button; the chat list's picker
+    // is handed to the queue by its button and by a drop on the queue; the chat list's picker
     // finds the room of the chosen colleagues.
     void queueMembersChatsAndTransfers()
     {
@@ -1468,7 +1483,8 @@ private slots:
         click(find(QStringLiteral("closeSummaryButton")));
         QTRY_VERIFY(!summary->property("visible").toBool());
 
-        // A talking call: the queue row offers the transfer in place of the call button.
+        // A talking call: the queue row offers the transfer in place of the call button, and a
+        // drop of the call on the row hands it over as well.
         using zov::test::standInCalls;
         m_calls.ring(QStringLiteral("q-1"), standInCalls::party(QStringLiteral("Hanna Berg"),
                                                                 QStringLiteral("+46701230001")));
@@ -1487,6 +1503,8 @@ private slots:
         shootBoth(QStringLiteral("queue-transfer"));
         click(find(QStringLiteral("transferToQueueButton"), row));
         QTRY_COMPARE(transfersTo("exten=800").size(), 1);
+        drag(find(QStringLiteral("dragHandle"), strip), find(QStringLiteral("queue_8"), list));
+        QTRY_COMPARE(transfersTo("exten=801").size(), 1);
         m_calls.end(QStringLiteral("q-1"));
         QTRY_COMPARE(m_app.models()->calls()->count(), 0);
         QTRY_VERIFY(isShown(find(QStringLiteral("callQueueButton"), find(QStringLiteral("queue_7"), list))));

@@ -55,7 +55,7 @@ Rectangle {
     DropArea {
         objectName: "queueDropArea"
         anchors.fill: parent
-        keys: ["call"]
+        keys: ["movableCallDelegate"]
         onDropped: {
             const dragged = ZOVApplication.models.draggingCall
             if (!dragged || !root.listItem)
