@@ -15,6 +15,7 @@
 #include "standincalls.h"
 #include "standinexchange.h"
 #include "standinlogin.h"
+#include "stallmeter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -158,7 +159,7 @@ int measure(int argc, char *argv[], int seconds)
             },
             10000)) {
         QMetaObject::invokeMethod(skip, "clicked");
-        QTest::qWaitFor([&] { return !skip->isVisible(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !skip->isVisible(); }, 5000); // the calls come all the same
     }
 
     // 20 answered calls, each on a phone device of its own (so that none holds the others).
@@ -178,12 +179,7 @@ int measure(int argc, char *argv[], int seconds)
     QTest::qWait(2000);
 
     frameClock frames(window);
-    QElapsedTimer sinceTick;
-    qint64 longestStall = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+    stallMeter stalls;
     int step = 0;
     QTimer changes;
     changes.setInterval(changeEveryMs);
@@ -206,12 +202,11 @@ int measure(int argc, char *argv[], int seconds)
         ++step;
     });
     frames.record(true);
-    sinceTick.start();
-    ticker.start();
+    stalls.start();
     changes.start();
     QTest::qWait(seconds * 1000);
     changes.stop();
-    ticker.stop();
+    stalls.stop();
     frames.record(false);
 
     const std::vector<double> times = frames.frames();
@@ -230,7 +225,7 @@ int measure(int argc, char *argv[], int seconds)
     std::printf("  frame time 95th percentile: %.2f ms\n", percentile(times, 0.95));
     std::printf("  frame time worst: %.2f ms\n", worst);
     std::printf("  longest stall of the window's thread: %lld ms\n",
-                static_cast<long long>(longestStall));
+                static_cast<long long>(stalls.longestMs()));
     std::printf("goal (no frame over %.0f ms): %s\n", goalMs, worst <= goalMs ? "met" : "NOT met");
     std::fflush(stdout);
     // Leaving the event loop as the program does lets the softphone thread shut down.

@@ -2,6 +2,7 @@
 // the longest time the window's thread is held up meanwhile (what the user sees as a freeze).
 
 #include "logger.h"
+#include "stallmeter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,20 +84,15 @@ void BM_ShowDayOfRecords(benchmark::State &state)
     QObject::connect(window, &QQuickWindow::frameSwapped, [&framed] { framed = true; });
 
     // A 1 ms tick measures how long the thread goes without running its event loop.
-    QElapsedTimer sinceTick;
-    qint64 longestStall = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
-    ticker.start();
+    stallMeter stalls;
+    stalls.start();
 
     for (auto _ : state) {
         log.loadFile(log.logFilePath() + QStringLiteral("/other.log"));
         log.waitForLoaded();
         QCoreApplication::processEvents();
         framed = false;
-        sinceTick.restart();
+        stalls.restart();
         QElapsedTimer shown;
         shown.start();
         log.loadFile(day);
@@ -107,7 +103,7 @@ void BM_ShowDayOfRecords(benchmark::State &state)
         }
         state.SetIterationTime(double(shown.nsecsElapsed()) / 1e9);
     }
-    state.counters["longest_stall_ms"] = double(longestStall);
+    state.counters["longest_stall_ms"] = double(stalls.longestMs());
     state.SetItemsProcessed(state.iterations() * count);
     QFile::remove(day);
 }
