@@ -1091,12 +1091,13 @@ private slots:
         QTRY_VERIFY(third() && third()->activeChannel() && isShown(inRow(1, u"dragHandle"_qs)));
         QQuickItem *secondLine = inRow(1, u"callSecondLine"_qs);
         QTRY_COMPARE(text(secondLine), longName);
-        QVERIFY(secondLine->property("truncated").toBool());
+        // Once the row's layout has settled with the answered call's buttons.
+        QTRY_VERIFY(secondLine->property("truncated").toBool());
         QQuickItem *holdButton = inRow(1, u"holdButton"_qs);
-        QVERIFY(secondLine->mapToScene({secondLine->width(), 0}).x() <
-                holdButton->mapToScene({0, 0}).x());
+        QTRY_VERIFY(secondLine->mapToScene({secondLine->width(), 0}).x() <
+                    holdButton->mapToScene({0, 0}).x());
         QCOMPARE(text(inRow(1, u"callFirstLine"_qs)), u"Erik Dahl"_qs);
-        QVERIFY(!inRow(1, u"callFirstLine"_qs)->property("truncated").toBool());
+        QTRY_VERIFY(!inRow(1, u"callFirstLine"_qs)->property("truncated").toBool());
         shootBoth(u"walk-long-name"_qs);
         QTRY_COMPARE(models->selectedCall(), third());
         click(find(u"contactsTab"_qs, dashboard));
@@ -2535,6 +2536,9 @@ private slots:
             }
             return nullptr;
         };
+        // The end of a long list can lie below the window's edge.
+        QMetaObject::invokeMethod(find<QObject>(QStringLiteral("contactsListView"), list),
+                                  "positionViewAtEnd");
         QQuickItem *row = nullptr;
         QTRY_VERIFY(isShown(row = rowOf(nora.data())));
         click(row);
@@ -2970,14 +2974,19 @@ private slots:
         // The peer's newest offer says whether it is held.
         const auto offers = [&peer] { return peer.received(QStringLiteral("INVITE")); };
         const auto sent = offers().size();
+        // The library may send another offer first (a device or session refresh): the held
+        // offer is the newest one once the hold is through.
         press({QStringLiteral("alt+h")});
-        QTRY_VERIFY_WITH_TIMEOUT(offers().size() > sent, peerWaitMs);
-        QVERIFY(offers().last().contains(QStringLiteral("a=sendonly")));
+        QTRY_VERIFY_WITH_TIMEOUT(offers().size() > sent
+                                     && offers().last().contains(QStringLiteral("a=sendonly")),
+                                 peerWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(incoming->hold() && !incoming->holdBlocked(), peerWaitMs);
         shootBoth(QStringLiteral("softphone-held"));
+        const auto held = offers().size();
         press({QStringLiteral("alt+h")});
-        QTRY_VERIFY_WITH_TIMEOUT(offers().size() > sent + 1, peerWaitMs);
-        QVERIFY(!offers().last().contains(QStringLiteral("a=sendonly")));
+        QTRY_VERIFY_WITH_TIMEOUT(offers().size() > held
+                                     && !offers().last().contains(QStringLiteral("a=sendonly")),
+                                 peerWaitMs);
         QTRY_VERIFY(!incoming->hold());
         shootBoth(QStringLiteral("softphone-resumed"));
 
