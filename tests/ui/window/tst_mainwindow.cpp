@@ -2242,6 +2242,9 @@ private slots:
         const auto support = controls->find(QStringLiteral("12")).objectCast<zov::cfc>();
         QTRY_VERIFY(night->selectedSoundActive() && support->selectedSoundInactive());
         QVERIFY(support->isOff());
+        // The switch takes clicks once the control's rights have come.
+        QTRY_VERIFY(find(QStringLiteral("cfcSwitch"), find(QStringLiteral("cfc_1"), shownItem()))
+                        ->isEnabled());
         click(find(QStringLiteral("cfcSwitch"), find(QStringLiteral("cfc_1"), shownItem())));
         QTRY_COMPARE(m_routing.controls().at(1).toObject().value(u"state").toInt(), 1);
         QTRY_VERIFY(support->isOn());
