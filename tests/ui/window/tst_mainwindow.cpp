@@ -2242,11 +2242,25 @@ private slots:
         const auto support = controls->find(QStringLiteral("12")).objectCast<zov::cfc>();
         QTRY_VERIFY(night->selectedSoundActive() && support->selectedSoundInactive());
         QVERIFY(support->isOff());
-        // The switch takes clicks once the control's rights have come.
-        QTRY_VERIFY(find(QStringLiteral("cfcSwitch"), find(QStringLiteral("cfc_1"), shownItem()))
-                        ->isEnabled());
-        click(find(QStringLiteral("cfcSwitch"), find(QStringLiteral("cfc_1"), shownItem())));
-        QTRY_COMPARE(m_routing.controls().at(1).toObject().value(u"state").toInt(), 1);
+        // Support's row, once the control's rights let its switch take clicks. A click while the
+        // list lays its rows out anew can miss them: it is tried again until the service has it.
+        const auto supportSwitch = [&]() -> QQuickItem * {
+            for (int i = 0; i < controls->count(); ++i) {
+                QQuickItem *row = find(QStringLiteral("cfc_%1").arg(i), shownItem());
+                if (row && row->property("listItem").value<QObject *>() == support.data())
+                    return find(QStringLiteral("cfcSwitch"), row);
+            }
+            return nullptr;
+        };
+        const auto supportState = [this] {
+            return m_routing.controls().at(1).toObject().value(u"state").toInt();
+        };
+        for (int attempt = 0; attempt < 3 && supportState() != 1; ++attempt) {
+            QTRY_VERIFY(supportSwitch() && supportSwitch()->isEnabled());
+            click(supportSwitch());
+            (void)QTest::qWaitFor([&] { return supportState() == 1; }, 3000);
+        }
+        QCOMPARE(supportState(), 1);
         QTRY_VERIFY(support->isOn());
         // Switched on, it may not be switched off again by this user.
         QTRY_VERIFY(!find(QStringLiteral("cfcSwitch"), find(QStringLiteral("cfc_1"), shownItem()))
