@@ -2793,7 +2793,8 @@ private slots:
                  {"buttonName", i == 0 ? QStringLiteral("Call back") : QString()}});
         }
         QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
-        QTRY_COMPARE(windows->property("count").toInt(), 3);
+        // Three top-level windows to map: seconds on a busy two-core machine.
+        QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 3, 15000);
         QTest::qWait(600);
         // What the desktop shows: the main window and the notifications above it, in place.
         const QRect screen = m_window->screen()->geometry();
