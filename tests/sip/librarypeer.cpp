@@ -3,6 +3,13 @@
 #include <QDir>
 #include <linphone++/linphone.hh>
 
+namespace {
+// The library's C++ factory wraps its C object anew whenever nobody holds the wrapper, and two
+// threads wrapping it at once (this peer here, the softphone's SIP thread there) free the same
+// memory twice. Held from the start of the test program, the wrapper is only ever looked up.
+const std::shared_ptr<linphone::Factory> heldFactory = linphone::Factory::get();
+} // namespace
+
 class libraryPeer::listener : public linphone::CoreListener
 {
 public:
