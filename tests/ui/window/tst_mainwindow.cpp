@@ -2002,12 +2002,6 @@ private slots:
             QQuickItem *item = shownItem();
             return item ? item->objectName() : QString();
         };
-        const auto both = [this](const QString &name) {
-            shoot(name + QStringLiteral("-light"));
-            setStyle(1);
-            shoot(name + QStringLiteral("-dark"));
-            setStyle(0);
-        };
         const auto row = [&](const QString &key) {
             return find(QStringLiteral("integration_") + key, shownItem());
         };
@@ -2031,7 +2025,7 @@ private slots:
         // Dynamics 365 has no record on the service yet.
         QVERIFY(!find(QStringLiteral("integrationSwitch"), row(QStringLiteral("dynamics365")))
                      ->isEnabled());
-        both(QStringLiteral("integrations"));
+        shootBoth(QStringLiteral("integrations"));
 
         // Lime's switch saves its record at once.
         click(find(QStringLiteral("integrationSwitch"), row(QStringLiteral("lime"))));
@@ -2053,7 +2047,7 @@ private slots:
         click(find(QStringLiteral("triggerOnIncomingCallBox"), shownItem()));
         QTRY_VERIFY(find(QStringLiteral("device_501"), shownItem()));
         click(find(QStringLiteral("device_501"), shownItem()));
-        both(QStringLiteral("integration-details-zendesk"));
+        shootBoth(QStringLiteral("integration-details-zendesk"));
         click(save);
         QTRY_COMPARE(shown(), QStringLiteral("automations"));
         zovPref::zendeskIntegration *zendesk = user->zendeskIntegration();
@@ -2086,7 +2080,7 @@ private slots:
         QVERIFY(!save->isEnabled());
         type(QStringLiteral("apiField"), QStringLiteral("https://crm.example/api"), shownItem());
         QTRY_VERIFY(save->isEnabled());
-        both(QStringLiteral("integration-details-dynamics365"));
+        shootBoth(QStringLiteral("integration-details-dynamics365"));
         click(save);
         QTRY_COMPARE(shown(), QStringLiteral("automations"));
         const auto created = m_exchange.requests("POST", QStringLiteral("/user/crm"));
@@ -2221,12 +2215,6 @@ private slots:
             QQuickItem *item = shownItem();
             return item ? item->objectName() : QString();
         };
-        const auto both = [this](const QString &name) {
-            shoot(name + QStringLiteral("-light"));
-            setStyle(1);
-            shoot(name + QStringLiteral("-dark"));
-            setStyle(0);
-        };
         zov::list *controls = m_app.models()->cfc();
         QTRY_COMPARE(controls->count(), 3);
         QTRY_COMPARE(m_app.models()->timeBasedRoutings()->count(), 3);
@@ -2234,7 +2222,7 @@ private slots:
 
         click(find(QStringLiteral("companyButton"), find(QStringLiteral("sideMenu"))));
         QTRY_COMPARE(shown(), QStringLiteral("company"));
-        both(QStringLiteral("company"));
+        shootBoth(QStringLiteral("company"));
 
         click(find(QStringLiteral("cfcCard"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("callFlowControl"));
@@ -2265,7 +2253,7 @@ private slots:
         // Switched on, it may not be switched off again by this user.
         QTRY_VERIFY(!find(QStringLiteral("cfcSwitch"), find(QStringLiteral("cfc_1"), shownItem()))
                          ->isEnabled());
-        both(QStringLiteral("call-flow-control"));
+        shootBoth(QStringLiteral("call-flow-control"));
 
         click(find(QStringLiteral("cfcEditButton"), find(QStringLiteral("cfc_0"), shownItem())));
         QTRY_COMPARE(shown(), QStringLiteral("callFlowControlDetails"));
@@ -2284,14 +2272,14 @@ private slots:
         QQuickItem *bar = find(QStringLiteral("soundFileBar"), shownItem());
         QTRY_VERIFY(isShown(bar));
         QVERIFY(QFile(bar->property("fileName").toString()).size() > 44);
-        both(QStringLiteral("call-flow-control-details"));
+        shootBoth(QStringLiteral("call-flow-control-details"));
         click(find(QStringLiteral("playerStop"), bar));
         QTRY_VERIFY(!bar->isVisible());
         // Record shows the recording panel in place of the screen; its Back brings it back.
         click(find(QStringLiteral("recordButton"), shownItem()));
         QTRY_VERIFY(isShown(find(QStringLiteral("soundRecordingPanel"), shownItem())));
         QVERIFY(!find(QStringLiteral("backButton"), shownItem())->isVisible());
-        both(QStringLiteral("call-flow-control-recording"));
+        shootBoth(QStringLiteral("call-flow-control-recording"));
         click(find(QStringLiteral("recordingBackButton"), shownItem()));
         QTRY_VERIFY(!find(QStringLiteral("soundRecordingPanel"), shownItem()));
         click(find(QStringLiteral("backButton"), shownItem()));
@@ -2310,7 +2298,7 @@ private slots:
         bar = find(QStringLiteral("soundFileBar"), shownItem());
         QTRY_VERIFY(isShown(bar));
         QVERIFY(bar->property("fileName").toString().endsWith(u"/sound502.wav"));
-        both(QStringLiteral("sound-files"));
+        shootBoth(QStringLiteral("sound-files"));
         click(find(QStringLiteral("playerStop"), bar));
         QTRY_VERIFY(!bar->isVisible());
 
@@ -2320,14 +2308,14 @@ private slots:
             QTRY_COMPARE(shown(), QStringLiteral("soundFilesCreator"));
         };
         openCreator();
-        both(QStringLiteral("sound-file-creator"));
+        shootBoth(QStringLiteral("sound-file-creator"));
         click(find(QStringLiteral("recordingCard"), shownItem()));
         QQuickItem *recording = nullptr;
         QTRY_VERIFY(isShown(recording = find(QStringLiteral("soundRecordingPanel"), shownItem())));
         QQuickItem *recorderBar = find(QStringLiteral("recorderBar"), recording);
         const QString recorded = recorderBar->property("fileName").toString();
         QVERIFY(recorded.endsWith(u"/record.wav"));
-        both(QStringLiteral("sound-file-recording"));
+        shootBoth(QStringLiteral("sound-file-recording"));
         // This machine has no microphone: the file is what a recording leaves, and the bar says
         // that the recording has stopped.
         QFile file(recorded);
@@ -2373,7 +2361,7 @@ private slots:
         QTRY_VERIFY(find(QStringLiteral("ttsGenerateButton"), tts)->isEnabled());
         QVERIFY(!lock->isVisible());
         type(QStringLiteral("ttsNameField"), QStringLiteral("Spoken welcome"), tts);
-        both(QStringLiteral("text-to-speech"));
+        shootBoth(QStringLiteral("text-to-speech"));
         click(find(QStringLiteral("ttsSaveButton"), tts));
         // Back on the sound files with the new one first and chosen.
         QTRY_COMPARE(shown(), QStringLiteral("soundFiles"));
@@ -2393,7 +2381,7 @@ private slots:
         QTRY_COMPARE(shown(), QStringLiteral("openingHours"));
         QVERIFY(m_app.modules()->openingHours()->isModuleVisible());
         QTRY_VERIFY(find(QStringLiteral("routing_2"), shownItem()));
-        both(QStringLiteral("opening-hours"));
+        shootBoth(QStringLiteral("opening-hours"));
         // A routing opens its exceptions in the week view.
         click(find(QStringLiteral("routing_2"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
@@ -2433,7 +2421,7 @@ private slots:
         setMoment(QStringLiteral("from"), at(9, 0));
         setMoment(QStringLiteral("to"), at(11, 0));
         QTRY_VERIFY(find(QStringLiteral("saveButton"), shownItem())->isEnabled());
-        both(QStringLiteral("exception-details"));
+        shootBoth(QStringLiteral("exception-details"));
         click(find(QStringLiteral("saveButton"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
         QTRY_COMPARE(m_routing.exceptions(QStringLiteral("31")).size(), 3);
@@ -2453,7 +2441,7 @@ private slots:
             find(QStringLiteral("weekView"), shownItem())->property("rowHeight").toInt();
         QCOMPARE(entryOf(createdId)->y(), 9.0 * rowHeight);
         QCOMPARE(entryOf(createdId)->height(), 2.0 * rowHeight);
-        both(QStringLiteral("opening-hours-exception"));
+        shootBoth(QStringLiteral("opening-hours-exception"));
 
         // Opened from the week, the exception is moved to end at half past twelve.
         click(entryOf(createdId));
@@ -2461,7 +2449,7 @@ private slots:
         QVERIFY(isShown(find(QStringLiteral("removeButton"), shownItem())));
         QVERIFY(!find(QStringLiteral("exceptionPicker"), shownItem())->isVisible());
         setMoment(QStringLiteral("to"), at(12, 30));
-        both(QStringLiteral("exception-editing"));
+        shootBoth(QStringLiteral("exception-editing"));
         click(find(QStringLiteral("saveButton"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
         QTRY_COMPARE(m_routing.exceptions(QStringLiteral("31"))
@@ -2497,12 +2485,6 @@ private slots:
             QQuickItem *item = shownItem();
             return item ? item->objectName() : QString();
         };
-        const auto both = [this](const QString &name) {
-            shoot(name + QStringLiteral("-light"));
-            setStyle(1);
-            shoot(name + QStringLiteral("-dark"));
-            setStyle(0);
-        };
         const auto inBook = [this](const QString &name) {
             for (const QJsonValue &entry : m_directory->addressBook())
                 if (entry.toObject().value(u"name").toString() == name)
@@ -2519,7 +2501,7 @@ private slots:
         m_exchange.pushEvent(QStringLiteral("UserStatus"), {{"pbx_user_id", 103}, {"status", 1}});
         click(find(QStringLiteral("contactRow_1"), list));
         QTRY_VERIFY(isShown(find(QStringLiteral("showDetailsButton"), list)));
-        both(QStringLiteral("contacts"));
+        shootBoth(QStringLiteral("contacts"));
         m_exchange.pushEvent(QStringLiteral("UserStatus"), {{"pbx_user_id", 103}, {"status", 0}});
 
         // A new contact with a number.
@@ -2532,7 +2514,7 @@ private slots:
         typeText(QStringLiteral("+46701112233"));
         click(find(QStringLiteral("numberAddButton"), creator));
         QTRY_VERIFY(isShown(find(QStringLiteral("number_0"), creator)));
-        both(QStringLiteral("contact-creator"));
+        shootBoth(QStringLiteral("contact-creator"));
         click(find(QStringLiteral("saveButton"), creator));
         QTRY_VERIFY(!inBook(QStringLiteral("Nora Vik")).isEmpty());
         const QString id = inBook(QStringLiteral("Nora Vik")).value(u"id").toString();
@@ -2564,7 +2546,7 @@ private slots:
         QTRY_COMPARE(shown(), QStringLiteral("userDetails"));
         QCOMPARE(models->selectedContact(), nora);
         QTRY_VERIFY(isShown(find(QStringLiteral("number_0"), shownItem())));
-        both(QStringLiteral("contact-details"));
+        shootBoth(QStringLiteral("contact-details"));
 
         // Renamed in the editor.
         click(find(QStringLiteral("editContactButton"), shownItem()));
@@ -2575,7 +2557,7 @@ private slots:
         click(name);
         press({QStringLiteral("End")});
         typeText(QStringLiteral("sten"));
-        both(QStringLiteral("contact-editor"));
+        shootBoth(QStringLiteral("contact-editor"));
         click(find(QStringLiteral("saveButton"), creator));
         QTRY_COMPARE(nora->name(), QStringLiteral("Nora Viksten"));
         QCOMPARE(inBook(QStringLiteral("Nora Viksten")).value(u"fields").toArray().size(), 1);
@@ -2598,7 +2580,7 @@ private slots:
         QTRY_VERIFY(isShown(find(QStringLiteral("profile_1"), menu)));
         click(find(QStringLiteral("profile_1"), menu));
         QTRY_VERIFY(isShown(find(QStringLiteral("proposal_1"), menu)));
-        both(QStringLiteral("profile-durations"));
+        shootBoth(QStringLiteral("profile-durations"));
         click(find(QStringLiteral("proposal_1"), menu));
         QTRY_COMPARE(m_exchange.requests("POST", QStringLiteral("/calendar/k2/schedule")).size(), 1);
         const QUrlQuery entry(QString::fromUtf8(
