@@ -38,6 +38,8 @@ Rectangle {
                                       && ((contact.isCommon && permissions.canDelete(commonRights))
                                           || selfCreated)
     property bool editing: false
+    // Too narrow for the information column and a usable scheduler beside each other.
+    readonly property bool oneColumn: width - 301 < 380
     property string title: qsTr("User information")
 
     signal close(string previousModuleName, var initData)
@@ -83,36 +85,64 @@ Rectangle {
         }
     }
 
-    RowLayout {
+    // Scrolls a flickable so that the item with the keyboard focus, when inside it, is in sight.
+    function reveal(flickable, item) {
+        let inside = false
+        for (let up = item; up && !inside; up = up.parent)
+            inside = up === flickable.contentItem
+        if (!inside)
+            return
+        const top = item.mapToItem(flickable.contentItem, 0, 0).y
+        const bottom = top + Math.min(item.height, flickable.height - 12)
+        if (top < flickable.contentY)
+            flickable.contentY = Math.max(0, top - 6)
+        else if (bottom > flickable.contentY + flickable.height)
+            flickable.contentY = Math.max(0, Math.min(flickable.contentHeight - flickable.height,
+                                                      bottom - flickable.height + 6))
+    }
+
+    // The whole page: beside each other the information column and the side scroll on their own;
+    // on a page too narrow for both, the rows come first and the side below them at the page's
+    // width, and the page scrolls as one.
+    Flickable {
+        id: page
+
+        // The item with the keyboard focus.
+        readonly property Item focusedItem: Window.activeFocusItem
+
+        objectName: "informationPage"
         anchors.fill: parent
-        spacing: 0
+        clip: true
+        interactive: root.oneColumn
+        contentWidth: width
+        contentHeight: root.oneColumn ? side.y + side.height : height
+        boundsBehavior: Flickable.StopAtBounds
+        QQC.ScrollIndicator.vertical: Components.ScrollIndicator {
+            visible: root.oneColumn
+        }
+        onFocusedItemChanged: root.reveal(root.oneColumn ? page : info, focusedItem)
+
+        Connections {
+            target: root
+
+            function onOneColumnChanged() {
+                page.contentY = 0
+                info.contentY = 0
+                root.reveal(root.oneColumn ? page : info, page.focusedItem)
+            }
+        }
 
         Flickable {
             id: info
 
             objectName: "informationColumn"
-            Layout.preferredWidth: 300
-            Layout.fillHeight: true
+            width: root.oneColumn ? page.width : 300
+            height: root.oneColumn ? contentHeight : page.height
             clip: true
+            interactive: !root.oneColumn
             contentHeight: column.implicitHeight + 24
             boundsBehavior: Flickable.StopAtBounds
             QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
-
-            // The row that takes the keyboard scrolls into sight.
-            readonly property Item focusedItem: Window.activeFocusItem
-            onFocusedItemChanged: {
-                for (let up = focusedItem; up; up = up.parent) {
-                    if (up !== column)
-                        continue
-                    const top = focusedItem.mapToItem(column, 0, 0).y + column.y
-                    if (top < contentY)
-                        contentY = Math.max(0, top - 6)
-                    else if (top + focusedItem.height > contentY + height)
-                        contentY = Math.max(0, Math.min(contentHeight - height,
-                                                        top + focusedItem.height - height + 6))
-                    return
-                }
-            }
 
             ColumnLayout {
                 id: column
@@ -300,8 +330,11 @@ Rectangle {
             }
         }
         Rectangle {
-            Layout.preferredWidth: 1
-            Layout.fillHeight: true
+            visible: !root.oneColumn || side.item !== null
+            x: root.oneColumn ? 0 : info.width
+            y: root.oneColumn ? info.height : 0
+            width: root.oneColumn ? page.width : 1
+            height: root.oneColumn ? 1 : page.height
             color: root.theme().lineStyle.normalColor
         }
         Loader {
@@ -317,8 +350,11 @@ Rectangle {
             }
 
             objectName: "informationSide"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            x: root.oneColumn ? 0 : info.width + 1
+            y: root.oneColumn ? info.height + 1 : 0
+            width: root.oneColumn ? page.width : page.width - x
+            // Below the rows the scheduler keeps a calendar's height even on a short page.
+            height: !root.oneColumn ? page.height : item ? Math.max(page.height, 460) : 0
             Component.onCompleted: show()
 
             Connections {

@@ -2752,6 +2752,102 @@ private slots:
         shootBoth(QStringLiteral("scheduler-empty"));
     }
 
+    // The operator's user information with the own calendar: on a pane too narrow for both, the
+    // information rows come first and the scheduler below them at the pane's width, the page
+    // scrolling as one and following the keyboard; on a wide pane they stand side by side.
+    void operatorInformation()
+    {
+        m_directory->serveSchedules();
+        zov::scheduler *calendar = m_app.modules()->scheduler();
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        const QSize size = m_window->size();
+        const auto restore = qScopeGuard([&] {
+            m_window->resize(size);
+            shared->setFullscreenMode(false);
+        });
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        shared->setFullscreenMode(true);
+        QTRY_VERIFY(isShown(find(QStringLiteral("operatorDashboard"))));
+        click(find(QStringLiteral("schedulerButton"), find(QStringLiteral("sideMenu"))));
+        QQuickItem *pane = nullptr;
+        QTRY_VERIFY((pane = find(QStringLiteral("modulePane"))));
+        const auto pageItem = [pane] { return pane->property("item").value<QQuickItem *>(); };
+        QTRY_VERIFY(pageItem() && pageItem()->objectName() == QStringLiteral("userDetails"));
+        QQuickItem *page = pageItem();
+        QQuickItem *info = find(QStringLiteral("informationColumn"), page);
+        QQuickItem *side = find(QStringLiteral("informationSide"), page);
+        QQuickItem *scroller = find(QStringLiteral("informationPage"), page);
+        QTRY_VERIFY(isShown(find(QStringLiteral("weekGrid"), side)));
+        // Today's entry from 09:00 to 11:00, for the calendar to show.
+        const QDate today = QDate::currentDate();
+        zov::profile *lunch = nullptr;
+        for (int i = 0; i < m_app.models()->ownProfiles()->count() && !lunch; ++i)
+            if (m_app.models()->ownProfiles()->qmlGetIdByIndex(i) == QStringLiteral("p2"))
+                lunch = qobject_cast<zov::profile *>(m_app.models()->ownProfiles()->qmlGetByIndex(i));
+        QVERIFY(lunch);
+        calendar->qmlCreateSchedule(lunch, QDateTime(today, QTime(9, 0)),
+                                    QDateTime(today, QTime(11, 0)), QDateTime(), QStringLiteral("no-repeat"),
+                                    1, QStringLiteral("Planning"));
+        const QString boxName = QStringLiteral("weekSchedule_%1_0").arg(today.dayOfWeek() - 1);
+        QQuickItem *box = nullptr;
+        QTRY_VERIFY(isShown(box = find(boxName, side)));
+        auto removeEntry = qScopeGuard([&] {
+            if (QQuickItem *left = find(boxName))
+                QMetaObject::invokeMethod(left->property("schedule").value<QObject *>(), "remove");
+        });
+        // The scheduler's controls lie within the page's width, none cut off at its edge.
+        const auto withinWidth = [page, side](const char *name) {
+            QQuickItem *item = side->findChild<QQuickItem *>(QLatin1String(name));
+            if (!item)
+                return false;
+            const QRectF area = item->mapRectToItem(page, item->boundingRect());
+            return area.left() >= 0 && area.right() <= page->width();
+        };
+        const char *controls[] = {"previousButton", "nextButton", "schedulerTabs", "monthTab",
+                                  "weekGrid"};
+
+        // At this window's size the pane is narrow: one column.
+        QTRY_VERIFY(page->property("oneColumn").toBool());
+        QCOMPARE(side->x(), 0);
+        QCOMPARE(side->width(), page->width());
+        QVERIFY(side->y() >= info->height());
+        QVERIFY(side->height() >= 460);
+        for (const char *name : controls)
+            QVERIFY2(withinWidth(name), name);
+        QCOMPARE(scroller->property("contentY").toReal(), 0);
+        shootBoth(QStringLiteral("operator-information-narrow"));
+        // The keyboard reaches the scheduler's arrows: the page scrolls them into sight.
+        QQuickItem *next = find(QStringLiteral("nextButton"), side);
+        QMetaObject::invokeMethod(next, "forceActiveFocus", Q_ARG(Qt::FocusReason, Qt::TabFocusReason));
+        QTRY_VERIFY(next->hasActiveFocus());
+        const auto inSight = [scroller](QQuickItem *item) {
+            const QRectF area = item->mapRectToItem(scroller, item->boundingRect());
+            return area.top() >= 0 && area.bottom() <= scroller->height();
+        };
+        QTRY_VERIFY(inSight(next));
+        QVERIFY(scroller->property("contentY").toReal() > 0);
+        // Scrolled down to the scheduler, the calendar spans the page.
+        scroller->setProperty("contentY", side->y());
+        shootBoth(QStringLiteral("operator-information-narrow-scheduler"));
+
+        // A wide window: side by side, the page itself still.
+        m_window->resize(1600, size.height());
+        QTRY_VERIFY(!page->property("oneColumn").toBool());
+        QCOMPARE(scroller->property("contentY").toReal(), 0);
+        QCOMPARE(side->y(), 0);
+        QCOMPARE(side->x(), info->width() + 1);
+        QVERIFY(side->width() >= 380);
+        QCOMPARE(info->height(), page->height());
+        for (const char *name : controls)
+            QVERIFY2(withinWidth(name), name);
+        QTRY_VERIFY(isShown(box = find(boxName, side)));
+        shootBoth(QStringLiteral("operator-information-wide"));
+        removeEntry.dismiss();
+        QMetaObject::invokeMethod(box->property("schedule").value<QObject *>(), "remove");
+        QTRY_VERIFY(m_directory->schedules().isEmpty());
+    }
+
     void notificationsStack()
     {
         const QStringList kinds = {QStringLiteral("default"), QStringLiteral("withCall"),

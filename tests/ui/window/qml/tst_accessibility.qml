@@ -548,7 +548,7 @@ WindowTestCase {
     }
 
     // Tab reads the operator's user information row by row, each by its role and name, and the
-    // column scrolls each into sight.
+    // page scrolls each into sight.
     function test_operatorInformationRowsAreRead() {
         app.sharedAnna.fullscreenMode = true
         createWindow()
@@ -566,8 +566,8 @@ WindowTestCase {
         for (let i = 0; i < 40 && inInfo(window.activeFocusItem); ++i) {
             const item = window.activeFocusItem
             heard.push(accessibilityWalk.role(item) + ": " + accessibilityWalk.name(item))
-            const top = item.mapToItem(info, 0, 0).y
-            verify(top >= 0 && top + item.height <= info.height, heard[heard.length - 1])
+            const top = item.mapToItem(page, 0, 0).y
+            verify(top >= 0 && top + item.height <= page.height, heard[heard.length - 1])
             keyClick(Qt.Key_Tab)
         }
         compare(heard, ["Button: Profile: No profile", "Button: Department: Sales",
