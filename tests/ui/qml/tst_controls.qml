@@ -96,8 +96,9 @@ Item {
     Component {
         id: faultyScreenComponent
 
-        // What the walk of the window tests must find: a nameless button, a role-less focus stop
-        // and a button nobody sees.
+        // What the walk of the window tests must find: a nameless button, a role-less focus stop,
+        // a button nobody sees and one clipped away; not a button below the fold of a page that
+        // scrolls to the focused control.
         Item {
             width: 300
             height: 200
@@ -126,6 +127,35 @@ Item {
                 objectName: "fine"
                 y: 120
                 text: "Fine"
+            }
+            Item {
+                y: 160
+                width: 140
+                height: 40
+                clip: true
+
+                Components.RectButton {
+                    objectName: "clipped"
+                    y: 60
+                    text: "Clipped"
+                }
+            }
+            Flickable {
+                id: scroller
+
+                x: 150
+                y: 160
+                width: 140
+                height: 40
+                clip: true
+                contentHeight: 200
+
+                Components.RectButton {
+                    objectName: "scrolled"
+                    y: 120
+                    text: "Scrolled"
+                    onActiveFocusChanged: if (activeFocus) scroller.contentY = y
+                }
             }
         }
     }
@@ -171,7 +201,8 @@ Item {
             const problems = accessibilityWalk.problems(createTemporaryObject(faultyScreenComponent, page))
             const found = problems.map(line => line.split(" ")[0] + ": " + line.split(" but ")[1]).sort()
             // The nameless button twice: among the focus stops and in the accessibility tree.
-            compare(found, ["nameless: has no accessible name", "nameless: has no name",
+            compare(found, ["clipped: lies outside the window or its clipped parent",
+                            "nameless: has no accessible name", "nameless: has no name",
                             "roleless: has no accessible role", "unseen: is invisible to AT",
                             "unseen: is transparent"])
         }

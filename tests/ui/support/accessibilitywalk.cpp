@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -43,12 +44,29 @@ QString unseen(QQuickItem *item, const QRectF &windowRect)
     return {};
 }
 
+// An item out of sight is still seen when the keyboard brings it into sight: a scrolling page
+// that follows the focus shows each control as Tab reaches it. The focus goes back afterwards.
+QString unseenOnFocus(QQuickItem *item, const QRectF &windowRect)
+{
+    QString why = unseen(item, windowRect);
+    QQuickWindow *window = item->window();
+    if (!why.startsWith(QLatin1String("lies outside")) || !window)
+        return why;
+    const QPointer<QQuickItem> before = window->activeFocusItem();
+    item->forceActiveFocus(Qt::TabFocusReason);
+    if (item->hasActiveFocus())
+        why = unseen(item, windowRect);
+    if (before)
+        before->forceActiveFocus(Qt::OtherFocusReason);
+    return why;
+}
+
 void walk(QQuickItem *item, const QRectF &windowRect, QStringList &found)
 {
     if (!item->isVisible())
         return;
     if (item->activeFocusOnTab() && item->isEnabled()) {
-        const QString why = unseen(item, windowRect);
+        const QString why = unseenOnFocus(item, windowRect);
         if (!why.isEmpty())
             found << describe(item) + QStringLiteral(" takes the focus but ") + why;
         QAccessibleInterface *iface = interfaceOf(item);

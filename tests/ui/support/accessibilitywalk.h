@@ -19,7 +19,8 @@ public:
 
     // What a keyboard or screen-reader user would miss below `root` (an item or a window):
     // every item that Tab can reach and that is shown must be seen on screen (not transparent,
-    // not clipped away, inside the window) and carry an accessible role and a non-empty name;
+    // not clipped away, inside the window; out of sight it is seen when taking the focus scrolls
+    // it into sight) and carry an accessible role and a non-empty name;
     // and so must every object of the accessibility tree (QAccessible) that may take the focus.
     // One line per fault, naming the item by its object name, class and accessible name.
     Q_INVOKABLE QStringList problems(QObject *root) const;

@@ -424,6 +424,7 @@ WindowTestCase {
                 wait(300)
                 return wrapper
             } },
+            { tag: "operator user information", operator: true, open: () => showOperatorInformation() },
             { tag: "schedule details", open: () => showModule(8) },
             { tag: "exception details", open: () => showModule(23) },
             { tag: "log reader", open: () => {
