@@ -2697,6 +2697,15 @@ private slots:
         const qint64 day = calendar->firstVisibleMonthDay().date().daysTo(today);
         QTRY_VERIFY(isShown(find(QStringLiteral("monthSchedule_%1_0").arg(day), shownItem())));
         shootBoth(QStringLiteral("scheduler-month"));
+        // The next month and back: the entries shown go while their icons still stand, and no
+        // icon reads an entry that has gone.
+        const qsizetype warned = warnings.size();
+        QSignalSpy monthBuilt(calendar, &zov::scheduler::monthSchedulesReady);
+        click(find(QStringLiteral("nextButton"), shownItem()));
+        QTRY_VERIFY(!monthBuilt.isEmpty());
+        click(find(QStringLiteral("currentButton"), shownItem()));
+        QTRY_VERIFY(isShown(find(QStringLiteral("monthSchedule_%1_0").arg(day), shownItem())));
+        QCOMPARE(warnings.mid(warned), QStringList());
         QSignalSpy weekBuilt(calendar, &zov::scheduler::weekSchedulesReady);
         click(find(QStringLiteral("weekTab"), shownItem()));
         QTRY_COMPARE(calendar->viewMode(), zov::scheduler::Weekly);

@@ -124,21 +124,35 @@ Item {
 
                                 required property var listItem
                                 required property int index
+                                // When the month is read again, the old entries go before their
+                                // icons do: an icon whose entry is gone shows an empty one until
+                                // the icon goes too.
+                                readonly property var noEntry: ({
+                                    "color": null, "profile": null, "icon": null, "displayName": ""
+                                })
+
+                                function entry() { return listItem ? listItem : noEntry }
+
+                                function open() {
+                                    if (listItem)
+                                        root.scheduleClicked(listItem)
+                                }
 
                                 objectName: "monthSchedule_" + dayCell.index + "_" + index
                                 width: 20
                                 height: 20
                                 radius: 10
-                                color: listItem.color ? listItem.color.hex : "#FF0000"
+                                color: entry().color && entry().color.hex !== "" ? entry().color.hex
+                                                                                 : "#FF0000"
                                 opacity: 0
                                 Accessible.role: Accessible.Button
-                                Accessible.name: listItem.displayName
+                                Accessible.name: entry().displayName
                                 Accessible.focusable: true
-                                Accessible.onPressAction: root.scheduleClicked(listItem)
+                                Accessible.onPressAction: open()
                                 activeFocusOnTab: true
-                                Keys.onSpacePressed: root.scheduleClicked(listItem)
-                                Keys.onReturnPressed: root.scheduleClicked(listItem)
-                                Keys.onEnterPressed: root.scheduleClicked(listItem)
+                                Keys.onSpacePressed: open()
+                                Keys.onReturnPressed: open()
+                                Keys.onEnterPressed: open()
                                 Component.onCompleted: fade.start()
 
                                 NumberAnimation {
@@ -155,9 +169,9 @@ Item {
                                     height: 14
                                     sourceSize.width: 14
                                     sourceSize.height: 14
-                                    source: mark.listItem.profile && mark.listItem.profile.icon
-                                            ? mark.listItem.profile.icon.cacheUrl
-                                            : mark.listItem.icon ? mark.listItem.icon.cacheUrl : ""
+                                    source: mark.entry().profile && mark.entry().profile.icon
+                                            ? mark.entry().profile.icon.cacheUrl
+                                            : mark.entry().icon ? mark.entry().icon.cacheUrl : ""
                                 }
                                 MouseArea {
                                     id: hover
@@ -165,14 +179,14 @@ Item {
                                     anchors.fill: parent
                                     hoverEnabled: true
                                     cursorShape: Qt.PointingHandCursor
-                                    onClicked: root.scheduleClicked(mark.listItem)
+                                    onClicked: mark.open()
                                 }
                                 Components.FocusFrame {
                                     controlRadius: mark.radius
                                 }
                                 Components.ToolTip {
                                     visible: hover.containsMouse || mark.activeFocus
-                                    text: mark.listItem.displayName
+                                    text: mark.entry().displayName
                                 }
                             }
                         }
