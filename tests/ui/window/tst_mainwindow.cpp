@@ -1775,12 +1775,16 @@ private slots:
         QVERIFY(!m_app.models()->selectedWebchatSession());
         QTRY_VERIFY(!session()->isExpanded());
         QQuickItem *tab = find(QStringLiteral("webchatTab_0"), strip);
+        m_webchat->visitorSays(QStringLiteral("501"), QStringLiteral("Are you there?"));
+        QTRY_COMPARE(session()->unreadMessageCount(), 1);
         tab->forceActiveFocus();
-        // A screen reader names the focused tab by the visitor and the channel.
+        // A screen reader reads the focused tab as a tab, by the visitor, the channel and what
+        // is unread.
         const QList<QJsonObject> focused = screenReader(QStringLiteral("focused"));
         QCOMPARE(focused.size(), 1);
-        QCOMPARE(focused.first().value(u"name").toString(), QStringLiteral("Maja Lind, Web shop"));
+        QCOMPARE(spoken(focused.first()), QStringLiteral("page tab: Maja Lind, Web shop, 1 unread"));
         press({QStringLiteral("Return")});
+        QTRY_COMPARE(session()->unreadMessageCount(), 0);
         QTRY_VERIFY(popup->property("opened").toBool());
         QCOMPARE(m_app.models()->selectedWebchatSession(), session());
         QTRY_VERIFY(session()->isExpanded());

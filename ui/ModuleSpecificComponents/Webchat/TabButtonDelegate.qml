@@ -7,8 +7,9 @@ import "Utility.js" as Utility
 
 // The tab of one reserved chat: a circle in the tab's colour with the visitor's initials (a
 // close mark once the chat has ended), the name and channel while hovered or open, and the
-// unread count.
-QQC.AbstractButton {
+// unread count. A tab button, so a screen reader reads it as a tab (a plain button's role would
+// win over one set here); it does not check itself: the open chat is `current`.
+QQC.TabButton {
     id: root
 
     property var session: null
@@ -20,6 +21,8 @@ QQC.AbstractButton {
 
     objectName: "webchatTab_" + tabIndex
     width: (hovered || current ? 215 : 56)
+    padding: 0
+    checkable: false
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.PageTab
@@ -42,6 +45,8 @@ QQC.AbstractButton {
         border.width: root.activeFocus ? 2 : 0
         border.color: root.theme().module.defaultTextColor
     }
+
+    contentItem: Item {}
 
     Item {
         anchors.fill: parent
