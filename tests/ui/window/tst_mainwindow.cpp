@@ -868,6 +868,16 @@ private slots:
         setStyle(0);
     }
 
+    // Waits until the window's dashboard (made in the background) is the one named, whole: its
+    // items exist while it is being made, before it is drawn or can be used.
+    void waitForDashboard(const QString &name)
+    {
+        QQuickItem *loader = find(QStringLiteral("rootLoader"));
+        QVERIFY(loader);
+        QTRY_VERIFY(loader->property("status").toInt() == 1 /* Loader.Ready */ &&
+                    nameOf(loader->property("item").value<QQuickItem *>()) == name);
+    }
+
     // The stand-in's calls reach the call screens: a ringing call in the strip with its answer
     // button, answered with the call's buttons, selected into the calls list and the call
     // details, on hold, a second call beside it, the slim window, the transfer dialog for a typed
@@ -1139,15 +1149,44 @@ private slots:
         m_calls.end(u"walk-3"_qs);
         QTRY_COMPARE(calls->count(), 1);
 
-        // The operator view offers a colleague's voicemail: the call goes there blind, to the
-        // extension followed by "**1".
+        // The operator view: the selected call opens with its path, and its buttons take a line
+        // of their own under the party, whose name keeps its room in the half row.
+        const QString started = QDateTime::currentDateTimeUtc().addSecs(-90).toString(Qt::ISODate);
+        m_history.setCallTravel(
+            u"walk-out"_qs,
+            QJsonArray{
+                QJsonObject{{"app", "dremox_did"}, {"dst", "202"}, {"timestamp", started}},
+                QJsonObject{{"app", "PbxAppUser"}, {"app_id", "102"}, {"timestamp", started}}});
         zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
         shared->setFullscreenMode(true);
+        waitForDashboard(u"operatorDashboard"_qs);
         QQuickItem *operatorStrip = nullptr;
         QTRY_VERIFY(isShown(operatorStrip = find(u"operatorCalls"_qs)));
         models->setSelectedCall(outgoing);
-        QTRY_VERIFY(operatorStrip->height() > 0);
+        // The call's next change asks for its path, as the operator view shows every call's.
+        m_calls.hold(u"walk-out"_qs);
+        m_calls.hold(u"walk-out"_qs, false);
+        QTRY_VERIFY(outgoing->callTravel()->count() > 0);
+        QQuickItem *opened = find(u"operatorCall_0"_qs, operatorStrip);
+        QTRY_COMPARE(opened->height(), 144.0);
+        QQuickItem *buttonsLine = find(u"callButtonsLine"_qs, opened);
+        QTRY_VERIFY(isShown(buttonsLine));
+        QVERIFY(!isShown(find(u"callButtonsBar"_qs, opened)));
+        QQuickItem *name = find(u"callFirstLine"_qs, opened);
+        QTRY_VERIFY(!name->property("truncated").toBool());
+        const auto top = [](QQuickItem *item) { return item->mapToScene({0, 0}).y(); };
+        const auto bottom = [](QQuickItem *item) {
+            return item->mapToScene({0, item->height()}).y();
+        };
+        QVERIFY(top(buttonsLine) >= bottom(name));
+        // The path under the buttons, whole within the opened row.
+        QQuickItem *path = find(u"callTravel"_qs, opened);
+        QTRY_VERIFY(isShown(path));
+        QVERIFY(top(path) >= bottom(buttonsLine));
+        QVERIFY(bottom(path) <= bottom(opened));
         shootBoth(u"walk-operator"_qs);
+        // The operator offers a colleague's voicemail: the call goes there blind, to the
+        // extension followed by "**1".
         models->setContactDragTarget(zov::contactsModel::findContactById(u"104_user"_qs));
         QVERIFY(models->contactDragTarget());
         QVERIFY(QMetaObject::invokeMethod(find<QObject>(u"globalSignals"_qs), "transferRequest",
@@ -1163,6 +1202,7 @@ private slots:
         QTRY_COMPARE(calls->count(), 0);
         // The normal dashboard comes back without calls.
         shared->setFullscreenMode(false);
+        waitForDashboard(u"dashboard"_qs);
         QTRY_VERIFY(find(u"dashboard"_qs) && find(u"movableCalls"_qs));
         QTRY_COMPARE(find(u"movableCalls"_qs)->height(), 0.0);
     }

@@ -10,6 +10,8 @@ import ui.Components as Components
 // A call's path through the exchange as a row of segments, one per step, each as wide as its
 // share of the call's time (at least 72 pixels), with its icon, time and name; an end marker
 // after the last one counts on while the call is live. The row scrolls and keeps its end in view.
+// Where it has less than its full height (the operator's selected call) each step puts its name
+// beside a smaller icon, above the line, and its time below.
 Item {
     id: root
 
@@ -19,6 +21,7 @@ Item {
     function theme() { return CurrentStyle.object }
     readonly property int minimumWidth: 72
     readonly property int endMarkerWidth: 72
+    readonly property bool compact: height > 0 && height < implicitHeight - 10
     // The step's waiting-time warnings (WarningLevel of zov.enums).
     readonly property int warningNone: 0
     readonly property int warningNotice: 1
@@ -123,7 +126,7 @@ Item {
                 id: line
 
                 x: 0
-                y: 46
+                y: root.compact ? 27 : 46
                 width: Math.max(segment.lineEnd, 8)
                 height: 8
                 radius: 4
@@ -147,15 +150,15 @@ Item {
                 id: badge
 
                 x: 0
-                y: 8
-                width: 30
-                height: 30
-                radius: 15
+                y: root.compact ? 0 : 8
+                width: root.compact ? 24 : 30
+                height: width
+                radius: width / 2
                 color: root.theme().callTravel.iconBackgroundColor
 
                 Components.SvgIcon {
                     anchors.centerIn: parent
-                    iconSize: 18
+                    iconSize: root.compact ? 14 : 18
                     source: root.iconOf(segment.step()) !== ""
                             ? ZOVUtility.getImage(root.iconOf(segment.step())) : ""
                     color: root.theme().callTravel.iconColor
@@ -182,10 +185,12 @@ Item {
                 }
             }
             Components.SvgIcon {
+                id: warning
+
                 objectName: "waitWarning"
                 x: badge.width + 6
-                y: 13
-                iconSize: 20
+                y: root.compact ? 3 : 13
+                iconSize: root.compact ? 18 : 20
                 source: segment.step().warningLevel !== root.warningNone
                         ? ZOVUtility.getImage("warning.svg") : ""
                 color: segment.step().warningLevel === root.warningNotice
@@ -196,7 +201,7 @@ Item {
                 id: time
 
                 x: 0
-                y: 60
+                y: root.compact ? 36 : 60
                 width: Math.max(segment.lineEnd, root.minimumWidth) - 4
                 elide: Text.ElideRight
                 text: segment.step().displayTime
@@ -208,11 +213,14 @@ Item {
             Text {
                 id: name
 
-                x: 0
-                anchors.top: time.bottom
-                anchors.topMargin: 2
-                width: time.width
-                maximumLineCount: 2
+                // Below the time, or beside the icon (and the warning) when compact.
+                readonly property real besideBadge: badge.width + 4
+                                                    + (warning.source !== "" ? warning.width + 2 : 0)
+
+                x: root.compact ? besideBadge : 0
+                y: root.compact ? badge.y + (badge.height - height) / 2 : time.y + time.height + 2
+                width: root.compact ? Math.max(segment.lineEnd - x - 4, 0) : time.width
+                maximumLineCount: root.compact ? 1 : 2
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
                 text: segment.step().displayName
@@ -237,7 +245,7 @@ Item {
 
                 Rectangle {
                     x: 0
-                    y: 42
+                    y: root.compact ? 23 : 42
                     width: 16
                     height: 16
                     radius: 8
@@ -247,7 +255,7 @@ Item {
                 }
                 Text {
                     objectName: "callTravelEndTime"
-                    y: 60
+                    y: root.compact ? 36 : 60
                     width: parent.width
                     text: segment.step().displayEndTime
                     color: root.theme().callTravel.textColor
@@ -256,7 +264,7 @@ Item {
                     font.pixelSize: 12
                 }
                 Text {
-                    y: 76
+                    y: root.compact ? 4 : 76
                     width: parent.width
                     elide: Text.ElideRight
                     text: !segment.step().isRunning ? qsTr("Ended")

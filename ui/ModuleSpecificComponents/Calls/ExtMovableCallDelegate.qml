@@ -7,7 +7,8 @@ import ui.ModuleSpecificComponents.History as History
 
 // A live call of the operator's strip: the row of the calls strip in 48 pixels; the selected
 // call opens to three times that, with the row and the call's path on the left half and its
-// earlier calls with the party in two columns on the right.
+// earlier calls with the party in two columns on the right. In the half row the call's buttons
+// take a line of their own under the party, which keeps the line's width for its name.
 Item {
     id: root
 
@@ -40,7 +41,9 @@ Item {
         listItem: root.listItem
         globalRoot: root.globalRoot
         lineHeight: root.collapsedHeight
-        travelHeight: 2 * root.collapsedHeight
+        barBelow: root.selected
+        barHeight: 38
+        travelHeight: 3 * root.collapsedHeight - lineHeight - barHeight
         travelAllowed: true
         onAvatarClicked: call => root.avatarClicked(call)
         onMergeRequested: call => root.mergeRequested(call)

@@ -9,8 +9,9 @@ import ui.ModuleSpecificComponents.Contacts as Contacts
 import ui.ModuleSpecificComponents.Integrations as Integrations
 
 // One live call of the calls strip: the drag handle or the answer button, the party, the CRM
-// records found for it, hold and hang-up, and the call's buttons, on the same line or (slim
-// window) on a second one; the selected call shows its path below. While the call has no pending
+// records found for it, hold and hang-up, and the call's buttons, on the same line or on a line
+// of their own under it (the slim window, and the operator's selected call, where the party's name
+// would otherwise lose its room to them); the selected call shows its path below. While the call has no pending
 // transfer the row can be dragged onto a contact or a queue; it floats above the window and goes
 // back to its place when let go.
 Item {
@@ -20,10 +21,14 @@ Item {
     required property int index
     // The item above the window in which a dragged row floats.
     property Item globalRoot: null
-    // Whether the buttons take a second line.
+    // Whether the buttons take a second line, sharing its width.
     property bool slim: false
-    // The height of the call's line and of the path below it when it shows.
+    // Whether the buttons take a line of their own under the party (always in the slim window).
+    property bool barBelow: slim
+    // The height of the call's line, of the buttons' own line and of the path below them when
+    // it shows.
     property int lineHeight: 44
+    property int barHeight: lineHeight
     property int travelHeight: 110
     property bool travelAllowed: !slim
     readonly property var call: listItem
@@ -54,7 +59,7 @@ Item {
     }
 
     objectName: "movableCall_" + index
-    implicitHeight: (slim ? 2 * lineHeight : lineHeight) + (travelShown ? travelHeight : 0)
+    implicitHeight: lineHeight + (barBelow ? barHeight : 0) + (travelShown ? travelHeight : 0)
 
     Rectangle {
         id: body
@@ -148,6 +153,8 @@ Item {
             // widths ask for nothing, so a long name can neither push the buttons aside nor
             // lose its room to them.
             ColumnLayout {
+                id: partyColumn
+
                 Layout.fillWidth: true
                 Layout.minimumWidth: 40
                 Layout.preferredWidth: 40
@@ -212,7 +219,7 @@ Item {
             }
             CompactButtonsBar {
                 objectName: "callButtonsBar"
-                visible: !root.slim
+                visible: !root.barBelow
                 call: root.call
                 onMergeRequested: root.mergeRequested(root.call)
                 onConferenceRequested: root.conferenceRequested(root.call)
@@ -246,13 +253,17 @@ Item {
             }
         }
         Loader {
+            id: barLine
+
             anchors.top: line.bottom
-            x: 4
-            width: parent.width - 8
-            height: root.lineHeight - 4
-            active: root.slim
+            // Under the party's name, or across the row in the slim window.
+            x: root.slim ? 4 : Math.max(partyColumn.x, 4)
+            width: root.slim ? parent.width - 8 : Math.min(implicitWidth, parent.width - x - 4)
+            height: root.barHeight - 4
+            active: root.barBelow
             sourceComponent: CompactButtonsBar {
-                fillWidth: true
+                objectName: "callButtonsLine"
+                fillWidth: root.slim
                 call: root.call
                 onMergeRequested: root.mergeRequested(root.call)
                 onConferenceRequested: root.conferenceRequested(root.call)
@@ -260,7 +271,8 @@ Item {
         }
         Loader {
             objectName: "callTravelLoader"
-            anchors.top: line.bottom
+            anchors.top: root.barBelow ? barLine.bottom : line.bottom
+            anchors.topMargin: root.barBelow ? 4 : 0
             x: 8
             width: parent.width - 16
             height: root.travelHeight - 6
