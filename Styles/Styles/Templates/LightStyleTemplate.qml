@@ -135,6 +135,7 @@ StyleTemplate {
         borderColor: "#FFFFFF"
         textColor: "#606060"
     }
+    movableCallDelegate.borderColor: root.branding.mainColor
     counter4 {
         backgroundColor: "#606060"
         borderColor: "#606060"

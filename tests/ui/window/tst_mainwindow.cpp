@@ -1027,6 +1027,21 @@ private slots:
         QTRY_VERIFY(!incoming->hold());
         QTRY_VERIFY(icon(inRow(0, u"holdButton"_qs)).endsWith(u"pause.svg"));
 
+        // The dial pad: a key typed on it goes to the call as a tone, and Escape closes it.
+        click(inRow(0, u"dialPadButton"_qs));
+        auto *pad = find<QObject>(u"dialPad"_qs, row(0));
+        QVERIFY(pad);
+        QTRY_VERIFY(pad->property("opened").toBool());
+        typeText(u"5"_qs);
+        QTRY_COMPARE(sent("POST", u"/channel/walk-in-1/dtmf"_qs).size(), 1);
+        QCOMPARE(exten(sent("POST", u"/channel/walk-in-1/dtmf"_qs).last()), u"5"_qs);
+        QCOMPARE(text(find(u"dialPadDisplay"_qs)), u"5"_qs);
+        // The pointer rests where nothing shows its hover in the shots.
+        QTest::mouseMove(m_window, QPoint(5, m_window->height() - 5));
+        shootBoth(u"walk-dialpad"_qs);
+        press({u"Escape"_qs});
+        QTRY_VERIFY(!pad->property("opened").toBool());
+
         // Outgoing from the desk phone: the service places it and reports it ringing out, then
         // answered.
         QTRY_VERIFY(models->selectedPhoneDevice());

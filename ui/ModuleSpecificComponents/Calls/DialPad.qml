@@ -98,7 +98,7 @@ QQC.Popup {
                 model: root.keys
 
                 Components.ToolButton {
-                    style: root.theme().toolButton5
+                    style: root.theme().button2
                     required property string modelData
 
                     objectName: "dialPadKey_" + modelData
@@ -110,7 +110,8 @@ QQC.Popup {
                     // The pad takes the keys itself; the buttons are for the mouse.
                     focusPolicy: Qt.NoFocus
                     Accessible.name: qsTr("Key %1").arg(modelData)
-                    backgroundNormalColor: root.theme().module.backgroundColor2
+                    // Keys that stand out from the pad's own background in both styles.
+                    backgroundNormalColor: root.theme().module.backgroundColor3
                     onClicked: root.press(modelData)
                 }
             }

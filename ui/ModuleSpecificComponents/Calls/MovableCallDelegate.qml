@@ -71,7 +71,7 @@ Item {
         color: root.dragging || root.selected ? root.theme().movableCallDelegate.backgroundPressedColor
                                               : root.theme().movableCallDelegate.backgroundNormalColor
         border.width: root.selected ? 1 : 0
-        border.color: root.theme().branding.mainColor
+        border.color: root.theme().movableCallDelegate.borderColor
         Accessible.role: Accessible.ListItem
         Accessible.name: firstLine.text + (secondLine.text !== "" ? ", " + secondLine.text : "")
         Drag.active: root.dragging
@@ -185,7 +185,7 @@ Item {
                         x: firstLine.width + 4
                         visible: root.partyCount > 1
                         text: "+" + (root.partyCount - 1)
-                        color: root.theme().branding.mainColor
+                        color: root.theme().module.defaultTextColor
                         font.family: fontBold.name
                         font.bold: true
                         font.pixelSize: 13
