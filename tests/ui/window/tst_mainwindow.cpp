@@ -937,9 +937,11 @@ private slots:
 
         // The slim window puts each call's buttons on a second line.
         m_app.settings()->selectedUserLocal()->setWindowSlim(true);
+        QTRY_COMPARE(m_window->width(), 416);
         QTRY_COMPARE(strip->height(), 191.0);
         shootBoth(QStringLiteral("calls-slim"));
         m_app.settings()->selectedUserLocal()->setWindowSlim(false);
+        QTRY_COMPARE(m_window->width(), 944);
         QTRY_COMPARE(strip->height(), 103.0);
 
         // A transfer asked for a typed number (as the search bar asks): the dialog asks how.
