@@ -139,7 +139,8 @@ void list::clear()
 {
     const bool wasEmpty = m_items.isEmpty();
     beginResetModel();
-    m_items.clear();
+    // Not clear(): that keeps the rows' storage for the next fill.
+    m_items = {};
     dropIndex();
     endResetModel();
     if (!wasEmpty)
@@ -335,7 +336,11 @@ void list::connectItem(listItem *item, connection kind)
 {
     int &made = m_connections[item];
     if (made == 0)
-        connect(item, &QObject::destroyed, this, [this, item] { m_connections.remove(item); });
+        connect(item, &QObject::destroyed, this, [this, item] {
+            // A table never shrinks on removal: once the last item is gone it is given back.
+            if (m_connections.remove(item) && m_connections.isEmpty())
+                m_connections.clear();
+        });
     if (made & (Full | kind))
         return;
     made |= kind;
