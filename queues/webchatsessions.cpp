@@ -247,6 +247,8 @@ void webchatSessions::unloadSession(const QSharedPointer<zov::webchatSession> &s
         m_registry.setNextWaitingWebchatSession(nullptr);
     updateLongestWaitingSession();
     updateUnreadMessagesCount();
+    // A long chat frees thousands of small blocks, which the allocator would keep resident.
+    m_trimmer.release();
 }
 
 void webchatSessions::updateLongestWaitingSession()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation.h"
+#include "memorytrimmer.h"
 #include "webchatenvironment.h"
 #include "webchatsession.h"
 
@@ -77,6 +78,9 @@ public:
     QString toneSource() const;
     // What the web-chat items are handed (tests replace the clock).
     webchatEnvironment &environment() { return m_environment; }
+    // Hands the memory of closed sessions back to the system a moment after the last one
+    // closed (tests and benchmarks set its interval).
+    zov::memoryTrimmer &trimmer() { return m_trimmer; }
 
     // Builds a session from a session object and loads it; returns the listed session.
     QSharedPointer<zov::webchatSession> webchatSessionCreated(const QJsonObject &json);
@@ -153,6 +157,7 @@ private:
     notifier &m_desktop;
     queues &m_queues;
     webchatEnvironment m_environment;
+    zov::memoryTrimmer m_trimmer;
     std::function<void(const QString &)> m_playTone;
     // Each init starts a new run; the answers of an older run are dropped.
     generation m_runs;

@@ -2,7 +2,9 @@
 // arrives on the feed ("WebChatReceiveMessage") in a chat of the user. Reports the main thread's
 // time per message (median and worst), the resident memory per 10,000 messages, and the
 // resident memory after all chats are closed against the memory before they opened (goal:
-// within 5 %), without and with the logger's in-memory records.
+// within 5 %): once the chats are freed, and once the manager has handed the freed memory back
+// to the system. The logger's in-memory records (one per message here) are dropped before the
+// chats close, and their heap cost per record is reported apart.
 #include "contact.h"
 #include "logger.h"
 #include "models.h"
@@ -17,10 +19,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -65,11 +69,12 @@ struct figures
     double worstMs = 0;
     double kibPer10000 = 0;
     long before = 0;
+    long freed = 0;
     long after = 0;
-    long afterWithLog = 0;
     long heapBefore = 0;
     long heapAfter = 0;
     int logRecords = 0;
+    double bytesPerLogRecord = 0;
 } result;
 
 void agentWithTwentyChats(benchmark::State &state)
@@ -102,14 +107,15 @@ void agentWithTwentyChats(benchmark::State &state)
                             {"created_utc", "2026-12-12T10:00:00Z"},
                             {"delivered", 0}});
     }
+    std::vector<double> times;
+    times.reserve(messages.size());
     QCoreApplication::processEvents();
     zov::logger::instance()->records()->clear();
+    // The program at rest: nothing freed is held back by the allocator.
     malloc_trim(0);
     result.before = residentKib();
     result.heapBefore = heapInUseKib();
 
-    std::vector<double> times;
-    times.reserve(messages.size());
     long opened = 0;
     for (auto _ : state) {
         for (int s = 0; s < sessionCount; ++s)
@@ -132,21 +138,28 @@ void agentWithTwentyChats(benchmark::State &state)
     }
     const long full = residentKib();
     result.kibPer10000 = double(full - opened) / (double(messages.size()) / 10000.0);
+    // The logger keeps every record for the log reader, without a cap: their heap is measured
+    // as they go, and the chats' memory without them.
+    const long heapWithLog = heapInUseKib();
+    result.logRecords = zov::logger::instance()->records()->count();
+    zov::logger::instance()->records()->clear();
+    result.bytesPerLogRecord =
+        result.logRecords ? 1024.0 * double(heapWithLog - heapInUseKib()) / result.logRecords : 0;
     // The user closes every chat: the sessions leave the list and nothing else holds them.
     QPointer<zov::webchatSession> first =
         registry.webchatSessions()->find(QStringLiteral("100")).objectCast<zov::webchatSession>().data();
+    QEventLoop trimmed;
+    QObject::connect(&manager.trimmer(), &zov::memoryTrimmer::trimmed, &trimmed, &QEventLoop::quit);
     for (int s = 0; s < sessionCount; ++s) {
         const auto session = registry.webchatSessions()->find(QString::number(100 + s));
         manager.unloadSession(session.objectCast<zov::webchatSession>());
     }
     QCoreApplication::processEvents();
     std::printf("first chat freed: %s\n", first.isNull() ? "yes" : "no");
-    // The logger keeps every record for the log reader: measured with them, then without.
-    malloc_trim(0);
-    result.afterWithLog = residentKib();
-    result.logRecords = zov::logger::instance()->records()->count();
-    zov::logger::instance()->records()->clear();
-    malloc_trim(0);
+    result.freed = residentKib();
+    // The manager's trim, a moment after the last chat closed.
+    QTimer::singleShot(10000, &trimmed, &QEventLoop::quit);
+    trimmed.exec();
     result.after = residentKib();
     result.heapAfter = heapInUseKib();
     std::vector<double> sorted = times;
@@ -170,20 +183,16 @@ int main(int argc, char **argv)
     std::printf("20 chats x 2,000 messages: per message median %.3f ms, worst %.3f ms; "
                 "%.0f KiB resident per 10,000 messages\n",
                 result.medianMs, result.worstMs, result.kibPer10000);
-    std::printf("resident before the chats %ld KiB, after closing them %ld KiB (%+.1f %%; goal: "
-                "within 5 %%)\n",
-                result.before, result.after,
-                result.before ? 100.0 * double(result.after - result.before) / double(result.before)
-                              : 0.0);
+    const auto change = [](long from, long to) {
+        return from ? 100.0 * double(to - from) / double(from) : 0.0;
+    };
+    std::printf("resident before the chats %ld KiB; after closing them %ld KiB (%+.1f %%) once "
+                "freed, %ld KiB (%+.1f %%; goal: within 5 %%) once handed back\n",
+                result.before, result.freed, change(result.before, result.freed), result.after,
+                change(result.before, result.after));
     std::printf("heap in use before the chats %ld KiB, after closing them %ld KiB (%+.1f %%)\n",
-                result.heapBefore, result.heapAfter,
-                result.heapBefore
-                    ? 100.0 * double(result.heapAfter - result.heapBefore) / double(result.heapBefore)
-                    : 0.0);
-    std::printf("with the logger's %d in-memory records still held: %ld KiB (%+.1f %%)\n",
-                result.logRecords, result.afterWithLog,
-                result.before
-                    ? 100.0 * double(result.afterWithLog - result.before) / double(result.before)
-                    : 0.0);
+                result.heapBefore, result.heapAfter, change(result.heapBefore, result.heapAfter));
+    std::printf("the logger's %d in-memory records: %.0f bytes of heap each\n", result.logRecords,
+                result.bytesPerLogRecord);
     return 0;
 }

@@ -247,6 +247,8 @@ private slots:
         QVERIFY(one);
         const QPointer<zov::webchatSession> chat = one->chat(u"60"_s).data();
         one->registry.selectWebchatSession(one->chat(u"60"_s));
+        one->manager.trimmer().timer().setInterval(0);
+        QSignalSpy trims(&one->manager.trimmer(), &zov::memoryTrimmer::trimmed);
         m_standIn.terminate(u"60"_s, cause);
         QTRY_VERIFY((chat && chat->isEnded()) || !one->chat(u"60"_s));
         QTest::qWait(20);
@@ -259,8 +261,9 @@ private slots:
             QCOMPARE(m_rig.requestCount("POST", u"/user/webchat/session/60/action/terminate"_s), 0);
         }
         QVERIFY(!one->registry.selectedWebchatSession());
-        // Nothing else holds it: the session is freed.
+        // Nothing else holds it: the session is freed, and its memory handed back once.
         QTRY_VERIFY(chat.isNull());
+        QTRY_COMPARE(trims.count(), 1);
     }
 
     void reserveBringsTheOwnChatForward()
