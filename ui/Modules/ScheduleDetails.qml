@@ -29,278 +29,285 @@ Components.ModuleBackground {
     function theme() { return CurrentStyle.object }
 
     content: Component {
-        ColumnLayout {
-            id: form
+        // The loader sizes this item; the form keeps its margins inside it.
+        Item {
+            ColumnLayout {
+                id: form
 
-            // "no-repeat", "daily", "monthly", or a stored kind the editor cannot show
-            // ("workdays", ...), which is kept as it is unless another is chosen.
-            property string repeat: "no-repeat"
-            property string keptRepeat: ""
-            property int keptEvery: 0
-            readonly property var profiles: ZOVApplication.models.ownProfiles
-            property int profileRow: -1
-            readonly property var profile: profileRow >= 0 ? profiles.qmlGetByIndex(profileRow) : null
-            readonly property bool countValid: repeat === "no-repeat" || repeat === keptRepeat
-                                               || (count.acceptableInput && Number(count.text) >= 1)
-            readonly property bool canSave: profile !== null && from.valid && to.valid
-                                            && countValid && (!tillBox.checked || tillDate.acceptableInput)
+                // "no-repeat", "daily", "monthly", or a stored kind the editor cannot show
+                // ("workdays", ...), which is kept as it is unless another is chosen.
+                property string repeat: "no-repeat"
+                property string keptRepeat: ""
+                property int keptEvery: 0
+                readonly property var profiles: ZOVApplication.models.ownProfiles
+                property int profileRow: -1
+                readonly property var profile: profileRow >= 0 ? profiles.qmlGetByIndex(profileRow)
+                                                               : null
+                readonly property bool countValid:
+                    repeat === "no-repeat" || repeat === keptRepeat
+                    || (count.acceptableInput && Number(count.text) >= 1)
+                readonly property bool canSave:
+                    profile !== null && from.valid && to.valid && countValid
+                    && (!tillBox.checked || tillDate.acceptableInput)
 
-            // The profiles by name; made again when the list changes.
-            function profileEntries(count) {
-                const entries = []
-                for (let i = 0; i < count; ++i) {
-                    const profile = profiles.qmlGetByIndex(i)
-                    entries.push({ "id": profile.id, "text": profile.name })
+                // The profiles by name; made again when the list changes.
+                function profileEntries(count) {
+                    const entries = []
+                    for (let i = 0; i < count; ++i) {
+                        const profile = profiles.qmlGetByIndex(i)
+                        entries.push({ "id": profile.id, "text": profile.name })
+                    }
+                    return entries
                 }
-                return entries
-            }
 
-            function chooseRepeat(kind, every) {
-                repeat = kind
-                if (kind === "daily")
-                    count.text = String(every)
-                else if (kind === "monthly")
-                    count.text = String(every)
-            }
-
-            function save() {
-                if (root.editing && root.schedule.origin !== "api") {
-                    messageBox.show(qsTr("Information"),
-                                    qsTr("You can't edit a schedule that is synced"), false, false,
-                                    null)
-                    return
+                function chooseRepeat(kind, every) {
+                    repeat = kind
+                    if (kind === "daily")
+                        count.text = String(every)
+                    else if (kind === "monthly")
+                        count.text = String(every)
                 }
-                const kept = repeat === keptRepeat && keptRepeat !== ""
-                const every = repeat === "no-repeat" ? 0 : kept ? keptEvery : Number(count.text)
-                const till = tillBox.checked ? tillDate.currentDate : new Date(NaN)
-                if (root.editing)
-                    root.calendar.qmlEditSchedule(profile, from.moment, to.moment, till, repeat,
-                                                  every, description.text)
-                else
-                    root.calendar.qmlCreateSchedule(profile, from.moment, to.moment, till, repeat,
-                                                    every, description.text)
-                root.close("", {})
-            }
 
-            anchors.fill: parent
-            anchors.margins: 16
-            spacing: 14
-
-            Connections {
-                id: removeAnswer
-
-                target: messageBox
-                enabled: false
-
-                function onOkClicked() {
-                    root.schedule.remove()
+                function save() {
+                    if (root.editing && root.schedule.origin !== "api") {
+                        messageBox.show(qsTr("Information"),
+                                        qsTr("You can't edit a schedule that is synced"), false,
+                                        false, null)
+                        return
+                    }
+                    const kept = repeat === keptRepeat && keptRepeat !== ""
+                    const every = repeat === "no-repeat" ? 0 : kept ? keptEvery : Number(count.text)
+                    const till = tillBox.checked ? tillDate.currentDate : new Date(NaN)
+                    if (root.editing)
+                        root.calendar.qmlEditSchedule(profile, from.moment, to.moment, till,
+                                                      repeat, every, description.text)
+                    else
+                        root.calendar.qmlCreateSchedule(profile, from.moment, to.moment, till,
+                                                        repeat, every, description.text)
                     root.close("", {})
                 }
-            }
 
-            Component.onCompleted: {
-                if (root.editing) {
-                    const entry = root.schedule
-                    from.setMoment(entry.start)
-                    to.setMoment(entry.end)
-                    const validTill = entry.repeatEveryEnd instanceof Date
-                                      && !isNaN(entry.repeatEveryEnd.getTime())
-                    tillBox.checked = validTill
-                    const tillDay = validTill ? entry.repeatEveryEnd : entry.end
-                    tillDate.currentDate = new Date(tillDay.getFullYear(), tillDay.getMonth(), tillDay.getDate())
-                    profileRow = entry.profile ? profiles.findIndex(entry.profile.id) : -1
-                    description.text = entry.profile && entry.name === entry.profile.name
-                                       ? "" : entry.name
-                    switch (entry.repeat) {
-                    case "daily": chooseRepeat("daily", entry.repeatEvery); break
-                    case "weekly": chooseRepeat("daily", entry.repeatEvery * 7); break
-                    case "monthly": chooseRepeat("monthly", entry.repeatEvery); break
-                    case "yearly": chooseRepeat("monthly", entry.repeatEvery * 12); break
-                    case "":
-                    case "no-repeat": chooseRepeat("no-repeat", 0); break
-                    default:
-                        keptRepeat = entry.repeat
-                        keptEvery = entry.repeatEvery
-                        repeat = entry.repeat
-                    }
-                } else if (root.initStartDate && root.initEndDate) {
-                    from.setMoment(root.initStartDate)
-                    to.setMoment(root.initEndDate)
-                    tillDate.currentDate = new Date(root.initEndDate.getFullYear(),
-                                                    root.initEndDate.getMonth(),
-                                                    root.initEndDate.getDate())
-                }
-                profileDropdown.currentIndex = profileRow
-                profileDropdown.forceUpdate()
-            }
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 14
 
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 8
+                Connections {
+                    id: removeAnswer
 
-                Components.RectButton {
-                    objectName: "backButton"
-                    Layout.preferredWidth: 110
-                    Layout.preferredHeight: 34
-                    text: qsTr("Back")
-                    iconSource: Assets.icon("arrow_back.svg")
-                    Accessible.name: text
-                    onClicked: root.close("", {})
-                }
-                Text {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.title
-                    color: root.theme().module.defaultTextColor
-                    font.family: fontBold.name
-                    font.bold: true
-                    font.pixelSize: 16
-                }
-                Components.RectButton {
-                    objectName: "removeButton"
-                    visible: root.editing
-                    Layout.preferredHeight: 34
-                    text: qsTr("Remove")
-                    Accessible.name: text
-                    onClicked: messageBox.show(
-                                   qsTr("Information"),
-                                   qsTr("Are you sure you want to remove this schedule?"), true,
-                                   true, removeAnswer)
-                }
-                Components.RectButton {
-                    objectName: "saveButton"
-                    Layout.preferredHeight: 34
-                    enabled: form.canSave
-                    text: qsTr("Save")
-                    Accessible.name: text
-                    onClicked: form.save()
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 12
+                    target: messageBox
+                    enabled: false
 
-                Text {
-                    Layout.preferredWidth: 50
-                    text: qsTr("Profile")
-                    color: root.theme().module.defaultTextColor
-                    font.family: fontRegular.name
-                    font.pixelSize: 14
-                }
-                Components.Dropdown {
-                    id: profileDropdown
-
-                    objectName: "profileDropdown"
-                    Layout.fillWidth: true
-                    popupModel: form.profileEntries(form.profiles.count)
-                    currentIndex: -1
-                    Accessible.name: qsTr("Profile")
-                    onClicked: (itemId, index) => {
-                        form.profileRow = index
-                        currentIndex = index
-                        forceUpdate()
+                    function onOkClicked() {
+                        root.schedule.remove()
+                        root.close("", {})
                     }
                 }
-            }
-            SchedulerUi.MomentField {
-                id: from
 
-                objectName: "from"
-                Layout.fillWidth: true
-                header: qsTr("From")
-            }
-            SchedulerUi.MomentField {
-                id: to
+                Component.onCompleted: {
+                    if (root.editing) {
+                        const entry = root.schedule
+                        from.setMoment(entry.start)
+                        to.setMoment(entry.end)
+                        const validTill = entry.repeatEveryEnd instanceof Date
+                                          && !isNaN(entry.repeatEveryEnd.getTime())
+                        tillBox.checked = validTill
+                        const tillDay = validTill ? entry.repeatEveryEnd : entry.end
+                        tillDate.currentDate = new Date(tillDay.getFullYear(), tillDay.getMonth(),
+                                                        tillDay.getDate())
+                        profileRow = entry.profile ? profiles.findIndex(entry.profile.id) : -1
+                        description.text = entry.profile && entry.name === entry.profile.name
+                                           ? "" : entry.name
+                        switch (entry.repeat) {
+                        case "daily": chooseRepeat("daily", entry.repeatEvery); break
+                        case "weekly": chooseRepeat("daily", entry.repeatEvery * 7); break
+                        case "monthly": chooseRepeat("monthly", entry.repeatEvery); break
+                        case "yearly": chooseRepeat("monthly", entry.repeatEvery * 12); break
+                        case "":
+                        case "no-repeat": chooseRepeat("no-repeat", 0); break
+                        default:
+                            keptRepeat = entry.repeat
+                            keptEvery = entry.repeatEvery
+                            repeat = entry.repeat
+                        }
+                    } else if (root.initStartDate && root.initEndDate) {
+                        from.setMoment(root.initStartDate)
+                        to.setMoment(root.initEndDate)
+                        tillDate.currentDate = new Date(root.initEndDate.getFullYear(),
+                                                        root.initEndDate.getMonth(),
+                                                        root.initEndDate.getDate())
+                    }
+                    profileDropdown.currentIndex = profileRow
+                    profileDropdown.forceUpdate()
+                }
 
-                objectName: "to"
-                Layout.fillWidth: true
-                header: qsTr("To")
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 12
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
 
-                Components.RadioButton {
-                    objectName: "noRepeatButton"
-                    text: qsTr("Don't repeat")
-                    checked: form.repeat === "no-repeat"
-                    onClicked: form.chooseRepeat("no-repeat", 0)
+                    Components.RectButton {
+                        objectName: "backButton"
+                        Layout.preferredWidth: 110
+                        Layout.preferredHeight: 34
+                        text: qsTr("Back")
+                        iconSource: Assets.icon("arrow_back.svg")
+                        Accessible.name: text
+                        onClicked: root.close("", {})
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: root.title
+                        color: root.theme().module.defaultTextColor
+                        font.family: fontBold.name
+                        font.bold: true
+                        font.pixelSize: 16
+                    }
+                    Components.RectButton {
+                        objectName: "removeButton"
+                        visible: root.editing
+                        Layout.preferredHeight: 34
+                        text: qsTr("Remove")
+                        Accessible.name: text
+                        onClicked: messageBox.show(
+                                       qsTr("Information"),
+                                       qsTr("Are you sure you want to remove this schedule?"), true,
+                                       true, removeAnswer)
+                    }
+                    Components.RectButton {
+                        objectName: "saveButton"
+                        Layout.preferredHeight: 34
+                        enabled: form.canSave
+                        text: qsTr("Save")
+                        Accessible.name: text
+                        onClicked: form.save()
+                    }
                 }
-                Components.RadioButton {
-                    objectName: "daysButton"
-                    text: qsTr("Days")
-                    checked: form.repeat === "daily"
-                    onClicked: form.chooseRepeat("daily", 7)
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    Text {
+                        Layout.preferredWidth: 50
+                        text: qsTr("Profile")
+                        color: root.theme().module.defaultTextColor
+                        font.family: fontRegular.name
+                        font.pixelSize: 14
+                    }
+                    Components.Dropdown {
+                        id: profileDropdown
+
+                        objectName: "profileDropdown"
+                        Layout.fillWidth: true
+                        popupModel: form.profileEntries(form.profiles.count)
+                        currentIndex: -1
+                        Accessible.name: qsTr("Profile")
+                        onClicked: (itemId, index) => {
+                            form.profileRow = index
+                            currentIndex = index
+                            forceUpdate()
+                        }
+                    }
                 }
-                Components.RadioButton {
-                    objectName: "monthsButton"
-                    text: qsTr("Months")
-                    checked: form.repeat === "monthly"
-                    onClicked: form.chooseRepeat("monthly", 1)
+                SchedulerUi.MomentField {
+                    id: from
+
+                    objectName: "from"
+                    Layout.fillWidth: true
+                    header: qsTr("From")
                 }
-                Components.RadioButton {
-                    objectName: "keptRepeatButton"
-                    visible: form.keptRepeat !== ""
-                    //: A repeat kind that the editor cannot change, such as workdays.
-                    text: qsTr("As stored (%1)").arg(form.keptRepeat)
-                    checked: form.repeat === form.keptRepeat && form.keptRepeat !== ""
-                    onClicked: form.repeat = form.keptRepeat
+                SchedulerUi.MomentField {
+                    id: to
+
+                    objectName: "to"
+                    Layout.fillWidth: true
+                    header: qsTr("To")
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    Components.RadioButton {
+                        objectName: "noRepeatButton"
+                        text: qsTr("Don't repeat")
+                        checked: form.repeat === "no-repeat"
+                        onClicked: form.chooseRepeat("no-repeat", 0)
+                    }
+                    Components.RadioButton {
+                        objectName: "daysButton"
+                        text: qsTr("Days")
+                        checked: form.repeat === "daily"
+                        onClicked: form.chooseRepeat("daily", 7)
+                    }
+                    Components.RadioButton {
+                        objectName: "monthsButton"
+                        text: qsTr("Months")
+                        checked: form.repeat === "monthly"
+                        onClicked: form.chooseRepeat("monthly", 1)
+                    }
+                    Components.RadioButton {
+                        objectName: "keptRepeatButton"
+                        visible: form.keptRepeat !== ""
+                        //: A repeat kind that the editor cannot change, such as workdays.
+                        text: qsTr("As stored (%1)").arg(form.keptRepeat)
+                        checked: form.repeat === form.keptRepeat && form.keptRepeat !== ""
+                        onClicked: form.repeat = form.keptRepeat
+                    }
+                    Components.LineEdit {
+                        id: count
+
+                        objectName: "repeatCount"
+                        Layout.preferredWidth: 60
+                        visible: form.repeat === "daily" || form.repeat === "monthly"
+                        text: "7"
+                        validator: IntValidator { bottom: 1; top: 9999 }
+                        Accessible.name: form.repeat === "daily" ? qsTr("Days") : qsTr("Months")
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    visible: form.repeat !== "no-repeat"
+
+                    Components.CheckBox {
+                        id: tillBox
+
+                        objectName: "tillBox"
+                        text: qsTr("Till")
+                    }
+                    Components.DatePicker {
+                        id: tillDate
+
+                        objectName: "tillDate"
+                        currentDate: {
+                            const now = new Date()
+                            return new Date(now.getFullYear(), now.getMonth(), now.getDate())
+                        }
+                        Layout.fillWidth: true
+                        enabled: tillBox.checked
+                        Accessible.name: qsTr("Till")
+                    }
                 }
                 Components.LineEdit {
-                    id: count
+                    id: description
 
-                    objectName: "repeatCount"
-                    Layout.preferredWidth: 60
-                    visible: form.repeat === "daily" || form.repeat === "monthly"
-                    text: "7"
-                    validator: IntValidator { bottom: 1; top: 9999 }
-                    Accessible.name: form.repeat === "daily" ? qsTr("Days") : qsTr("Months")
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 12
-                visible: form.repeat !== "no-repeat"
-
-                Components.CheckBox {
-                    id: tillBox
-
-                    objectName: "tillBox"
-                    text: qsTr("Till")
-                }
-                Components.DatePicker {
-                    id: tillDate
-
-                    objectName: "tillDate"
-                    currentDate: {
-                        const now = new Date()
-                        return new Date(now.getFullYear(), now.getMonth(), now.getDate())
-                    }
+                    objectName: "descriptionField"
                     Layout.fillWidth: true
-                    enabled: tillBox.checked
-                    Accessible.name: qsTr("Till")
+                    placeholderText: qsTr("Description")
+                    maximumLength: 30
+                    Accessible.name: qsTr("Description")
                 }
+                Text {
+                    objectName: "syncedWarning"
+                    Layout.fillWidth: true
+                    visible: root.editing && root.schedule.origin !== "api"
+                    wrapMode: Text.Wrap
+                    text: qsTr("You can't edit a schedule that is synced")
+                    color: root.theme().module.headerTextColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 12
+                }
+                Item { Layout.fillHeight: true }
             }
-            Components.LineEdit {
-                id: description
-
-                objectName: "descriptionField"
-                Layout.fillWidth: true
-                placeholderText: qsTr("Description")
-                maximumLength: 30
-                Accessible.name: qsTr("Description")
-            }
-            Text {
-                objectName: "syncedWarning"
-                Layout.fillWidth: true
-                visible: root.editing && root.schedule.origin !== "api"
-                wrapMode: Text.Wrap
-                text: qsTr("You can't edit a schedule that is synced")
-                color: root.theme().module.headerTextColor
-                font.family: fontRegular.name
-                font.pixelSize: 12
-            }
-            Item { Layout.fillHeight: true }
         }
     }
 }

@@ -2712,6 +2712,9 @@ private slots:
         QTRY_COMPARE(shown(), QStringLiteral("scheduleDetails"));
         QQuickItem *editor = shownItem();
         QCOMPARE(editor->property("title").toString(), QStringLiteral("Schedule details"));
+        // The form keeps within the page: Save at the right is not cut off.
+        QQuickItem *save = find(QStringLiteral("saveButton"), editor);
+        QTRY_VERIFY(save->mapRectToItem(editor, save->boundingRect()).right() <= editor->width());
 
         // The lunch profile (the one with its own calendar), chosen in the drop-down's list, and
         // a description.
