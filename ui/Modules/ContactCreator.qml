@@ -215,6 +215,7 @@ Components.ModuleBackground {
                             objectName: "cancelButton"
                             Layout.preferredWidth: 120
                             Layout.preferredHeight: 34
+                            style: root.theme().button2
                             text: qsTr("Cancel")
                             Accessible.name: text
                             onClicked: root.clearAndClose()
@@ -223,7 +224,6 @@ Components.ModuleBackground {
                             objectName: "saveButton"
                             Layout.preferredWidth: 120
                             Layout.preferredHeight: 34
-                            style: root.theme().button2
                             text: qsTr("Save")
                             enabled: nameInput.text !== "" && !root.saving
                             Accessible.name: text
