@@ -222,6 +222,9 @@ Components.ModuleBackground {
                                                                                      : qsTr("Name")
                                 text: root.contact ? root.contact.name : ""
                                 bottomLineVisible: root.editable
+                                font.family: fontBold.name
+                                font.bold: true
+                                font.pixelSize: 16
                                 onAccepted: root.patchName(text, surnameInput.text)
                                 onActiveFocusChanged: if (!activeFocus && root.editable)
                                                           root.patchName(text, surnameInput.text)
@@ -236,6 +239,9 @@ Components.ModuleBackground {
                                 placeholderText: qsTr("Surname")
                                 text: root.contact ? root.contact.surname : ""
                                 bottomLineVisible: root.editable
+                                font.family: fontBold.name
+                                font.bold: true
+                                font.pixelSize: 16
                                 onAccepted: root.patchName(nameInput.text, text)
                                 onActiveFocusChanged: if (!activeFocus && root.editable)
                                                           root.patchName(nameInput.text, text)

@@ -2607,6 +2607,8 @@ private slots:
         QTRY_COMPARE(shown(), QStringLiteral("userDetails"));
         QCOMPARE(models->selectedContact(), nora);
         QTRY_VERIFY(isShown(find(QStringLiteral("number_0"), shownItem())));
+        // The pointer rests where nothing shows its hover in the shots.
+        QTest::mouseMove(m_window, QPoint(5, m_window->height() - 5));
         shootBoth(QStringLiteral("contact-details"));
 
         // Renamed in the editor.
