@@ -1003,6 +1003,11 @@ private slots:
         const auto text = [](QQuickItem *item) { return item->property("text").toString(); };
         const auto icon = [](QQuickItem *item) { return item->property("iconSource").toString(); };
         zov::models *models = m_app.models();
+        // The pointer rests where nothing shows its hover in the shots (a click leaves it on
+        // what it clicked, which the next screen may put a button under).
+        const auto restPointer = [this] {
+            QTest::mouseMove(m_window, QPoint(5, m_window->height() - 5));
+        };
         m_window->requestActivate();
         QTRY_VERIFY(m_window->isActive());
 
@@ -1038,8 +1043,7 @@ private slots:
         QTRY_COMPARE(sent("POST", u"/channel/walk-in-1/dtmf"_qs).size(), 1);
         QCOMPARE(exten(sent("POST", u"/channel/walk-in-1/dtmf"_qs).last()), u"5"_qs);
         QCOMPARE(text(find(u"dialPadDisplay"_qs)), u"5"_qs);
-        // The pointer rests where nothing shows its hover in the shots.
-        QTest::mouseMove(m_window, QPoint(5, m_window->height() - 5));
+        restPointer();
         shootBoth(u"walk-dialpad"_qs);
         press({u"Escape"_qs});
         QTRY_VERIFY(!pad->property("opened").toBool());
@@ -1150,8 +1154,7 @@ private slots:
         }
         QTRY_COMPARE(models->draggingCall(), third());
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
-        // The pointer rests where nothing shows its hover in the shots.
-        QTest::mouseMove(m_window, QPoint(5, m_window->height() - 5));
+        restPointer();
         QQuickItem *dialog = find(u"transfer"_qs);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(models->contactDragTarget(), maja);
@@ -1159,6 +1162,7 @@ private slots:
         QVERIFY(!isShown(find(u"voicemailTransferButton"_qs, dialog)));
         shootBoth(u"walk-transfer-dropped"_qs);
         click(find(u"blindTransferButton"_qs, dialog));
+        restPointer();
         QTRY_VERIFY(!dialog->isVisible());
         QTRY_COMPARE(sent("POST", u"/channel/walk-3-1/transfer"_qs).size(), 1);
         QCOMPARE(exten(sent("POST", u"/channel/walk-3-1/transfer"_qs).last()), u"203"_qs);
