@@ -62,8 +62,10 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace zov {
@@ -90,6 +92,20 @@ void afterFirstFrame(QObject *context, QQuickWindow *window, const std::function
     if (window)
         QObject::connect(window, &QQuickWindow::frameSwapped, context, once,
                          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+// "cpu main <ns> process <ns>": the processor time of the main thread (whose id is the
+// process's) and of the whole process so far.
+QByteArray processorTimeLine()
+{
+    QFile schedule(QStringLiteral("/proc/self/task/%1/schedstat").arg(getpid()));
+    const qint64 mainNs = schedule.open(QIODevice::ReadOnly)
+                              ? schedule.readAll().split(' ').value(0).toLongLong()
+                              : 0;
+    timespec process{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    return "cpu main " + QByteArray::number(mainNs) + " process " +
+           QByteArray::number(qint64(process.tv_sec) * 1000000000 + process.tv_nsec) + '\n';
 }
 
 template <class T> void registerEnumeration(const char *name)
@@ -335,11 +351,17 @@ void application::loadMainWindow()
     m_engine.load(url);
     if (!m_engine.rootObjects().isEmpty())
         m_mainWindow = qobject_cast<QWindow *>(m_engine.rootObjects().constFirst());
-    // For the idle benchmark: one line on standard error per frame the window shows.
+    // For the benchmarks: one line on standard error per frame the window shows; before the
+    // first, the processor time spent so far.
     if (auto *quick = qobject_cast<QQuickWindow *>(m_mainWindow);
         quick && qEnvironmentVariableIsSet("ZOV_PRINT_FRAMES")) {
         connect(
-            quick, &QQuickWindow::frameSwapped, this, [] { std::fputs("frameSwapped\n", stderr); },
+            quick, &QQuickWindow::frameSwapped, this,
+            [first = true]() mutable {
+                if (std::exchange(first, false))
+                    std::fputs(processorTimeLine().constData(), stderr);
+                std::fputs("frameSwapped\n", stderr);
+            },
             Qt::DirectConnection);
     }
 }

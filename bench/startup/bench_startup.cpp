@@ -1,7 +1,9 @@
 // Start-up benchmark: starts a bare Qt Quick Controls window and the program, in turns, under a
 // private Xvfb and session bus, and times each start from launch to the first frame the window
 // draws (both write a line per frame on standard error when ZOV_PRINT_FRAMES is set). Prints the
-// median of each, their ratio and the resident memory at the first frame and once settled.
+// median of each, their ratio and the resident memory at the first frame and once settled. Both
+// also print their processor time up to the first frame (main thread and whole process), which a
+// busy machine sways far less than the wall clock: the medians of those and their ratio follow.
 //
 // bench_startup [--runs N] [--settle MS] [--bare PATH] [--program PATH]
 //
@@ -36,7 +38,20 @@ struct sample
     double ms = 0;
     qint64 rssAtFrameKb = 0;
     qint64 rssSettledKb = 0;
+    double mainCpuMs = 0;
+    double processCpuMs = 0;
 };
+
+// Reads "cpu main <ns> process <ns>" from what the program printed.
+void readProcessorTime(const QByteArray &printed, sample &into)
+{
+    const qsizetype at = printed.indexOf("cpu main ");
+    if (at < 0)
+        return;
+    const QList<QByteArray> words = printed.mid(at, printed.indexOf('\n', at) - at).split(' ');
+    into.mainCpuMs = words.value(2).toDouble() / 1e6;
+    into.processCpuMs = words.value(4).toDouble() / 1e6;
+}
 
 qint64 residentKb(qint64 pid)
 {
@@ -127,6 +142,7 @@ std::optional<sample> startOnce(subject &who, const QString &scratch, int settle
     std::optional<sample> result;
     if (printed.contains(frameLine)) {
         result = sample{clock.nsecsElapsed() / 1e6, residentKb(process.processId()), 0};
+        readProcessorTime(printed, *result);
         QElapsedTimer settling;
         settling.start();
         readUntil(settling, settleMs, [] { return false; });
@@ -155,11 +171,13 @@ QString megabytes(double kb)
 
 void report(const subject &who)
 {
-    std::vector<double> ms, atFrame, settled;
+    std::vector<double> ms, atFrame, settled, mainCpu, processCpu;
     for (const sample &s : who.samples) {
         ms.push_back(s.ms);
         atFrame.push_back(double(s.rssAtFrameKb));
         settled.push_back(double(s.rssSettledKb));
+        mainCpu.push_back(s.mainCpuMs);
+        processCpu.push_back(s.processCpuMs);
     }
     QStringList each;
     for (double value : ms)
@@ -168,7 +186,10 @@ void report(const subject &who)
           << " (runs: " << each.join(QLatin1Char(' ')) << "; first start "
           << QString::number(who.cold->ms, 'f', 0) << " ms)\n"
           << "    resident " << megabytes(median(atFrame)) << " at the first frame, "
-          << megabytes(median(settled)) << " settled\n";
+          << megabytes(median(settled)) << " settled\n"
+          << "    processor time to the first frame: main thread "
+          << QString::number(median(mainCpu), 'f', 0) << " ms, process "
+          << QString::number(median(processCpu), 'f', 0) << " ms\n";
 }
 
 } // namespace
@@ -280,11 +301,18 @@ int main(int argc, char *argv[])
     }
     for (const subject &who : subjects)
         report(who);
-    std::vector<double> bare, program;
-    for (const sample &s : subjects[0].samples)
+    std::vector<double> bare, program, bareCpu, programCpu;
+    for (const sample &s : subjects[0].samples) {
         bare.push_back(s.ms);
-    for (const sample &s : subjects[1].samples)
+        bareCpu.push_back(s.mainCpuMs);
+    }
+    for (const sample &s : subjects[1].samples) {
         program.push_back(s.ms);
+        programCpu.push_back(s.mainCpuMs);
+    }
+    if (median(bareCpu) > 0)
+        out() << "main-thread processor time ratio: "
+              << QString::number(median(programCpu) / median(bareCpu), 'f', 2) << '\n';
     const double ratio = median(program) / median(bare);
     out() << "ratio: " << QString::number(ratio, 'f', 2) << " (goal: at most "
           << QString::number(goal, 'f', 1) << (ratio <= goal ? ", met)\n" : ", not met)\n");
