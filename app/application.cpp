@@ -16,6 +16,7 @@
 #include "contact.h"
 #include "contactstatus.h"
 #include "foldertype.h"
+#include "items/assetimageprovider.h"
 #include "items/registercomponents.h"
 #include "languages/language.h"
 #include "languages/translationloader.h"
@@ -256,6 +257,8 @@ void application::init()
     m_engine.addImportPath(QStringLiteral(":/ui"));
     m_engine.addImportPath(QStringLiteral(":/Styles"));
     m_engine.addImportPath(QStringLiteral(":/Images"));
+    m_engine.addImageProvider(QStringLiteral("asset"),
+                              new assetImageProvider(utility::assetsDir()));
     loadMainWindow();
     // The softphone's library and the update check wait until the window is drawn: the login
     // screen needs neither, and loading them beside the window's own work slows both.

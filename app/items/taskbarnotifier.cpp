@@ -1,5 +1,6 @@
 #include "items/taskbarnotifier.h"
 
+#include "items/assetimageprovider.h"
 #include "utility.h"
 
 #include <QGuiApplication>
@@ -18,8 +19,9 @@ QImage badgeCanvas;
 
 taskbarNotifier::taskbarNotifier(QQuickItem *parent)
     : QQuickItem(parent)
-    , m_warningImage(QStringLiteral(":/ui/Images/Warning.png"))
-    , m_iconImage(utility::assetsDir() + QStringLiteral("/icons/Icon.png"))
+    , m_warningImage(assetImageProvider::read(QStringLiteral(":/ui/Images/Warning.png")))
+    , m_iconImage(
+          assetImageProvider::read(utility::assetsDir() + QStringLiteral("/icons/Icon.png")))
     , m_launcherEntry(launcherEntry::defaultAppUri())
 {
     connect(this, &QQuickItem::windowChanged, this, &taskbarNotifier::redraw);

@@ -188,8 +188,9 @@ void report(const subject &who)
           << "    resident " << megabytes(median(atFrame)) << " at the first frame, "
           << megabytes(median(settled)) << " settled\n"
           << "    processor time to the first frame: main thread "
-          << QString::number(median(mainCpu), 'f', 0) << " ms, process "
-          << QString::number(median(processCpu), 'f', 0) << " ms\n";
+          << QString::number(median(mainCpu), 'f', 0) << " ms (least "
+          << QString::number(*std::min_element(mainCpu.begin(), mainCpu.end()), 'f', 0)
+          << " ms), process " << QString::number(median(processCpu), 'f', 0) << " ms\n";
 }
 
 } // namespace

@@ -21,8 +21,9 @@ Rectangle {
                                        : currentPanel === "loginPass" ? loginPass
                                        : currentPanel === "saml" ? saml : tfa
 
+    // An image of the assets folder, read in the format its suffix names.
     function assetUrl(path) {
-        return path === "" ? "" : "file://" + ZOVUtility.assetsDir() + path
+        return path === "" ? "" : "image://asset" + path
     }
 
     objectName: "auth"

@@ -1,9 +1,11 @@
+#include "items/assetimageprovider.h"
 #include "items/hotkey.h"
 #include "items/localsvgicon.h"
 #include "items/taskbarnotifier.h"
 #include "utility.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 // Receives the launcher-count signals of the session bus.
 class launcherListener : public QObject
@@ -34,6 +37,8 @@ class tst_items : public QObject
     Q_OBJECT
 
 private slots:
+    // First, before anything else of the process reads an image.
+    void assetImageLoadsNoFormatPlugin();
     void hotkeyTexts_data();
     void hotkeyTexts();
     void hotkeyTabIsReportedOnce();
@@ -46,6 +51,8 @@ private slots:
     void counterText();
     void badgeOnWindowIcon();
     void launcherCount();
+    void assetImages_data();
+    void assetImages();
 
 private:
     static QImage windowIconImage();
@@ -284,6 +291,65 @@ void tst_items::launcherCount()
     notifier.setValue(0);
     QTRY_COMPARE(listener.updates.size(), 2);
     QCOMPARE(listener.updates.at(1).value("count-visible").toBool(), false);
+}
+
+void tst_items::assetImageLoadsNoFormatPlugin()
+{
+    const auto pluginsLoaded = [] {
+        QFile maps("/proc/self/maps");
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    };
+    QVERIFY(!pluginsLoaded());
+    // The size, from the file's header.
+    QFile png(":/ui/Images/Warning.png");
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray header = png.read(24);
+    const QSize size(qFromBigEndian<qint32>(header.constData() + 16),
+                     qFromBigEndian<qint32>(header.constData() + 20));
+    QVERIFY(!size.isEmpty());
+    QCOMPARE(zov::assetImageProvider::read(png.fileName()).size(), size);
+    QVERIFY(!pluginsLoaded());
+}
+
+void tst_items::assetImages_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("png") << "images/Logo.png" << QSize() << QSize(40, 20);
+    QTest::newRow("scaled within the requested size")
+        << "images/Logo.png" << QSize(20, 20) << QSize(20, 10);
+    QTest::newRow("suffix in capitals") << "Badge.PNG" << QSize() << QSize(8, 8);
+    // Nothing: the Image shows its fallback.
+    QTest::newRow("missing file") << "images/None.png" << QSize() << QSize(0, 0);
+    QTest::newRow("not an image") << "notes.png" << QSize() << QSize(0, 0);
+}
+
+void tst_items::assetImages()
+{
+    QFETCH(QString, id);
+    QFETCH(QSize, requested);
+    QFETCH(QSize, expected);
+    QTemporaryDir assets;
+    QVERIFY(QDir(assets.path()).mkpath("images"));
+    QImage logo(40, 20, QImage::Format_ARGB32);
+    logo.fill(QColor("#E25957"));
+    QVERIFY(logo.save(assets.filePath("images/Logo.png")));
+    QImage badge(8, 8, QImage::Format_ARGB32);
+    badge.fill(Qt::white);
+    QVERIFY(badge.save(assets.filePath("Badge.PNG"), "png"));
+    QFile notes(assets.filePath("notes.png"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not an image");
+    notes.close();
+
+    zov::assetImageProvider provider(assets.path());
+    QSize size(-1, -1);
+    const QImage image = provider.requestImage(id, &size, requested);
+    QCOMPARE(image.size(), expected);
+    QCOMPARE(size, expected);
+    if (id == "images/Logo.png")
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor("#E25957"));
 }
 
 QTEST_MAIN(tst_items)

@@ -5,6 +5,7 @@
 #include "authstatus.h"
 #include "call.h"
 #include "channelstatus.h"
+#include "items/assetimageprovider.h"
 #include "logger.h"
 #include "notifications/systemtray.h"
 #include "profiletype.h"
@@ -12,6 +13,7 @@
 #include "ticket.h"
 #include "support/standinitems.h"
 #include "user.h"
+#include "utility.h"
 
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -88,6 +90,9 @@ QObject *windowTestSetup::prepare(QQmlEngine *engine)
     QMetaObject::invokeMethod(app, "reset");
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("ZOVApplication"), app);
+    // The login screen's logo, as the program reads it.
+    engine->addImageProvider(QStringLiteral("asset"),
+                             new zov::assetImageProvider(zov::utility::assetsDir()));
     // The log reader's own logger, apart from the process one that takes Qt's messages.
     context->setContextProperty(QStringLiteral("zentoLog"), new zov::logger({}, engine));
     const QPair<const char *, const char *> constants[] = {
