@@ -2910,6 +2910,16 @@ private slots:
         scroller->setProperty("contentY", side->y());
         shootBoth(QStringLiteral("operator-information-narrow-scheduler"));
 
+        // The editor takes the scheduler's place below the rows, and its name field, which
+        // takes the focus, scrolls into sight.
+        page->setProperty("editing", true);
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((name = find(QStringLiteral("contactNameInput"), side)) &&
+                    name->hasActiveFocus());
+        QTRY_VERIFY(inSight(name));
+        page->setProperty("editing", false);
+        QTRY_VERIFY(isShown(find(QStringLiteral("weekGrid"), side)));
+
         // A wide window: side by side, the page itself still.
         m_window->resize(1600, size.height());
         QTRY_VERIFY(!page->property("oneColumn").toBool());
@@ -2920,9 +2930,10 @@ private slots:
         QCOMPARE(info->height(), page->height());
         for (const char *name : controls)
             QVERIFY2(withinWidth(name), name);
-        QTRY_VERIFY(isShown(box = find(boxName, side)));
+        QTRY_VERIFY(isShown(find(boxName, side)));
         shootBoth(QStringLiteral("operator-information-wide"));
         removeEntry.dismiss();
+        QTRY_VERIFY(isShown(box = find(boxName, side)));
         QMetaObject::invokeMethod(box->property("schedule").value<QObject *>(), "remove");
         QTRY_VERIFY(m_directory->schedules().isEmpty());
     }
