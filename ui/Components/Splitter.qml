@@ -12,6 +12,8 @@ QQC.SplitView {
     property color handleBackgroundColor: "transparent"
     readonly property int handleWidth: 16
     property int snapTo: 0
+    // What a screen reader says for the handle.
+    property string handleName: qsTr("Resize")
 
     readonly property bool __vertical: orientation === Qt.Vertical
 
@@ -71,6 +73,8 @@ QQC.SplitView {
         implicitWidth: root.__vertical ? root.width : root.handleWidth
         implicitHeight: root.__vertical ? root.handleWidth : root.height
         onPressedChanged: if (!pressed) root.__onHandleReleased()
+        Accessible.role: Accessible.Splitter
+        Accessible.name: root.handleName
 
         // In the vertical orientation the pane above fades into the handle.
         Rectangle {

@@ -23,6 +23,9 @@ Components.ModuleBackground {
     // The lower area: the callers (0) or, for a queue with a web chat, its waiting chats (1).
     property int lowerIndex: 0
     readonly property bool hasChats: queue !== null && queue.webchatChannelId !== ""
+    // The upper area's height as last left, the default one when none was kept.
+    readonly property int storedUpperHeight: sharedUser && sharedUser.queueDetailsSplitterSizes > 0
+                                             ? sharedUser.queueDetailsSplitterSizes : 208
     function theme() { return CurrentStyle.object }
 
     function timeText(when) {
@@ -158,190 +161,221 @@ Components.ModuleBackground {
                     visible: root.sharedUser !== null && root.sharedUser.queueStatsExpanded
                     queue: root.queue
                 }
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 8
+                // The members and history above, the callers and chats below; the upper height
+                // snaps to whole rows and is kept for the next opening.
+                Components.Splitter {
+                    id: splitter
 
-                    Components.TabBar {
-                        objectName: "queueDetailsTabs"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 38
-                        currentIndex: root.tabIndex
-                        onCurrentIndexChanged: {
-                            if (root.tabIndex !== currentIndex)
-                                Assets.usage(currentIndex === 0 ? "queueDetails_agentsTab"
-                                                                : "queueDetails_queueHistoryTab")
-                            root.tabIndex = currentIndex
-                        }
-
-                        Components.TabButton {
-                            objectName: "membersTab"
-                            text: qsTr("Members (%1)").arg(root.queue ? root.queue.members.count : 0)
-                        }
-                        Components.TabButton {
-                            objectName: "historyTab"
-                            text: qsTr("History")
-                        }
-                    }
-                    Components.RectButton {
-                        id: sortButton
-
-                        objectName: "sortMembersButton"
-                        visible: root.tabIndex === 0
-                        Layout.preferredHeight: 30
-                        text: qsTr("Sort members")
-                        Accessible.name: text
-                        onClicked: sortMenu.openBelow(sortButton)
-                    }
-                }
-                Queues.SortMembersMenu {
-                    id: sortMenu
-
-                    queue: root.queue
-                    onReorderingChanged: root.reordering = reordering
-                }
-                ListView {
-                    id: members
-
-                    objectName: "membersListView"
-                    visible: root.tabIndex === 0
+                    objectName: "queueDetailsSplitter"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    clip: true
-                    model: root.queue ? root.queue.members : null
-                    boundsBehavior: Flickable.StopAtBounds
-                    activeFocusOnTab: true
-                    keyNavigationEnabled: true
-                    highlightMoveDuration: 0
-                    Accessible.role: Accessible.List
-                    Accessible.name: qsTr("Members")
-                    QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
-                    // While reordering, Ctrl with an arrow moves the current member.
-                    Keys.onPressed: event => {
-                        if (!root.reordering || !(event.modifiers & Qt.ControlModifier))
-                            return
-                        const to = event.key === Qt.Key_Up ? currentIndex - 1
-                                 : event.key === Qt.Key_Down ? currentIndex + 1 : -1
-                        if (to < 0 || to >= count)
-                            return
-                        root.queue.members.move(currentIndex, to)
-                        currentIndex = to
-                        Qt.callLater(root.queue.updateMembersPriority)
-                        event.accepted = true
+                    snapTo: 52
+                    handleName: qsTr("Resize members and callers")
+                    // The snapped size: the pane takes it on the next layout pass.
+                    onHandleReleased: if (root.sharedUser)
+                        root.sharedUser.queueDetailsSplitterSizes =
+                            Math.round(upper.QQC.SplitView.preferredHeight)
+
+                    ColumnLayout {
+                        id: upper
+
+                        objectName: "queueDetailsUpper"
+                        spacing: 8
+                        QQC.SplitView.minimumHeight: 52
+                        QQC.SplitView.preferredHeight: root.storedUpperHeight
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+
+                            Components.TabBar {
+                                objectName: "queueDetailsTabs"
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: 38
+                                currentIndex: root.tabIndex
+                                onCurrentIndexChanged: {
+                                    if (root.tabIndex !== currentIndex)
+                                        Assets.usage(currentIndex === 0 ? "queueDetails_agentsTab"
+                                                                        : "queueDetails_queueHistoryTab")
+                                    root.tabIndex = currentIndex
+                                }
+
+                                Components.TabButton {
+                                    objectName: "membersTab"
+                                    text: qsTr("Members (%1)").arg(root.queue ? root.queue.members.count : 0)
+                                }
+                                Components.TabButton {
+                                    objectName: "historyTab"
+                                    text: qsTr("History")
+                                }
+                            }
+                            Components.RectButton {
+                                id: sortButton
+
+                                objectName: "sortMembersButton"
+                                visible: root.tabIndex === 0
+                                Layout.preferredHeight: 30
+                                text: qsTr("Sort members")
+                                Accessible.name: text
+                                onClicked: sortMenu.openBelow(sortButton)
+                            }
+                        }
+                        Queues.SortMembersMenu {
+                            id: sortMenu
+
+                            queue: root.queue
+                            onReorderingChanged: root.reordering = reordering
+                        }
+                        ListView {
+                            id: members
+
+                            objectName: "membersListView"
+                            visible: root.tabIndex === 0
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            clip: true
+                            model: root.queue ? root.queue.members : null
+                            boundsBehavior: Flickable.StopAtBounds
+                            activeFocusOnTab: true
+                            keyNavigationEnabled: true
+                            highlightMoveDuration: 0
+                            Accessible.role: Accessible.List
+                            Accessible.name: qsTr("Members")
+                            QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+                            // While reordering, Ctrl with an arrow moves the current member.
+                            Keys.onPressed: event => {
+                                if (!root.reordering || !(event.modifiers & Qt.ControlModifier))
+                                    return
+                                const to = event.key === Qt.Key_Up ? currentIndex - 1
+                                         : event.key === Qt.Key_Down ? currentIndex + 1 : -1
+                                if (to < 0 || to >= count)
+                                    return
+                                root.queue.members.move(currentIndex, to)
+                                currentIndex = to
+                                Qt.callLater(root.queue.updateMembersPriority)
+                                event.accepted = true
+                            }
+
+                            delegate: Queues.MemberDelegate {
+                                width: members.width
+                                queue: root.queue
+                                focused: members.activeFocus && ListView.isCurrentItem
+                                reordering: root.reordering
+                            }
+                        }
+                        // A queue with a web chat keeps a history of its chats beside its calls.
+                        Components.TabBar {
+                            id: historyKind
+
+                            objectName: "historyKindTabs"
+                            visible: root.tabIndex === 1 && root.hasChats
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 32
+                            currentIndex: 0
+
+                            Components.TabButton {
+                                objectName: "callHistoryTab"
+                                text: qsTr("Calls")
+                            }
+                            Components.TabButton {
+                                objectName: "chatHistoryTab"
+                                text: qsTr("Chats")
+                            }
+                        }
+                        Queues.ChatHistoryList {
+                            objectName: "queueChatHistory"
+                            visible: root.tabIndex === 1 && root.hasChats && historyKind.currentIndex === 1
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            model: root.hasChats ? root.queue.webchatHistory : null
+                            totalCount: root.queue ? root.queue.allWebchatsRowsCount : 0
+                            onRequestMore: root.queue.requestNextWebchatRows()
+                        }
+                        Queues.HistoryList {
+                            objectName: "queueHistory"
+                            visible: root.tabIndex === 1 && (!root.hasChats || historyKind.currentIndex === 0)
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            model: root.queue ? root.queue.history : null
+                            totalCount: root.queue ? root.queue.allCdrRowsCount : 0
+                            answered: root.queue ? root.queue.historyFilterAnswered : false
+                            missedHandled: root.queue ? root.queue.historyFilterMissedHandled : false
+                            missedUnhandled: root.queue ? root.queue.historyFilterMissedUnhandled : false
+                            onRequestMore: root.queue.requestNextCdrRows()
+                            onFiltersRequested: (answered, handled, unhandled) =>
+                                root.queue.updateFilters(answered, handled, unhandled)
+                        }
                     }
+                    ColumnLayout {
+                        objectName: "queueDetailsLower"
+                        spacing: 0
+                        QQC.SplitView.minimumHeight: 52
+                        QQC.SplitView.fillHeight: true
 
-                    delegate: Queues.MemberDelegate {
-                        width: members.width
-                        queue: root.queue
-                        focused: members.activeFocus && ListView.isCurrentItem
-                        reordering: root.reordering
-                    }
-                }
-                // A queue with a web chat keeps a history of its chats beside its calls.
-                Components.TabBar {
-                    id: historyKind
+                        Components.TabBar {
+                            id: lowerTabs
 
-                    objectName: "historyKindTabs"
-                    visible: root.tabIndex === 1 && root.hasChats
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 32
-                    currentIndex: 0
+                            objectName: "callersTabs"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 34
+                            // Without a web chat only the callers.
+                            currentIndex: root.hasChats ? root.lowerIndex : 0
+                            onCurrentIndexChanged: if (root.hasChats) root.lowerIndex = currentIndex
 
-                    Components.TabButton {
-                        objectName: "callHistoryTab"
-                        text: qsTr("Calls")
-                    }
-                    Components.TabButton {
-                        objectName: "chatHistoryTab"
-                        text: qsTr("Chats")
-                    }
-                }
-                Queues.ChatHistoryList {
-                    objectName: "queueChatHistory"
-                    visible: root.tabIndex === 1 && root.hasChats && historyKind.currentIndex === 1
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    model: root.hasChats ? root.queue.webchatHistory : null
-                    totalCount: root.queue ? root.queue.allWebchatsRowsCount : 0
-                    onRequestMore: root.queue.requestNextWebchatRows()
-                }
-                Queues.HistoryList {
-                    objectName: "queueHistory"
-                    visible: root.tabIndex === 1 && (!root.hasChats || historyKind.currentIndex === 0)
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    model: root.queue ? root.queue.history : null
-                    totalCount: root.queue ? root.queue.allCdrRowsCount : 0
-                    answered: root.queue ? root.queue.historyFilterAnswered : false
-                    missedHandled: root.queue ? root.queue.historyFilterMissedHandled : false
-                    missedUnhandled: root.queue ? root.queue.historyFilterMissedUnhandled : false
-                    onRequestMore: root.queue.requestNextCdrRows()
-                    onFiltersRequested: (answered, handled, unhandled) =>
-                        root.queue.updateFilters(answered, handled, unhandled)
-                }
-                Components.HorizontalLine { Layout.fillWidth: true }
-                Components.TabBar {
-                    id: lowerTabs
+                            Components.TabButton {
+                                objectName: "callersTitle"
+                                text: qsTr("Callers (%1)").arg(root.queue ? root.queue.callers.count : 0)
+                            }
+                            Components.TabButton {
+                                objectName: "chatsTitle"
+                                visible: root.hasChats
+                                text: qsTr("Chats (%1)").arg(root.queue ? root.queue.webchatSessions.count : 0)
+                            }
+                        }
+                        ListView {
+                            id: callers
 
-                    objectName: "callersTabs"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 34
-                    // Without a web chat only the callers.
-                    currentIndex: root.hasChats ? root.lowerIndex : 0
-                    onCurrentIndexChanged: if (root.hasChats) root.lowerIndex = currentIndex
+                            objectName: "callersListView"
+                            visible: lowerTabs.currentIndex === 0
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            clip: true
+                            model: root.queue ? root.queue.callers : null
+                            boundsBehavior: Flickable.StopAtBounds
+                            activeFocusOnTab: count > 0
+                            keyNavigationEnabled: true
+                            highlightMoveDuration: 0
+                            Accessible.role: Accessible.List
+                            Accessible.name: qsTr("Callers")
+                            Keys.onReturnPressed: (currentItem as Queues.CallerDelegate)?.listItem.answer()
 
-                    Components.TabButton {
-                        objectName: "callersTitle"
-                        text: qsTr("Callers (%1)").arg(root.queue ? root.queue.callers.count : 0)
-                    }
-                    Components.TabButton {
-                        objectName: "chatsTitle"
-                        visible: root.hasChats
-                        text: qsTr("Chats (%1)").arg(root.queue ? root.queue.webchatSessions.count : 0)
-                    }
-                }
-                ListView {
-                    id: callers
+                            delegate: Queues.CallerDelegate {
+                                width: callers.width
+                                focused: callers.activeFocus && ListView.isCurrentItem
+                            }
+                        }
+                        ListView {
+                            id: chats
 
-                    objectName: "callersListView"
-                    visible: lowerTabs.currentIndex === 0
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Math.min(contentHeight, 176)
-                    clip: true
-                    model: root.queue ? root.queue.callers : null
-                    boundsBehavior: Flickable.StopAtBounds
-                    activeFocusOnTab: count > 0
-                    keyNavigationEnabled: true
-                    highlightMoveDuration: 0
-                    Accessible.role: Accessible.List
-                    Accessible.name: qsTr("Callers")
-                    Keys.onReturnPressed: (currentItem as Queues.CallerDelegate)?.listItem.answer()
+                            objectName: "queueChatsListView"
+                            visible: lowerTabs.currentIndex === 1
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            clip: true
+                            model: root.hasChats ? root.queue.webchatSessions : null
+                            boundsBehavior: Flickable.StopAtBounds
+                            activeFocusOnTab: visible && count > 0
+                            keyNavigationEnabled: true
+                            highlightMoveDuration: 0
+                            Accessible.role: Accessible.List
+                            Accessible.name: qsTr("Chats")
+                            Keys.onReturnPressed: (currentItem as Queues.ChatSessionDelegate)?.take()
 
-                    delegate: Queues.CallerDelegate {
-                        width: callers.width
-                        focused: callers.activeFocus && ListView.isCurrentItem
-                    }
-                }
-                ListView {
-                    id: chats
-
-                    objectName: "queueChatsListView"
-                    visible: lowerTabs.currentIndex === 1
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Math.min(contentHeight, 176)
-                    clip: true
-                    model: root.hasChats ? root.queue.webchatSessions : null
-                    boundsBehavior: Flickable.StopAtBounds
-                    activeFocusOnTab: visible && count > 0
-                    keyNavigationEnabled: true
-                    highlightMoveDuration: 0
-                    Accessible.role: Accessible.List
-                    Accessible.name: qsTr("Chats")
-                    Keys.onReturnPressed: (currentItem as Queues.ChatSessionDelegate)?.take()
-
-                    delegate: Queues.ChatSessionDelegate {
-                        width: chats.width
-                        focused: chats.activeFocus && ListView.isCurrentItem
+                            delegate: Queues.ChatSessionDelegate {
+                                width: chats.width
+                                focused: chats.activeFocus && ListView.isCurrentItem
+                            }
+                        }
                     }
                 }
             }

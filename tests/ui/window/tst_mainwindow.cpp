@@ -1263,6 +1263,27 @@ private slots:
         shoot(QStringLiteral("queue-details-dark"));
         setStyle(0);
 
+        // The splitter between the members and the callers opens at the kept height; a drag
+        // snaps to whole rows on release and is kept, and the next opening comes back to it.
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        QQuickItem *upper = find(QStringLiteral("queueDetailsUpper"), shown());
+        QVERIFY(upper);
+        QTRY_COMPARE(upper->height(), qreal(shared->queueDetailsSplitterSizes()));
+        QCOMPARE(shared->queueDetailsSplitterSizes(), 208);
+        dragSplitter(find(QStringLiteral("queueDetailsSplitter"), shown()), upper, 60);
+        QTRY_COMPARE(shared->queueDetailsSplitterSizes(), 260);
+        QTRY_COMPARE(upper->height(), 260.0);
+        click(find(QStringLiteral("showAllCallersButton"), list));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("allCallers"));
+        click(find(QStringLiteral("queue_7"), list));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("queueDetails"));
+        QTRY_VERIFY((upper = find(QStringLiteral("queueDetailsUpper"), shown())));
+        QTRY_COMPARE(upper->height(), 260.0);
+        shootBoth(QStringLiteral("queue-details-split"));
+        dragSplitter(find(QStringLiteral("queueDetailsSplitter"), shown()), upper, -70);
+        QTRY_COMPARE(shared->queueDetailsSplitterSizes(), 208);
+        QTRY_COMPARE(upper->height(), 208.0);
+
         // Jonas pauses: the service's next event carries it back to his row.
         QQuickItem *jonas = find(QStringLiteral("member_1"), shown());
         QVERIFY(jonas);
@@ -1303,7 +1324,6 @@ private slots:
 
         // The operator dashboard: the selected queue's members and callers, and the history of
         // all queues.
-        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
         shared->setFullscreenMode(true);
         QQuickItem *members = nullptr;
         QTRY_VERIFY((members = find(QStringLiteral("queuesAndMembers"))));
@@ -1362,6 +1382,21 @@ private slots:
     static QQuickItem *content(QObject *popup)
     {
         return popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    // Drags a vertical splitter's handle, below its `upper` pane, by `dy` pixels and lets go.
+    void dragSplitter(QQuickItem *splitter, QQuickItem *upper, int dy)
+    {
+        QVERIFY(splitter && upper);
+        const qreal handle = splitter->property("handleWidth").toReal();
+        const QPoint from =
+            splitter->mapToScene({splitter->width() / 2, upper->height() + handle / 2}).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 6; ++step) {
+            QTest::mouseMove(m_window, from + QPoint(0, dy * step / 6));
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(0, dy));
     }
 
     // Drags the item by its middle onto the middle of `target`, in steps, as a hand does.
