@@ -8,7 +8,7 @@ import ui.Components as Components
 import ui.ModuleSpecificComponents.Queues as Queues
 
 // All incoming calls: the callers of every queue (or of the user's queues only) with their queue
-// names, and the call history of all queues.
+// names, and the call history of all queues with, for a user with web chats, their chat history.
 Components.ModuleBackground {
     id: root
 
@@ -18,12 +18,20 @@ Components.ModuleBackground {
     readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
     property int tabIndex: 0
     property bool ownQueuesOnly: false
+    // The history's calls (0) or, for a user with web chats, its finished chats (1).
+    property int historyKind: 0
+    readonly property bool hasChats: registry.omnigroups.count > 0
+    readonly property bool chatsShown: tabIndex === 1 && hasChats && historyKind === 1
     function theme() { return CurrentStyle.object }
 
     signal close(string previousModuleName, var initData)
 
     objectName: "allCallers"
     Component.onCompleted: manager.requestNextCdrRows()
+    // The chats' first page is asked for when they are first shown, and again after a filter
+    // change emptied them; further pages come as the list scrolls.
+    onChatsShownChanged: if (chatsShown && registry.allQueuesWebchatsHistory.count === 0)
+        manager.requestNextWebchatRows()
 
     content: Component {
         ColumnLayout {
@@ -99,9 +107,35 @@ Components.ModuleBackground {
                     focused: callers.activeFocus && ListView.isCurrentItem
                 }
             }
+            Components.TabBar {
+                objectName: "allHistoryKindTabs"
+                visible: root.tabIndex === 1 && root.hasChats
+                Layout.fillWidth: true
+                Layout.preferredHeight: 32
+                currentIndex: root.historyKind
+                onCurrentIndexChanged: root.historyKind = currentIndex
+
+                Components.TabButton {
+                    objectName: "allCallHistoryTab"
+                    text: qsTr("Calls")
+                }
+                Components.TabButton {
+                    objectName: "allChatHistoryTab"
+                    text: qsTr("Chats")
+                }
+            }
+            Queues.ChatHistoryList {
+                objectName: "allQueuesChatHistory"
+                visible: root.chatsShown
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                model: root.registry.allQueuesWebchatsHistory
+                totalCount: root.manager.allWebchatsRowsCount
+                onRequestMore: root.manager.requestNextWebchatRows()
+            }
             Queues.HistoryList {
                 objectName: "allQueuesHistory"
-                visible: root.tabIndex === 1
+                visible: root.tabIndex === 1 && !root.chatsShown
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 showQueue: true

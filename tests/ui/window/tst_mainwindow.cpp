@@ -1322,6 +1322,47 @@ private slots:
         click(find(QStringLiteral("allCallersHistoryTab"), shown()));
         QTRY_COMPARE(m_app.models()->allQueuesHistory()->count(), 6);
 
+        // The chats of all queues beside their calls: the first page when first shown, the next
+        // at the end of the list; a filter of the calls empties them, and showing them again
+        // asks anew.
+        QJsonArray chatRecords;
+        const QDateTime chatEnded = QDateTime::currentDateTimeUtc().addSecs(-1800);
+        for (int i = 0; i < 25; ++i)
+            chatRecords.append(QJsonObject{
+                {"session_id", 700 - i},
+                {"omnigroup_id", "g1"},
+                {"pbx_user_id", i % 3 ? "101" : "0"},
+                {"created_utc", chatEnded.addSecs(-300 - 120 * i).toString(Qt::ISODate)},
+                {"terminated_utc", chatEnded.addSecs(-120 * i).toString(Qt::ISODate)},
+                {"session_input", QJsonArray{QJsonObject{
+                                      {"input_key", "name"},
+                                      {"input_value", QStringLiteral("visitor %1").arg(i + 1)}}}}});
+        m_queues->setChatRecords(chatRecords);
+        zov::list *allChats = m_app.models()->allQueuesWebchatsHistory();
+        QCOMPARE(allChats->count(), 0);
+        click(find(QStringLiteral("allChatHistoryTab"), shown()));
+        QTRY_COMPARE(allChats->count(), 20);
+        QQuickItem *chatList = find(QStringLiteral("allQueuesChatHistory"), shown());
+        QTRY_VERIFY(isShown(find(QStringLiteral("queueChatHistoryRow_0"), chatList)));
+        QVERIFY(!isShown(find(QStringLiteral("allQueuesHistory"), shown())));
+        QCOMPARE(find(QStringLiteral("chatHistoryFooter"), chatList)->property("text").toString(),
+                 QStringLiteral("Loading..."));
+        shootBoth(QStringLiteral("all-queues-chats"));
+        QMetaObject::invokeMethod(chatList, "positionViewAtEnd");
+        QTRY_COMPARE(allChats->count(), 25);
+        QTRY_COMPARE(find(QStringLiteral("chatHistoryFooter"), chatList)->property("text").toString(),
+                     QStringLiteral("No more data"));
+        click(find(QStringLiteral("allCallHistoryTab"), shown()));
+        QTRY_VERIFY(isShown(find(QStringLiteral("allQueuesHistory"), shown())));
+        click(find(QStringLiteral("missedUnhandledFilter"), shown()));
+        QTRY_COMPARE(m_app.models()->allQueuesHistory()->count(), 3);
+        QCOMPARE(allChats->count(), 0);
+        click(find(QStringLiteral("allChatHistoryTab"), shown()));
+        QTRY_COMPARE(allChats->count(), 20);
+        click(find(QStringLiteral("allCallHistoryTab"), shown()));
+        click(find(QStringLiteral("missedUnhandledFilter"), shown()));
+        QTRY_COMPARE(m_app.models()->allQueuesHistory()->count(), 6);
+
         // The operator dashboard: the selected queue's members and callers, and the history of
         // all queues.
         shared->setFullscreenMode(true);

@@ -85,6 +85,7 @@ Rectangle {
             enabled: root.own
             iconSource: Format.image("chat.svg")
             iconSize: 18
+            iconNormalColor: root.theme().module.defaultIconColor
             tip: qsTr("Show chat")
             Accessible.name: tip + " " + root.visitorText
             focusPolicy: Qt.NoFocus

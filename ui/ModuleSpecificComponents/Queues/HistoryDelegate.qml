@@ -119,6 +119,7 @@ Rectangle {
             Layout.preferredHeight: 30
             iconSource: Format.image("assignment.svg")
             iconSize: 18
+            iconNormalColor: root.theme().module.defaultIconColor
             tip: qsTr("AI Summary")
             Accessible.name: tip
             focusPolicy: Qt.NoFocus
@@ -135,6 +136,7 @@ Rectangle {
             Layout.rightMargin: 8
             iconSource: Format.image("call.svg")
             iconSize: 18
+            iconNormalColor: root.theme().module.defaultIconColor
             tip: qsTr("Call back")
             focusPolicy: Qt.NoFocus
             onClicked: ZOVApplication.modules.calls.call(root.listItem.srcNumber, null)

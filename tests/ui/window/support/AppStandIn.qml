@@ -271,6 +271,8 @@ QtObject {
         property StandInList visibleQueues: StandInList {}
         property StandInList queuesCallers: StandInList {}
         property StandInList allQueuesHistory: StandInList {}
+        property StandInList allQueuesWebchatsHistory: StandInList {}
+        property StandInList omnigroups: StandInList {}
         property StandInList cfc: StandInList {}
         property StandInList timeBasedRoutings: StandInList {}
         property StandInList soundFiles: StandInList {}
@@ -527,11 +529,13 @@ QtObject {
         }
         property QtObject allCallers: QtObject {
             property int allCdrRowsCount: 20
+            property int allWebchatsRowsCount: 20
             property bool historyFilterAnswered: false
             property bool historyFilterMissedHandled: false
             property bool historyFilterMissedUnhandled: false
 
             function requestNextCdrRows() { app.invoked("allCallers.requestNextCdrRows", []) }
+            function requestNextWebchatRows() { app.invoked("allCallers.requestNextWebchatRows", []) }
             function updateFilters(answered, handled, unhandled) {
                 app.invoked("allCallers.updateFilters", [answered, handled, unhandled])
             }
