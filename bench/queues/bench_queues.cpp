@@ -3,15 +3,9 @@
 // member's counters change) and the one-second tick. Reports the main thread's time per event
 // and per tick (median and worst), and how the medians grow from 250 to 500 callers (2x is
 // linear).
-#include "contact.h"
-#include "models.h"
-#include "notifier.h"
 #include "queue.h"
+#include "queuebench.h"
 #include "queues.h"
-#include "restapimanager.h"
-#include "settings.h"
-#include "user.h"
-#include "websocket.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,15 +22,6 @@ constexpr int queueCount = 50;
 constexpr int memberCount = 200;
 constexpr int eventsPerRun = 400;
 constexpr int ticksPerRun = 100;
-
-class quietDesktop : public zov::notifier
-{
-public:
-    void showNotification(QString, const QString &, int, const QJsonObject &) override {}
-    void removeNotification(const QString &) override {}
-    void raiseAndActivate() override {}
-    bool isWindowActive() const override { return false; }
-};
 
 struct figures
 {
@@ -85,21 +70,12 @@ void callCentre(benchmark::State &state)
 {
     const int callerCount = int(state.range(0));
     const int perQueue = callerCount / queueCount;
-    zov::restAPIManager rest;
-    zov::models registry(rest);
-    zov::websocket feed;
-    zov::settings store;
-    store.setSelectedUserShared(QSharedPointer<zovPref::user>::create());
-    quietDesktop desktop;
-    for (int user = 1; user <= memberCount; ++user) {
-        auto agent = QSharedPointer<zov::contact>::create();
-        agent->setId(QString::number(user) + QStringLiteral("_user"));
-        agent->parseFromJSON({{"id", QString::number(user)},
-                              {"name", QStringLiteral("Agent %1").arg(user)}});
-        registry.contactsModel()->master()->append(agent);
-    }
-    registry.setOwnUser(QStringLiteral("1_user"));
-    zov::queues manager(rest, registry, feed, store, desktop);
+    queueBench bench;
+    QStringList agents;
+    for (int user = 1; user <= memberCount; ++user)
+        agents.append(QStringLiteral("Agent %1").arg(user));
+    bench.addUsers(agents);
+    zov::queues manager(bench.rest, bench.registry, bench.feed, bench.store, bench.desktop);
     const QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-12T10:05:00"), Qt::ISODate);
     manager.environment().now = [now] { return now; };
 
@@ -143,7 +119,7 @@ void callCentre(benchmark::State &state)
         for (int i = 0; i < eventsPerRun; ++i) {
             QElapsedTimer timer;
             timer.start();
-            emit feed.queueEvent(events[i]);
+            emit bench.feed.queueEvent(events[i]);
             eventTimes.push_back(timer.nsecsElapsed() / 1e6);
             if (i % (eventsPerRun / ticksPerRun) == 0) {
                 timer.restart();

@@ -5,17 +5,11 @@
 // within 5 %): once the chats are freed, and once the manager has handed the freed memory back
 // to the system. The logger's in-memory records (one per message here) are dropped before the
 // chats close, and their heap cost per record is reported apart.
-#include "contact.h"
 #include "logger.h"
-#include "models.h"
-#include "notifier.h"
 #include "omnigroups.h"
+#include "queuebench.h"
 #include "queues.h"
-#include "restapimanager.h"
-#include "settings.h"
-#include "user.h"
 #include "webchatsessions.h"
-#include "websocket.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,15 +30,6 @@ namespace {
 
 constexpr int sessionCount = 20;
 constexpr int messagesPerSession = 2000;
-
-class quietDesktop : public zov::notifier
-{
-public:
-    void showNotification(QString, const QString &, int, const QJsonObject &) override {}
-    void removeNotification(const QString &) override {}
-    void raiseAndActivate() override {}
-    bool isWindowActive() const override { return false; }
-};
 
 // The heap in use (allocated and not freed) in KiB: unlike the resident figure, it does not
 // count freed memory the allocator keeps for later.
@@ -79,20 +64,13 @@ struct figures
 
 void agentWithTwentyChats(benchmark::State &state)
 {
-    zov::restAPIManager rest;
-    zov::models registry(rest);
-    zov::websocket feed;
-    zov::settings store;
-    store.setSelectedUserShared(QSharedPointer<zovPref::user>::create());
-    quietDesktop desktop;
-    auto own = QSharedPointer<zov::contact>::create();
-    own->setId(QStringLiteral("1_user"));
-    own->parseFromJSON({{"id", "1"}, {"name", "Anna"}});
-    registry.contactsModel()->master()->append(own);
-    registry.setOwnUser(QStringLiteral("1_user"));
-    zov::queues queueManager(rest, registry, feed, store, desktop);
-    zov::omnigroups groups(rest, registry);
-    zov::webchatSessions manager(rest, registry, feed, store, desktop, queueManager, groups);
+    queueBench bench;
+    bench.addUsers({QStringLiteral("Anna")});
+    zov::models &registry = bench.registry;
+    zov::queues queueManager(bench.rest, registry, bench.feed, bench.store, bench.desktop);
+    zov::omnigroups groups(bench.rest, registry);
+    zov::webchatSessions manager(bench.rest, registry, bench.feed, bench.store, bench.desktop,
+                                 queueManager, groups);
 
     // The messages are built beforehand: only the manager's work is timed.
     std::vector<QJsonObject> messages;
@@ -130,7 +108,7 @@ void agentWithTwentyChats(benchmark::State &state)
         for (const QJsonObject &message : messages) {
             QElapsedTimer timer;
             timer.start();
-            emit feed.webchatMessageCreatedEvent(message);
+            emit bench.feed.webchatMessageCreatedEvent(message);
             // The feed's message events are queued: the event loop's turn is part of the work.
             QCoreApplication::processEvents();
             times.push_back(timer.nsecsElapsed() / 1e6);

@@ -6,7 +6,7 @@
 #include "models.h"
 #include "queue.h"
 #include "queuecaller.h"
-#include "queuefakes.h"
+#include "queuefixture.h"
 #include "queuehistory.h"
 #include "queues.h"
 #include "settings.h"
@@ -21,7 +21,6 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace std::chrono_literals;
 using zov::test::standInQueues;
 
 namespace {
@@ -56,25 +55,14 @@ QStringList ids(const zov::list &items)
         result.append(item->id());
     return result;
 }
-
-QString queryOf(const zov::test::recordedRequest &request, const QString &key)
-{
-    return QUrlQuery(request.query).queryItemValue(key, QUrl::FullyDecoded);
-}
 } // namespace
 
 // The queues manager and the all-queues module against the stand-in's queues: loading in the
 // stored order, the feed's queue events, the tick with its long-wait notice on an injected
 // clock, paging with filters, the requests the items send, and answers of an older run.
-class tst_queues : public QObject
+class tst_queues : public QObject, zov::test::queueFixture
 {
     Q_OBJECT
-
-    zov::test::managerRig m_rig;
-    standInQueues m_standIn{m_rig.exchange, {}};
-    zov::test::queueNotifier m_desktop;
-    zov::websocket m_feed;
-    zov::settings m_store;
 
     // One session: a registry with the company's users, the own user Anna (101), and the
     // managers.
@@ -85,13 +73,7 @@ class tst_queues : public QObject
             , manager(test.m_rig.rest, registry, test.m_feed, test.m_store, test.m_desktop)
             , allCallers(registry, manager.environment())
         {
-            for (const auto &[id, name] : {std::pair{"101", "Anna"}, std::pair{"102", "Jonas"}}) {
-                auto user = QSharedPointer<zov::contact>::create();
-                user->setId(QString::fromLatin1(id) + u"_user"_s);
-                user->parseFromJSON({{"id", id}, {"name", name}});
-                registry.contactsModel()->master()->append(user);
-            }
-            registry.setOwnUser(u"101_user"_s);
+            addCompanyUsers(registry);
             manager.environment().now = [this] { return now; };
         }
         QSharedPointer<zov::queue> queue(const QString &id)
@@ -106,7 +88,7 @@ class tst_queues : public QObject
 
     void standardQueues()
     {
-        m_standIn.setQueues(
+        m_queuesStandIn.setQueues(
             {queueJson(u"7"_s, u"Support"_s, u"800"_s,
                        {standInQueues::member(u"7"_s, u"1"_s, u"101"_s, u"Anna"_s, 1),
                         standInQueues::member(u"7"_s, u"2"_s, u"102"_s, u"Jonas"_s, 2)},
@@ -114,7 +96,7 @@ class tst_queues : public QObject
              queueJson(u"8"_s, u"Sales"_s, u"801"_s,
                        {standInQueues::member(u"8"_s, u"3"_s, u"102"_s, u"Jonas"_s, 1)}),
              queueJson(u"9"_s, u"alpha"_s, u"802"_s, {})});
-        m_standIn.setCallRecords({});
+        m_queuesStandIn.setCallRecords({});
     }
 
     std::unique_ptr<session> loaded()
@@ -127,19 +109,9 @@ class tst_queues : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_rig.started);
-        m_feed.setFeedUrl(m_rig.exchange.feedUrl());
-        m_feed.setReconnectInterval(50ms);
-        m_feed.setAccessToken(u"access-test"_s);
-        m_feed.initialize();
-        m_feed.initConnection();
-        QTRY_VERIFY(m_feed.connected());
-        m_store.setSelectedUserShared(QSharedPointer<zovPref::user>::create());
-    }
+    void initTestCase() { startFixture(); }
 
-    void cleanupTestCase() { m_feed.closeConnection(); }
+    void cleanupTestCase() { stopFixture(); }
 
     void init()
     {
@@ -226,21 +198,21 @@ private slots:
         // Callers already waiting at load are not announced.
         QVERIFY(m_desktop.notifications.isEmpty());
 
-        m_standIn.callerArrives(u"7"_s, u"c2"_s, u"0702"_s);
+        m_queuesStandIn.callerArrives(u"7"_s, u"c2"_s, u"0702"_s);
         QTRY_COMPARE(support->callers()->count(), 2);
         QCOMPARE(support->waiting(), 2);
         QCOMPARE(m_desktop.notifications.size(), 1);
         QCOMPARE(m_desktop.notifications.first().id, u"queueCallerc2"_s);
         QCOMPARE(one->registry.queuesOwnCallers()->count(), 2);
 
-        m_standIn.callerLeaves(u"7"_s, u"c1"_s);
+        m_queuesStandIn.callerLeaves(u"7"_s, u"c1"_s);
         QTRY_COMPARE(support->callers()->count(), 1);
         QCOMPARE(m_desktop.removed, QStringList{u"queueCallerc1"_s});
 
         // The own user leaves Support: the queue is no more the user's.
-        m_standIn.setQueues({queueJson(u"7"_s, u"Support"_s, u"800"_s,
+        m_queuesStandIn.setQueues({queueJson(u"7"_s, u"Support"_s, u"800"_s,
                                        {standInQueues::member(u"7"_s, u"2"_s, u"102"_s, u"Jonas"_s, 2)})});
-        m_standIn.push(u"7"_s);
+        m_queuesStandIn.push(u"7"_s);
         QTRY_VERIFY(!support->loggedIn());
         QCOMPARE(support->members()->count(), 1);
 
@@ -327,15 +299,15 @@ private slots:
 
     void historyPagesWithFiltersAndEvents()
     {
-        m_standIn.setCallRecords(callRecords(u"7"_s, 95, u"r"_s));
+        m_queuesStandIn.setCallRecords(callRecords(u"7"_s, 95, u"r"_s));
         const auto one = loaded();
         QVERIFY(one);
         const auto support = one->queue(u"7"_s);
         QTRY_COMPARE(support->history()->count(), 40);
         QCOMPARE(support->allCdrRowsCount(), 95);
         // Queue events ask for no more pages: only the user's scrolling does.
-        m_standIn.push(u"7"_s);
-        m_standIn.push(u"7"_s);
+        m_queuesStandIn.push(u"7"_s);
+        m_queuesStandIn.push(u"7"_s);
         QTRY_COMPARE(one->registry.queues()->count(), 3);
         QTest::qWait(100);
         QCOMPARE(m_rig.exchange.requests("GET", u"/queue/cdr"_s).size(), 3);
@@ -343,7 +315,7 @@ private slots:
         // A record that the feed brings in between counts in the next offset.
         QJsonArray records = callRecords(u"7"_s, 95, u"r"_s);
         records.prepend(QJsonObject{{"id", "new"}, {"ast_queue_id", "7"}});
-        m_standIn.setCallRecords(records);
+        m_queuesStandIn.setCallRecords(records);
         m_rig.exchange.pushEvent(u"QueueCdr"_s, {{"id", "new"}, {"ast_queue_id", "7"}});
         QTRY_COMPARE(support->history()->count(), 41);
         support->requestNextCdrRows();
@@ -382,7 +354,7 @@ private slots:
 
     void allQueuesPagesAndFilters()
     {
-        m_standIn.setCallRecords(callRecords(u"7"_s, 45, u"a"_s));
+        m_queuesStandIn.setCallRecords(callRecords(u"7"_s, 45, u"a"_s));
         const auto one = loaded();
         QVERIFY(one);
         zov::allCallers &all = one->allCallers;
@@ -487,9 +459,9 @@ private slots:
         QVERIFY(m_desktop.notifications.isEmpty());
 
         // A caller the service no longer has: told as handled, and gone from the lists.
-        m_standIn.callerArrives(u"7"_s, u"c9"_s, u"0709"_s);
+        m_queuesStandIn.callerArrives(u"7"_s, u"c9"_s, u"0709"_s);
         QTRY_COMPARE(one->registry.queuesCallers()->count(), 1);
-        m_standIn.setQueues({queueJson(u"7"_s, u"Support"_s, u"800"_s, {})});
+        m_queuesStandIn.setQueues({queueJson(u"7"_s, u"Support"_s, u"800"_s, {})});
         m_desktop.notifications.clear();
         one->manager.notificationAnswered(u"c9"_s, u"queueCall"_s);
         QTRY_COMPARE(one->registry.queuesCallers()->count(), 0);

@@ -6,7 +6,7 @@
 #include "omnigroup.h"
 #include "omnigroups.h"
 #include "queue.h"
-#include "queuefakes.h"
+#include "queuefixture.h"
 #include "queues.h"
 #include "settings.h"
 #include "standinqueues.h"
@@ -26,7 +26,6 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace std::chrono_literals;
 using zov::test::standInQueues;
 using zov::test::standInWebchat;
 
@@ -41,27 +40,17 @@ QStringList ids(const QAbstractItemModel &items)
                           ->id());
     return result;
 }
-
-QString queryOf(const zov::test::recordedRequest &request, const QString &key)
-{
-    return QUrlQuery(request.query).queryItemValue(key, QUrl::FullyDecoded);
-}
 } // namespace
 
 // The web-chat sessions manager against the stand-in's web chats and its feed: the open sessions
 // at start, the feed's session, participant and message events, reserving, paging and sending
 // (the feed's copy before and after the answer), the notices, the history, and that closed
 // sessions are freed.
-class tst_webchatsessions : public QObject
+class tst_webchatsessions : public QObject, zov::test::queueFixture
 {
     Q_OBJECT
 
-    zov::test::managerRig m_rig;
-    standInQueues m_queuesStandIn{m_rig.exchange, {}};
     standInWebchat m_standIn{m_rig.exchange, u"101"_s};
-    zov::test::queueNotifier m_desktop;
-    zov::websocket m_feed;
-    zov::settings m_store;
 
     // One session: the company's users with the own user Anna (101), the queues, the groups and
     // the web-chat manager, loaded.
@@ -74,13 +63,7 @@ class tst_webchatsessions : public QObject
             , manager(test.m_rig.rest, registry, test.m_feed, test.m_store, test.m_desktop, queues,
                       groups)
         {
-            for (const auto &[id, name] : {std::pair{"101", "Anna"}, std::pair{"102", "Jonas"}}) {
-                auto user = QSharedPointer<zov::contact>::create();
-                user->setId(QString::fromLatin1(id) + u"_user"_s);
-                user->parseFromJSON({{"id", id}, {"name", name}});
-                registry.contactsModel()->master()->append(user);
-            }
-            registry.setOwnUser(u"101_user"_s);
+            addCompanyUsers(registry);
             manager.setTonePlayer([this](const QString &source) { tones.append(source); });
         }
         QSharedPointer<zov::webchatSession> chat(const QString &id)
@@ -113,24 +96,15 @@ class tst_webchatsessions : public QObject
 
     QSharedPointer<zov::webchatSession> waitFor(session &one, const QString &id)
     {
-        QTest::qWaitFor([&] { return !one.chat(id).isNull(); }, 5000);
+        // The caller checks what came.
+        static_cast<void>(QTest::qWaitFor([&] { return !one.chat(id).isNull(); }, 5000));
         return one.chat(id);
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_rig.started);
-        m_feed.setFeedUrl(m_rig.exchange.feedUrl());
-        m_feed.setReconnectInterval(50ms);
-        m_feed.setAccessToken(u"access-test"_s);
-        m_feed.initialize();
-        m_feed.initConnection();
-        QTRY_VERIFY(m_feed.connected());
-        m_store.setSelectedUserShared(QSharedPointer<zovPref::user>::create());
-    }
+    void initTestCase() { startFixture(); }
 
-    void cleanupTestCase() { m_feed.closeConnection(); }
+    void cleanupTestCase() { stopFixture(); }
 
     void init()
     {
