@@ -1,5 +1,6 @@
 #include "contact.h"
 #include "contactsmodel.h"
+#include "listids.h"
 #include "models.h"
 #include "queue.h"
 #include "queuecaller.h"
@@ -19,6 +20,7 @@
 
 using namespace zov;
 using namespace Qt::Literals::StringLiterals;
+using zov::test::ids;
 
 Q_DECLARE_METATYPE(QJsonObject)
 
@@ -47,14 +49,6 @@ QJsonObject member(const QString &id, const QString &userId, const QString &name
     if (!userId.isEmpty())
         json.insert(u"pbx_user_id", userId);
     return json;
-}
-
-QStringList ids(const zov::list &items)
-{
-    QStringList result;
-    for (const auto &item : items.items())
-        result.append(item->id());
-    return result;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "contact.h"
 #include "contactrowitem.h"
 #include "contactsmodel.h"
+#include "listids.h"
 #include "managerrig.h"
 #include "models.h"
 #include "queue.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+using zov::test::ids;
 using zov::test::standInQueues;
 
 namespace {
@@ -46,14 +48,6 @@ QJsonArray callRecords(const QString &queueId, int count, const QString &prefix)
                                    {"disposition", i % 3 == 0 ? "ANSWERED" : "NOANSWERED"},
                                    {"handled", QJsonObject{{"status", i % 2 ? "handled" : "new"}}}});
     return records;
-}
-
-QStringList ids(const zov::list &items)
-{
-    QStringList result;
-    for (const auto &item : items.items())
-        result.append(item->id());
-    return result;
 }
 } // namespace
 

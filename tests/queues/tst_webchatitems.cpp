@@ -1,5 +1,6 @@
 #include "contact.h"
 #include "contactsmodel.h"
+#include "listids.h"
 #include "models.h"
 #include "omnigroup.h"
 #include "queue.h"
@@ -16,6 +17,7 @@
 
 using namespace zov;
 using namespace Qt::Literals::StringLiterals;
+using zov::test::ids;
 
 namespace {
 QSharedPointer<contact> user(const QString &id, const QString &name, const QString &surname)
@@ -24,14 +26,6 @@ QSharedPointer<contact> user(const QString &id, const QString &name, const QStri
     entry->setId(id + u"_user"_s);
     entry->parseFromJSON({{"id", id}, {"name", name}, {"surname", surname}});
     return entry;
-}
-
-QStringList ids(const zov::list &items)
-{
-    QStringList result;
-    for (const auto &item : items.items())
-        result.append(item->id());
-    return result;
 }
 
 QStringList keys(const zov::listProxy &inputs)

@@ -1,5 +1,6 @@
 #include "contact.h"
 #include "contactsmodel.h"
+#include "listids.h"
 #include "managerrig.h"
 #include "models.h"
 #include "notifications.h"
@@ -26,21 +27,9 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+using zov::test::ids;
 using zov::test::standInQueues;
 using zov::test::standInWebchat;
-
-namespace {
-QStringList ids(const QAbstractItemModel &items)
-{
-    QStringList result;
-    for (int row = 0; row < items.rowCount(); ++row)
-        result.append(items.index(row, 0)
-                          .data(zov::list::ListItemRole)
-                          .value<zov::listItem *>()
-                          ->id());
-    return result;
-}
-} // namespace
 
 // The web-chat sessions manager against the stand-in's web chats and its feed: the open sessions
 // at start, the feed's session, participant and message events, reserving, paging and sending
