@@ -572,7 +572,7 @@ void scheduler::clear()
 
 zov::contact *scheduler::qmlSelectedContact() const
 {
-    return m_selectedContact.data();
+    return listItem::lentToQml(m_selectedContact.data());
 }
 
 void scheduler::setSelectedContact(const QSharedPointer<zov::contact> &value)
@@ -599,7 +599,7 @@ void scheduler::qmlSetSelectedContact(zov::contact *value)
 
 zov::schedule *scheduler::qmlSelectedSchedule() const
 {
-    return m_selectedSchedule.data();
+    return listItem::lentToQml(m_selectedSchedule.data());
 }
 
 void scheduler::qmlSetSelectedSchedule(zov::schedule *value)

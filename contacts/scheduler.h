@@ -140,8 +140,8 @@ public slots:
     // Empties every day cell and both schedule lists of the registry.
     void clear();
 
-    zov::list *weekSchedules() { return &m_weekSchedules; }
-    zov::list *monthSchedules() { return &m_monthSchedules; }
+    zov::list *weekSchedules() { return listItem::lentToQml(&m_weekSchedules); }
+    zov::list *monthSchedules() { return listItem::lentToQml(&m_monthSchedules); }
     zov::contact *qmlSelectedContact() const;
     void qmlSetSelectedContact(zov::contact *value);
     zov::schedule *qmlSelectedSchedule() const;

@@ -8,9 +8,7 @@ namespace zov {
 
 list::list(const itemPtr &parent)
     : QAbstractListModel(parent.data())
-{
-    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-}
+{}
 
 list::~list() = default;
 
@@ -305,12 +303,12 @@ list::itemPtr list::prevTo(int row) const
 
 QObject *list::qmlGetByIndex(int index) const
 {
-    return at(index).data();
+    return listItem::lentToQml(at(index).data());
 }
 
 QObject *list::qmlGetById(const QString &id) const
 {
-    return find(id).data();
+    return listItem::lentToQml(find(id).data());
 }
 
 QString list::qmlGetIdByIndex(int index) const

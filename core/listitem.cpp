@@ -8,8 +8,11 @@ namespace zov {
 
 listItem::listItem(QObject *parent)
     : QObject(parent)
+{}
+
+void listItem::keepFromQml(QObject *object)
 {
-    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
 }
 
 listItem::~listItem() = default;

@@ -10,6 +10,12 @@ namespace zov {
 
 // Base of every item shown in a list. Items are shared through QSharedPointer and never deleted
 // by hand; QML only borrows them (C++ ownership).
+//
+// QML deletes a parentless object that a method called from QML returns, unless the object is
+// marked as owned by C++. Items are marked on their way out through such methods (lentToQml),
+// not when made: the mark makes QML's per-object data, which the thousands of items that QML
+// never calls for would carry for nothing. Model roles and properties hand objects out without
+// giving QML ownership and need no mark.
 class listItem : public QObject
 {
     Q_OBJECT
@@ -32,6 +38,15 @@ public:
     virtual bool update(const QSharedPointer<zov::listItem> &other) = 0;
     // A new, unshared copy for editing; null for classes that do not support copies.
     virtual listItem *copy();
+
+    // Marks an object that a method callable from QML returns as owned by C++, so that QML's
+    // garbage collector never deletes it; gives the object back.
+    template <class T> static T *lentToQml(T *object)
+    {
+        if (object)
+            keepFromQml(object);
+        return object;
+    }
 
     void setId(const QString &id);
     bool deprecated() const { return m_deprecated; }
@@ -73,6 +88,8 @@ signals:
     void selfRemoveItem();
 
 private:
+    static void keepFromQml(QObject *object);
+
     QString m_id;
     QString m_displayIconName;
     bool m_deprecated = false;

@@ -1,14 +1,11 @@
 #include "listproxy.h"
 
-#include <QJSEngine>
-
 namespace zov {
 
 listProxy::listProxy(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
     setDynamicSortFilter(true);
-    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
 void listProxy::setSourceModel(QAbstractItemModel *source)

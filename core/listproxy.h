@@ -41,7 +41,10 @@ public:
     Q_INVOKABLE QString qmlGetIdByIndex(int row) const;
     Q_INVOKABLE QString displayText(int row) const;
     // The item shown at the row, for QML (null out of range).
-    Q_INVOKABLE zov::listItem *qmlGetByIndex(int row) const { return at(row).data(); }
+    Q_INVOKABLE zov::listItem *qmlGetByIndex(int row) const
+    {
+        return listItem::lentToQml(at(row).data());
+    }
 
 signals:
     void countChanged();

@@ -254,7 +254,7 @@ void user::createDefaultShortcuts()
 
 shortcut *user::findShortcut(const QString &shortcutId)
 {
-    return m_shortcuts.find(shortcutId).objectCast<shortcut>().data();
+    return zov::listItem::lentToQml(m_shortcuts.find(shortcutId).objectCast<shortcut>().data());
 }
 
 bool user::processTextInputSequence(const QString &sequence)

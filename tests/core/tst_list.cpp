@@ -1,7 +1,9 @@
 #include "list.h"
+#include "listproxy.h"
 #include "testitem.h"
 
 #include <QAbstractItemModelTester>
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -72,6 +74,8 @@ private slots:
     void syncWithServerReply();
     void lookUps();
     void idChangesKeepLookUpsRight();
+    void qmlKeepsWhatItBorrows_data();
+    void qmlKeepsWhatItBorrows();
 };
 
 void tst_list::insert_data()
@@ -424,6 +428,47 @@ void tst_list::idChangesKeepLookUpsRight()
     w.model.at(0)->setId("z");
     QCOMPARE(w.model.findIndex("x"), 1);
     QCOMPARE(w.model.find("z"), w.model.at(0));
+}
+
+void tst_list::qmlKeepsWhatItBorrows_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("list row") << "items.qmlGetByIndex(0)" << true;
+    QTest::newRow("list id") << "items.qmlGetById('a')" << true;
+    QTest::newRow("view row") << "view.qmlGetByIndex(0)" << true;
+    // A copy is QML's own: it goes once unused, which shows that the collector did run.
+    QTest::newRow("copy") << "items.copyAt(0)" << false;
+}
+
+// QML's garbage collector deletes a parentless object that a method returned to it unless the
+// object is marked as C++'s; a shared item deleted so would leave its list with a dangling
+// pointer.
+void tst_list::qmlKeepsWhatItBorrows()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, kept);
+    list items;
+    items.append(QSharedPointer<testItem>::create("a", "Anna", true));
+    zov::listProxy view;
+    view.setSourceModel(&items);
+    QJSEngine engine;
+    for (QObject *model : std::initializer_list<QObject *>{&items, &view})
+        QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty("items", engine.newQObject(&items));
+    engine.globalObject().setProperty("view", engine.newQObject(&view));
+
+    QPointer<QObject> handed;
+    {
+        const QJSValue got = engine.evaluate(call);
+        handed = got.toQObject();
+        QVERIFY(handed);
+        QCOMPARE(engine.evaluate(call + ".displayText").toString(), "Anna");
+    }
+    engine.collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(!handed.isNull(), kept);
+    QCOMPARE(items.at(0)->displayText(), "Anna");
 }
 
 QTEST_GUILESS_MAIN(tst_list)
