@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QMutex>
+#include <QSet>
 #include <QTimer>
 
 #include <climits>
@@ -52,9 +54,30 @@ bool isNumber(const QString &type)
     return isWork(type) || isMobile(type) || isHome(type) || type == QLatin1String("number");
 }
 
+// Texts that many contacts carry alike (a department's name and id, an origin, a folder title,
+// a creator's id): every contact takes one company-wide copy instead of its own.
+QString shared(const QString &text)
+{
+    static QMutex guard;
+    static QSet<QString> texts;
+    if (text.isEmpty())
+        return text;
+    const QMutexLocker locked(&guard);
+    auto found = texts.constFind(text);
+    if (found == texts.cend())
+        found = texts.insert(text);
+    return *found;
+}
+
+void readShared(const QJsonObject &json, QStringView key, QString &target)
+{
+    if (json.contains(key))
+        target = shared(utility::parseString(json.value(key)));
+}
+
 QString folderTitle(const char *text)
 {
-    return QCoreApplication::translate("zov::contact", text);
+    return shared(QCoreApplication::translate("zov::contact", text));
 }
 
 ProfileType::Enum profileTypeOf(const QString &text)
@@ -99,20 +122,50 @@ zov::list *contact::avatars()
     return m_avatars.get();
 }
 
+namespace {
+QList<list::itemPtr> fieldObjects(const QList<fieldData> &data)
+{
+    QList<list::itemPtr> made;
+    made.reserve(data.size());
+    for (const fieldData &entry : data)
+        made.append(QSharedPointer<field>::create(entry));
+    return made;
+}
+} // namespace
+
 zov::list *contact::fields()
 {
     if (!m_fields) {
         m_fields = std::make_unique<zov::list>();
-        m_fields->update(m_fieldItems);
-        m_fieldItems.clear();
+        m_fields->update(fieldObjects(m_fieldData));
+        m_fieldData = {};
     }
     return m_fields.get();
 }
 
+template <class Visit> void contact::visitFields(Visit visit) const
+{
+    if (!m_fields) {
+        for (const fieldData &entry : m_fieldData) {
+            if (visit(entry.id, entry.type, entry.value))
+                return;
+        }
+        return;
+    }
+    for (const auto &item : m_fields->items()) {
+        const auto entry = item.objectCast<field>();
+        if (entry && visit(entry->id(), entry->type(), entry->value()))
+            return;
+    }
+}
+
 zov::list *contact::schedules()
 {
-    if (!m_schedules)
+    if (!m_schedules) {
         m_schedules = std::make_unique<zov::list>();
+        m_schedules->update(m_scheduleItems);
+        m_scheduleItems = {};
+    }
     return m_schedules.get();
 }
 
@@ -268,9 +321,7 @@ QSharedPointer<schedule> contact::activeSchedule() const
 {
     QSharedPointer<schedule> found;
     int lowest = INT_MAX;
-    if (!m_schedules)
-        return found;
-    for (const auto &item : m_schedules->items()) {
+    for (const auto &item : m_schedules ? m_schedules->items() : m_scheduleItems) {
         const auto entry = item.objectCast<schedule>();
         if (entry && entry->profilePriority() < lowest && entry->isActive()) {
             found = entry;
@@ -338,12 +389,14 @@ zov::listProxy *contact::profiles()
 
 QString contact::firstOfType(fieldFilter filter) const
 {
-    for (const auto &item : fieldItems()) {
-        const auto entry = item.objectCast<field>();
-        if (entry && filter(entry->type()))
-            return entry->value();
-    }
-    return {};
+    QString found;
+    visitFields([&](const QString &, const QString &type, const QString &value) {
+        if (!filter(type))
+            return false;
+        found = value;
+        return true;
+    });
+    return found;
 }
 
 QString contact::firstNumber() const
@@ -373,11 +426,14 @@ QString contact::firstWorkNumber() const
 
 QString contact::getValueFromFieldId(const QString &fieldId) const
 {
-    for (const auto &item : fieldItems()) {
-        if (item->id() == fieldId)
-            return item.staticCast<field>()->value();
-    }
-    return {};
+    QString found;
+    visitFields([&](const QString &id, const QString &, const QString &value) {
+        if (id != fieldId)
+            return false;
+        found = value;
+        return true;
+    });
+    return found;
 }
 
 bool contact::containsText(const QString &text) const
@@ -391,13 +447,10 @@ bool contact::containsText(const QString &text) const
             has(m_department))
             continue;
         bool inField = false;
-        for (const auto &item : fieldItems()) {
-            const auto entry = item.objectCast<field>();
-            if (entry && entry->containsText(word)) {
-                inField = true;
-                break;
-            }
-        }
+        visitFields([&](const QString &, const QString &, const QString &value) {
+            inField = has(value);
+            return inField;
+        });
         if (!inField)
             return false;
     }
@@ -409,11 +462,11 @@ QStringList contact::reducedNumbers() const
     QStringList all;
     if (const QString extension = utility::trimCountryCode(m_extension); !extension.isEmpty())
         all.append(extension);
-    for (const auto &item : fieldItems()) {
-        const auto entry = item.staticCast<field>();
-        if (isNumber(entry->type()))
-            all.append(utility::trimCountryCode(entry->value()));
-    }
+    visitFields([&all](const QString &, const QString &type, const QString &value) {
+        if (isNumber(type))
+            all.append(utility::trimCountryCode(value));
+        return false;
+    });
     return all;
 }
 
@@ -436,10 +489,10 @@ bool contact::update(const QSharedPointer<zov::listItem> &)
 bool contact::parseFromJSON(const QJsonObject &json)
 {
     readString(json, u"id", m_baseId);
-    readString(json, u"creator_pbx_user_id", m_creatorId);
-    readString(json, u"pbx_user_id", m_pbxUserId);
+    readShared(json, u"creator_pbx_user_id", m_creatorId);
+    readShared(json, u"pbx_user_id", m_pbxUserId);
     readString(json, u"name", m_name);
-    readString(json, u"origin", m_origin);
+    readShared(json, u"origin", m_origin);
     if (json.contains(u"extension")) {
         const QString before = m_extension;
         readString(json, u"extension", m_extension);
@@ -452,10 +505,10 @@ bool contact::parseFromJSON(const QJsonObject &json)
     if (json.contains(u"status"))
         m_status = ContactStatus::Enum(utility::parseInt(json.value(u"status"), -1));
     readString(json, u"status_text", m_statusText);
-    readString(json, u"pbx_country_id", m_countryId);
+    readShared(json, u"pbx_country_id", m_countryId);
     readString(json, u"profile_pbx_calendar_schedule_id", m_selectedProfileScheduleId);
-    readString(json, u"department_name", m_department);
-    readString(json, u"department_id", m_departmentId);
+    readShared(json, u"department_name", m_department);
+    readShared(json, u"department_id", m_departmentId);
 
     if (json.contains(u"hide_user")) {
         // A JSON boolean is meant as itself; otherwise only the text "0" is "not hidden".
@@ -498,17 +551,19 @@ bool contact::parseFromJSON(const QJsonObject &json)
         m_forceCallerId = QStringLiteral("0");
 
     if (json.contains(u"fields")) {
-        QList<list::itemPtr> kept;
-        for (const QJsonValue &value : json.value(u"fields").toArray()) {
-            auto entry = QSharedPointer<field>::create();
-            entry->parseFromJSON(value.toObject());
-            if (!entry->value().isEmpty() && !entry->id().isEmpty())
-                kept.append(entry);
+        const QJsonArray array = json.value(u"fields").toArray();
+        QList<fieldData> kept;
+        kept.reserve(array.size());
+        for (const QJsonValue &value : array) {
+            fieldData entry = fieldData::fromJSON(value.toObject());
+            if (!entry.value.isEmpty() && !entry.id.isEmpty())
+                kept.append(std::move(entry));
         }
+        kept.squeeze();
         if (m_fields)
-            m_fields->update(kept);
+            m_fields->update(fieldObjects(kept));
         else
-            m_fieldItems = kept;
+            m_fieldData = std::move(kept);
         numbersChanged();
     }
 
@@ -569,12 +624,16 @@ bool contact::parseFromJSON(const QJsonObject &json)
         const QJsonArray array = json.value(key).toArray();
         if (!array.isEmpty()) {
             QList<list::itemPtr> entries;
+            entries.reserve(array.size());
             for (const QJsonValue &value : array) {
                 auto entry = QSharedPointer<schedule>::create();
                 entry->parseFromJSON(value.toObject());
                 entries.append(entry);
             }
-            schedules()->update(entries);
+            if (m_schedules)
+                m_schedules->update(entries);
+            else
+                m_scheduleItems = std::move(entries);
         }
         break;
     }
@@ -583,13 +642,13 @@ bool contact::parseFromJSON(const QJsonObject &json)
         const QJsonArray departments = json.value(u"departments").toArray();
         if (!departments.isEmpty())
             m_departmentId =
-                utility::parseString(departments.first().toObject().value(u"department_id"));
+                shared(utility::parseString(departments.first().toObject().value(u"department_id")));
         else if (!json.contains(u"department_id"))
             // The contact's whole list of links is empty: it has left its department.
             m_departmentId.clear();
     }
     if (m_department.isEmpty() && m_departmentId.isEmpty())
-        m_department = QCoreApplication::translate("zov::contact", "Others");
+        m_department = shared(QCoreApplication::translate("zov::contact", "Others"));
 
     const bool becameAvailable = m_status == ContactStatus::Idle && m_waitingForIdle;
     if (becameAvailable) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contactstatus.h"
+#include "field.h"
 #include "list.h"
 #include "listitem.h"
 #include "listproxy.h"
@@ -190,7 +191,8 @@ public:
     void setParseAllProfiles(bool value) { m_parseAllProfiles = value; }
 
     // Lists and views.
-    // Made on first use too: address-book contacts have no avatars or schedules.
+    // Made on first use too: address-book contacts have no avatars or schedules, and until a
+    // screen asks for a user's schedules they are kept plainly.
     zov::list *avatars();
     zov::list *schedules();
     // The list is made on first use as well; until then the parsed fields are kept plainly, so
@@ -318,14 +320,14 @@ private:
     QSharedPointer<avatar> m_selectedAvatar;
     QSharedPointer<schedule> m_nextEvent;
     std::unique_ptr<zov::list> m_avatars;
+    // The schedules: in m_schedules once it exists, else plainly in m_scheduleItems.
     std::unique_ptr<zov::list> m_schedules;
-    // The fields: in m_fields once it exists, else in m_fieldItems.
+    QList<list::itemPtr> m_scheduleItems;
+    // The fields: in m_fields once it exists, else plainly in m_fieldData.
     std::unique_ptr<zov::list> m_fields;
-    QList<list::itemPtr> m_fieldItems;
-    const QList<list::itemPtr> &fieldItems() const
-    {
-        return m_fields ? m_fields->items() : m_fieldItems;
-    }
+    QList<fieldData> m_fieldData;
+    // Calls visit(id, type, value) for each field in order until it returns true.
+    template <class Visit> void visitFields(Visit visit) const;
     std::unique_ptr<listProxy> m_profiles;
     std::unique_ptr<listProxy> m_mobileNumbers;
     std::unique_ptr<listProxy> m_allNumbers;

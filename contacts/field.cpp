@@ -4,6 +4,53 @@
 
 namespace zov {
 
+namespace {
+// The types the service sends, as texts of the program itself: thousands of fields then share
+// them instead of each carrying a copy.
+QString sharedType(const QString &type)
+{
+    static const QString known[] = {
+        QStringLiteral("mobile"), QStringLiteral("work"), QStringLiteral("home"),
+        QStringLiteral("number"), QStringLiteral("email"), QStringLiteral("tag"),
+        QStringLiteral("custom")};
+    for (const QString &text : known) {
+        if (text == type)
+            return text;
+    }
+    return type;
+}
+
+QString ownerOf(const QJsonObject &json)
+{
+    if (json.contains(u"pbx_user_id"))
+        return utility::parseString(json.value(u"pbx_user_id")) + QStringLiteral("_user");
+    if (json.contains(u"pbx_contact_id"))
+        return utility::parseString(json.value(u"pbx_contact_id")) + QStringLiteral("_contact");
+    return {};
+}
+} // namespace
+
+fieldData fieldData::fromJSON(const QJsonObject &json)
+{
+    fieldData read;
+    read.id = utility::parseString(json.value(u"id"));
+    read.value = utility::parseString(json.value(u"field"));
+    read.label = utility::parseString(json.value(u"label"));
+    read.type = sharedType(utility::parseString(json.value(u"type")));
+    read.contactId = ownerOf(json);
+    return read;
+}
+
+field::field(const fieldData &data)
+    : m_value(data.value)
+    , m_type(data.type)
+    , m_label(data.label)
+    , m_contactId(data.contactId)
+{
+    const QSignalBlocker quiet(this);
+    setId(data.id);
+}
+
 void field::setValue(const QString &value)
 {
     if (assign(m_value, value))
@@ -30,12 +77,10 @@ bool field::parseFromJSON(const QJsonObject &json)
     }
     readString(json, u"field", m_value);
     readString(json, u"label", m_label);
-    readString(json, u"type", m_type);
-    if (json.contains(u"pbx_user_id"))
-        m_contactId = utility::parseString(json.value(u"pbx_user_id")) + QStringLiteral("_user");
-    else if (json.contains(u"pbx_contact_id"))
-        m_contactId =
-            utility::parseString(json.value(u"pbx_contact_id")) + QStringLiteral("_contact");
+    if (readString(json, u"type", m_type))
+        m_type = sharedType(m_type);
+    if (json.contains(u"pbx_user_id") || json.contains(u"pbx_contact_id"))
+        m_contactId = ownerOf(json);
     emit dataChanged();
     return true;
 }

@@ -4,6 +4,20 @@
 
 namespace zov {
 
+// A field's data without the object around it. A contact keeps its fields this way until a
+// screen asks for their list: most contacts are never opened.
+struct fieldData
+{
+    QString id;
+    QString value;
+    QString type;
+    QString label;
+    QString contactId;
+
+    // Reads the keys field::parseFromJSON reads. The usual types share one text.
+    static fieldData fromJSON(const QJsonObject &json);
+};
+
 // One entry of a person's extra data: a number ("work", "mobile", "number", "home"), an e-mail
 // address ("email"), a search tag ("tag") or a custom value ("custom"), with a label. The type is
 // kept as the service sends it.
@@ -16,6 +30,7 @@ class field : public listItem
 
 public:
     field() = default;
+    explicit field(const fieldData &data);
 
     QString value() const { return m_value; }
     void setValue(const QString &value);
@@ -25,6 +40,7 @@ public:
     void setLabel(const QString &label);
     // The owner's contact id: "<pbx user id>_user" or "<contact id>_contact".
     QString contactId() const { return m_contactId; }
+    fieldData data() const { return {id(), m_value, m_type, m_label, m_contactId}; }
 
     QString displayText() const override { return m_value; }
     // The value holds the text, in any letter case; an empty text is in every value.

@@ -40,10 +40,18 @@ bool profile::parseFromJSON(const QJsonObject &json)
                 m_apiCalendar = entry;
             calendars.append(entry);
         }
-        m_calendars.update(calendars);
+        if (m_calendars || !calendars.isEmpty())
+            this->calendars()->update(calendars);
     }
     emit dataChanged();
     return true;
+}
+
+zov::list *profile::calendars()
+{
+    if (!m_calendars)
+        m_calendars = std::make_unique<zov::list>();
+    return m_calendars.get();
 }
 
 bool profile::update(const QSharedPointer<zov::listItem> &other)
@@ -65,7 +73,10 @@ bool profile::update(const QSharedPointer<zov::listItem> &other)
     m_profileTypeId = from->m_profileTypeId;
     m_templateProfileId = from->m_templateProfileId;
     m_apiCalendar = from->m_apiCalendar;
-    m_calendars.reset(from->m_calendars);
+    if (from->m_calendars)
+        calendars()->reset(*from->m_calendars);
+    else if (m_calendars)
+        m_calendars->reset(list());
     emit dataChanged();
     return true;
 }

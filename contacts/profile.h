@@ -5,6 +5,7 @@
 #include "profiletype.h"
 
 #include <QEnableSharedFromThis>
+#include <memory>
 
 namespace zov {
 
@@ -54,7 +55,8 @@ public:
     zov::icon *qmlIcon() const { return m_icon.data(); }
     // The first calendar of origin "api": new timed entries go there.
     QSharedPointer<calendar> apiCalendar() const { return m_apiCalendar; }
-    zov::list *calendars() { return &m_calendars; }
+    // Made on first use: most profiles of the company are never opened.
+    zov::list *calendars();
     bool isDND() const { return m_system == QLatin1String("dnd"); }
     bool isNewTemplateProfile() const
     {
@@ -87,7 +89,7 @@ private:
     ProfileType::Enum m_type = ProfileType::Unknown;
     QSharedPointer<zov::icon> m_icon;
     QSharedPointer<calendar> m_apiCalendar;
-    zov::list m_calendars;
+    std::unique_ptr<zov::list> m_calendars;
     int m_priority = 0;
 };
 
