@@ -17,7 +17,10 @@ QSharedPointer<color> color::createColor(const QString &hex)
 
 QSharedPointer<color> color::defaultColor()
 {
-    return QSharedPointer<color>::create(QStringLiteral("default"), QStringLiteral("#990000"));
+    // Colours do not change once made: every schedule without a colour shares this one.
+    static const QSharedPointer<color> shared =
+        QSharedPointer<color>::create(QStringLiteral("default"), QStringLiteral("#990000"));
+    return shared;
 }
 
 QSharedPointer<color> color::findByHex(const QString &hex)

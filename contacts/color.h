@@ -20,7 +20,7 @@ public:
 
     // A new colour named "custom" with that hex text and no id.
     static QSharedPointer<color> createColor(const QString &hex);
-    // The colour of a schedule without one: "default", "#990000".
+    // The colour of a schedule without one: "default", "#990000", one object shared by all.
     static QSharedPointer<color> defaultColor();
     // The first catalogue colour with exactly that hex text (case and blanks count); null when
     // none.
