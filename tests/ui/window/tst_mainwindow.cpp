@@ -996,6 +996,17 @@ private slots:
         const auto sent = [this](const QByteArray &method, const QString &path) {
             return m_exchange.requests(method, path);
         };
+        // Whether a drawing stands out from what it lies on, in the light and in the dark style.
+        const auto readsInBothStyles = [this](QQuickItem *drawn, QQuickItem *under) {
+            for (int style : {1, 0}) {
+                setStyle(style);
+                const qreal apart = qAbs(drawn->property("color").value<QColor>().lightnessF() -
+                                         under->property("color").value<QColor>().lightnessF());
+                if (apart < 0.3)
+                    return false;
+            }
+            return true;
+        };
         const auto exten = [](const zov::test::recordedRequest &request) {
             return QString::fromUtf8(QByteArray::fromPercentEncoding(request.body))
                 .section(u'=', 1);
@@ -1107,6 +1118,11 @@ private slots:
         QCOMPARE(text(inRow(0, u"partiesCounter"_qs)), u"+1"_qs);
         QVERIFY(!inRow(0, u"callFirstLine"_qs)->property("truncated").toBool());
         shootBoth(u"walk-conference"_qs);
+        // The conference's avatar: the group icon, not the party's initials or picture.
+        QQuickItem *groupAvatar = inRow(0, u"callAvatar"_qs);
+        QQuickItem *groupIcon = find(u"avatarIcon"_qs, groupAvatar);
+        QVERIFY(isShown(groupIcon));
+        QVERIFY(readsInBothStyles(groupIcon, find(u"avatarFrame"_qs, groupAvatar)));
 
         // A call dragged onto a colleague in the contacts list: a blind transfer to the
         // colleague's extension.
@@ -1206,6 +1222,8 @@ private slots:
         QVERIFY(top(path) >= bottom(buttonsLine));
         QVERIFY(bottom(path) <= bottom(opened));
         shootBoth(u"walk-operator"_qs);
+        QVERIFY(readsInBothStyles(find(u"callTravelLine"_qs, path),
+                                  find(u"callRowBody"_qs, opened)));
         // The operator offers a colleague's voicemail: the call goes there blind, to the
         // extension followed by "**1".
         models->setContactDragTarget(zov::contactsModel::findContactById(u"104_user"_qs));

@@ -53,8 +53,8 @@ Rectangle {
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
             initials: root.partyCount > 1 ? "" : Format.initials(root.call)
-            source: root.partyCount > 1 ? Format.image("group.svg")
-                                        : root.call ? root.call.contactAvatar() : ""
+            iconSource: root.partyCount > 1 ? Format.image("group.svg") : ""
+            source: root.partyCount > 1 || !root.call ? "" : root.call.contactAvatar()
             onClicked: root.activated()
         }
         ColumnLayout {

@@ -19,6 +19,9 @@ Item {
     required property var travel
     // The theme in force, read without qmllint knowing its members.
     function theme() { return CurrentStyle.object }
+    // The steps' line and the end marker's ring: the style's own, or one that reads against
+    // the surface the path lies on (the selected call's row).
+    property color lineColor: theme().callTravel.lineColor
     readonly property int minimumWidth: 72
     readonly property int endMarkerWidth: 72
     readonly property bool compact: height > 0 && height < implicitHeight - 10
@@ -125,12 +128,13 @@ Item {
             Rectangle {
                 id: line
 
+                objectName: "callTravelLine"
                 x: 0
                 y: root.compact ? 27 : 46
                 width: Math.max(segment.lineEnd, 8)
                 height: 8
                 radius: 4
-                color: root.theme().callTravel.lineColor
+                color: root.lineColor
 
                 Rectangle {
                     visible: !segment.step().roundLeftEdge
@@ -251,7 +255,7 @@ Item {
                     radius: 8
                     color: root.theme().module.backgroundColor1
                     border.width: 4
-                    border.color: root.theme().callTravel.lineColor
+                    border.color: root.lineColor
                 }
                 Text {
                     objectName: "callTravelEndTime"

@@ -145,8 +145,8 @@ Item {
                 Layout.preferredWidth: 30
                 Layout.preferredHeight: 30
                 initials: root.partyCount > 1 ? "" : Format.initials(root.call)
-                source: root.partyCount > 1 ? Format.image("group.svg")
-                                            : root.call ? root.call.contactAvatar() : ""
+                iconSource: root.partyCount > 1 ? Format.image("group.svg") : ""
+                source: root.partyCount > 1 || !root.call ? "" : root.call.contactAvatar()
                 onClicked: root.avatarClicked(root.call)
             }
             // The party's lines take what the buttons leave and elide there: their own text
@@ -279,6 +279,9 @@ Item {
             active: root.travelShown
             sourceComponent: CallTravel {
                 travel: root.call.callTravel
+                // In the colour of the row's frame, which stands out from the row in either
+                // style.
+                lineColor: root.theme().movableCallDelegate.borderColor
             }
         }
     }

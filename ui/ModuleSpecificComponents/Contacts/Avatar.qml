@@ -1,35 +1,48 @@
 import QtQuick
 import Styles
+import ui.Components as Components
 import ui.Effects as Effects
 
-// A contact's round picture, or the initials while there is none.
+// A contact's round picture, or the initials while there is none; or an icon in the style's
+// icon colour (a call of several parties).
 Item {
     id: root
 
     property string initials: ""
     property string source: ""
+    property string iconSource: ""
     property bool showFrame: true
 
     signal clicked
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
 
     implicitWidth: 36
     implicitHeight: 36
 
     Rectangle {
+        objectName: "avatarFrame"
         anchors.fill: parent
         radius: width / 2
-        color: CurrentStyle.object.avatar.frameBackgroundColor
-        border.color: CurrentStyle.object.avatar.frameBorderColor
+        color: root.theme().avatar.frameBackgroundColor
+        border.color: root.theme().avatar.frameBorderColor
         border.width: root.showFrame ? 1 : 0
     }
     Text {
         anchors.centerIn: parent
-        visible: picture.status !== Image.Ready
+        visible: picture.status !== Image.Ready && root.iconSource === ""
         text: root.initials
-        color: CurrentStyle.object.module.defaultTextColor
+        color: root.theme().module.defaultTextColor
         font.family: fontMedium.name
         font.weight: Font.Medium
         font.pixelSize: Math.round(root.height * 0.36)
+    }
+    Components.SvgIcon {
+        objectName: "avatarIcon"
+        anchors.centerIn: parent
+        iconSize: Math.round(root.height * 0.6)
+        source: root.iconSource
+        color: root.theme().module.defaultIconColor
     }
     Image {
         id: picture
