@@ -127,8 +127,9 @@ Item {
     FocusFrame {
         controlRadius: root.radius
     }
+    // A text cut short by a narrow place shows whole in the tip.
     ToolTip {
-        visible: root.tip !== "" && mouseArea.containsMouse
-        text: root.tip
+        visible: (root.tip !== "" || label.truncated) && mouseArea.containsMouse
+        text: root.tip !== "" ? root.tip : root.text
     }
 }

@@ -38,7 +38,10 @@ Rectangle {
             Layout.preferredHeight: parent.height * 0.4
             spacing: 4
 
+            // The three choices wrap onto a second line in a narrow pane.
             Flow {
+                id: callersChoice
+
                 objectName: "operatorCallersChoice"
                 Layout.fillWidth: true
                 Layout.preferredHeight: childrenRect.height
@@ -52,7 +55,10 @@ Rectangle {
                         required property string modelData
                         required property int index
 
+                        width: Math.min(implicitWidth, callersChoice.width)
                         height: 28
+                        leftRightPadding: 10
+                        fontPixelSize: 13
                         text: modelData
                         checked: root.callersOf === index
                         Accessible.name: text

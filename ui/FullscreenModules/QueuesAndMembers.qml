@@ -59,26 +59,35 @@ Rectangle {
             Layout.fillHeight: true
             spacing: 6
 
-            RowLayout {
+            Text {
+                objectName: "operatorMembersTitle"
                 Layout.fillWidth: true
+                elide: Text.ElideRight
+                text: root.queue ? root.queue.name + " (" + root.queue.members.count + ")" : ""
+                color: root.theme().module.defaultTextColor
+                font.family: fontMedium.name
+                font.pixelSize: 14
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            // The queue's buttons wrap onto a second line in a narrow pane; a button wider than
+            // the whole pane elides its text and shows it whole in its tip.
+            Flow {
+                id: actions
+
+                objectName: "operatorMemberActions"
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
                 spacing: 6
 
-                Text {
-                    objectName: "operatorMembersTitle"
-                    Layout.fillWidth: true
-                    elide: Text.ElideRight
-                    text: root.queue ? root.queue.name + " (" + root.queue.members.count + ")" : ""
-                    color: root.theme().module.defaultTextColor
-                    font.family: fontMedium.name
-                    font.pixelSize: 14
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
                 Components.RectButton {
                     id: membersButton
 
                     objectName: "operatorMembersButton"
-                    Layout.preferredHeight: 28
+                    width: Math.min(implicitWidth, actions.width)
+                    height: 28
+                    leftRightPadding: 10
+                    fontPixelSize: 13
                     enabled: root.queue !== null
                     text: qsTr("Add/Remove Member")
                     Accessible.name: text
@@ -97,7 +106,10 @@ Rectangle {
                 }
                 Components.RectButton {
                     objectName: "operatorStatsButton"
-                    Layout.preferredHeight: 28
+                    width: Math.min(implicitWidth, actions.width)
+                    height: 28
+                    leftRightPadding: 10
+                    fontPixelSize: 13
                     text: qsTr("Show Statistics")
                     Accessible.name: text
                     onClicked: root.statsShown = !root.statsShown
@@ -106,7 +118,10 @@ Rectangle {
                     id: sortButton
 
                     objectName: "operatorSortButton"
-                    Layout.preferredHeight: 28
+                    width: Math.min(implicitWidth, actions.width)
+                    height: 28
+                    leftRightPadding: 10
+                    fontPixelSize: 13
                     enabled: root.queue !== null
                     text: qsTr("Sort members")
                     Accessible.name: text

@@ -1397,6 +1397,43 @@ private slots:
         setStyle(1);
         shoot(QStringLiteral("operator-queues-dark"));
         setStyle(0);
+        // Every button and gauge of the two panes stays inside its pane, in this narrow window
+        // (the rows wrap) as in a wide one.
+        const auto inside = [](QQuickItem *pane, const char *rowName) -> QString {
+            QQuickItem *row = pane->findChild<QQuickItem *>(QLatin1String(rowName));
+            if (!row)
+                return QStringLiteral("%1 missing").arg(QLatin1String(rowName));
+            int shown = 0;
+            for (QQuickItem *child : row->childItems()) {
+                if (!child->isVisible() || child->width() <= 0)
+                    continue;
+                ++shown;
+                const QRectF area = child->mapRectToItem(pane, child->boundingRect());
+                if (area.left() < 0 || area.right() > pane->width() + 0.5)
+                    return QStringLiteral("%1 of %2 at %3..%4 of %5")
+                        .arg(child->objectName(), QLatin1String(rowName))
+                        .arg(area.left()).arg(area.right()).arg(pane->width());
+            }
+            return shown >= 3 ? QString() : QStringLiteral("%1 empty").arg(QLatin1String(rowName));
+        };
+        const auto checkPanes = [&] {
+            for (const char *row : {"operatorMemberActions", "operatorQueueStats"})
+                QTRY_COMPARE(inside(members, row), QString());
+            for (const char *row : {"operatorCallersChoice", "historyFilters"})
+                QTRY_COMPARE(inside(callers, row), QString());
+        };
+        checkPanes();
+        if (QTest::currentTestFailed())
+            return;
+        const QSize narrow = m_window->size();
+        m_window->resize(1600, narrow.height());
+        QTRY_VERIFY(members->width() > 700);
+        checkPanes();
+        if (QTest::currentTestFailed())
+            return;
+        shootBoth(QStringLiteral("operator-queues-wide"));
+        m_window->resize(narrow);
+        QTRY_COMPARE(m_window->width(), narrow.width());
         shared->setFullscreenMode(false);
         // Back on the normal dashboard, with its module area loaded, for the tests after this.
         QTRY_VERIFY(!find(QStringLiteral("queuesAndMembers")));

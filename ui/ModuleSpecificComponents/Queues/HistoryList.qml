@@ -27,16 +27,24 @@ ColumnLayout {
 
     spacing: 0
 
-    RowLayout {
+    // The filters wrap onto a second line in a narrow pane.
+    Flow {
+        id: filters
+
         objectName: "historyFilters"
         Layout.fillWidth: true
-        Layout.preferredHeight: 38
+        Layout.preferredHeight: implicitHeight
+        Layout.margins: 5
         Layout.leftMargin: 8
+        Layout.rightMargin: 8
         spacing: 6
 
         Components.RectButton {
             objectName: "missedUnhandledFilter"
-            Layout.preferredHeight: 28
+            width: Math.min(implicitWidth, filters.width)
+            height: 28
+            leftRightPadding: 10
+            fontPixelSize: 13
             text: qsTr("Missed Unhandled")
             checked: root.missedUnhandled
             Accessible.name: text
@@ -47,7 +55,10 @@ ColumnLayout {
         }
         Components.RectButton {
             objectName: "missedHandledFilter"
-            Layout.preferredHeight: 28
+            width: Math.min(implicitWidth, filters.width)
+            height: 28
+            leftRightPadding: 10
+            fontPixelSize: 13
             text: qsTr("Missed Handled")
             checked: root.missedHandled
             Accessible.name: text
@@ -58,7 +69,10 @@ ColumnLayout {
         }
         Components.RectButton {
             objectName: "answeredFilter"
-            Layout.preferredHeight: 28
+            width: Math.min(implicitWidth, filters.width)
+            height: 28
+            leftRightPadding: 10
+            fontPixelSize: 13
             text: qsTr("Answered")
             checked: root.answered
             Accessible.name: text
@@ -67,7 +81,6 @@ ColumnLayout {
                 root.filtersRequested(!root.answered, false, false)
             }
         }
-        Item { Layout.fillWidth: true }
     }
     ListView {
         id: list

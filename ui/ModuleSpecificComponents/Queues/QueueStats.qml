@@ -32,37 +32,53 @@ RowLayout {
         property real value: 0
         property real innerValue: -1
 
+        // The five gauges share the width alike, whatever their titles, and line up at the
+        // top; the titles wrap and a ring wider than its share shrinks to it.
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Layout.alignment: Qt.AlignTop
         spacing: 4
         Accessible.role: Accessible.StaticText
         Accessible.name: title + ": " + valueText
 
         Item {
-            Layout.alignment: Qt.AlignHCenter
-            implicitWidth: ring.width
-            implicitHeight: ring.height
+            id: dial
 
-            Components.CircleStat {
-                id: ring
+            // The dial keeps its height in the layout: a size that follows the width would
+            // have the layout lag behind it.
+            readonly property real fit: Math.min(1, width / ring.width)
 
-                diameter: 52
-                value: gauge.value
-            }
-            Components.CircleStat {
+            Layout.fillWidth: true
+            Layout.preferredHeight: ring.height
+
+            Item {
                 anchors.centerIn: parent
-                visible: gauge.innerValue >= 0
-                diameter: 34
-                innerLineWidth: 4
-                outterLineWidth: 5
-                value: Math.max(0, gauge.innerValue)
-                outterColor: root.theme().basics.warningColor
-            }
-            Text {
-                anchors.centerIn: parent
-                text: gauge.valueText
-                color: root.theme().module.defaultTextColor
-                font.family: fontMedium.name
-                font.pixelSize: gauge.innerValue >= 0 ? 9 : 12
+                width: ring.width
+                height: ring.height
+                scale: dial.fit
+
+                Components.CircleStat {
+                    id: ring
+
+                    diameter: 52
+                    value: gauge.value
+                }
+                Components.CircleStat {
+                    anchors.centerIn: parent
+                    visible: gauge.innerValue >= 0
+                    diameter: 34
+                    innerLineWidth: 4
+                    outterLineWidth: 5
+                    value: Math.max(0, gauge.innerValue)
+                    outterColor: root.theme().basics.warningColor
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: gauge.valueText
+                    color: root.theme().module.defaultTextColor
+                    font.family: fontMedium.name
+                    font.pixelSize: gauge.innerValue >= 0 ? 9 : 12
+                }
             }
         }
         Text {
