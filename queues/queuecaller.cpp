@@ -8,6 +8,15 @@
 
 namespace zov {
 
+namespace {
+std::optional<qint64> epochMsecs(const QDateTime &value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toMSecsSinceEpoch();
+}
+} // namespace
+
 queueCaller::queueCaller(const QSharedPointer<zov::queue> &queue)
 {
     m_server.queue = queue;
@@ -16,7 +25,13 @@ queueCaller::queueCaller(const QSharedPointer<zov::queue> &queue)
 void queueCaller::setNumber(const QString &value) { set(m_server.number, value); }
 void queueCaller::setName(const QString &value) { set(m_server.name, value); }
 void queueCaller::setWaitColor(const QString &value) { set(m_server.waitColor, value); }
-void queueCaller::setAdded(const QDateTime &value) { set(m_server.added, value); }
+void queueCaller::setAdded(const QDateTime &value)
+{
+    if (!assign(m_server.added, value))
+        return;
+    m_server.addedMsecs = epochMsecs(value);
+    emit dataChanged();
+}
 void queueCaller::setWaitTime(int value) { set(m_server.waitTime, value); }
 void queueCaller::setPosition(int value) { set(m_server.position, value); }
 
@@ -38,6 +53,7 @@ bool queueCaller::parseFromJSON(const QJsonObject &json)
     readInt(json, u"wait_time", m_server.waitTime);
     readInt(json, u"position", m_server.position);
     readDateTime(json, u"added", m_server.added);
+    m_server.addedMsecs = epochMsecs(m_server.added);
     readString(json, u"pbx_queue_id", m_server.queueId);
     m_server.contact = contactsModel::findContactByNumber(m_server.number);
     emit dataChanged();
@@ -72,10 +88,13 @@ void queueCaller::takeNewer(const QJsonObject &json, const QSharedPointer<zov::q
     readDateTime(json, u"added", newer.added);
     readString(json, u"pbx_queue_id", newer.queueId);
     newer.queue = queue;
+    const bool addedChanged = newer.added != m_server.added;
+    if (addedChanged)
+        newer.addedMsecs = epochMsecs(newer.added);
     if (newer.number != m_server.number)
         newer.contact = contactsModel::findContactByNumber(newer.number);
     const bool changed = newer.number != m_server.number || newer.waitTime != m_server.waitTime ||
-                         newer.position != m_server.position || newer.added != m_server.added ||
+                         newer.position != m_server.position || addedChanged ||
                          newer.queueId != m_server.queueId || newer.queue != m_server.queue;
     m_server = newer;
     if (changed)

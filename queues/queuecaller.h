@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSharedPointer>
+#include <optional>
 
 namespace zov {
 
@@ -38,6 +39,9 @@ public:
     QString name() const { return m_server.name; }
     QString waitColor() const { return m_server.waitColor; }
     QDateTime added() const { return m_server.added; }
+    // `added` in milliseconds since the epoch, worked out once per change: a local time's
+    // conversion reads the time-zone rules, too dear for each caller every second.
+    std::optional<qint64> addedMsecs() const { return m_server.addedMsecs; }
     int waitTime() const { return m_server.waitTime; }
     int position() const { return m_server.position; }
     QSharedPointer<zov::contact> contact() const { return m_server.contact; }
@@ -82,6 +86,7 @@ private:
         QString name;
         QString waitColor;
         QDateTime added;
+        std::optional<qint64> addedMsecs;
         int waitTime = 0;
         int position = 0;
         QSharedPointer<zov::contact> contact;

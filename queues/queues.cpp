@@ -206,6 +206,7 @@ void queues::updateData()
     const auto user = m_settings.selectedUserShared();
     const bool warn = user && user->notifications()->callersWaiting();
     const QDateTime now = m_environment.now();
+    const qint64 nowMsecs = now.toMSecsSinceEpoch();
     for (const auto &item : m_registry.queues()->items()) {
         const auto entry = item.objectCast<zov::queue>();
         if (!entry)
@@ -218,9 +219,9 @@ void queues::updateData()
             if (!caller)
                 continue;
             highestWait = std::max(highestWait, caller->waitTime());
-            if (caller->added().isValid())
-                longest = std::max(longest, int(std::clamp<qint64>(
-                                                caller->added().secsTo(now), 0, INT_MAX)));
+            if (const auto added = caller->addedMsecs())
+                longest = std::max(longest, int(std::clamp<qint64>((nowMsecs - *added) / 1000,
+                                                                   0, INT_MAX)));
         }
         // The longest wait stays what it is, also over the service level: that is when the
         // screens must show it.
