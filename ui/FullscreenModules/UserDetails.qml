@@ -73,6 +73,10 @@ Rectangle {
             root.close("", {})
         }
     }
+    // The note is the service's text: its links open only when the user agrees.
+    Components.LinkQuestion {
+        id: linkQuestion
+    }
     Connections {
         id: noteAnswer
 
@@ -279,10 +283,7 @@ Rectangle {
                     Keys.onReturnPressed: editNote()
                     Keys.onEnterPressed: editNote()
                     Keys.onSpacePressed: editNote()
-                    onLinkActivated: link => {
-                        if (link.startsWith("http://") || link.startsWith("https://"))
-                            Qt.openUrlExternally(link)
-                    }
+                    onLinkActivated: link => linkQuestion.ask(link)
 
                     function editNote() {
                         textEditor.open(qsTr("Operator note editor"), root.contact.operatorNote,

@@ -284,6 +284,48 @@ private:
         QVERIFY2(clickIfKept(item), "the item was not clickable, or went away before the click");
     }
 
+    // A link shown in `text` opens only after the user agrees: Escape on the question opens
+    // nothing, Return opens `expected`.
+    void linkOpensOnlyWhenAgreed(QQuickItem *text, const QString &expected)
+    {
+        QVERIFY(text);
+        QStringList opened;
+        linkCatcher catcher(opened);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        // Where the text shows its link, as the text itself finds it.
+        QPointF linkAt;
+        for (qreal y = 2; y < text->height() && linkAt.isNull(); y += 4) {
+            for (qreal x = text->width() - 2; x > 0 && linkAt.isNull(); x -= 8) {
+                QString link;
+                QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link),
+                                          Q_ARG(qreal, x), Q_ARG(qreal, y));
+                if (!link.isEmpty())
+                    linkAt = {x, y};
+            }
+        }
+        QVERIFY(!linkAt.isNull());
+        // Pointed at first, as a user does: a text may take clicks beside its links for itself
+        // (a text under another item's hover area never sees the pointer, and is clicked as is).
+        const auto clickLink = [&] {
+            const QPoint at = text->mapToScene(linkAt).toPoint();
+            QTest::mouseMove(m_window, at);
+            QTest::qWaitFor([&] { return !text->property("hoveredLink").toString().isEmpty(); }, 1000);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+        };
+        clickLink();
+        QTRY_VERIFY(box->property("opened").toBool());
+        press({QStringLiteral("Escape")});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        QTest::qWait(200);
+        QVERIFY(opened.isEmpty());
+        clickLink();
+        QTRY_VERIFY(box->property("opened").toBool());
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE(opened, QStringList{expected});
+    }
+
     void type(const QString &field, const QString &text, QQuickItem *panel)
     {
         QQuickItem *input = find(field, panel);
@@ -1926,38 +1968,9 @@ private slots:
                      QStringLiteral("This message has been deleted."));
 
         // The visitor's link leaves the program only after Anna agrees.
-        QStringList opened;
-        linkCatcher catcher(opened);
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        auto *box = find<QObject>(QStringLiteral("messageBox"));
-        QQuickItem *visitorText =
-            find(QStringLiteral("webchatMessageText"), find(QStringLiteral("webchatMessage_0"), details));
-        // Where the text shows its link, as the text itself finds it.
-        QPointF linkAt;
-        for (qreal y = 2; y < visitorText->height() && linkAt.isNull(); y += 4) {
-            for (qreal x = visitorText->width() - 2; x > 0 && linkAt.isNull(); x -= 8) {
-                QString link;
-                QMetaObject::invokeMethod(visitorText, "linkAt", Q_RETURN_ARG(QString, link),
-                                          Q_ARG(qreal, x), Q_ARG(qreal, y));
-                if (!link.isEmpty())
-                    linkAt = {x, y};
-            }
-        }
-        QVERIFY(!linkAt.isNull());
-        const auto clickLink = [&] {
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, visitorText->mapToScene(linkAt).toPoint());
-        };
-        clickLink();
-        QTRY_VERIFY(box->property("opened").toBool());
-        press({QStringLiteral("Escape")});
-        QTRY_VERIFY(!box->property("visible").toBool());
-        QTest::qWait(200);
-        QVERIFY(opened.isEmpty());
-        clickLink();
-        QTRY_VERIFY(box->property("opened").toBool());
-        press({QStringLiteral("Return")});
-        QTRY_COMPARE(opened, QStringList{QStringLiteral("https://example.com/orders/5512")});
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        linkOpensOnlyWhenAgreed(
+            find(QStringLiteral("webchatMessageText"), find(QStringLiteral("webchatMessage_0"), details)),
+            QStringLiteral("https://example.com/orders/5512"));
 
         // By keyboard: Escape closes the chat and leaves none selected; the tab opens it again,
         // and a click on the open chat's tab closes it.
@@ -2968,12 +2981,20 @@ private slots:
     void operatorInformation()
     {
         m_directory->serveSchedules();
+        const QString notePath = QStringLiteral("/operator/user/<arg>/note");
+        m_exchange.setHandler("GET", notePath, [](const zov::test::recordedRequest &) {
+            return zov::test::cannedReply::json(
+                QJsonObject{{"note", "Runbook: https://example.com/runbook\nAsk <b>Maja</b>"}});
+        });
         zov::scheduler *calendar = m_app.modules()->scheduler();
         zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
         const QSize size = m_window->size();
         const auto restore = qScopeGuard([&] {
             m_window->resize(size);
             shared->setFullscreenMode(false);
+            m_exchange.setHandler("GET", notePath, [](const zov::test::recordedRequest &) {
+                return zov::test::cannedReply::json(QJsonObject{});
+            });
         });
         m_window->requestActivate();
         QTRY_VERIFY(m_window->isActive());
@@ -3027,6 +3048,10 @@ private slots:
             QVERIFY2(withinWidth(name), name);
         QCOMPARE(scroller->property("contentY").toReal(), 0);
         shootBoth(QStringLiteral("operator-information-narrow"));
+        // The operator note is the service's text: its link opens only when Anna agrees.
+        QQuickItem *note = find(QStringLiteral("operatorNote"), info);
+        QTRY_VERIFY(note && note->property("text").toString().contains(u"<a href"));
+        linkOpensOnlyWhenAgreed(note, QStringLiteral("https://example.com/runbook"));
         // The keyboard reaches the scheduler's arrows: the page scrolls them into sight.
         QQuickItem *next = find(QStringLiteral("nextButton"), side);
         QMetaObject::invokeMethod(next, "forceActiveFocus", Q_ARG(Qt::FocusReason, Qt::TabFocusReason));

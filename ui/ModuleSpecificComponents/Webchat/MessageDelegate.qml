@@ -184,26 +184,7 @@ Item {
         }
     }
 
-    // A visitor's link leaves the program only when the user agrees.
-    Connections {
+    Components.LinkQuestion {
         id: linkQuestion
-
-        property string link: ""
-        function ask(value) {
-            link = value
-            enabled = true
-            messageBox.show(qsTr("Open link"),
-                            qsTr("Open this address in your browser?") + "\n" + value,
-                            true, true, linkQuestion, true)
-        }
-
-        target: messageBox
-        enabled: false
-        function onOkClicked() {
-            enabled = false
-            if (/^https?:\/\//i.test(link))
-                Qt.openUrlExternally(link)
-        }
-        function onCancelClicked() { enabled = false }
     }
 }
