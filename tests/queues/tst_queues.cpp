@@ -267,6 +267,14 @@ private slots:
         one->manager.updateData();
         QCOMPARE(m_desktop.notifications.size(), 1);
         QCOMPARE(support->longestWaitingSecs(), 154);
+        // A caller's arrival moved by the service counts from the next tick on.
+        support->parseFromWebsocketJSON(
+            {{"callers", QJsonArray{QJsonObject{{"id", "c1"},
+                                                {"pbx_queue_id", "7"},
+                                                {"added", start.addSecs(-300).toString(Qt::ISODate)}},
+                                    QJsonObject{{"id", "c2"}, {"pbx_queue_id", "7"}}}}});
+        one->manager.updateData();
+        QCOMPARE(support->longestWaitingSecs(), 329);
         one->now = start.addSecs(30);
         one->manager.updateData();
         QCOMPARE(m_desktop.notifications.size(), 2);
