@@ -1806,7 +1806,7 @@ private slots:
         const auto queueStep = newest->callTravel()->at(3).objectCast<zov::callTravel>();
         QCOMPARE(queueStep->warningLevel(), zov::WarningLevel::Notice);
         QTRY_VERIFY(find(QStringLiteral("callTravelStep_4"), first));
-        shoot(QStringLiteral("history-call-travel"));
+        shootBoth(QStringLiteral("history-call-travel"));
 
         // Its AI summary, then the whole transcript.
         click(find(QStringLiteral("summaryButton"), first));

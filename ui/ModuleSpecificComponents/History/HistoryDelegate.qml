@@ -253,6 +253,8 @@ Item {
             active: root.row().expanded && root.row().callTravel !== null
             sourceComponent: Calls.CallTravel {
                 travel: root.row().callTravel
+                // As on the calls strip's rows: the style's path colour is lost on a dark row.
+                lineColor: root.theme().movableCallDelegate.borderColor
             }
         }
     }
