@@ -225,7 +225,9 @@ Item {
                 y: root.compact ? badge.y + (badge.height - height) / 2 : time.y + time.height + 2
                 width: root.compact ? Math.max(segment.lineEnd - x - 4, 0) : time.width
                 maximumLineCount: root.compact ? 1 : 2
-                wrapMode: Text.Wrap
+                // Names wrap between words; a number too long for its step is cut short with
+                // an ellipsis, not broken between its digits.
+                wrapMode: Text.WordWrap
                 elide: Text.ElideRight
                 text: segment.step().displayName
                 color: root.theme().callTravel.textColor
