@@ -10,6 +10,9 @@ StyleTemplate {
     defaultButtonStyle {
         backgroundNormalColor: "#414141"
         backgroundHoveredColor: "#414141"
+        // Pressed and checked read inverted, as in the light style: the dark text needs a light
+        // surface (left transparent it all but vanished on the dark panes).
+        backgroundPressedColor: "#B7B7B7"
         backgroundDisabledColor: "#D1D1D1"
         iconPressedColor: "#414141"
         textPressedColor: "#414141"

@@ -46,6 +46,7 @@ TestCase {
             { tag: "basics today", theme: "light", path: "basics.todayColor", value: "#de8624" },
             { tag: "light default button", theme: "light", path: "defaultButtonStyle.backgroundNormalColor", value: "#000000" },
             { tag: "dark default button", theme: "dark", path: "defaultButtonStyle.backgroundNormalColor", value: "#414141" },
+            { tag: "dark default button checked", theme: "dark", path: "defaultButtonStyle.backgroundPressedColor", value: "#b7b7b7" },
             { tag: "light button2 checked", theme: "light", path: "button2.backgroundCheckedColor", value: "#dadada" },
             { tag: "dark button2 text", theme: "dark", path: "button2.textNormalColor", value: "#ffffff" },
             { tag: "light tab highlight", theme: "light", path: "tabBar.highlightColor", value: "#000000" },
