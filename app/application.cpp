@@ -24,6 +24,7 @@
 #include "logmodulename.h"
 #include "notifications/systemtray.h"
 #include "outgoingnumber.h"
+#include "processortime.h"
 #include "phonedevice.h"
 #include "phonedevicestatus.h"
 #include "profile.h"
@@ -63,10 +64,8 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <utility>
 
 namespace zov {
@@ -93,20 +92,6 @@ void afterFirstFrame(QObject *context, QQuickWindow *window, const std::function
     if (window)
         QObject::connect(window, &QQuickWindow::frameSwapped, context, once,
                          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-}
-
-// "cpu main <ns> process <ns>": the processor time of the main thread (whose id is the
-// process's) and of the whole process so far.
-QByteArray processorTimeLine()
-{
-    QFile schedule(QStringLiteral("/proc/self/task/%1/schedstat").arg(getpid()));
-    const qint64 mainNs = schedule.open(QIODevice::ReadOnly)
-                              ? schedule.readAll().split(' ').value(0).toLongLong()
-                              : 0;
-    timespec process{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
-    return "cpu main " + QByteArray::number(mainNs) + " process " +
-           QByteArray::number(qint64(process.tv_sec) * 1000000000 + process.tv_nsec) + '\n';
 }
 
 template <class T> void registerEnumeration(const char *name)

@@ -1,29 +1,14 @@
 // A bare Qt Quick Controls window: the yardstick of the start-up benchmark. With ZOV_PRINT_FRAMES
 // set it writes one line per drawn frame on standard error, and before the first the processor
 // time so far, the way the program does.
-#include <QFile>
+#include "processortime.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <cstdio>
-#include <ctime>
-#include <unistd.h>
 #include <utility>
-
-namespace {
-QByteArray processorTimeLine()
-{
-    QFile schedule(QStringLiteral("/proc/self/task/%1/schedstat").arg(getpid()));
-    const qint64 mainNs = schedule.open(QIODevice::ReadOnly)
-                              ? schedule.readAll().split(' ').value(0).toLongLong()
-                              : 0;
-    timespec process{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
-    return "cpu main " + QByteArray::number(mainNs) + " process " +
-           QByteArray::number(qint64(process.tv_sec) * 1000000000 + process.tv_nsec) + '\n';
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -41,7 +26,7 @@ int main(int argc, char *argv[])
             window, &QQuickWindow::frameSwapped, window,
             [first = true]() mutable {
                 if (std::exchange(first, false))
-                    std::fputs(processorTimeLine().constData(), stderr);
+                    std::fputs(zov::processorTimeLine().constData(), stderr);
                 std::fputs("frameSwapped\n", stderr);
             },
             Qt::DirectConnection);
