@@ -3,6 +3,7 @@
 #include "utility.h"
 
 #include <QJSEngine>
+#include <qqml.h>
 
 namespace zov {
 
@@ -12,6 +13,10 @@ listItem::listItem(QObject *parent)
 
 void listItem::keepFromQml(QObject *object)
 {
+    // What a QML component made stays QML's to destroy (a screen's own or a test's stand-in
+    // items): marking it would make its maker's destroy() fail and leave it in the lists.
+    if (qmlContext(object))
+        return;
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
 }
 
