@@ -8,7 +8,6 @@ import zov.utility
 import "Modules"
 import "Components" as Components
 import "ModuleSpecificComponents/AppWindow" as AppWindow
-import "ModuleSpecificComponents/LogsReader" as LogsReader
 
 // The program's one window: the login screen until the session is up, then the dashboard with
 // the top bar and the side menu, and the window-wide objects that every screen reaches by id.
@@ -24,14 +23,14 @@ ParleonWindow {
     // The window's parts that only the session shows are made at the first login, so that the
     // login screen comes up without them; they stay once made.
     property bool sessionPartsMade: false
-    readonly property AppWindow.TopMenu topMenu: topMenuLoader.item as AppWindow.TopMenu
-    readonly property AppWindow.SideMenu sideMenu: sideMenuLoader.item as AppWindow.SideMenu
-    readonly property Transfer zovTransfer: transferLoader.item as Transfer
-    readonly property AppWindow.LogoutConfirmationWindow logoutConfirmationWindow:
-        logoutLoader.item as AppWindow.LogoutConfirmationWindow
-    readonly property AppWindow.ExitConfirmationWindow exitConfirmationWindow:
-        exitLoader.item as AppWindow.ExitConfirmationWindow
-    readonly property Guides guides: guidesLoader.item as Guides
+    // The session's parts come from their files' addresses, not from components named here:
+    // naming their types would have the login screen load their files and all they use.
+    readonly property var topMenu: topMenuLoader.item
+    readonly property var sideMenu: sideMenuLoader.item
+    readonly property var zovTransfer: transferLoader.item
+    readonly property var logoutConfirmationWindow: logoutLoader.item
+    readonly property var exitConfirmationWindow: exitLoader.item
+    readonly property var guides: guidesLoader.item
     readonly property var models: ZOVApplication.models
     readonly property var modules: ZOVApplication.modules
     property ZOVListItem pendingCall: null
@@ -273,8 +272,10 @@ ParleonWindow {
         id: logsReader
 
         function open() {
-            logsReaderLoader.active = true
-            const reader = logsReaderLoader.item as LogsReader.LogsReader
+            if (!logsReaderLoader.item)
+                logsReaderLoader.setSource("qrc:/ui/ModuleSpecificComponents/LogsReader/LogsReader.qml",
+                                           { transientParent: null })
+            const reader = logsReaderLoader.item
             reader.open()
             return reader
         }
@@ -283,11 +284,6 @@ ParleonWindow {
     }
     Loader {
         id: logsReaderLoader
-
-        active: false
-        sourceComponent: LogsReader.LogsReader {
-            transientParent: null
-        }
     }
 
     Item {
@@ -324,9 +320,9 @@ ParleonWindow {
             width: parent.width - x
             visible: rootLoader.visible
             active: window.sessionPartsMade
-            sourceComponent: AppWindow.TopMenu {
-                objectName: "topMenu"
-            }
+            source: "qrc:/ui/ModuleSpecificComponents/AppWindow/TopMenu.qml"
+
+            onLoaded: item.objectName = "topMenu"
         }
         Loader {
             id: rootLoader
@@ -349,16 +345,16 @@ ParleonWindow {
             anchors.fill: parent
             visible: rootLoader.visible
             active: window.sessionPartsMade
-            sourceComponent: AppWindow.SideMenu {
-                objectName: "sideMenu"
-            }
+            source: "qrc:/ui/ModuleSpecificComponents/AppWindow/SideMenu.qml"
+
+            onLoaded: item.objectName = "sideMenu"
         }
         Loader {
             id: transferLoader
 
             anchors.fill: parent
             active: window.sessionPartsMade
-            sourceComponent: Transfer {}
+            source: "qrc:/ui/Modules/Transfer.qml"
         }
         TrayNotifications2 {
             id: trayNotifications2
@@ -368,14 +364,14 @@ ParleonWindow {
 
             anchors.fill: parent
             active: window.sessionPartsMade
-            sourceComponent: AppWindow.LogoutConfirmationWindow {}
+            source: "qrc:/ui/ModuleSpecificComponents/AppWindow/LogoutConfirmationWindow.qml"
         }
         Loader {
             id: exitLoader
 
             anchors.fill: parent
             active: window.sessionPartsMade
-            sourceComponent: AppWindow.ExitConfirmationWindow {}
+            source: "qrc:/ui/ModuleSpecificComponents/AppWindow/ExitConfirmationWindow.qml"
         }
         AppWindow.NewUpdateWindow {
             id: updaterWindow
@@ -396,7 +392,7 @@ ParleonWindow {
 
             anchors.fill: parent
             active: window.sessionPartsMade
-            sourceComponent: Guides {}
+            source: "qrc:/ui/Modules/Guides.qml"
         }
         Components.MessageBox {
             id: messageBox

@@ -58,6 +58,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QMutex>
+#include <QQmlAbstractUrlInterceptor>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -122,6 +124,30 @@ private:
     QStringList &m_opened;
 };
 
+// The QML files the engine loads, in the order asked for; the type loader asks from its own thread.
+class loadedFiles : public QQmlAbstractUrlInterceptor
+{
+public:
+    QUrl intercept(const QUrl &url, DataType type) override
+    {
+        if (type == QmlFile) {
+            const QMutexLocker lock(&m_mutex);
+            m_files << url.fileName();
+        }
+        return url;
+    }
+
+    QStringList files() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_files;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_files;
+};
+
 // The real program in this process, under Xvfb on the xcb platform, against the stand-in exchange
 // serving the demo company: logins through the login screen, the dashboards, every module, the
 // notifications, the restart prompt and logout. Screenshots go to the build folder
@@ -148,6 +174,7 @@ private:
     zov::test::standInRouting m_routing{m_exchange};
     std::unique_ptr<zov::test::standInDirectory> m_directory;
     QQuickWindow *m_window = nullptr;
+    loadedFiles m_loaded;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
     // Items made by repeaters hang in the item tree only, so both trees are searched.
@@ -619,11 +646,25 @@ private slots:
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
         m_app.websocket()->setReconnectInterval(std::chrono::milliseconds(100));
         previousHandler = qInstallMessageHandler(collectWarning);
+        m_app.engine()->addUrlInterceptor(&m_loaded);
         m_app.init();
         m_window = qobject_cast<QQuickWindow *>(m_app.mainWindow());
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->setProperty("restartPromptInterval", 400);
+    }
+
+    // The login window loads none of the files of the screens only a session shows: each would
+    // lengthen the wait for the first frame.
+    void loginWindowLoadsNoSessionScreens()
+    {
+        QTRY_VERIFY(shownAndIdle(find(QStringLiteral("newUserAuth"))));
+        const QStringList loaded = m_loaded.files();
+        QVERIFY(loaded.contains(QStringLiteral("main.qml")));
+        for (const char *file : {"Dashboard.qml", "TopMenu.qml", "SideMenu.qml", "Transfer.qml",
+                                 "Guides.qml", "LogsReader.qml", "LogoutConfirmationWindow.qml",
+                                 "ExitConfirmationWindow.qml"})
+            QVERIFY2(!loaded.contains(QLatin1String(file)), file);
     }
 
     // What a screen-reader user hears of the login form: each control by role and name, and
