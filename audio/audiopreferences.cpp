@@ -161,9 +161,10 @@ void audioPreferences::setUpDevices()
         m_lastName[int(kind::input)] = audio->inputDeviceName();
         m_lastName[int(kind::output)] = audio->outputDeviceName();
     }
-    connect(&m_mediaDevices, &QMediaDevices::audioInputsChanged, &m_refreshTimer,
+    m_mediaDevices = std::make_unique<QMediaDevices>();
+    connect(m_mediaDevices.get(), &QMediaDevices::audioInputsChanged, &m_refreshTimer,
             qOverload<>(&QTimer::start));
-    connect(&m_mediaDevices, &QMediaDevices::audioOutputsChanged, &m_refreshTimer,
+    connect(m_mediaDevices.get(), &QMediaDevices::audioOutputsChanged, &m_refreshTimer,
             qOverload<>(&QTimer::start));
     m_systemDevices = systemDevices();
     m_deviceWatch.start();

@@ -3,6 +3,7 @@
 #include "tone.h"
 
 #include <QMediaDevices>
+#include <memory>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -130,7 +131,9 @@ private:
     bool m_sipSetUpDone = false;
     bool m_devicesSetUp = false;
     tone m_ringTone;
-    QMediaDevices m_mediaDevices;
+    // Made with the device set-up: making it opens the sound server connection, which the
+    // start of the program need not wait for.
+    std::unique_ptr<QMediaDevices> m_mediaDevices;
     QTimer m_refreshTimer;
     // Qt 6.4 on Linux keeps its device lists up to date but does not signal the changes: the
     // lists are compared on this timer, and a difference counts as a change.

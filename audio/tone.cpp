@@ -11,30 +11,44 @@ namespace zov {
 tone::tone(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_effect, &QSoundEffect::playingChanged, this, &tone::playingChanged);
+}
+
+QSoundEffect &tone::effect()
+{
+    if (!m_effect) {
+        m_effect = std::make_unique<QSoundEffect>();
+        connect(m_effect.get(), &QSoundEffect::playingChanged, this, &tone::playingChanged);
+    }
+    return *m_effect;
+}
+
+void tone::stop()
+{
+    if (m_effect)
+        m_effect->stop();
 }
 
 void tone::setSource(const QString &source)
 {
-    m_effect.stop();
+    stop();
     if (!source.isEmpty())
-        m_effect.setSource(QUrl(source, QUrl::TolerantMode));
+        effect().setSource(QUrl(source, QUrl::TolerantMode));
 }
 
 void tone::setLoopCount(int count)
 {
-    m_effect.stop();
-    m_effect.setLoopCount(count);
+    stop();
+    effect().setLoopCount(count);
 }
 
 void tone::setVolume(float volume)
 {
-    m_effect.setVolume(volume);
+    effect().setVolume(volume);
 }
 
 void tone::play(const QString &fileName, const QAudioDevice &device)
 {
-    m_effect.stop();
+    stop();
     // A machine without any output has nothing to play on (and the effect would open one).
     if (QMediaDevices::audioOutputs().isEmpty())
         return;
@@ -48,17 +62,18 @@ void tone::play(const QString &fileName, const QAudioDevice &device)
         output = *chosen;
     }
 
-    if (m_effect.audioDevice() != output) {
+    QSoundEffect &played = effect();
+    if (played.audioDevice() != output) {
         // The effect opens its output when its sound is ready, which for a sound already
         // loaded is at once: load it again after the device is set.
-        m_effect.setAudioDevice(output);
-        const QUrl current = m_effect.source();
-        m_effect.setSource(QUrl());
+        played.setAudioDevice(output);
+        const QUrl current = played.source();
+        played.setSource(QUrl());
         if (fileName.isEmpty())
-            m_effect.setSource(current);
+            played.setSource(current);
     }
     setSource(fileName);
-    m_effect.play();
+    played.play();
 }
 
 void callSoundTone::play(const QString &source, const QString &deviceId)

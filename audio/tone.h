@@ -5,13 +5,15 @@
 #include <QAudioDevice>
 #include <QObject>
 #include <QSoundEffect>
+#include <memory>
 
 namespace zov {
 
 /*
  * A short sound effect: ring and waiting tones of calls, notification sounds, the ring-tone
  * preview. Without a device it plays on the Qt output that matches the softphone output the
- * user chose (soundOutput).
+ * user chose (soundOutput). The effect is made at its first use: making one opens the sound
+ * server connection, which the start of the program need not wait for.
  */
 class tone : public QObject
 {
@@ -22,13 +24,13 @@ public:
 
     // Stops; a non-empty text becomes the source, read as a URL.
     void setSource(const QString &source);
-    QString source() const { return m_effect.source().toString(); }
+    QString source() const { return m_effect ? m_effect->source().toString() : QString(); }
     // Stops; -2 loops endlessly.
     void setLoopCount(int count);
     void setVolume(float volume);
-    bool isPlaying() const { return m_effect.isPlaying(); }
+    bool isPlaying() const { return m_effect && m_effect->isPlaying(); }
     // The output the effect plays on (null until a play chose one).
-    QAudioDevice device() { return m_effect.audioDevice(); }
+    QAudioDevice device() { return m_effect ? m_effect->audioDevice() : QAudioDevice(); }
 
 public slots:
     // A null device plays on the output that matches the user's softphone output; without any
@@ -36,13 +38,15 @@ public slots:
     void play(const QString &fileName, const QAudioDevice &device);
     void play(const QString &fileName) { play(fileName, QAudioDevice()); }
     void play() { play(QString(), QAudioDevice()); }
-    void stop() { m_effect.stop(); }
+    void stop();
 
 signals:
     void playingChanged();
 
 private:
-    QSoundEffect m_effect;
+    QSoundEffect &effect();
+
+    std::unique_ptr<QSoundEffect> m_effect;
 };
 
 /*
