@@ -262,10 +262,15 @@ private slots:
         QFETCH(bool, listed);
         QFETCH(bool, counted);
         QFETCH(bool, missed);
-        m_manager->setShowType(show);
+        // The filter changes on a loaded list, as the user changes it: its delayed reload asks
+        // for one page, and the load has ended once that page is in. Set before the first page,
+        // the reload could follow that page with the next one while the test counts the rows.
         m_manager->init();
-        QTRY_VERIFY(rows()->count() > 0);
+        QTRY_COMPARE(rows()->count(), 50);
+        m_manager->setShowType(show);
+        QTRY_COMPARE(pageOffsets(show), QList<int>{0});
         QTRY_VERIFY(!m_manager->requestInProgress());
+        QVERIFY(rows()->count() > 0);
         const int before = rows()->count();
         const int total = m_manager->allRowsCount();
         const int unread = m_registry.unreadMissedCallsCount();
