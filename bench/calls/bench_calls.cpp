@@ -5,7 +5,7 @@
 #include "call.h"
 #include "calls.h"
 #include "models.h"
-#include "notifier.h"
+#include "quietdesktop.h"
 #include "restapimanager.h"
 #include "settings.h"
 #include "websocket.h"
@@ -23,15 +23,6 @@ namespace {
 
 constexpr int reportsPerStream = 1000;
 constexpr int changedPerReport = 3;
-
-class quietDesktop : public zov::notifier
-{
-public:
-    void showNotification(QString, const QString &, int, const QJsonObject &) override {}
-    void removeNotification(const QString &) override {}
-    void raiseAndActivate() override {}
-    bool isWindowActive() const override { return true; }
-};
 
 QJsonObject oneCall(int serial, int tick, bool answered)
 {
@@ -84,7 +75,7 @@ void reportStream(benchmark::State &state)
     zov::models registry(rest);
     zov::websocket feed;
     zov::settings store;
-    quietDesktop desktop;
+    zov::bench::quietDesktop desktop{true};
     zov::calls manager(rest, registry, feed, store, desktop);
 
     // The reports are built beforehand: only the manager's work is timed.

@@ -8,7 +8,7 @@
 #include "items/registercomponents.h"
 #include "contact.h"
 #include "models.h"
-#include "notifier.h"
+#include "quietdesktop.h"
 #include "restapimanager.h"
 #include "settings.h"
 #include "standinchats.h"
@@ -35,15 +35,6 @@
 Q_IMPORT_QML_PLUGIN(StylesPlugin)
 
 namespace {
-
-class activeDesktop : public zov::notifier
-{
-public:
-    void showNotification(QString, const QString &, int, const QJsonObject &) override {}
-    void removeNotification(const QString &) override {}
-    void raiseAndActivate() override {}
-    bool isWindowActive() const override { return true; }
-};
 
 struct spread
 {
@@ -75,7 +66,7 @@ struct company
     zov::models registry{rest};
     zov::websocket feed;
     zov::settings store;
-    activeDesktop desktop;
+    zov::bench::quietDesktop desktop{true};
     std::unique_ptr<zov::chats> manager;
 
     company()

@@ -7,8 +7,8 @@
 #include "history.h"
 #include "list.h"
 #include "models.h"
-#include "notifier.h"
 #include "permissions.h"
+#include "quietdesktop.h"
 #include "restapimanager.h"
 #include "settings.h"
 #include "standinexchange.h"
@@ -30,15 +30,6 @@
 namespace {
 
 constexpr int recordCount = 10000;
-
-class quietDesktop : public zov::notifier
-{
-public:
-    void showNotification(QString, const QString &, int, const QJsonObject &) override {}
-    void removeNotification(const QString &) override {}
-    void raiseAndActivate() override {}
-    bool isWindowActive() const override { return true; }
-};
 
 double threadCpuMs()
 {
@@ -149,7 +140,7 @@ void longHistory(benchmark::State &state)
     zov::websocket feed;
     zov::settings store;
     zov::permissions rights{rest};
-    quietDesktop desktop;
+    zov::bench::quietDesktop desktop{true};
     store.init(QStringLiteral("ann"), QStringLiteral("token"), false);
 
     for (auto _ : state) {

@@ -3,7 +3,7 @@
 #include "contact.h"
 #include "contactsmodel.h"
 #include "models.h"
-#include "notifier.h"
+#include "quietdesktop.h"
 #include "restapimanager.h"
 #include "settings.h"
 #include "user.h"
@@ -15,15 +15,6 @@
 // registry, the feed, the settings with a user, and a desktop that shows nothing.
 struct queueBench
 {
-    class quietDesktop : public zov::notifier
-    {
-    public:
-        void showNotification(QString, const QString &, int, const QJsonObject &) override {}
-        void removeNotification(const QString &) override {}
-        void raiseAndActivate() override {}
-        bool isWindowActive() const override { return false; }
-    };
-
     queueBench() { store.setSelectedUserShared(QSharedPointer<zovPref::user>::create()); }
 
     // The company's users, with the ids 1, 2, ... in the order of `names`; the first is the
@@ -44,5 +35,5 @@ struct queueBench
     zov::models registry{rest};
     zov::websocket feed;
     zov::settings store;
-    quietDesktop desktop;
+    zov::bench::quietDesktop desktop{false};
 };
