@@ -82,7 +82,8 @@ struct softphoneRig
 
     // The engine requests since the last look, once every request sent before has arrived.
     // Which call the softphone hears (activateCall) follows the selection and the holding: it is
-    // left out unless asked for.
+    // left out unless asked for. When they do not all arrive, a last line says so, so that the
+    // caller's comparison fails rather than pass on what came in time.
     QStringList engineRequests(bool withActivation = false)
     {
         const QString marker = QStringLiteral("hangup -999");
@@ -93,7 +94,7 @@ struct softphoneRig
         auto take = reinterpret_cast<void (*)(QStringList *)>(engine.resolve("zovFakeSipTake"));
         if (!take)
             return {QStringLiteral("no engine")};
-        QTest::qWaitFor(
+        const bool complete = QTest::qWaitFor(
             [&] {
                 QStringList more;
                 take(&more);
@@ -104,17 +105,21 @@ struct softphoneRig
         lines.removeAll(marker);
         if (!withActivation)
             lines.removeIf([](const QString &line) { return line.startsWith(u"activateCall"); });
+        if (!complete)
+            lines << QStringLiteral("(timed out: the engine did not get every request)");
         return lines;
     }
 
     // The requests "METHOD path body" other than GET that reached the stand-in since the last
     // look, sorted (requests sent one after the other may arrive on different connections in
     // any order), once a request sent after them and at least `atLeast` of them have arrived.
+    // When they have not in time, a last line says so, so that a comparison with fewer requests
+    // (or none) fails.
     QStringList restRequests(int atLeast = 0)
     {
         serverRequest::get(rig.rest, &registry, QStringLiteral("/barrier"));
         QStringList lines;
-        QTest::qWaitFor(
+        const bool complete = QTest::qWaitFor(
             [&] {
                 lines.clear();
                 bool barrier = false;
@@ -133,6 +138,8 @@ struct softphoneRig
             5000);
         rig.exchange.clearRequests();
         lines.sort();
+        if (!complete)
+            lines << QStringLiteral("(timed out: the requests sent before did not all arrive)");
         return lines;
     }
 

@@ -55,14 +55,15 @@ class tst_callpeers : public QObject
         m_rig.script.ring(guid, standInCalls::party(u"Bare Sip"_s, QLatin1String(peerUser)),
                           u"IN"_s, QLatin1String(softphoneRig::softphoneId));
         QSharedPointer<zov::call> found;
-        QTest::qWaitFor(
-            [&] {
-                // The softphone's leg, and the service's report (the number dialled) merged in.
-                found = listed(guid);
-                return found && found->channels()->count() == 1 && found->sipCallId() != -1 &&
-                       !found->did().isEmpty();
-            },
-            peerWaitMs);
+        if (!QTest::qWaitFor(
+                [&] {
+                    // The softphone's leg, and the service's report (the number dialled).
+                    found = listed(guid);
+                    return found && found->channels()->count() == 1 && found->sipCallId() != -1 &&
+                           !found->did().isEmpty();
+                },
+                peerWaitMs))
+            return {};
         return found;
     }
 
@@ -73,13 +74,14 @@ class tst_callpeers : public QObject
                           QLatin1String(softphoneRig::deskId));
         m_rig.script.answer(guid);
         QSharedPointer<zov::call> found;
-        QTest::qWaitFor(
-            [&] {
-                found = listed(guid);
-                return found && found->activeChannel() &&
-                       found->activeChannel()->status() == ChannelStatus::Up;
-            },
-            peerWaitMs);
+        if (!QTest::qWaitFor(
+                [&] {
+                    found = listed(guid);
+                    return found && found->activeChannel() &&
+                           found->activeChannel()->status() == ChannelStatus::Up;
+                },
+                peerWaitMs))
+            return {};
         return found;
     }
 

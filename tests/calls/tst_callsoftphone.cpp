@@ -233,7 +233,10 @@ private slots:
             m_rig.engineRequests(true);
             m_rig.registry.setSelectedCall(m_rig.listed(guid));
             QStringList heard;
-            QTest::qWaitFor([&] { return !(heard += m_rig.engineRequests(true)).isEmpty(); }, 5000);
+            // Nothing heard in time leaves the list empty, which no comparison below expects.
+            if (!QTest::qWaitFor([&] { return !(heard += m_rig.engineRequests(true)).isEmpty(); },
+                                 5000))
+                return QStringList();
             heard.removeDuplicates();
             return heard;
         };

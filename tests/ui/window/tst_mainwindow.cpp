@@ -338,7 +338,10 @@ private:
         const auto clickLink = [&] {
             const QPoint at = text->mapToScene(linkAt).toPoint();
             QTest::mouseMove(m_window, at);
-            QTest::qWaitFor([&] { return !text->property("hoveredLink").toString().isEmpty(); }, 1000);
+            // At most a second for the text to show the link hovered; one under another item's
+            // hover area never does, and is clicked all the same.
+            (void)QTest::qWaitFor(
+                [&] { return !text->property("hoveredLink").toString().isEmpty(); }, 1000);
             QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
         };
         clickLink();
