@@ -1581,6 +1581,47 @@ private slots:
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(0, dy));
     }
 
+    // A call's path wider than its row: it opens scrolled to its end, the last step whole at
+    // the right edge; dragged back to its start, the first step whole at the left edge. The
+    // scroll range is the steps' own width, so neither end falls short of its step.
+    void checkPathEnds(QQuickItem *path)
+    {
+        QQuickItem *view = find(QStringLiteral("callTravelSteps"), path);
+        QVERIFY(view);
+        const int count = view->property("count").toInt();
+        QVERIFY(count > 1);
+        QQuickItem *firstStep = find(QStringLiteral("callTravelStep_0"), view);
+        QQuickItem *lastStep = find(QStringLiteral("callTravelStep_%1").arg(count - 1), view);
+        QVERIFY(firstStep && lastStep);
+        const auto left = [view](QQuickItem *step) { return view->mapFromItem(step, {0, 0}).x(); };
+        const auto right = [view](QQuickItem *step) {
+            return view->mapFromItem(step, {step->width(), 0}).x();
+        };
+        QTRY_VERIFY(view->property("contentWidth").toReal() > view->width());
+        QTRY_COMPARE(qRound(right(lastStep)), qRound(view->width()));
+        qreal steps = 0;
+        for (int i = 0; i < count; ++i) {
+            QQuickItem *step = find(QStringLiteral("callTravelStep_%1").arg(i), view);
+            QVERIFY(step);
+            steps += step->width();
+        }
+        QCOMPARE(qRound(view->property("contentWidth").toReal()), qRound(steps));
+        QVERIFY(left(firstStep) < 0);
+        // A hand drags it back, a stroke at a time, until it stops.
+        const QPoint from = view->mapToScene({view->width() / 3, 20}).toPoint();
+        for (int stroke = 0; stroke < 10 && !view->property("atXBeginning").toBool(); ++stroke) {
+            QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 8; ++step) {
+                QTest::mouseMove(m_window, from + QPoint(20 * step, 0));
+                QTest::qWait(16);
+            }
+            QTest::mouseRelease(m_window, Qt::LeftButton, {}, from + QPoint(160, 0));
+            QTRY_VERIFY(!view->property("moving").toBool());
+        }
+        QCOMPARE(qRound(left(firstStep)), 0);
+        QVERIFY(right(lastStep) > view->width());
+    }
+
     // Drags the item by its middle onto the middle of `target`, in steps, as a hand does.
     void drag(QQuickItem *item, QQuickItem *target)
     {
@@ -1851,6 +1892,35 @@ private slots:
         QCOMPARE(queueStep->warningLevel(), zov::WarningLevel::Notice);
         QTRY_VERIFY(find(QStringLiteral("callTravelStep_4"), first));
         shootBoth(QStringLiteral("history-call-travel"));
+        checkPathEnds(find(QStringLiteral("callTravel"), first));
+        if (QTest::currentTestFailed())
+            return;
+        // A long path (a caller who wandered the menus), far wider than its row, the same at
+        // both ends.
+        const auto maja = rows->at(3).objectCast<zov::callHistory>();
+        const QDateTime wandered = maja->callDate().toUTC();
+        QJsonArray steps{QJsonObject{{"app", "dremox_did"}, {"dst", "+46812340000"},
+                                     {"timestamp", wandered.toString(Qt::ISODate)}}};
+        for (int menu = 0; menu < 10; ++menu)
+            steps.append(QJsonObject{{"app", "PbxAppIvr"},
+                                     {"app_name", QStringLiteral("Menu %1").arg(menu + 1)},
+                                     {"timestamp", wandered.addSecs(5 + 7 * menu).toString(Qt::ISODate)}});
+        steps.append(QJsonObject{{"app", "PbxAppUser"}, {"app_id", "101"},
+                                 {"timestamp", wandered.addSecs(100).toString(Qt::ISODate)}});
+        steps.append(QJsonObject{{"app", "disconnected"},
+                                 {"timestamp", wandered.addSecs(148).toString(Qt::ISODate)}});
+        m_history.setCallTravel(maja->callGuid(), steps);
+        QQuickItem *wanderer = find(QStringLiteral("historyRow_3"), module);
+        click(find(QStringLiteral("callTravelButton"), wanderer));
+        QTRY_COMPARE(maja->callTravel()->count(), 12);
+        QTRY_VERIFY(find(QStringLiteral("callTravelStep_11"), wanderer));
+        shootBoth(QStringLiteral("history-call-travel-long"));
+        checkPathEnds(find(QStringLiteral("callTravel"), wanderer));
+        if (QTest::currentTestFailed())
+            return;
+        shoot(QStringLiteral("history-call-travel-long-start"));
+        click(find(QStringLiteral("callTravelButton"), wanderer));
+        QTRY_VERIFY(!maja->expanded());
 
         // Its AI summary, then the whole transcript.
         click(find(QStringLiteral("summaryButton"), first));

@@ -78,206 +78,235 @@ Item {
     Accessible.role: Accessible.List
     Accessible.name: qsTr("Call travel")
 
-    ListView {
+    // Every step is made (a path has a handful), so the scroll range is the steps' own width,
+    // not a list view's estimate from the steps made so far: that estimate left the end short
+    // of the last step and the start of the first.
+    Flickable {
         id: steps
 
+        readonly property alias count: segments.count
+        // The end stays in view as steps come and widths change, unless the user has scrolled
+        // away from it.
+        property bool followEnd: true
+
         objectName: "callTravelSteps"
-        anchors.fill: parent
-        orientation: ListView.Horizontal
-        model: root.travel
+        // Bound, not anchored: Qt 6.4 crashed when the anchors first sized the flickable while
+        // the steps made with it already followed its width.
+        width: root.width
+        height: root.height
+        contentWidth: row.width
+        flickableDirection: Flickable.HorizontalFlick
         clip: true
         interactive: contentWidth > width
         boundsBehavior: Flickable.StopAtBounds
-        onCountChanged: toEnd.restart()
-        onWidthChanged: toEnd.restart()
+        onCountChanged: {
+            followEnd = true
+            toEnd.restart()
+        }
+        onWidthChanged: if (followEnd) toEnd.restart()
+        onContentWidthChanged: if (followEnd) toEnd.restart()
+        onMovementEnded: followEnd = contentX >= contentWidth - width - 1
 
         // Once the new widths are laid out.
         Timer {
             id: toEnd
 
             interval: 0
-            onTriggered: steps.positionViewAtEnd()
+            onTriggered: steps.contentX = Math.max(0, steps.contentWidth - steps.width)
         }
+        Row {
+            id: row
 
-        delegate: Item {
-            id: segment
+            Repeater {
+                id: segments
 
-            required property var listItem
-            required property int index
-            // A step the list has just dropped (and freed) reads as an empty one until its
-            // delegate goes; a function, so that no property holds the step itself.
-            function step() {
-                return listItem ? listItem : {
-                    "type": "", "appValue": "", "callDirection": "", "displayName": "",
-                    "displayTime": "", "displayEndTime": "", "warningLevel": 0, "widthRatio": 0,
-                    "roundLeftEdge": true, "roundRightEdge": true, "isHidden": false,
-                    "isRunning": false }
-            }
-            readonly property bool isLast: index === steps.count - 1
-            // Where the line ends: before the end marker, or short of a rounded next segment.
-            readonly property int lineEnd: isLast ? width - root.endMarkerWidth
-                                                  : step().roundRightEdge ? width - 10 : width
+                model: root.travel
 
-            objectName: "callTravelStep_" + index
-            width: root.travel ? root.segmentWidth(index) : 0
-            height: steps.height
-            Accessible.role: Accessible.ListItem
-            Accessible.name: step().displayTime + " " + step().displayName
+                delegate: Item {
+                    id: segment
 
-            // The step's line; an end that is not rounded is squared by a cover.
-            Rectangle {
-                id: line
-
-                objectName: "callTravelLine"
-                x: 0
-                y: root.compact ? 27 : 46
-                width: Math.max(segment.lineEnd, 8)
-                height: 8
-                radius: 4
-                color: root.lineColor
-
-                Rectangle {
-                    visible: !segment.step().roundLeftEdge
-                    width: 4
-                    height: parent.height
-                    color: parent.color
-                }
-                Rectangle {
-                    visible: !segment.step().roundRightEdge
-                    anchors.right: parent.right
-                    width: 4
-                    height: parent.height
-                    color: parent.color
-                }
-            }
-            Rectangle {
-                id: badge
-
-                x: 0
-                y: root.compact ? 0 : 8
-                width: root.compact ? 24 : 30
-                height: width
-                radius: width / 2
-                color: root.theme().callTravel.iconBackgroundColor
-
-                Components.SvgIcon {
-                    anchors.centerIn: parent
-                    iconSize: root.compact ? 14 : 18
-                    source: root.iconOf(segment.step()) !== ""
-                            ? ZOVUtility.getImage(root.iconOf(segment.step())) : ""
-                    color: root.theme().callTravel.iconColor
-                }
-                // The user or contact of the step is not among this program's contacts.
-                Rectangle {
-                    objectName: "hiddenBadge"
-                    visible: segment.step().isHidden
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.rightMargin: -4
-                    anchors.bottomMargin: -4
-                    width: 16
-                    height: 16
-                    radius: 8
-                    color: root.theme().module.backgroundColor1
-
-                    Components.SvgIcon {
-                        anchors.centerIn: parent
-                        iconSize: 12
-                        source: ZOVUtility.getImage("lock.svg")
-                        color: root.theme().callTravel.textColor
+                    required property var listItem
+                    required property int index
+                    // A step the list has just dropped (and freed) reads as an empty one until its
+                    // delegate goes; a function, so that no property holds the step itself.
+                    function step() {
+                        return listItem ? listItem : {
+                            "type": "", "appValue": "", "callDirection": "", "displayName": "",
+                            "displayTime": "", "displayEndTime": "", "warningLevel": 0,
+                            "widthRatio": 0,
+                            "roundLeftEdge": true, "roundRightEdge": true, "isHidden": false,
+                            "isRunning": false }
                     }
-                }
-            }
-            Components.SvgIcon {
-                id: warning
+                    readonly property bool isLast: index === steps.count - 1
+                    // Where the line ends: before the end marker, or short of a rounded next
+                    // segment.
+                    readonly property int lineEnd: isLast ? width - root.endMarkerWidth
+                                                   : step().roundRightEdge ? width - 10 : width
 
-                objectName: "waitWarning"
-                x: badge.width + 6
-                y: root.compact ? 3 : 13
-                iconSize: root.compact ? 18 : 20
-                source: segment.step().warningLevel !== root.warningNone
-                        ? ZOVUtility.getImage("warning.svg") : ""
-                color: segment.step().warningLevel === root.warningNotice
-                       ? root.theme().basics.favoriteColor
-                       : root.theme().basics.errorColor
-            }
-            Text {
-                id: time
+                    objectName: "callTravelStep_" + index
+                    width: root.travel ? root.segmentWidth(index) : 0
+                    height: steps.height
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: step().displayTime + " " + step().displayName
 
-                x: 0
-                y: root.compact ? 36 : 60
-                width: Math.max(segment.lineEnd, root.minimumWidth) - 4
-                elide: Text.ElideRight
-                text: segment.step().displayTime
-                color: root.theme().callTravel.textColor
-                font.family: fontMedium.name
-                font.weight: Font.Medium
-                font.pixelSize: 12
-            }
-            Text {
-                id: name
+                    // The step's line; an end that is not rounded is squared by a cover.
+                    Rectangle {
+                        id: line
 
-                // Below the time, or beside the icon (and the warning) when compact.
-                readonly property real besideBadge: badge.width + 4
-                                                    + (warning.source !== "" ? warning.width + 2 : 0)
+                        objectName: "callTravelLine"
+                        x: 0
+                        y: root.compact ? 27 : 46
+                        width: Math.max(segment.lineEnd, 8)
+                        height: 8
+                        radius: 4
+                        color: root.lineColor
 
-                x: root.compact ? besideBadge : 0
-                y: root.compact ? badge.y + (badge.height - height) / 2 : time.y + time.height + 2
-                width: root.compact ? Math.max(segment.lineEnd - x - 4, 0) : time.width
-                maximumLineCount: root.compact ? 1 : 2
-                // Names wrap between words; a number too long for its step is cut short with
-                // an ellipsis, not broken between its digits.
-                wrapMode: Text.WordWrap
-                elide: Text.ElideRight
-                text: segment.step().displayName
-                color: root.theme().callTravel.textColor
-                font.family: fontRegular.name
-                font.pixelSize: 12
+                        Rectangle {
+                            visible: !segment.step().roundLeftEdge
+                            width: 4
+                            height: parent.height
+                            color: parent.color
+                        }
+                        Rectangle {
+                            visible: !segment.step().roundRightEdge
+                            anchors.right: parent.right
+                            width: 4
+                            height: parent.height
+                            color: parent.color
+                        }
+                    }
+                    Rectangle {
+                        id: badge
 
-                HoverHandler {
-                    id: nameHover
-                }
-                QQC.ToolTip.visible: nameHover.hovered && name.truncated
-                QQC.ToolTip.text: segment.step().displayName
-                QQC.ToolTip.delay: 500
-            }
-            // After the last step: how long the call has lasted, and whether it goes on.
-            Item {
-                objectName: "callTravelEnd"
-                visible: segment.isLast
-                anchors.right: parent.right
-                width: root.endMarkerWidth
-                height: parent.height
+                        x: 0
+                        y: root.compact ? 0 : 8
+                        width: root.compact ? 24 : 30
+                        height: width
+                        radius: width / 2
+                        color: root.theme().callTravel.iconBackgroundColor
 
-                Rectangle {
-                    x: 0
-                    y: root.compact ? 23 : 42
-                    width: 16
-                    height: 16
-                    radius: 8
-                    color: root.theme().module.backgroundColor1
-                    border.width: 4
-                    border.color: root.lineColor
-                }
-                Text {
-                    objectName: "callTravelEndTime"
-                    y: root.compact ? 36 : 60
-                    width: parent.width
-                    text: segment.step().displayEndTime
-                    color: root.theme().callTravel.textColor
-                    font.family: fontMedium.name
-                    font.weight: Font.Medium
-                    font.pixelSize: 12
-                }
-                Text {
-                    y: root.compact ? 4 : 76
-                    width: parent.width
-                    elide: Text.ElideRight
-                    text: !segment.step().isRunning ? qsTr("Ended")
-                          : segment.step().callDirection === "IN" ? qsTr("You!") : qsTr("Now!")
-                    color: root.theme().callTravel.textColor
-                    font.family: fontRegular.name
-                    font.pixelSize: 12
+                        Components.SvgIcon {
+                            anchors.centerIn: parent
+                            iconSize: root.compact ? 14 : 18
+                            source: root.iconOf(segment.step()) !== ""
+                                    ? ZOVUtility.getImage(root.iconOf(segment.step())) : ""
+                            color: root.theme().callTravel.iconColor
+                        }
+                        // The user or contact of the step is not among this program's contacts.
+                        Rectangle {
+                            objectName: "hiddenBadge"
+                            visible: segment.step().isHidden
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            anchors.rightMargin: -4
+                            anchors.bottomMargin: -4
+                            width: 16
+                            height: 16
+                            radius: 8
+                            color: root.theme().module.backgroundColor1
+
+                            Components.SvgIcon {
+                                anchors.centerIn: parent
+                                iconSize: 12
+                                source: ZOVUtility.getImage("lock.svg")
+                                color: root.theme().callTravel.textColor
+                            }
+                        }
+                    }
+                    Components.SvgIcon {
+                        id: warning
+
+                        objectName: "waitWarning"
+                        x: badge.width + 6
+                        y: root.compact ? 3 : 13
+                        iconSize: root.compact ? 18 : 20
+                        source: segment.step().warningLevel !== root.warningNone
+                                ? ZOVUtility.getImage("warning.svg") : ""
+                        color: segment.step().warningLevel === root.warningNotice
+                               ? root.theme().basics.favoriteColor
+                               : root.theme().basics.errorColor
+                    }
+                    Text {
+                        id: time
+
+                        x: 0
+                        y: root.compact ? 36 : 60
+                        width: Math.max(segment.lineEnd, root.minimumWidth) - 4
+                        elide: Text.ElideRight
+                        text: segment.step().displayTime
+                        color: root.theme().callTravel.textColor
+                        font.family: fontMedium.name
+                        font.weight: Font.Medium
+                        font.pixelSize: 12
+                    }
+                    Text {
+                        id: name
+
+                        // Below the time, or beside the icon (and the warning) when compact.
+                        readonly property real besideBadge:
+                            badge.width + 4 + (warning.source !== "" ? warning.width + 2 : 0)
+
+                        x: root.compact ? besideBadge : 0
+                        y: root.compact ? badge.y + (badge.height - height) / 2
+                                        : time.y + time.height + 2
+                        width: root.compact ? Math.max(segment.lineEnd - x - 4, 0) : time.width
+                        maximumLineCount: root.compact ? 1 : 2
+                        // Names wrap between words; a number too long for its step is cut short
+                        // with an ellipsis, not broken between its digits.
+                        wrapMode: Text.WordWrap
+                        elide: Text.ElideRight
+                        text: segment.step().displayName
+                        color: root.theme().callTravel.textColor
+                        font.family: fontRegular.name
+                        font.pixelSize: 12
+
+                        HoverHandler {
+                            id: nameHover
+                        }
+                        QQC.ToolTip.visible: nameHover.hovered && name.truncated
+                        QQC.ToolTip.text: segment.step().displayName
+                        QQC.ToolTip.delay: 500
+                    }
+                    // After the last step: how long the call has lasted, and whether it goes on.
+                    Item {
+                        objectName: "callTravelEnd"
+                        visible: segment.isLast
+                        anchors.right: parent.right
+                        width: root.endMarkerWidth
+                        height: parent.height
+
+                        Rectangle {
+                            x: 0
+                            y: root.compact ? 23 : 42
+                            width: 16
+                            height: 16
+                            radius: 8
+                            color: root.theme().module.backgroundColor1
+                            border.width: 4
+                            border.color: root.lineColor
+                        }
+                        Text {
+                            objectName: "callTravelEndTime"
+                            y: root.compact ? 36 : 60
+                            width: parent.width
+                            text: segment.step().displayEndTime
+                            color: root.theme().callTravel.textColor
+                            font.family: fontMedium.name
+                            font.weight: Font.Medium
+                            font.pixelSize: 12
+                        }
+                        Text {
+                            y: root.compact ? 4 : 76
+                            width: parent.width
+                            elide: Text.ElideRight
+                            text: !segment.step().isRunning ? qsTr("Ended")
+                                  : segment.step().callDirection === "IN" ? qsTr("You!")
+                                  : qsTr("Now!")
+                            color: root.theme().callTravel.textColor
+                            font.family: fontRegular.name
+                            font.pixelSize: 12
+                        }
+                    }
                 }
             }
         }
