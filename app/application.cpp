@@ -78,6 +78,11 @@ const QString mainQml = QStringLiteral("qrc:/ui/main.qml");
 // Shown until the main window of the user interface is part of the program.
 const QString minimalQml = QStringLiteral("qrc:/program/MinimalWindow.qml");
 
+QUrl windowUrl()
+{
+    return QUrl(QFile::exists(QStringLiteral(":/ui/main.qml")) ? mainQml : minimalQml);
+}
+
 // Runs `work` once the window has drawn its first frame, or after `latest` when no frame comes
 // (no window, or one that stays hidden).
 void afterFirstFrame(QObject *context, QQuickWindow *window, const std::function<void()> &work,
@@ -142,6 +147,8 @@ template <class... T> QList<const QMetaObject *> metaObjectsOf(typeList<T...>)
 
 application::application(const QString &appId, int &argc, char **argv)
     : QtSingleApplication(appId, argc, argv)
+    // A start that only hands its request to the running instance shows no window.
+    , m_windowPreload(prepareEngine(m_engine), isRunning() ? QUrl() : windowUrl())
 {
     connect(this, &QtSingleApplication::messageReceived, this,
             [this](const QString &message) { otherInstanceMessage(message); });
@@ -231,17 +238,11 @@ void application::init()
 {
     m_websocket.initialize();
     m_connectionManager.init(m_restAPIManager, m_websocket, m_settings, m_saml);
-    registerQmlTypes();
     setContextProperties();
     initTranslation();
     setStyle(m_settings.lastSelectedStyle());
     m_engine.setNetworkAccessManagerFactory(&m_accessFactory);
     m_engine.networkAccessManager();
-    // The user interface's modules ("ui", "ui.Components", ...) sit at their folders' paths.
-    m_engine.addImportPath(QStringLiteral(":/"));
-    m_engine.addImportPath(QStringLiteral(":/ui"));
-    m_engine.addImportPath(QStringLiteral(":/Styles"));
-    m_engine.addImportPath(QStringLiteral(":/Images"));
     m_engine.addImageProvider(QStringLiteral("asset"),
                               new assetImageProvider(utility::assetsDir()));
     loadMainWindow();
@@ -274,6 +275,17 @@ QByteArray application::registryQmlName(const QMetaObject &meta)
     const QByteArray space = name.left(split).replace("zov", "ZOV");
     const QByteArray own = name.mid(split + 2);
     return space + own.left(1).toUpper() + own.mid(1);
+}
+
+QQmlEngine &application::prepareEngine(QQmlEngine &engine)
+{
+    registerQmlTypes();
+    // The user interface's modules ("ui", "ui.Components", ...) sit at their folders' paths.
+    engine.addImportPath(QStringLiteral(":/"));
+    engine.addImportPath(QStringLiteral(":/ui"));
+    engine.addImportPath(QStringLiteral(":/Styles"));
+    engine.addImportPath(QStringLiteral(":/Images"));
+    return engine;
 }
 
 void application::registerQmlTypes()
@@ -328,7 +340,7 @@ void application::initTranslation()
 
 void application::loadMainWindow()
 {
-    const QUrl url(QFile::exists(QStringLiteral(":/ui/main.qml")) ? mainQml : minimalQml);
+    const QUrl url = windowUrl();
     connect(
         &m_engine, &QQmlApplicationEngine::objectCreated, this,
         [url](QObject *object, const QUrl &created) {

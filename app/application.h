@@ -17,6 +17,7 @@
 #include "settings.h"
 #include "sip.h"
 #include "websocket.h"
+#include "windowpreload.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -76,6 +77,8 @@ public:
     // of "zov.registry" (ZOVModels, ZOVCalls, ZOVList, ZOVCall, ...), so that QML properties
     // can be typed.
     static void registerRegistryTypes();
+    // Readies an engine for the window's files: the program's QML types and import paths.
+    static QQmlEngine &prepareEngine(QQmlEngine &engine);
     // Those classes, and the name QML knows each by: "ZOV" and the class name ("zov::calls":
     // ZOVCalls, "zovPref::user": ZOVPrefUser).
     static QList<const QMetaObject *> registryTypes();
@@ -165,7 +168,7 @@ private:
     void otherInstanceMessage(const QString &message);
     void appendAction(const QSharedPointer<pendingCmdlAction> &action);
     void forwardAction(const pendingCmdlAction &action);
-    void registerQmlTypes();
+    static void registerQmlTypes();
     void setContextProperties();
     void initTranslation();
     void loadMainWindow();
@@ -180,6 +183,8 @@ private:
     };
     nextProcess m_nextProcess;
     QQmlApplicationEngine m_engine;
+    // Before the services below, so that the window's files load while they are built.
+    windowPreload m_windowPreload;
     commandLine m_commandLine;
     zov::connectionManager m_connectionManager;
     zov::saml m_saml;

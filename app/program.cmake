@@ -1,7 +1,7 @@
 # The program BrasmoorV2 and what is installed with it.
 
 # The application object and its minimal window, part of zov_app so that tests can build it.
-target_sources(zov_app PRIVATE application.h application.cpp)
+target_sources(zov_app PRIVATE application.h application.cpp windowpreload.h windowpreload.cpp)
 qt_add_resources(zov_app "program_qml" PREFIX "/program" BASE qml FILES qml/MinimalWindow.qml)
 target_link_libraries(zov_app PUBLIC zov_sip Qt6::Quick Qt6::QuickControls2)
 

@@ -174,7 +174,6 @@ private:
     zov::test::standInRouting m_routing{m_exchange};
     std::unique_ptr<zov::test::standInDirectory> m_directory;
     QQuickWindow *m_window = nullptr;
-    loadedFiles m_loaded;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
     // Items made by repeaters hang in the item tree only, so both trees are searched.
@@ -649,7 +648,6 @@ private slots:
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
         m_app.websocket()->setReconnectInterval(std::chrono::milliseconds(100));
         previousHandler = qInstallMessageHandler(collectWarning);
-        m_app.engine()->addUrlInterceptor(&m_loaded);
         m_app.init();
         m_window = qobject_cast<QQuickWindow *>(m_app.mainWindow());
         QVERIFY(m_window);
@@ -657,17 +655,24 @@ private slots:
         m_window->setProperty("restartPromptInterval", 400);
     }
 
-    // The login window loads none of the files of the screens only a session shows: each would
-    // lengthen the wait for the first frame.
+    // The window's files, loaded ahead as the program starts (on an engine of the test's own),
+    // are all the window needs, and none of the screens only a session shows: each would lengthen
+    // the wait for the first frame. Modules that fail to load ahead warn.
     void loginWindowLoadsNoSessionScreens()
     {
-        QTRY_VERIFY(shownAndIdle(find(QStringLiteral("newUserAuth"))));
-        const QStringList loaded = m_loaded.files();
-        QVERIFY(loaded.contains(QStringLiteral("main.qml")));
+        QQmlEngine engine;
+        loadedFiles files;
+        engine.addUrlInterceptor(&files);
+        const QUrl window(QStringLiteral("qrc:/ui/main.qml"));
+        const zov::windowPreload preload(application::prepareEngine(engine), window);
+        const QQmlComponent loaded(&engine, window);
+        QVERIFY2(loaded.isReady(), qPrintable(loaded.errorString()));
+        const QStringList loadedFiles = files.files();
+        QVERIFY(loadedFiles.contains(QStringLiteral("Auth.qml")));
         for (const char *file : {"Dashboard.qml", "TopMenu.qml", "SideMenu.qml", "Transfer.qml",
                                  "Guides.qml", "LogsReader.qml", "LogoutConfirmationWindow.qml",
                                  "ExitConfirmationWindow.qml"})
-            QVERIFY2(!loaded.contains(QLatin1String(file)), file);
+            QVERIFY2(!loadedFiles.contains(QLatin1String(file)), file);
     }
 
     // What a screen-reader user hears of the login form: each control by role and name, and

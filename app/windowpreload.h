@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QQmlComponent>
+#include <QUrl>
+#include <memory>
+
+class QQmlEngine;
+
+namespace zov {
+
+/*
+ * Loads the main window's QML files on the engine's loader thread while the program builds its
+ * services, so that loading the window later finds them loaded. The loader thread hands each
+ * plugin's engine set-up to the main thread and waits for it: the plugins the window imports are
+ * loaded first, with this thread waiting, and only the window's own files load beside the start.
+ * The engine must know the program's QML types and import paths before. An empty address loads
+ * nothing.
+ */
+class windowPreload
+{
+public:
+    windowPreload(QQmlEngine &engine, const QUrl &window);
+
+private:
+    std::unique_ptr<QQmlComponent> m_loading;
+};
+
+} // namespace zov
