@@ -1413,6 +1413,20 @@ private slots:
         setStyle(1);
         shoot(QStringLiteral("queue-history-dark"));
         setStyle(0);
+        // A drag with the history shown: the list follows its pane down to the handle, both
+        // ways, with no empty band below it.
+        const auto bottom = [](QQuickItem *item) {
+            return item->mapToScene({0, item->height()}).y();
+        };
+        QQuickItem *history = find(QStringLiteral("queueHistory"), shown());
+        QQuickItem *historyList = find(QStringLiteral("historyListView"), history);
+        QVERIFY(history && historyList);
+        for (const int dy : {60, -60}) {
+            dragSplitter(find(QStringLiteral("queueDetailsSplitter"), shown()), upper, dy);
+            QTRY_COMPARE(upper->height(), dy > 0 ? 260.0 : 208.0);
+            QTRY_COMPARE(bottom(historyList), bottom(upper));
+            QCOMPARE(bottom(history), bottom(upper));
+        }
         click(find(QStringLiteral("missedUnhandledFilter"), shown()));
         QTRY_VERIFY(support->historyFilterMissedUnhandled());
         QTRY_COMPARE(support->history()->count(), 3);
