@@ -278,7 +278,7 @@ void standInDirectory::serveAddressBook()
                           [link](const recordedRequest &request) { return link(request, {}); });
 
     // Fields of a user or a contact come back on the feed, as the service sends them.
-    for (const QString owner : {u"user"_qs, u"contact"_qs}) {
+    for (const QString &owner : {u"user"_qs, u"contact"_qs}) {
         const QString ownerKey = owner == u"user"_qs ? u"pbx_user_id"_qs : u"pbx_contact_id"_qs;
         const QString prefix = owner == u"user"_qs ? u"UserField"_qs : u"ContactField"_qs;
         m_exchange.setHandler(

@@ -267,13 +267,15 @@ void standInHistory::fillDemo(const QDateTime &now, const QString &queueId)
         {"IN", "ANSWER", "+46705550101", "201", 75, 1880, {}},
     };
     QJsonArray records;
-    int n = 0;
+    // Record k (from 0) is "demo<k+1>", k times seven minutes before its hour.
+    int k = 0;
     for (const row &one : rows) {
-        records.append(record(QStringLiteral("demo%1").arg(++n), QString::fromLatin1(one.direction),
+        records.append(record(QStringLiteral("demo%1").arg(k + 1), QString::fromLatin1(one.direction),
                               QString::fromLatin1(one.disposition), QString::fromLatin1(one.src),
                               QString::fromLatin1(one.dst),
-                              today.addSecs(-3600 * one.hoursAgo - 60 * 7 * n), one.billsec,
+                              today.addSecs(-3600 * one.hoursAgo - 60 * 7 * k), one.billsec,
                               one.more));
+        ++k;
     }
     setRecords(records);
     m_unread = 2;
