@@ -72,6 +72,8 @@ void history::init()
     m_requestInProgress = false;
     m_ready = true;
     m_stopped = false;
+    // This first page takes the place of a reload that a filter or search set before asked for.
+    m_reloadTimer.stop();
     requestNextRows();
 }
 

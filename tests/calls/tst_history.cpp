@@ -216,6 +216,19 @@ private slots:
         QVERIFY(counted.size() >= 2);
     }
 
+    // A filter chosen before the start is the start's own: its first page is the only one asked
+    // for, and the reload the filter scheduled asks for no further page.
+    void filterBeforeTheStartAsksOnePage()
+    {
+        m_manager->setShowType(u"incoming"_s);
+        m_manager->init();
+        QTRY_VERIFY(rows()->count() > 0);
+        QTRY_VERIFY(!m_manager->requestInProgress());
+        QVERIFY(m_manager->allRowsCount() > rows()->count());
+        QTest::qWait(100); // past the reload delay
+        QCOMPARE(pageOffsets(u"incoming"_s), QList<int>{0});
+    }
+
     // A page without a usable count does not stop the paging: a full page asks for more, a
     // short one ends it.
     void pagesWithoutCountGoOn()
