@@ -3,13 +3,13 @@
 #include "tone.h"
 
 #include <QMediaDevices>
-#include <memory>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 
 class QJsonArray;
 
