@@ -10,6 +10,8 @@
 #include "user.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -305,12 +307,21 @@ private slots:
     {
         m_searches = {};
         signInByRefresh();
+        // A search still under way holds the next one back, whatever the clock says: each is
+        // answered before the clock moves on.
+        int answered = 0;
+        const QObject scope;
+        connect(m_signIn.environment.network, &QNetworkAccessManager::finished, &scope,
+                [&answered](QNetworkReply *reply) {
+                    answered += reply->url().path().startsWith(api + u"/search"_s);
+                });
         const qint64 start = m_signIn.now;
         for (const auto &[offset, expected] :
              std::initializer_list<std::pair<int, int>>{{0, 1}, {20, 1}, {60, 1}, {61, 2}}) {
             m_signIn.now = start + offset;
             m_salesforce->testNumber(u"555"_s, false);
             QTRY_COMPARE(searches(), expected);
+            QTRY_COMPARE(answered, expected);
         }
         m_signIn.now = start;
     }
