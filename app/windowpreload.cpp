@@ -5,26 +5,38 @@
 namespace zov {
 
 namespace {
-// The modules with plugins that the window's files import. A plugin missing here only costs the
-// overlap: the loader thread waits for this thread when it reaches it.
-constexpr char pluginImports[] = "import QtQml\n"
-                                 "import QtQml.WorkerScript\n"
-                                 "import QtQuick\n"
-                                 "import QtQuick.Controls\n"
-                                 "import QtQuick.Controls.Fusion.impl\n"
-                                 "import QtQuick.Layouts\n"
-                                 "import Qt.labs.platform\n"
-                                 "QtObject {}\n";
+// The modules with plugins that the window's files import: a plugin missing here only costs the
+// overlap, as the loader thread waits for this thread when it reaches it. And the font faces that
+// the window loads at once, at the addresses its font loaders name: font loaders share the faces
+// they added by address, so the window's own find them there. A window lays all its text out
+// again at its next frame when a face is added while it exists.
+constexpr char prerequisites[] = R"(import QtQml
+import QtQml.WorkerScript
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Fusion.impl
+import QtQuick.Layouts
+import Qt.labs.platform
+QtObject {
+    property list<QtObject> faces: [
+        FontLoader { source: "qrc:///ui/Fonts/Inter_24pt-Bold.ttf" },
+        FontLoader { source: "qrc:///ui/Fonts/Inter_24pt-Light.ttf" },
+        FontLoader { source: "qrc:///ui/Fonts/Inter_24pt-Medium.ttf" },
+        FontLoader { source: "qrc:///ui/Fonts/Inter_24pt-Regular.ttf" }
+    ]
+}
+)";
 } // namespace
 
 windowPreload::windowPreload(QQmlEngine &engine, const QUrl &window)
 {
     if (window.isEmpty())
         return;
-    QQmlComponent imports(&engine);
-    imports.setData(pluginImports, QUrl(QStringLiteral("qrc:/program/pluginimports.qml")));
-    if (imports.isError())
-        qWarning("The window's modules did not load: %s", qPrintable(imports.errorString()));
+    QQmlComponent ahead(&engine);
+    ahead.setData(prerequisites, QUrl(QStringLiteral("qrc:/program/prerequisites.qml")));
+    if (ahead.isError())
+        qWarning("The window's modules did not load: %s", qPrintable(ahead.errorString()));
+    delete ahead.create();
     m_loading = std::make_unique<QQmlComponent>(&engine, window, QQmlComponent::Asynchronous);
 }
 

@@ -13,7 +13,8 @@ namespace zov {
  * services, so that loading the window later finds them loaded. The loader thread hands each
  * plugin's engine set-up to the main thread and waits for it: the plugins the window imports are
  * loaded first, with this thread waiting, and only the window's own files load beside the start.
- * The engine must know the program's QML types and import paths before. An empty address loads
+ * The font faces the window shows at once are added before it exists, which spares it a second
+ * layout of all its text at its first frame. The engine must know the program's QML types and import paths before. An empty address loads
  * nothing.
  */
 class windowPreload

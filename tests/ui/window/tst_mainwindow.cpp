@@ -66,6 +66,7 @@
 #include <QScreen>
 #include <QScopeGuard>
 #include <QSet>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -648,9 +649,13 @@ private slots:
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
         m_app.websocket()->setReconnectInterval(std::chrono::milliseconds(100));
         previousHandler = qInstallMessageHandler(collectWarning);
+        // The window's font faces are in before it is made: a face added while a window exists
+        // makes it lay all its text out again at its next frame.
+        const QSignalSpy facesAdded(qGuiApp, &QGuiApplication::fontDatabaseChanged);
         m_app.init();
         m_window = qobject_cast<QQuickWindow *>(m_app.mainWindow());
         QVERIFY(m_window);
+        QCOMPARE(facesAdded.count(), 0);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->setProperty("restartPromptInterval", 400);
     }
