@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <memory>
 
 // Receives the launcher-count signals of the session bus.
 class launcherListener : public QObject
@@ -345,9 +346,17 @@ void tst_items::assetImages()
 
     zov::assetImageProvider provider(assets.path());
     QSize size(-1, -1);
-    const QImage image = provider.requestImage(id, &size, requested);
-    QCOMPARE(image.size(), expected);
+    const std::unique_ptr<QQuickTextureFactory> texture(
+        provider.requestTexture(id, &size, requested));
     QCOMPARE(size, expected);
+    if (expected.isEmpty()) {
+        QVERIFY(!texture);
+        return;
+    }
+    QVERIFY(texture);
+    QCOMPARE(texture->textureSize(), expected);
+    const QImage image = texture->image();
+    QCOMPARE(image.size(), expected);
     if (id == "images/Logo.png")
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor("#E25957"));
 }
