@@ -16,7 +16,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Fusion.impl
 import QtQuick.Layouts
-import Qt.labs.platform
 QtObject {
     property list<QtObject> faces: [
         FontLoader { source: "qrc:///ui/Fonts/Inter_24pt-Bold.ttf" },

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.platform as Platform
 import Styles
 import zov.components
 import zov.enums
@@ -243,26 +242,27 @@ ParleonWindow {
         running: BRANDING === "Ostrel"
         onTriggered: messageBox.show(qsTr("Information"), qsTr("Ostrel has been discontinued and will not receive any further updates. Please download and install Halvane instead: ") + "<a href=\"" + DOCS_URL + "/download\">" + qsTr("Click here!") + "</a>", true, false, null)
     }
+    // The tray icon loads in the background: the login screen's first frame does not wait for it.
     Loader {
-        active: ZOVSystemTray.available
+        id: trayIcon
 
-        sourceComponent: Platform.SystemTrayIcon {
-            visible: true
-            icon.source: "file://" + ZOVUtility.assetsDir() + "/icons/Icon.png"
-            tooltip: PRODUCT_NAME
-            onActivated: reason => {
-                if (reason === Platform.SystemTrayIcon.DoubleClick)
-                    window.showNormal()
-            }
-            menu: Platform.Menu {
-                Platform.MenuItem {
-                    text: qsTr("Quit")
-                    onTriggered: {
-                        window.forceClose = true
-                        Qt.quit()
-                    }
-                }
-            }
+        objectName: "trayIcon"
+        asynchronous: true
+        Component.onCompleted: {
+            if (ZOVSystemTray.available)
+                setSource("qrc:/ui/ModuleSpecificComponents/AppWindow/TrayIcon.qml",
+                          { tooltip: PRODUCT_NAME })
+        }
+    }
+    Connections {
+        target: trayIcon.item
+
+        function onShowWindow() {
+            window.showNormal()
+        }
+        function onQuit() {
+            window.forceClose = true
+            Qt.quit()
         }
     }
 

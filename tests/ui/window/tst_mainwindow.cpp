@@ -40,6 +40,7 @@
 #include "models.h"
 #include "standinrouting.h"
 #include "user.h"
+#include "utility.h"
 #include "zendeskintegration.h"
 #include "limeintegration.h"
 #include "dynamics365integration.h"
@@ -55,6 +56,8 @@
 #include <QMediaDevices>
 #include <QPainter>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -678,6 +681,57 @@ private slots:
                                  "Guides.qml", "LogsReader.qml", "LogoutConfirmationWindow.qml",
                                  "ExitConfirmationWindow.qml"})
             QVERIFY2(!loadedFiles.contains(QLatin1String(file)), file);
+    }
+
+    // The tray icon, made from its own file where the desktop has a tray (this one has none): the
+    // program's icon, and what a double click and the menu's one entry ask of the window.
+    void trayIconFromItsFile()
+    {
+        QQmlComponent tray(qmlEngine(m_window),
+                           QUrl(u"qrc:/ui/ModuleSpecificComponents/AppWindow/TrayIcon.qml"_qs));
+        QVERIFY2(tray.isReady(), qPrintable(tray.errorString()));
+        // Hidden: without a tray Qt's stand-in icon warns when shown before its image is read.
+        const std::unique_ptr<QObject> icon(
+            tray.createWithInitialProperties({{u"visible"_qs, false}}, qmlContext(m_window)));
+        QVERIFY(icon);
+        QString error;
+        const auto run = [&](const QString &expression) {
+            QQmlExpression run(qmlContext(icon.get()), icon.get(), expression);
+            const QVariant result = run.evaluate();
+            if (run.hasError())
+                error = run.error().toString();
+            return result;
+        };
+        QCOMPARE(run(u"icon.source"_qs).toUrl(),
+                 QUrl::fromLocalFile(zov::utility::assetsDir() + u"/icons/Icon.png"_qs));
+        QSignalSpy show(icon.get(), SIGNAL(showWindow()));
+        QSignalSpy quit(icon.get(), SIGNAL(quit()));
+        run(u"activated(Platform.SystemTrayIcon.Trigger)"_qs);
+        QCOMPARE(show.count(), 0);
+        run(u"activated(Platform.SystemTrayIcon.DoubleClick)"_qs);
+        QCOMPARE(show.count(), 1);
+        QCOMPARE(run(u"menu.items.length"_qs).toInt(), 1);
+        QCOMPARE(run(u"menu.items[0].text"_qs).toString(), u"Quit"_qs);
+        run(u"menu.items[0].triggered()"_qs);
+        QCOMPARE(quit.count(), 1);
+        QCOMPARE(show.count(), 1);
+        QCOMPARE(error, QString());
+
+        // The window's own, loaded as on a desktop with a tray: a double click shows the window.
+        auto *loader = m_window->findChild<QQuickItem *>(u"trayIcon"_qs);
+        QVERIFY(loader);
+        QQmlExpression load(qmlContext(loader), loader,
+                            u"setSource('qrc:/ui/ModuleSpecificComponents/AppWindow/TrayIcon.qml', "
+                            u"{ visible: false })"_qs);
+        load.evaluate();
+        QVERIFY2(!load.hasError(), qPrintable(load.error().toString()));
+        QObject *windowIcon = nullptr;
+        QTRY_VERIFY(windowIcon = loader->property("item").value<QObject *>());
+        m_window->showMinimized();
+        QTRY_COMPARE(m_window->windowState(), Qt::WindowMinimized);
+        QMetaObject::invokeMethod(windowIcon, "showWindow");
+        QTRY_COMPARE(m_window->windowState(), Qt::WindowNoState);
+        loader->setProperty("source", QUrl());
     }
 
     // What a screen-reader user hears of the login form: each control by role and name, and
