@@ -1,6 +1,9 @@
 #include "windowpreload.h"
 
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 namespace zov {
 
@@ -25,6 +28,15 @@ QtObject {
     ]
 }
 )";
+
+// Whether the window draws with OpenGL on a platform whose contexts can be made on any thread.
+bool driverLoadsOnAnyThread()
+{
+    static const QStringList platforms = {QStringLiteral("xcb"), QStringLiteral("wayland"),
+                                          QStringLiteral("wayland-egl")};
+    return QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL &&
+           platforms.contains(QGuiApplication::platformName());
+}
 } // namespace
 
 windowPreload::windowPreload(QQmlEngine &engine, const QUrl &window)
@@ -36,7 +48,18 @@ windowPreload::windowPreload(QQmlEngine &engine, const QUrl &window)
     if (ahead.isError())
         qWarning("The window's modules did not load: %s", qPrintable(ahead.errorString()));
     delete ahead.create();
+    // After the imports: a library that loads holds every other load back until it is ready.
+    if (driverLoadsOnAnyThread()) {
+        m_driver.reset(QThread::create([] { QOpenGLContext().create(); }));
+        m_driver->start();
+    }
     m_loading = std::make_unique<QQmlComponent>(&engine, window, QQmlComponent::Asynchronous);
+}
+
+windowPreload::~windowPreload()
+{
+    if (m_driver)
+        m_driver->wait();
 }
 
 } // namespace zov

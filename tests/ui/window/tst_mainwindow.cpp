@@ -105,6 +105,13 @@ void collectWarning(QtMsgType type, const QMessageLogContext &context, const QSt
     previousHandler(type, context, message);
 }
 
+// The paths of the libraries this process has loaded.
+QByteArray loadedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
 // The object name of a module screen, empty while the module area is between two screens.
 QString nameOf(const QObject *shown)
 {
@@ -652,6 +659,8 @@ private slots:
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
         m_app.websocket()->setReconnectInterval(std::chrono::milliseconds(100));
         previousHandler = qInstallMessageHandler(collectWarning);
+        // The graphics driver loads while the program starts, before the window asks for it.
+        QTRY_VERIFY(loadedLibraries().contains("/libGLX_"));
         // The window's font faces are in before it is made: a face added while a window exists
         // makes it lay all its text out again at its next frame.
         const QSignalSpy facesAdded(qGuiApp, &QGuiApplication::fontDatabaseChanged);
