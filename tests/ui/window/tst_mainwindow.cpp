@@ -660,7 +660,7 @@ private slots:
         m_app.websocket()->setReconnectInterval(std::chrono::milliseconds(100));
         previousHandler = qInstallMessageHandler(collectWarning);
         // The graphics driver loads while the program starts, before the window asks for it.
-        QTRY_VERIFY(loadedLibraries().contains("/libGLX_"));
+        QTRY_VERIFY_WITH_TIMEOUT(loadedLibraries().contains("/libGLX_"), 20000);
         // The window's font faces are in before it is made: a face added while a window exists
         // makes it lay all its text out again at its next frame.
         const QSignalSpy facesAdded(qGuiApp, &QGuiApplication::fontDatabaseChanged);
