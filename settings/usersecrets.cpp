@@ -31,6 +31,15 @@ QString loginOf(const QJsonObject &user)
 {
     return utility::parseString(user.value(QStringLiteral("login")));
 }
+
+// The secret as the account holds it now, in the form its JSON object keeps it.
+QJsonValue heldValue(const zovPref::user &user, const secretField &secret)
+{
+    const QJsonObject json = user.toJSON();
+    if (secret.item.isEmpty())
+        return json.value(secret.field);
+    return json.value(secret.item).toObject().value(secret.field);
+}
 } // namespace
 
 userSecrets::userSecrets(secretStore &store, const QString &scope)
@@ -57,10 +66,13 @@ void userSecrets::restore(const QSharedPointer<zovPref::user> &user, QObject *co
 {
     const QString login = user->login();
     for (const secretField &secret : secretFields()) {
+        // A value set during this run before the store answers (a CRM sign-in, a help-desk
+        // token) is newer than the stored one, written to the store or not yet.
+        const QJsonValue asked = heldValue(*user, secret);
         m_store.read(
             key(login, secret.item, secret.field), context,
-            [user, secret, answered](const std::optional<QString> &stored) {
-                if (stored && !stored->isEmpty()) {
+            [user, secret, asked, answered](const std::optional<QString> &stored) {
+                if (stored && !stored->isEmpty() && heldValue(*user, secret) == asked) {
                     // The user reads strings percent-encoded, as the files keep them.
                     const QString value = QString::fromLatin1(utility::escape(*stored));
                     if (secret.item.isEmpty())

@@ -221,6 +221,14 @@ void tst_secrets::storeIsNeverWaitedFor()
     QCOMPARE(stored("shared/carl/refreshToken"), QStringLiteral("carl-rotated"));
     QCOMPARE(stored("shared/carl/zendeskIntegration/token"), QStringLiteral("carl-zen"));
 
+    // So is one given before the store answers and not written yet (the autosave comes later).
+    settings unflushed;
+    unflushed.selectedUserShared()->zendeskIntegration()->setToken(QStringLiteral("carl-zen-new"));
+    QVERIFY(restored(unflushed));
+    QCOMPARE(unflushed.selectedUserShared()->zendeskIntegration()->token(),
+             QStringLiteral("carl-zen-new"));
+    QCOMPARE(unflushed.selectedUserShared()->refreshToken(), QStringLiteral("carl-rotated"));
+
     ranMeanwhile = false;
     loading->selectedUserShared()->setRefreshToken(QStringLiteral("carl-last"));
     QTimer::singleShot(0, this, [&ranMeanwhile] { ranMeanwhile = true; });
