@@ -101,6 +101,7 @@ void contactCreator::qmlRemoveField(zov::field *entry)
 
 void contactCreator::reset()
 {
+    ++m_form;
     m_contactName.clear();
     m_departmentId.clear();
     m_editedId.clear();
@@ -161,23 +162,34 @@ void contactCreator::send()
     }
     const bool isDepartment = m_departmentContact;
     const QString department = m_departmentId;
+    const int form = m_form;
     serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
                         QStringLiteral("/contact"), formBody(false),
                         serverRequest::answerHandler(
-                            [this, isDepartment, department](const sessionAnswer &answer) {
-                                sendFinished(answer, isDepartment, department);
+                            [this, isDepartment, department, form](const sessionAnswer &answer) {
+                                sendFinished(answer, form, isDepartment, department);
                             }));
 }
 
-void contactCreator::sendFinished(const sessionAnswer &answer, bool isDepartmentContact,
-                                  const QString &departmentId)
+bool contactCreator::takeAnswer(const sessionAnswer &answer, int form)
 {
     if (answer.failed()) {
         emit saveFailed();
-        return;
+        return false;
     }
-    reset();
-    emit saved();
+    // The answer of a form the user has left: the newer one being typed stays as it is.
+    if (form == m_form) {
+        reset();
+        emit saved();
+    }
+    return true;
+}
+
+void contactCreator::sendFinished(const sessionAnswer &answer, int form, bool isDepartmentContact,
+                                  const QString &departmentId)
+{
+    if (!takeAnswer(answer, form))
+        return;
     const QJsonObject object = QJsonDocument::fromJson(answer.body).object();
     if (!object.contains(u"id"))
         return;
@@ -208,17 +220,14 @@ void contactCreator::update()
     const bool isDepartment = m_departmentContact;
     const QString department = isDepartment ? m_departmentId : QString();
     const QString owner = m_commonContact ? QString() : ownUserBaseId();
+    const int form = m_form;
     serverRequest::send(
         m_rest, this, QNetworkAccessManager::CustomOperation,
         path(QLatin1String("/contact/"), edited->baseId()), formBody(true),
-        serverRequest::answerHandler([this, contactId, isDepartment, department,
-                                      owner](const sessionAnswer &answer) {
-            if (answer.failed()) {
-                emit saveFailed();
+        serverRequest::answerHandler([this, contactId, isDepartment, department, owner,
+                                      form](const sessionAnswer &answer) {
+            if (!takeAnswer(answer, form))
                 return;
-            }
-            reset();
-            emit saved();
             if (const auto changed = contactsModel::findContactById(contactId))
                 changed->setPbxUserId(owner);
             updateFinished(contactId, isDepartment, department);

@@ -87,7 +87,9 @@ signals:
     void saveFailed();
 
 private:
-    void sendFinished(const sessionAnswer &answer, bool isDepartmentContact,
+    // Announces the answer of a save of that form; true when the service took the contact.
+    bool takeAnswer(const sessionAnswer &answer, int form);
+    void sendFinished(const sessionAnswer &answer, int form, bool isDepartmentContact,
                       const QString &departmentId);
     void updateFinished(const QString &contactId, bool isDepartmentContact,
                         const QString &departmentId);
@@ -105,6 +107,8 @@ private:
     QString m_contactName;
     QString m_departmentId;
     QString m_editedId;
+    // Counts the forms: reset() starts a new one, and a save's answer empties only its own.
+    int m_form = 0;
     bool m_commonContact = false;
     bool m_departmentContact = false;
     zov::list m_fields;

@@ -196,6 +196,30 @@ private slots:
         QCOMPARE(sent().size(), 1);
     }
 
+    // The user left the form while its save was under way and types a new one: the late answer
+    // adds its contact but neither empties nor closes the newer form.
+    void aLateAnswerLeavesTheNewerFormAlone()
+    {
+        zov::contactCreator creator(m_rig.rest, m_registry);
+        QSignalSpy saved(&creator, &zov::contactCreator::saved);
+        const int before = m_registry.contactsModel()->master()->count();
+        m_rig.exchange.holdReplies("POST", u"/contact"_s);
+        creator.setContactName(u"Kim"_s);
+        creator.setCommonContact(true);
+        creator.send();
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+        m_rig.exchange.holdReplies("POST", u"/contact"_s, false);
+        creator.reset();
+        creator.setContactName(u"Lo"_s);
+        creator.qmlCreateField(u"mobile"_s, u"0702"_s);
+        m_rig.exchange.releaseHeld();
+        QTRY_COMPARE(m_registry.contactsModel()->master()->count(), before + 1);
+        settle();
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(creator.contactName(), u"Lo"_s);
+        QCOMPARE(creator.numbers()->rowCount(), 1);
+    }
+
     // A field is in the form once per type and value; the ids count on over every form.
     void fieldsOfTheForm()
     {
