@@ -81,11 +81,13 @@ void messageTemplates::create(const QString &name, const QString &text, const QS
     serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation, templatesPath,
                         templateForm(name, text, type),
                         [this, name, text, type](const QJsonDocument &reply) {
-                            const QJsonValue id = reply.object().value(u"id");
-                            if (id.isUndefined())
-                                return; // the next load shows it
+                            const QString id = utility::parseString(reply.object().value(u"id"));
+                            // Without an id (missing, null, empty) no update could reach it:
+                            // the next load shows it.
+                            if (id.isEmpty())
+                                return;
                             // A load that already brought the new template keeps one copy.
-                            store(utility::parseString(id), name, text, type);
+                            store(id, name, text, type);
                         });
 }
 

@@ -60,9 +60,12 @@ void sms::requestNextRows()
                                message->parseFromJSON(value.toObject());
                                batch.append(message);
                            }
+                           // An empty page ends the list, whatever the count says: the screen
+                           // stops waiting for more (an account without SMS included).
                            if (batch.isEmpty())
-                               return;
-                           messages->insert(messages->count(), batch);
+                               m_allRowsCount = int(messages->count());
+                           else
+                               messages->insert(messages->count(), batch);
                            emit allRowsCountChanged();
                        }));
 }

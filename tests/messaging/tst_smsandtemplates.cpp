@@ -142,6 +142,30 @@ private slots:
         m_rig.mailbox.serve();
     }
 
+    // A create answered without a usable id adds nothing: a template with an empty id would
+    // send its updates to the list's own path. The next load shows it.
+    void templateCreatedWithoutAnId_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::newRow("no id") << QJsonObject{};
+        QTest::newRow("null id") << QJsonObject{{"id", QJsonValue::Null}};
+        QTest::newRow("empty id") << QJsonObject{{"id", ""}};
+        QTest::newRow("object id") << QJsonObject{{"id", QJsonObject{}}};
+    }
+    void templateCreatedWithoutAnId()
+    {
+        QFETCH(QJsonObject, answer);
+        zov::models registry(m_rig.rig.rest);
+        zov::messageTemplates manager(m_rig.rig.rest, registry);
+        m_rig.rig.exchange.setReply("POST", u"/user/messagetemplate"_s,
+                                    zov::test::cannedReply::json(answer));
+        m_rig.answered.clear();
+        manager.create(u"n"_s, u"t"_s);
+        QVERIFY(m_rig.answeredOnce(u"/user/messagetemplate"_s));
+        QCOMPARE(registry.messageTemplates()->count(), 0);
+        m_rig.mailbox.serve();
+    }
+
     void smsPagesFollowTheTotal()
     {
         for (int i = 0; i < 120; ++i)
@@ -173,6 +197,32 @@ private slots:
         // Newest first, one copy each.
         QCOMPARE(registry.smsMessages()->at(0)->id(), u"bulk119"_s);
         QCOMPARE(registry.smsMessages()->at(119)->id(), u"bulk0"_s);
+    }
+
+    // An empty page ends the list: the screen's footer stops saying "Loading..." for an account
+    // without SMS, also when the count promised more.
+    void emptyPageEndsTheList_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::newRow("no SMS") << QJsonValue(0);
+        QTest::newRow("count promises more") << QJsonValue(7);
+        QTest::newRow("no count") << QJsonValue();
+    }
+    void emptyPageEndsTheList()
+    {
+        QFETCH(QJsonValue, count);
+        QJsonObject page{{"sms", QJsonArray{}}};
+        if (!count.isUndefined() && !count.isNull())
+            page.insert(u"count"_s, count);
+        m_rig.rig.exchange.setReply("GET", u"/user/sms"_s, zov::test::cannedReply::json(page));
+        zov::models registry(m_rig.rig.rest);
+        zov::sms manager(m_rig.rig.rest, registry, m_rig.feed);
+        QSignalSpy total(&manager, &zov::sms::allRowsCountChanged);
+        manager.init();
+        QVERIFY(total.wait(5000));
+        QCOMPARE(manager.allRowsCount(), 0);
+        QCOMPARE(registry.smsMessages()->count(), 0);
+        m_rig.mailbox.serve();
     }
 
     // A page of an older run (the feed reconnected meanwhile) is dropped, not added twice.
