@@ -219,6 +219,8 @@ public slots:
     // Hangs up the leg with that id (also one the call does not list), or with an empty id every
     // leg of the call.
     void hangup(const QString &channelId = QString());
+    // Hangs up that one leg of the call, as the leg menu lists it.
+    void hangupLeg(zov::channel *leg);
     // Holds or resumes the call. A hold the service has been asked for blocks further changes
     // until a report shows the call held or the service refuses it.
     void setHold(bool value);
@@ -276,6 +278,8 @@ private:
     QString selectedCallChannelId() const;
     // The softphone, when this call has a leg on it and the program has one.
     bool softphoneLeg() const;
+    // Ends one leg: a softphone leg through the softphone, another by its channel id.
+    void endLeg(const QString &channelId, const channel *leg);
     // Sends a call-control request; a failed one is logged under `what`, `undo` runs and the user
     // is told `message`.
     void sendControl(QNetworkAccessManager::Operation operation, const QString &path,

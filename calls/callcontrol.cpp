@@ -110,26 +110,40 @@ void call::answer(const QString &channelId)
                 QStringLiteral("answer"), tr("The call could not be answered."));
 }
 
+void call::endLeg(const QString &channelId, const channel *leg)
+{
+    if (leg && leg->isSipChannel() && m_environment && m_environment->softphone) {
+        m_environment->softphone->hangup(leg->sipCallId());
+        return;
+    }
+    if (channelId.isEmpty())
+        return;
+    sendControl(QNetworkAccessManager::DeleteOperation, channelPath(channelId), {},
+                QStringLiteral("hang-up"), tr("The call could not be hung up."));
+}
+
 void call::hangup(const QString &channelId)
 {
-    const auto endLeg = [this](const QString &id, const QSharedPointer<channel> &leg) {
-        if (leg && leg->isSipChannel() && m_environment && m_environment->softphone) {
-            m_environment->softphone->hangup(leg->sipCallId());
-            return;
-        }
-        if (id.isEmpty())
-            return;
-        sendControl(QNetworkAccessManager::DeleteOperation, channelPath(id), {},
-                    QStringLiteral("hang-up"), tr("The call could not be hung up."));
-    };
     if (!channelId.isEmpty()) {
-        endLeg(channelId, m_channels.find(channelId).objectCast<channel>());
+        endLeg(channelId, m_channels.find(channelId).objectCast<channel>().data());
         return;
     }
     for (const auto &item : m_channels.items()) {
         const auto leg = item.objectCast<channel>();
         if (leg)
+            endLeg(leg->id(), leg.data());
+    }
+}
+
+void call::hangupLeg(zov::channel *leg)
+{
+    // Only a leg of this call; its id may still be empty (a softphone leg the service has not
+    // reported yet), which must not mean every leg.
+    for (const auto &item : m_channels.items()) {
+        if (item.data() == leg) {
             endLeg(leg->id(), leg);
+            return;
+        }
     }
 }
 

@@ -29,21 +29,40 @@ void transcriptions::requestTranscription(const QString &transcriptionId)
 {
     if (transcriptionId.isEmpty())
         return;
-    serverRequest::get(m_rest, this, transcriptPath(transcriptionId),
-                       [this, transcriptionId](const QJsonDocument &reply) {
-                           list *stored = m_registry.transcriptions();
-                           auto transcript =
-                               stored->find(transcriptionId).objectCast<transcription>();
-                           const bool known = !transcript.isNull();
-                           if (!known) {
-                               transcript = QSharedPointer<transcription>::create();
-                               transcript->setId(transcriptionId);
-                           }
-                           transcript->parseFromJSON(reply.object());
-                           if (!known)
-                               stored->append(transcript);
-                           m_registry.setSelectedTranscription(transcript);
-                       });
+    m_requested = transcriptionId;
+    setFailed(false);
+    list *stored = m_registry.transcriptions();
+    m_registry.setSelectedTranscription(stored->find(transcriptionId).objectCast<transcription>());
+    serverRequest::send(
+        m_rest, this, QNetworkAccessManager::GetOperation, transcriptPath(transcriptionId), {},
+        serverRequest::answerHandler([this, transcriptionId](const sessionAnswer &answer) {
+            const bool latest = transcriptionId == m_requested;
+            if (answer.failed()) {
+                if (latest)
+                    setFailed(true);
+                return;
+            }
+            list *stored = m_registry.transcriptions();
+            auto transcript = stored->find(transcriptionId).objectCast<transcription>();
+            const bool known = !transcript.isNull();
+            if (!known) {
+                transcript = QSharedPointer<transcription>::create();
+                transcript->setId(transcriptionId);
+            }
+            transcript->parseFromJSON(QJsonDocument::fromJson(answer.body).object());
+            if (!known)
+                stored->append(transcript);
+            if (latest)
+                m_registry.setSelectedTranscription(transcript);
+        }));
+}
+
+void transcriptions::setFailed(bool value)
+{
+    if (m_failed == value)
+        return;
+    m_failed = value;
+    emit failedChanged();
 }
 
 void transcriptions::qmlRemoveTranscription(const QString &transcriptId)

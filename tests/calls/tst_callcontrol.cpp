@@ -345,6 +345,34 @@ private slots:
         QCOMPARE(m_rig.engineRequests(), QStringList{u"hangup 105"_s});
     }
 
+    // The leg menu ends the leg chosen, also a softphone leg that has no channel id yet (an
+    // empty id, which for hangup() means every leg); a leg of another call ends nothing.
+    void legMenuEndsOnlyTheChosenLeg()
+    {
+        const auto item =
+            ring(u"g"_s, {leg(QString(), u"softphone"_s, 6), leg(u"g-2"_s, u"desk"_s, 6)});
+        QVERIFY(item);
+        QSharedPointer<zov::channel> softphoneLeg;
+        QSharedPointer<zov::channel> deskLeg;
+        for (const auto &entry : item->channels()->items()) {
+            const auto one = entry.objectCast<zov::channel>();
+            (one->isSipChannel() ? softphoneLeg : deskLeg) = one;
+        }
+        QVERIFY(softphoneLeg && deskLeg);
+        QVERIFY(softphoneLeg->id().isEmpty());
+        restRequests();
+        item->hangupLeg(softphoneLeg.data());
+        QCOMPARE(m_rig.engineRequests(), QStringList{u"hangup 105"_s});
+        QCOMPARE(restRequests(), QStringList());
+        item->hangupLeg(deskLeg.data());
+        QCOMPARE(restRequests(1), QStringList{u"DELETE /channel/g-2"_s});
+        zov::channel stranger;
+        item->hangupLeg(&stranger);
+        item->hangupLeg(nullptr);
+        QCOMPARE(restRequests(), QStringList());
+        QCOMPARE(m_rig.engineRequests(), QStringList());
+    }
+
     // A transfer needs an answered leg with an id and a number; each missing piece is logged and
     // nothing is sent.
     void transferChecks_data()

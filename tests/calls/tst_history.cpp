@@ -10,6 +10,8 @@
 #include "permissions.h"
 #include "settings.h"
 #include "standinhistory.h"
+#include "transcription.h"
+#include "transcriptions.h"
 #include "websocket.h"
 
 #include <QJsonArray>
@@ -395,6 +397,53 @@ private slots:
         QTRY_COMPARE(incoming->callTravel()->count(), 2);
         QCOMPARE(m_rig.requestCount("GET", u"/user/calltravel/guid-r1"_s), 0);
         QCOMPARE(m_rig.requestCount("GET", u"/user/calltravel/guid-r0"_s), 1);
+    }
+
+    // The AI Summary shows the transcript of the row asked for: none while it is not known yet
+    // (never the one asked for before), a late answer of an earlier request selects nothing,
+    // and a transcript that cannot be fetched says so.
+    void summaryShowsTheRowsOwnTranscript()
+    {
+        zov::transcriptions manager(m_rig.rest, m_registry, m_feed);
+        const auto selectedId = [this] {
+            const auto selected = m_registry.selectedTranscription();
+            return selected ? selected->id() : u"<none>"_s;
+        };
+        m_service.setTranscript(u"t1"_s, QJsonObject{{"id", "t1"}});
+        m_service.setTranscript(u"t2"_s, QJsonObject{{"id", "t2"}});
+        manager.requestTranscription(u"t1"_s);
+        QTRY_COMPARE(selectedId(), u"t1"_s);
+
+        m_rig.exchange.holdReplies("GET", u"/transcript/t2"_s);
+        manager.requestTranscription(u"t2"_s);
+        QCOMPARE(selectedId(), u"<none>"_s);
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+        m_rig.exchange.holdReplies("GET", u"/transcript/t2"_s, false);
+        m_rig.exchange.releaseHeld();
+        QTRY_COMPARE(selectedId(), u"t2"_s);
+
+        m_rig.exchange.holdReplies("GET", u"/transcript/t1"_s);
+        manager.requestTranscription(u"t1"_s);
+        QCOMPARE(selectedId(), u"t1"_s);
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+        m_rig.exchange.holdReplies("GET", u"/transcript/t1"_s, false);
+        manager.requestTranscription(u"t2"_s);
+        QCOMPARE(selectedId(), u"t2"_s);
+        QTRY_COMPARE(m_rig.requestCount("GET", u"/transcript/t2"_s), 2);
+        m_rig.exchange.releaseHeld();
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(selectedId(), u"t2"_s);
+        QVERIFY(!manager.failed());
+
+        QSignalSpy failed(&manager, &zov::transcriptions::failedChanged);
+        manager.requestTranscription(u"t-gone"_s);
+        QCOMPARE(selectedId(), u"<none>"_s);
+        QVERIFY(failed.wait(5000));
+        QVERIFY(manager.failed());
+        manager.requestTranscription(u"t1"_s);
+        QVERIFY(!manager.failed());
+        QCOMPARE(selectedId(), u"t1"_s);
     }
 };
 

@@ -108,8 +108,8 @@ Components.ModuleBackground {
                         root.call.answer()
                         globalSignals.activateSearchBar()
                     }
-                    onLegChosen: id => {
-                        root.call.answer(id)
+                    onLegChosen: leg => {
+                        root.call.answer(leg.id)
                         globalSignals.activateSearchBar()
                     }
                 }
@@ -135,8 +135,8 @@ Components.ModuleBackground {
                     tip: qsTr("Hang up")
                     menuTip: qsTr("Hang up a leg")
                     onClicked: root.call.hangup()
-                    onLegChosen: id => {
-                        root.call.hangup(id)
+                    onLegChosen: leg => {
+                        root.call.hangupLeg(leg)
                         CallsUi.Format.report("callTab_hangup")
                     }
                 }
@@ -226,7 +226,8 @@ Components.ModuleBackground {
         property string menuTip: ""
 
         signal clicked
-        signal legChosen(string id)
+        // The chosen leg (a channel of the call).
+        signal legChosen(var leg)
 
         spacing: 2
 
@@ -263,7 +264,7 @@ Components.ModuleBackground {
                         required property var listItem
 
                         text: root.legName(listItem)
-                        onTriggered: legButton.legChosen(listItem.id)
+                        onTriggered: legButton.legChosen(listItem)
                     }
                     onObjectAdded: (index, object) => legMenu.insertAction(index, object)
                     onObjectRemoved: (index, object) => legMenu.removeAction(object)
