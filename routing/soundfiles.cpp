@@ -86,14 +86,38 @@ void soundFiles::addFirst(const QJsonObject &answer, const QString &name,
 void soundFiles::uploadRecording(const QString &name, const QString &description,
                                  const QString &fileName)
 {
-    wavUpload::send(m_rest, this, QStringLiteral("/sound"), name, description, fileName,
-                    [this, name, description](const QJsonDocument &reply) {
-                        const QJsonObject answer = reply.object();
-                        if (!answer.contains(u"id"))
-                            return;
-                        addFirst(answer, name, description);
-                        emit recordingUploadingFinished();
-                    });
+    wavUpload::refusal why = wavUpload::refusal::none;
+    const bool sent = wavUpload::send(
+        m_rest, this, QStringLiteral("/sound"), name, description, fileName,
+        [this, name, description](const QJsonDocument &reply) {
+            const QJsonObject answer = reply.object();
+            // A refused or failed upload has no id either.
+            if (!answer.contains(u"id")) {
+                emit saveFailed(notSaved());
+                return;
+            }
+            addFirst(answer, name, description);
+            emit recordingUploadingFinished();
+        },
+        &why);
+    if (sent)
+        return;
+    QString message = notSaved();
+    if (why == wavUpload::refusal::tooLarge)
+        message = tr("The recording is too large: at most 128 MB can be uploaded.");
+    else if (why == wavUpload::refusal::notWav)
+        message = tr("The recording is not a WAV file and cannot be uploaded.");
+    else if (why == wavUpload::refusal::unreadable)
+        message = tr("The recording could not be read.");
+    // Answered from the event loop, as the service's answer would be: the screen that asked
+    // has finished asking first.
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit saveFailed(message); }, Qt::QueuedConnection);
+}
+
+QString soundFiles::notSaved()
+{
+    return tr("The sound file could not be saved. Please try again.");
 }
 
 void soundFiles::generateTTSSound(float speed, float pitch, const QString &text, int voiceIndex)
@@ -145,11 +169,13 @@ void soundFiles::saveTTSSound(const QString &name, const QString &description,
         {{QLatin1String("name"), name}, {QLatin1String("description"), description}});
     serverRequest::send(
         m_rest, this, QNetworkAccessManager::PostOperation, path, body,
-        serverRequest::replyHandler([this, name, description](const QJsonDocument &reply) {
-            const QJsonObject answer = reply.object();
-            // Without an id nothing was saved: the creator stays open.
-            if (!answer.contains(u"id"))
+        serverRequest::answerHandler([this, name, description](const sessionAnswer &reply) {
+            const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+            // Without an id nothing was saved: the creator stays open and says so.
+            if (reply.failed() || !answer.contains(u"id")) {
+                emit saveFailed(notSaved());
                 return;
+            }
             addFirst(answer, name, description);
             emit ttsSoundSaveFinished();
         }));

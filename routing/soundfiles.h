@@ -59,8 +59,11 @@ signals:
     void recordingUploadingFinished();
     void downloadingTTSSoundFinished(const QString &fileName, const QString &soundId);
     void ttsSoundSaveFinished();
+    // A recording or a generated sound was not saved; `message` tells the user why.
+    void saveFailed(const QString &message);
 
 private:
+    static QString notSaved();
     // A new sound file the service took under `id`, put first in the list.
     void addFirst(const QJsonObject &answer, const QString &name, const QString &description);
 

@@ -58,10 +58,12 @@ std::optional<form> build(const QString &name, const QString &description, const
 
 bool send(restAPIManager &rest, QObject *caller, const QString &path, const QString &name,
           const QString &description, const QString &fileName,
-          std::function<void(const QJsonDocument &)> handler)
+          std::function<void(const QJsonDocument &)> handler, refusal *whyRefused)
 {
     refusal why = refusal::none;
     const std::optional<form> upload = build(name, description, fileName, &why);
+    if (whyRefused)
+        *whyRefused = why;
     if (!upload) {
         if (why == refusal::tooLarge)
             logger::instance()->error(moduleName(caller),

@@ -40,12 +40,13 @@ enum class refusal { none, unreadable, tooLarge, notWav };
 std::optional<form> build(const QString &name, const QString &description, const QString &fileName,
                           refusal *why = nullptr);
 
-// Builds the body and POSTs it to `path`; `handler` gets the parsed answer of a successful
-// upload, in the context of `caller`. A file that may not go sends nothing; a too large or
-// not-WAV file is logged under the caller's module name. False when nothing was sent.
+// Builds the body and POSTs it to `path`; `handler` gets the parsed answer of the upload, in the
+// context of `caller`. A file that may not go sends nothing; a too large or not-WAV file is
+// logged under the caller's module name. False when nothing was sent, with the file's refusal
+// in `why` (none when no session let the request leave).
 bool send(restAPIManager &rest, QObject *caller, const QString &path, const QString &name,
           const QString &description, const QString &fileName,
-          std::function<void(const QJsonDocument &)> handler);
+          std::function<void(const QJsonDocument &)> handler, refusal *why = nullptr);
 
 } // namespace wavUpload
 } // namespace zov

@@ -170,7 +170,7 @@ private slots:
     }
 
     // Saved speech and uploaded recordings come first; a save the service does not confirm with
-    // an id adds nothing and says nothing, so the creator stays open.
+    // an id adds nothing, so the creator stays open (what it is told is the next case's).
     void newSoundFilesComeFirst()
     {
         loaded with(m_rig);
@@ -206,6 +206,66 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(saved.size(), 1);
         QCOMPARE(with.registry.soundFiles()->count(), 7);
+        m_rig.routing.serve();
+    }
+
+    // Each save that adds no sound file tells the creator why: the request, the service's
+    // answer (or the file's refusal), and the message the user sees.
+    void refusedSavesAreTold_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("message");
+        const QString notSaved = u"The sound file could not be saved. Please try again."_s;
+        const QByteArray wav = zov::test::standInRouting::wav(100, 300);
+        QTest::newRow("speech saved without id")
+            << u"tts"_s << QByteArray() << 200 << QJsonObject{} << notSaved;
+        QTest::newRow("speech refused")
+            << u"tts"_s << QByteArray() << 500 << QJsonObject{{"error", "x"}} << notSaved;
+        QTest::newRow("recording without id")
+            << u"upload"_s << wav << 200 << QJsonObject{} << notSaved;
+        QTest::newRow("recording no WAV")
+            << u"upload"_s << QByteArray("ID3 an mp3 file") << 200 << QJsonObject{}
+            << u"The recording is not a WAV file and cannot be uploaded."_s;
+        QTest::newRow("recording unreadable")
+            << u"upload"_s << QByteArray() << 200 << QJsonObject{}
+            << u"The recording could not be read."_s;
+    }
+    void refusedSavesAreTold()
+    {
+        QFETCH(QString, request);
+        QFETCH(QByteArray, file);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, message);
+        loaded with(m_rig);
+        with.manager.init();
+        QTRY_COMPARE(with.registry.soundFiles()->count(), 5);
+        QSignalSpy failed(&with.manager, &zov::soundFiles::saveFailed);
+        QSignalSpy saved(&with.manager, &zov::soundFiles::ttsSoundSaveFinished);
+        QSignalSpy uploaded(&with.manager, &zov::soundFiles::recordingUploadingFinished);
+        if (request == u"tts") {
+            m_rig.exchange.setReply("POST", u"/sound/tts/<arg>/save"_s,
+                                    zov::test::cannedReply::json(answer, status));
+            with.manager.saveTTSSound(u"Lost"_s, {}, u"tts2"_s);
+        } else {
+            m_rig.exchange.setReply("POST", u"/sound"_s,
+                                    zov::test::cannedReply::json(answer, status));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(u"record.wav"_s);
+            if (!file.isEmpty()) {
+                QFile out(path);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(file);
+            }
+            with.manager.uploadRecording(u"Lost"_s, {}, path);
+        }
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().first().toString(), message);
+        QCOMPARE(saved.size() + uploaded.size(), 0);
+        QCOMPARE(with.registry.soundFiles()->count(), 5);
         m_rig.routing.serve();
     }
 

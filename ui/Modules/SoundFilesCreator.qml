@@ -61,6 +61,13 @@ Components.ModuleBackground {
             if (root.panel === "textToSpeech")
                 root.leaveWithNewSound()
         }
+        // The creator stays open with what the user made, and says why it was not saved.
+        function onSaveFailed(message) {
+            if (root.panel === "")
+                return
+            root.saving = false
+            messageBox.show(qsTr("Error"), message, true, false, null)
+        }
     }
 
     content: Component {
