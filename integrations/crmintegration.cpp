@@ -177,6 +177,14 @@ QString crmIntegration::logName() const
     return QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1);
 }
 
+QNetworkRequest crmIntegration::lookupRequest(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(m_lookupTimeout.count()));
+    request.setRawHeader("Accept", "application/json");
+    return request;
+}
+
 qint64 crmIntegration::now() const
 {
     if (m_environment && m_environment->now)

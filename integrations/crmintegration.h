@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -74,6 +75,9 @@ public:
     bool checkPhoneDevices(const zov::call *call) const;
     // The pass for one call (processCallChange with the call given).
     void processCall(const zov::call *call);
+    // How long a look-up waits for the CRM's answer: a stalled connection then fails as any
+    // unanswered request does, and the number is asked again later.
+    void setLookupTimeout(std::chrono::milliseconds timeout) { m_lookupTimeout = timeout; }
 
 public slots:
     // The pass for the call that sent the change (a kept call's dataChanged or aboutToDelete).
@@ -94,6 +98,8 @@ protected:
     // The CRM's name as its log lines carry it ("hubspot", "pipedrive", ...).
     QString logName() const;
     QNetworkAccessManager *network() const;
+    // A GET of the CRM's API with the look-up time-out.
+    QNetworkRequest lookupRequest(const QUrl &url) const;
     zov::settings *store() const { return m_environment ? m_environment->store : nullptr; }
     restAPIManager *rest() const { return m_environment ? m_environment->rest : nullptr; }
     const crmEnvironment *environment() const { return m_environment; }
@@ -101,6 +107,7 @@ protected:
 private:
     const crmEnvironment *m_environment = nullptr;
     QStringList m_firedTriggers;
+    std::chrono::milliseconds m_lookupTimeout = std::chrono::seconds(15);
 };
 
 } // namespace zov

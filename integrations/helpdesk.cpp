@@ -7,6 +7,7 @@
 #include "utility.h"
 #include "zendeskintegration.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -92,9 +93,10 @@ void helpdeskCrm::testNumber(const QString &number, bool autoOpen)
         emit authorizationFinished(false);
         return;
     }
+    const QByteArray madeFor = connectionData(*settings, address);
     const auto pending = m_pending.find(number);
-    if (pending != m_pending.end()) {
-        *pending = *pending || autoOpen;
+    if (pending != m_pending.end() && pending->madeFor == madeFor) {
+        pending->autoOpen = pending->autoOpen || autoOpen;
         return;
     }
     const auto failed = m_failedAt.constFind(number);
@@ -105,21 +107,35 @@ void helpdeskCrm::testNumber(const QString &number, bool autoOpen)
     const QUrl url(address.toString(QUrl::StripTrailingSlash) + searchPath() +
                        searchText(number, *settings),
                    QUrl::TolerantMode);
-    QNetworkRequest request(url);
+    QNetworkRequest request = lookupRequest(url);
     request.setRawHeader("Authorization", "Basic " + credentials(*settings).toBase64());
-    request.setRawHeader("Accept", "application/json");
-    m_pending.insert(number, autoOpen);
     QNetworkReply *reply = network()->get(request);
-    reply->setProperty("number", number);
-    reply->setProperty("autoOpen", autoOpen);
+    // A check made with other connection data is replaced: its answer no longer counts.
+    m_pending.insert(number, {reply, madeFor, autoOpen});
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, number] { numberChecked(reply, number); });
+}
+
+QByteArray helpdeskCrm::connectionData(const zovPref::helpdeskIntegration &settings,
+                                       const QUrl &address) const
+{
+    // Hashed: the token is not kept twice.
+    return QCryptographicHash::hash(address.toEncoded() + '\n' + credentials(settings),
+                                    QCryptographicHash::Sha256);
 }
 
 void helpdeskCrm::numberChecked(QNetworkReply *reply, const QString &number)
 {
     reply->deleteLater();
-    const bool autoOpen = m_pending.take(number) || reply->property("autoOpen").toBool();
+    const auto pending = m_pending.constFind(number);
+    if (pending == m_pending.cend() || pending->reply != reply)
+        return; // replaced by a check of newer connection data
+    const pendingCheck check = m_pending.take(number);
+    // The connection data changed while it ran: what it says is of the old data.
+    const zovPref::helpdeskIntegration *settings = item();
+    if (!settings || connectionData(*settings, helpdeskAddress()) != check.madeFor)
+        return;
+    const bool autoOpen = check.autoOpen;
     const int status = crm::httpStatus(reply);
     if (reply->error() != QNetworkReply::NoError && (status == 0 || status >= 500)) {
         // No answer from the help desk: nothing is kept, the number is asked again later.

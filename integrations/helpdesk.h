@@ -77,14 +77,24 @@ protected:
                      const std::function<void(const QJsonObject &record)> &found);
 
 private:
+    // A check under way and what it was made with.
+    struct pendingCheck
+    {
+        QNetworkReply *reply = nullptr;
+        QByteArray madeFor; // connectionData of the request
+        bool autoOpen = false; // an opening waits for the answer
+    };
+    // What a check depends on: the help desk's address and the credentials.
+    QByteArray connectionData(const zovPref::helpdeskIntegration &settings,
+                              const QUrl &address) const;
     void numberChecked(QNetworkReply *reply, const QString &number);
 
     QString m_scheme = QStringLiteral("https");
     QHash<QString, QJsonObject> m_cache;
     // Numbers whose last request got no answer, and when.
     QHash<QString, qint64> m_failedAt;
-    // Numbers asked for, and whether an opening waits for the answer.
-    QHash<QString, bool> m_pending;
+    // The check under way of each number.
+    QHash<QString, pendingCheck> m_pending;
 };
 
 // SupportPal: the users with the phone number, in the international form of the company's

@@ -48,6 +48,13 @@ oauthCodeFlow::oauthCodeFlow(QObject *parent)
     m_pollTimer.setSingleShot(true);
     m_pollTimer.setInterval(m_basePollMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &oauthCodeFlow::pollDevice);
+    m_signInTimer.setSingleShot(true);
+    m_signInTimer.setInterval(std::chrono::minutes(5));
+    connect(&m_signInTimer, &QTimer::timeout, this, [this] {
+        cancelSignIn();
+        emit failed(QStringLiteral("timeout"),
+                    QStringLiteral("the browser did not come back from the sign-in"));
+    });
 }
 
 oauthCodeFlow::~oauthCodeFlow() = default;
@@ -85,12 +92,17 @@ void oauthCodeFlow::setPollInterval(int ms, int slowDownStepMs)
     m_pollTimer.setInterval(ms);
 }
 
-void oauthCodeFlow::clearTokens()
+void oauthCodeFlow::cancelSignIn()
 {
     stopDeviceGrant();
     m_state.clear();
     m_verifier.clear();
     stopListening();
+}
+
+void oauthCodeFlow::clearTokens()
+{
+    cancelSignIn();
     m_token.clear();
     m_expiresAt = {};
     setRefreshToken(QString());
@@ -135,12 +147,15 @@ bool oauthCodeFlow::grant()
     if (!opened) {
         m_state.clear();
         stopListening();
+        return false;
     }
-    return opened;
+    m_signInTimer.start();
+    return true;
 }
 
 void oauthCodeFlow::stopListening()
 {
+    m_signInTimer.stop();
     if (m_listener)
         m_listener->close();
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QStringList>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -62,6 +63,10 @@ public:
     QString redirectUri() const;
     void setUserAgent(const QByteArray &agent) { m_userAgent = agent; }
 
+    // How long a browser sign-in may wait for the browser to come back (a closed consent tab
+    // never does); then it ends with failed("timeout", ...) and its listener closes.
+    void setSignInTimeout(std::chrono::milliseconds timeout) { m_signInTimer.setInterval(timeout); }
+
     QString token() const { return m_token; }
     QString refreshToken() const { return m_refreshToken; }
     QDateTime expiresAt() const { return m_expiresAt; }
@@ -74,6 +79,9 @@ public:
     // Starts a sign-in in the browser (nothing when one is pending); false when the listener
     // cannot open or the browser does not start.
     bool grant();
+    // Gives up the sign-in under way, in the browser or by device, so the next one starts
+    // afresh; its listener closes.
+    void cancelSignIn();
     // Starts a device sign-in (nothing when one is pending); false without a network.
     bool grantDevice();
     // Asks for new tokens with the refresh token.
@@ -112,6 +120,7 @@ private:
     std::function<QUrl(const QJsonObject &)> m_connectPage;
     QString m_deviceCode;
     QTimer m_pollTimer;
+    QTimer m_signInTimer;
     int m_basePollMs = 5000;
     int m_slowDownStepMs = 5000;
     QString m_clientId;

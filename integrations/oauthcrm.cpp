@@ -75,6 +75,9 @@ void oauthCrm::settingsChanged()
 {
     if (m_revoking)
         return;
+    if (!isEnabled())
+        // Switched off: a sign-in the user left in the browser ends, so that on again starts one.
+        m_flow.cancelSignIn();
     if (isEnabled() && !isAuthorized() && !m_flow.signInPending()) {
         trace(logName() + QStringLiteral("->SettingsChanged()"),
               QStringLiteral("isEnabled && !isAuthorized"));
@@ -125,6 +128,12 @@ void oauthCrm::authorize()
                                                  "redirect_uri"));
         emit authorized(false);
     }
+}
+
+void oauthCrm::restartSignIn()
+{
+    m_flow.cancelSignIn();
+    authorize();
 }
 
 void oauthCrm::checkAuthorization()
@@ -185,9 +194,8 @@ void oauthCrm::trace(const QString &description, const QString &data) const
 
 QNetworkReply *oauthCrm::sendRequest(const QUrl &url)
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request = lookupRequest(url);
     request.setRawHeader("Authorization", "Bearer " + m_flow.token().toUtf8());
-    request.setRawHeader("Accept", "application/json");
     return network()->get(request);
 }
 

@@ -51,6 +51,9 @@ public:
 public slots:
     // Signs in: with the refresh token when stored, else in the browser (once while pending).
     void authorize();
+    // The user saved the settings: a sign-in still waiting for the browser is given up and
+    // started afresh (with the settings as saved).
+    void restartSignIn();
     // The integrations list's check: like authorize, but never opens the browser; without
     // tokens it reports the state.
     void checkAuthorization();

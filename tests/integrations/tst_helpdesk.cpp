@@ -96,6 +96,12 @@ private slots:
         m_desk.clearRequests();
         m_answer = cannedReply::json(QJsonObject{});
     }
+    void cleanup()
+    {
+        // Held answers of a case go before the next one starts.
+        m_desk.holdReplies("GET", searchPath(u"zendesk"_s), false);
+        m_desk.releaseHeld();
+    }
 
     // The request of each help desk: the number prepared with the country code, nothing of a
     // spoofed caller id but its phone characters, and the Basic authorisation.
@@ -276,6 +282,50 @@ private slots:
         QTest::qWait(50);
         QVERIFY(m_desk.requests().isEmpty());
         QCOMPARE(desk(which)->cachedNumbers(), 0);
+    }
+
+    // A help desk that never answers: after the look-up time-out the check fails as an
+    // unanswered one does (the number is free to be asked again a minute later), instead of
+    // holding the number for the session.
+    void stalledLookupTimesOut()
+    {
+        m_answer = cannedReply::of(cannedReply::kind::neverAnswer);
+        m_zendesk->setLookupTimeout(std::chrono::milliseconds(200));
+        QSignalSpy checked(m_zendesk.get(), &zov::zendesk::authorizationFinished);
+        m_zendesk->testNumber(u"123"_s, false);
+        QVERIFY(checked.wait(5000));
+        QCOMPARE(checked.last().at(0).toBool(), false);
+        m_answer = cannedReply::json(QJsonObject{{"count", 0}});
+        m_now += zov::helpdeskCrm::retrySeconds + 1;
+        m_zendesk->testNumber(u"123"_s, false);
+        QTRY_COMPARE(asked(u"zendesk"_s), 2);
+        QTRY_COMPARE(checked.size(), 2);
+        QCOMPARE(checked.last().at(0).toBool(), true);
+    }
+
+    // Save with corrected connection data while a check of the old data still runs: the new
+    // data gets its own check, and the late answer for the old data decides nothing.
+    void checkOfOldConnectionDataIsSetAside()
+    {
+        auto *settings = m_store->selectedUserShared()->zendeskIntegration();
+        settings->setToken(u"wrong"_s);
+        m_desk.holdReplies("GET", searchPath(u"zendesk"_s));
+        m_answer = cannedReply::json(QJsonObject{{"error", "Couldn't authenticate you"}}, 401);
+        QSignalSpy checked(m_zendesk.get(), &zov::zendesk::authorizationFinished);
+        m_zendesk->testNumber(u"666"_s, false);
+        QTRY_COMPARE(m_desk.heldCount(), 1);
+        m_desk.holdReplies("GET", searchPath(u"zendesk"_s), false);
+        m_answer = cannedReply::json(QJsonObject{{"count", 0}});
+        settings->setToken(u"tok+en"_s);
+        m_zendesk->cleanCache();
+        m_zendesk->testNumber(u"666"_s, false);
+        QTRY_COMPARE(asked(u"zendesk"_s), 2);
+        QTRY_COMPARE(checked.size(), 1);
+        QCOMPARE(checked.last().at(0).toBool(), true);
+        m_desk.releaseHeld();
+        QTest::qWait(100);
+        QCOMPARE(checked.size(), 1);
+        QCOMPARE(m_zendesk->cachedNumbers(), 1);
     }
 
     // Look-ups of one number while its request runs send nothing more; an opening asked for

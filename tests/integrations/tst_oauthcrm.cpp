@@ -14,7 +14,9 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace Qt::Literals::StringLiterals;
 using zov::test::cannedReply;
@@ -389,6 +391,71 @@ private slots:
         QVERIFY(crm(which)->flow()->signInPending());
         QCOMPARE(m_signIn.opened.first().scheme(), u"http"_s);
         item(which)->setEnabled(false);
+    }
+
+    // A browser sign-in the user abandons (the consent tab closed) ends after its time-out with
+    // its listener closed, reported as not signed in; asking again opens the browser again, and
+    // so do switching off and on and Save while one waits.
+    void abandonedSignInStartsAgain_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("hubspot") << u"hubspot"_s;
+        QTest::newRow("pipedrive") << u"pipedrive"_s;
+    }
+    void abandonedSignInStartsAgain()
+    {
+        QFETCH(QString, which);
+        zov::oauthCodeFlow *flow = crm(which)->flow();
+        flow->setSignInTimeout(std::chrono::milliseconds(100));
+        QSignalSpy authorized(crm(which), &zov::oauthCrm::authorized);
+        item(which)->setEnabled(true);
+        crm(which)->appAuthorizationSuccess();
+        QCOMPARE(m_signIn.opened.size(), 1);
+        const quint16 port = flow->listeningPort();
+        QVERIFY(port != 0);
+        QTRY_VERIFY(!flow->signInPending());
+        QCOMPARE(authorized.count(), 1);
+        QCOMPARE(authorized.last().at(0).toBool(), false);
+        QTcpSocket browser;
+        browser.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!browser.waitForConnected(2000));
+
+        crm(which)->authorize();
+        QCOMPARE(m_signIn.opened.size(), 2);
+        flow->setSignInTimeout(std::chrono::minutes(5));
+        crm(which)->authorize();
+        QCOMPARE(m_signIn.opened.size(), 2);
+        item(which)->setEnabled(false);
+        QVERIFY(!flow->signInPending());
+        item(which)->setEnabled(true);
+        QCOMPARE(m_signIn.opened.size(), 3);
+        const QString firstState = QUrlQuery(m_signIn.opened.last()).queryItemValue(u"state"_s);
+        crm(which)->restartSignIn();
+        QCOMPARE(m_signIn.opened.size(), 4);
+        QVERIFY(flow->signInPending());
+        QVERIFY(QUrlQuery(m_signIn.opened.last()).queryItemValue(u"state"_s) != firstState);
+        item(which)->setEnabled(false);
+    }
+
+    // A CRM that never answers a search: after the look-up time-out the search has failed, and
+    // the number is searched again after the usual window instead of never.
+    void stalledSearchTimesOut()
+    {
+        signInByRefresh(u"hubspot"_s);
+        m_hubspot->setLookupTimeout(std::chrono::milliseconds(200));
+        const QString path = u"/contacts/v1/search/query"_s;
+        m_hubServer.setReply("GET", path, cannedReply::of(cannedReply::kind::neverAnswer));
+        m_hubServer.clearRequests();
+        const auto searches = [&] { return int(m_hubServer.requests("GET", path).size()); };
+        m_hubspot->lookupNumber(u"556"_s, false);
+        QTRY_COMPARE(searches(), 1);
+        QTRY_VERIFY(zov::test::loggedText().contains(u"api errorOccurred()"_s));
+        serveContactSearch();
+        const qint64 start = m_signIn.now;
+        m_signIn.now = start + zov::oauthCrm::repeatSearchSeconds + 1;
+        m_hubspot->lookupNumber(u"556"_s, false);
+        QTRY_COMPARE(searches(), 2);
+        m_signIn.now = start;
     }
 
     // A refused refresh reports failure and keeps what is stored for the next attempt.

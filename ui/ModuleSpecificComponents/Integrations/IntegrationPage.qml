@@ -150,7 +150,7 @@ ColumnLayout {
         case "salesforce":
         case "oauth":
             integration.cleanCache()
-            integration.authorize()
+            integration.restartSignIn()
             break
         case "server":
             writeFields()
