@@ -236,8 +236,10 @@ QSharedPointer<call> sipWorker::findCall(int callId) const
 
 QString sipWorker::destinationUri(const QString &number) const
 {
+    // '#' (service codes such as *21*number#) would start the URI's fragment: it goes escaped.
     return QStringLiteral("sip:%1@%2:%3;transport=%4")
-        .arg(number, host, QString::number(port), transport);
+        .arg(QString(number).replace(u'#', QLatin1String("%23")), host, QString::number(port),
+             transport);
 }
 
 void sipWorker::makeCall(QString number)

@@ -75,6 +75,7 @@ private slots:
     void answerRefusedForOutgoing();
     void numberIsSanitised();
     void failedCallsDoNotBlock();
+    void serviceCodesAreDialled();
     void deviceList();
     void muteThroughFront();
     void holdResumeAndFarEnd();
@@ -300,12 +301,27 @@ void tst_sipcalls::failedCallsDoNotBlock()
         QTRY_COMPARE_WITH_TIMEOUT(hungUp.size(), i + 1, sipTimeoutMs);
         QCOMPARE(hungUp.last().at(2).toBool(), true);
     }
-    (*phone)->makeCall(QStringLiteral("####"));
+    (*phone)->makeCall(QStringLiteral("no digits"));
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, sipTimeoutMs);
     QCOMPARE(errors.first().at(0).value<SipError>(), SipError::MakeCall);
     (*phone)->makeCall(QStringLiteral("2006"));
     QTRY_COMPARE_WITH_TIMEOUT(initialized.size(), 5, sipTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(peer->incoming() != nullptr, sipTimeoutMs);
+}
+
+// A service code ends with '#', which a SIP URI takes only escaped: the call goes out (the
+// registrar knows no such user and refuses it) instead of failing in the program.
+void tst_sipcalls::serviceCodesAreDialled()
+{
+    QVERIFY(setUp(QStringLiteral("2008"), false));
+    QSignalSpy initialized((*phone).get(), &zov::sip::callInitialized);
+    QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+    QSignalSpy errors((*phone).get(), &zov::sip::error);
+    (*phone)->makeCall(QStringLiteral("*21*0701234567#"));
+    QTRY_COMPARE_WITH_TIMEOUT(hungUp.size(), 1, sipTimeoutMs);
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(initialized.size(), 1);
+    QCOMPARE(initialized.first().at(2).toString(), QStringLiteral("*21*0701234567#"));
 }
 
 void tst_sipcalls::deviceList()
