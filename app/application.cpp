@@ -484,13 +484,14 @@ void application::setStyle(int value)
     if (m_style)
         m_style->deleteLater();
     m_style = nullptr;
+    // Anything but the dark style's index (a damaged settings file) is the default, light one.
+    if (value != 1)
+        value = 0;
     m_currentStyleIndex = value;
     m_settings.setLastSelectedStyle(value);
-    QString path = utility::assetsDir();
-    if (value == 0)
-        path += QStringLiteral("/styles/Light.qml");
-    else if (value == 1)
-        path += QStringLiteral("/styles/Dark.qml");
+    const QString path = utility::assetsDir() +
+                         (value == 1 ? QStringLiteral("/styles/Dark.qml")
+                                     : QStringLiteral("/styles/Light.qml"));
     QQmlComponent component(&m_engine, QUrl::fromLocalFile(path));
     m_style = component.create(m_engine.rootContext());
     emit styleChanged();

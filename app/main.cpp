@@ -2,6 +2,7 @@
 // code 1337 starts another one in the same process.
 #include "application.h"
 #include "buildconfig.h"
+#include "items/launcherentry.h"
 #include "logger.h"
 #include "serviceaddress.h"
 #include "utility.h"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
         for (const char *scheme : {"tel", "callto", "sip"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &app,
                                             "calltoProtocolHandler");
+        // Docks and the window manager find the installed launcher entry by this name.
+        QGuiApplication::setDesktopFileName(zov::launcherEntry::installedDesktopFileName());
         QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
         QCoreApplication::setOrganizationDomain(
             QString::fromLatin1(zov::build::organizationDomain));

@@ -12,11 +12,16 @@ launcherEntry::launcherEntry(const QString &appUri)
     : m_appUri(appUri)
 {}
 
+QString launcherEntry::installedDesktopFileName()
+{
+    return QStringLiteral("brasmoorv2");
+}
+
 QString launcherEntry::defaultAppUri()
 {
     const QString name = QGuiApplication::desktopFileName();
     return QStringLiteral("application://%1.desktop")
-        .arg(name.isEmpty() ? QStringLiteral("zov") : name);
+        .arg(name.isEmpty() ? installedDesktopFileName() : name);
 }
 
 bool launcherEntry::setCount(quint32 count) const

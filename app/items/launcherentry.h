@@ -17,6 +17,9 @@ public:
     // Shows the count, or hides it for 0; answers whether the signal could be sent.
     bool setCount(quint32 count) const;
 
+    // The program's launcher entry as installed (share/applications/brasmoorv2.desktop),
+    // without ".desktop": the program's desktop file name, which docks match the count by.
+    static QString installedDesktopFileName();
     static QString defaultAppUri();
 
 private:

@@ -1,5 +1,7 @@
 #include "models.h"
 
+#include <algorithm>
+
 #include "audiodevice.h"
 #include "call.h"
 #include "cfc.h"
@@ -503,13 +505,17 @@ void models::takeUnreadCounters(const QJsonObject &reply)
         {u"chatmessage", &models::setUnreadChatMessagesCount},
         {u"callhistory", &models::setUnreadMissedCallsCount},
     };
+    // A count that is no number or below zero is none: the badge adds the counters up.
+    const auto count = [](const QJsonValue &value) {
+        return std::max(0, utility::parseInt(value, 0));
+    };
     for (const auto &[key, setter] : counters) {
         if (reply.contains(key))
-            (this->*setter)(utility::parseInt(reply.value(key), -1));
+            (this->*setter)(count(reply.value(key)));
     }
     const QJsonValue ticket = reply.value(u"ticket");
-    setUnreadTicketsCommonCount(
-        ticket.isObject() ? utility::parseInt(ticket.toObject().value(u"common_vm"), -1) : 0);
+    setUnreadTicketsCommonCount(ticket.isObject() ? count(ticket.toObject().value(u"common_vm"))
+                                                  : 0);
 }
 
 } // namespace zov

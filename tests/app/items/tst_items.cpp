@@ -286,7 +286,7 @@ void tst_items::launcherCount()
     zov::taskbarNotifier notifier(window.contentItem());
     notifier.setValue(12);
     QTRY_COMPARE(listener.updates.size(), 1);
-    QCOMPARE(listener.uris.at(0), QStringLiteral("application://zov.desktop"));
+    QCOMPARE(listener.uris.at(0), QStringLiteral("application://brasmoorv2.desktop"));
     QCOMPARE(listener.updates.at(0).value("count").toLongLong(), 12);
     QCOMPARE(listener.updates.at(0).value("count-visible").toBool(), true);
     notifier.setValue(0);

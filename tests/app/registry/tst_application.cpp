@@ -221,17 +221,22 @@ private slots:
         qputenv("ZOV_ASSETS_DIR", assets.path().toUtf8());
 
         QSignalSpy changed(&m_app, &application::styleChanged);
-        m_app.setStyle(2);
-        QVERIFY(!m_app.style());
-        QCOMPARE(m_app.currentStyleIndex(), 2);
-        QVERIFY(!m_app.styleProperty("modulesSpecific", "chatGptAvatarImage").isValid());
         m_app.setStyle(0);
         QVERIFY(m_app.style());
         QCOMPARE(m_app.styleProperty("modulesSpecific", "chatGptAvatarImage").toString(),
                  u"bot.svg"_qs);
         QVERIFY(!m_app.styleProperty("colors", "x").isValid());
-        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.size(), 1);
         QCOMPARE(m_app.settings()->lastSelectedStyle(), 0);
+        // An index of no style (a settings file read as -1 or a later number) is the default
+        // style, and is stored so.
+        for (const int damaged : {2, -1}) {
+            m_app.settings()->setLastSelectedStyle(damaged);
+            m_app.setStyle(damaged);
+            QVERIFY(m_app.style());
+            QCOMPARE(m_app.currentStyleIndex(), 0);
+            QCOMPARE(m_app.settings()->lastSelectedStyle(), 0);
+        }
         qunsetenv("ZOV_ASSETS_DIR");
     }
 

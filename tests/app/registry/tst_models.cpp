@@ -55,6 +55,37 @@ private slots:
         QCOMPARE(voicemails.size(), 0);
     }
 
+    // A counter below zero or no number counts none: the badge's sum must not wrap.
+    void unreadCountersAreNeverNegative_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::newRow("minus one") << QJsonValue(-1);
+        QTest::newRow("text") << QJsonValue(u"many"_s);
+        QTest::newRow("fraction") << QJsonValue(2.5);
+    }
+    void unreadCountersAreNeverNegative()
+    {
+        QFETCH(QJsonValue, count);
+        zov::models registry(m_rig.rest);
+        m_rig.exchange.setReply("GET", u"/unread"_s,
+                                zov::test::cannedReply::json(QJsonObject{{"voicemail", 2}}));
+        registry.updateUnreadCounters();
+        QTRY_COMPARE(registry.unreadVoicemailsCount(), 2);
+        m_rig.exchange.setReply(
+            "GET", u"/unread"_s,
+            zov::test::cannedReply::json(QJsonObject{{"voicemail", count},
+                                                     {"recording", count},
+                                                     {"chatmessage", count},
+                                                     {"callhistory", count},
+                                                     {"ticket", QJsonObject{{"common_vm", count}}}}));
+        registry.updateUnreadCounters();
+        QTRY_COMPARE(registry.unreadVoicemailsCount(), 0);
+        QCOMPARE(registry.unreadRecordingsCount(), 0);
+        QCOMPARE(registry.unreadChatMessagesCount(), 0);
+        QCOMPARE(registry.unreadMissedCallsCount(), 0);
+        QCOMPARE(registry.unreadTicketsCommonCount(), 0);
+    }
+
     void selectedCallFollowsTheCalls()
     {
         zov::models registry(m_rig.rest);
