@@ -216,6 +216,19 @@ ParleonWindow {
             messageBox.show(qsTr("Warning"), qsTr("Your user account is currently hidden, which could affect the functionality of the application. Please contact the administrator of your company to resolve this issue."), true, false, null)
         }
     }
+    // A call-control request that the service refused (hold, transfer, record, ...): the call
+    // has taken its change back, and the user hears why.
+    Instantiator {
+        model: window.models.calls
+        delegate: Connections {
+            required property var listItem
+
+            target: listItem
+            function onOperationFailed(message) {
+                messageBox.show(qsTr("Error"), message, true, false, null)
+            }
+        }
+    }
     // The event feed stayed down while the machine was awake and the dashboard shown.
     Timer {
         id: restartPrompt

@@ -5,7 +5,8 @@ import Styles
 
 // The window's one message box. A screen asks with show(..., connection), passing a disabled
 // Connections object that handles okClicked and cancelClicked; the box enables it only while
-// it is up, so only the screen that asked hears the answer.
+// it is up, so only the screen that asked hears the answer. What is shown while the box is up
+// waits its turn: no question and no message is lost to a later one.
 QQC.Popup {
     id: root
 
@@ -23,16 +24,28 @@ QQC.Popup {
 
     // Counts the questions, so an answer handler that asks the next one keeps it up.
     property int __question: 0
+    // True from show() until the answer: what is shown meanwhile waits in __waiting, in order.
+    property bool __up: false
+    property var __waiting: []
 
     // plainText: the text shows as it stands, never as markup (numbers from links and the like).
     function show(header, text, okVisible, cancelVisible, connection, plainText) {
-        // A question still up is replaced: its asker hears Cancel, and nothing after that.
+        // The asker of the question that is up may change its texts in place.
+        if (__up && !(connection && connection === connector)) {
+            const same = [header, text, okVisible, cancelVisible, connection ? connection : null]
+            const repeated = (shown) => shown.every((value, index) => index > 4 || value === same[index])
+            // The same question or message again (a timer that fires twice) is asked once.
+            if (!repeated([root.header, root.text, okButtonVisible, cancelButtonVisible, connector])
+                    && !__waiting.some(repeated))
+                __waiting = __waiting.concat([[header, text, okVisible, cancelVisible,
+                                               connection ? connection : null, plainText]])
+            return
+        }
+        __up = true
         const replaced = connector
         connector = null
         ++__question
-        if (replaced && replaced !== connection && replaced.enabled)
-            cancelClicked()
-        if (replaced)
+        if (replaced && replaced !== connection)
             replaced.enabled = false
         connector = connection ? connection : null
         if (connector)
@@ -65,11 +78,22 @@ QQC.Popup {
         const asked = connector
         const question = __question
         connector = null // answered: a question asked meanwhile replaces nothing
+        __up = false
         answer()
         if (asked && asked !== connector)
             asked.enabled = false
-        if (question === __question)
-            close()
+        if (question === __question) {
+            if (__waiting.length > 0)
+                __showNext()
+            else
+                close()
+        }
+    }
+
+    function __showNext() {
+        const next = __waiting[0]
+        __waiting = __waiting.slice(1)
+        show(next[0], next[1], next[2], next[3], next[4], next[5])
     }
 
     // Cancel, Escape and a click beside the panel: the negative answer when there is one.
@@ -100,9 +124,23 @@ QQC.Popup {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150; easing.type: Easing.InOutQuad }
     }
 
+    // Closed by its owner without an answer (close()): the asker hears nothing more.
+    onAboutToHide: {
+        if (!__up)
+            return
+        __up = false
+        if (connector)
+            connector.enabled = false
+        connector = null
+    }
     onClosed: {
         const item = __returnFocusTo
         __returnFocusTo = null
+        if (!__up && __waiting.length > 0) {
+            __showNext()
+            __returnFocusTo = item
+            return
+        }
         if (item && item.visible)
             item.forceActiveFocus(Qt.PopupFocusReason)
     }

@@ -79,6 +79,15 @@ Rectangle {
             root.autoLogin()
         }
     }
+    // Every login sets the status: once the user has started one, a token that arrives later
+    // logs nothing in, so nothing automatic replaces the session the user started.
+    Connections {
+        target: root.zovApp.modules.auth
+
+        function onStatusChanged() {
+            root.autoLoginDone = true
+        }
+    }
 
     Connections {
         target: root.zovApp.connectionManager

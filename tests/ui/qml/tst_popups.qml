@@ -271,31 +271,53 @@ Item {
             tryCompare(messageBox, "visible", !answered)
         }
 
-        // A question that replaces another: the first asker hears Cancel once, and the answer to
-        // the new question reaches only its own asker.
-        function test_messageBoxReplacedQuestion_data() {
+        // What is shown while a question is up waits for its answer: the first asker hears only
+        // its own answer, then the box shows the next, whose answer reaches only its asker.
+        function test_messageBoxQueuesQuestions_data() {
             return [
-                { tag: "by a question, ok", second: true, action: "ok", answers: [1, 0] },
-                { tag: "by a question, cancel", second: true, action: "cancel", answers: [0, 1] },
-                { tag: "by a notice", second: false, action: "ok", answers: [0, 0] }
+                { tag: "a question, ok", second: true, action: "ok", answers: [1, 0] },
+                { tag: "a question, cancel", second: true, action: "cancel", answers: [0, 1] },
+                { tag: "a notice", second: false, action: "ok", answers: [0, 0] }
             ]
         }
 
-        function test_messageBoxReplacedQuestion(data) {
+        function test_messageBoxQueuesQuestions(data) {
             const first = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
             const second = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
             messageBox.show("Call", "Call 112?", true, true, first)
             tryCompare(messageBox, "opened", true)
             messageBox.show("Warning", "Remove settings?", true, data.second, data.second ? second : null)
-            compare([first.ok, first.cancel], [0, 1])
-            verify(!first.enabled)
-            compare(second.enabled, data.second)
+            // The same question again waits once.
+            messageBox.show("Warning", "Remove settings?", true, data.second, data.second ? second : null)
+            compare([first.ok, first.cancel], [0, 0])
+            verify(first.enabled && !second.enabled)
+            compare(messageBox.text, "Call 112?")
             const buttons = messageBox.contentItem.children[0].children[1].children[2].children
+            mouseClick(buttons[0])
+            compare([first.ok, first.cancel], [1, 0])
+            verify(!first.enabled)
+            compare(messageBox.header, "Warning")
+            compare(messageBox.text, "Remove settings?")
+            compare(second.enabled, data.second)
+            verify(messageBox.visible)
             mouseClick(buttons[data.action === "ok" ? 0 : 1])
-            compare([first.ok, first.cancel], [0, 1])
+            compare([first.ok, first.cancel], [1, 0])
             compare([second.ok, second.cancel], data.answers)
             verify(!second.enabled)
             tryCompare(messageBox, "visible", false)
+        }
+
+        // A box its owner closes without an answer shows what waited, once it is gone.
+        function test_messageBoxClosedShowsTheNext() {
+            const first = createTemporaryObject(answerComponent, rootPage, { target: messageBox })
+            messageBox.show("Select", "Press a key", true, true, first)
+            tryCompare(messageBox, "opened", true)
+            messageBox.show("Error", "The call could not be held.", true, false, null)
+            messageBox.close()
+            verify(!first.enabled)
+            tryCompare(messageBox, "text", "The call could not be held.")
+            tryCompare(messageBox, "opened", true)
+            compare([first.ok, first.cancel], [0, 0])
         }
 
         // An answer that asks the next question leaves the box up with that question's asker.

@@ -3599,6 +3599,61 @@ private slots:
         QTRY_COMPARE(strip->height(), 0.0);
     }
 
+    // Refused requests are told in the window's error notice, in both styles: a call-control
+    // request (the call takes its change back) and the save of a sound file (the creator stays
+    // open with what was made).
+    void refusedRequestsAreTold()
+    {
+        using zov::test::cannedReply;
+        using zov::test::standInCalls;
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        const auto answerNotice = [&](const QString &text) {
+            QTRY_VERIFY(box->property("opened").toBool());
+            QCOMPARE(box->property("header").toString(), QStringLiteral("Error"));
+            QCOMPARE(box->property("text").toString(), text);
+        };
+        zov::list *calls = m_app.models()->calls();
+        m_calls.ring(QStringLiteral("e2e-refused"),
+                     standInCalls::party(QStringLiteral("Hanna Berg"), QStringLiteral("+46701230001")));
+        QTRY_VERIFY(calls->find(QStringLiteral("e2e-refused")));
+        m_calls.answer(QStringLiteral("e2e-refused"));
+        const auto call = calls->find(QStringLiteral("e2e-refused")).objectCast<zov::call>();
+        QTRY_VERIFY(call->activeChannel());
+        m_exchange.setReply("POST", QStringLiteral("/channel/<arg>/hold"),
+                            cannedReply::json(QJsonObject{{"error", "refused"}}, 500));
+        call->setHold(true);
+        answerNotice(QStringLiteral("The call could not be put on hold."));
+        QTRY_VERIFY(!call->hold());
+        shootBoth(QStringLiteral("error-call-control"));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        m_calls.serveControl();
+        m_calls.end(QStringLiteral("e2e-refused"));
+        QTRY_VERIFY(!calls->find(QStringLiteral("e2e-refused")));
+
+        QQuickItem *area = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        QVERIFY(QMetaObject::invokeMethod(find<QObject>(QStringLiteral("globalSignals")),
+                                          "soundFileCreatorRequest",
+                                          Q_ARG(QString, QStringLiteral("soundFiles")),
+                                          Q_ARG(QVariant, QVariant())));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("soundFilesCreator"));
+        click(find(QStringLiteral("textToSpeechCard"), shown()));
+        QTRY_VERIFY(isShown(find(QStringLiteral("textToSpeechPanel"), shown())));
+        m_exchange.setReply("POST", QStringLiteral("/sound/tts/<arg>/save"),
+                            cannedReply::json(QJsonObject{}));
+        m_app.modules()->soundFiles()->saveTTSSound(QStringLiteral("Spoken welcome"), {},
+                                                    QStringLiteral("tts-unsaved"));
+        answerNotice(QStringLiteral("The sound file could not be saved. Please try again."));
+        shootBoth(QStringLiteral("error-sound-file"));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        QCOMPARE(nameOf(shown()), QStringLiteral("soundFilesCreator"));
+        m_routing.serve();
+        click(find(QStringLiteral("ttsBackButton"), shown()));
+        QTRY_VERIFY(nameOf(shown()) != QStringLiteral("soundFilesCreator"));
+    }
+
     void feedKeptDownShowsTheRestartPrompt()
     {
         auto *box = find<QObject>(QStringLiteral("messageBox"));

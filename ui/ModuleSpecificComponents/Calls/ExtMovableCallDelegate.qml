@@ -4,6 +4,7 @@
 import QtQuick
 import Styles
 import ui.ModuleSpecificComponents.History as History
+import ui.ModuleSpecificComponents.Transcriptions as Transcriptions
 
 // A live call of the operator's strip: the row of the calls strip in 48 pixels; the selected
 // call opens to three times that, with the row and the call's path on the left half and its
@@ -90,7 +91,14 @@ Item {
                 width: grid.cellWidth
                 ownCallHistory: false
                 fullscreenLayout: true
+                onSummaryRequested: summary.openFor(listItem)
             }
+        }
+        Transcriptions.SummaryPopup {
+            id: summary
+
+            objectName: "operatorSummaryPopup"
+            showMoreVisible: false
         }
     }
 }

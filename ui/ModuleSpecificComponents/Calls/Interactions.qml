@@ -7,6 +7,7 @@ import ui.Components as Components
 import Styles
 import ui.ModuleSpecificComponents.AppWindow as AppWindow
 import ui.ModuleSpecificComponents.History as History
+import ui.ModuleSpecificComponents.Transcriptions as Transcriptions
 
 // A live call's earlier calls with its party, by day, as the party's colleagues saw them.
 ListView {
@@ -36,8 +37,15 @@ ListView {
         ownCallHistory: false
         fullscreenLayout: root.fullscreenLayout
         showSection: !root.fullscreenLayout && root.newDay(index)
+        onSummaryRequested: summary.openFor(listItem)
     }
 
+    Transcriptions.SummaryPopup {
+        id: summary
+
+        objectName: "interactionsSummaryPopup"
+        showMoreVisible: false
+    }
     AppWindow.EmptyState {
         anchors.fill: parent
         visible: root.count === 0

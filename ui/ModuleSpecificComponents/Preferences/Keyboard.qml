@@ -17,6 +17,9 @@ Item {
     // The combination being chosen and the shortcut it is for.
     property string currentSequence: ""
     property string changedShortcutId: ""
+    // Whether a key was pressed since the box came up: until then the box shows the shortcut's
+    // spaced display text, which is no key sequence, and OK keeps the shortcut as it is.
+    property bool sequenceTaken: false
     readonly property bool sequenceInUse: sharedUser ? sharedUser.isShortcutSequenceInUse(currentSequence)
                                                      : false
     // The key-capture item, in its own file.
@@ -28,6 +31,7 @@ Item {
     function startChange(shortcut) {
         changedShortcutId = shortcut.id
         currentSequence = shortcut.displayText
+        sequenceTaken = false
         capture.enabled = true
         messageBox.show(qsTr("Select Keyboard Shortcut"), messageText, true, true, captureAnswer)
         // The box takes the focus for its buttons; the keys go to the capture item.
@@ -36,12 +40,13 @@ Item {
 
     function takeSequence(sequence) {
         currentSequence = sequence
+        sequenceTaken = true
         messageBox.text = messageText
     }
 
     function finish(accepted) {
         capture.enabled = false
-        if (accepted && !sequenceInUse) {
+        if (accepted && sequenceTaken && !sequenceInUse) {
             const shortcut = sharedUser.findShortcut(changedShortcutId)
             if (shortcut)
                 shortcut.setNewSequence(currentSequence)

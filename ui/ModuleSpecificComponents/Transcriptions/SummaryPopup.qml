@@ -102,9 +102,23 @@ QQC.Popup {
             font.family: fontRegular.name
             font.pixelSize: 12
         }
+        // The transcript asked for could not be fetched: said instead of a summary.
+        Text {
+            objectName: "summaryFailed"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: ZOVApplication.modules.transcriptions.failed
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: qsTr("The summary could not be loaded. Please try again later.")
+            color: root.theme().module.defaultTextColor
+            font.family: fontRegular.name
+            font.pixelSize: 13
+        }
         SummaryView {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: !ZOVApplication.modules.transcriptions.failed
             transcript: ZOVApplication.models.selectedTranscription
             direction: root.direction
             remoteName: root.remoteName

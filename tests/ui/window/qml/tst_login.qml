@@ -64,6 +64,24 @@ WindowTestCase {
         compare(calls("auth.login").length, 1)
     }
 
+    // The keyring answers only after the user has logged in by password: the stored token
+    // must not start a second login that would end the session the user started.
+    function test_lateTokenLeavesTheUsersLoginAlone() {
+        app.settings.autoLogin = true
+        app.settings.secretsRestored = false
+        app.sharedAnna.refreshToken = ""
+        createWindow()
+        settle()
+        const panel = child("loginPassAuth")
+        mouseClick(child("passwordField", panel))
+        type("secret")
+        mouseClick(child("loginButton", panel))
+        compare(calls("auth.login"), [["anna@demo.test", "secret"]])
+        app.sharedAnna.refreshToken = "t"
+        app.settings.secretsRestored = true
+        compare(calls("auth.login").length, 1)
+    }
+
     // A sign-on request that the service never answered is reported on the panel until the
     // next request goes out.
     function test_signOnPanelShowsUnreachableService() {

@@ -175,7 +175,10 @@ WindowTestCase {
               message: "Keyboard Shortcut (Alt+Backspace) is already in use. Please select another one." },
             { tag: "cancelled", id: "toggleHoldCall", keys: [Qt.Key_K, Qt.ControlModifier],
               answer: "Cancel",
-              message: "Please select keyboard shortcut. The current one is: Ctrl+K" }
+              message: "Please select keyboard shortcut. The current one is: Ctrl+K" },
+            // OK before any key: the box shows the spaced display text, which is no sequence.
+            { tag: "no key pressed", id: "hangupCall", keys: null, answer: "OK",
+              message: "Please select keyboard shortcut. The current one is: Alt + Backspace" }
         ]
     }
 
@@ -192,7 +195,8 @@ WindowTestCase {
         verify(window.hotkeyCapturing)
         verify(child("hotkeyCapture", page).activeFocus)
 
-        keyClick(data.keys[0], data.keys[1])
+        if (data.keys)
+            keyClick(data.keys[0], data.keys[1])
         compare(box.text, data.message)
         answer(data.answer)
         verify(!window.hotkeyCapturing)

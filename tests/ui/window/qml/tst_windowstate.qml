@@ -218,19 +218,22 @@ WindowTestCase {
         verify(!second.confirmed)
     }
 
-    // A call question that another message replaces is cancelled: OK on the new message places
-    // no call. The number shows as plain text.
-    function test_replacedCallPromptPlacesNoCall() {
+    // A message that comes while a call question is up waits for its answer: the user's OK
+    // places the call, and the message follows. The number shows as plain text.
+    function test_callPromptOutlastsOtherMessages() {
         createWindow()
         const box = child("messageBox", window)
         const call = addItem(app.models.pendingCmdlActions, { "type": "call", "data": "<b>0701</b>" })
-        tryCompare(box, "visible", true)
+        tryCompare(box, "opened", true)
         verify(box.plainText)
         app.modules.contacts.ownUserIsHidden()
+        compare(box.text, "Call <b>0701</b>?")
+        verify(box.plainText)
+        keyClick(Qt.Key_Return)
+        verify(call.confirmed)
         compare(box.header, "Warning")
         verify(!box.plainText)
-        box.okClicked()
-        verify(!call.confirmed)
-        tryCompare(app.models.pendingCmdlActions, "count", 0)
+        keyClick(Qt.Key_Return)
+        tryCompare(box, "visible", false)
     }
 }

@@ -367,7 +367,12 @@ QtObject {
             property int status: 0
 
             function init() { app.invoked("auth.init", []) }
-            function login(username, password) { app.invoked("auth.login", [username, password]) }
+            // As the module: every login starts at None and says so, also when it was None.
+            function login(username, password) {
+                app.invoked("auth.login", [username, password])
+                status = 0
+                statusChanged()
+            }
             function tfaLogin(username, password, code) {
                 app.invoked("auth.tfaLogin", [username, password, code])
             }
@@ -412,6 +417,8 @@ QtObject {
             function qmlRemoveAll() { app.invoked("history.removeAll", []) }
         }
         property QtObject transcriptions: QtObject {
+            property bool failed: false
+
             function requestTranscription(id) { app.invoked("transcriptions.request", [id]) }
             function qmlRemoveTranscription(id) { app.invoked("transcriptions.remove", [id]) }
         }
@@ -613,6 +620,7 @@ QtObject {
         signal contactInfoFound(string number, string name, string url, bool autoOpen)
 
         function authorize() { app.invoked("crm.authorize", []) }
+        function restartSignIn() { app.invoked("crm.restartSignIn", []) }
         function checkAuthorization() { app.invoked("crm.checkAuthorization", []) }
         function cleanCache() { app.invoked("crm.cleanCache", []) }
     }
