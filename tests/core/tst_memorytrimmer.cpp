@@ -56,6 +56,8 @@ private slots:
     {
 #if !defined(__GLIBC__)
         QSKIP("only glibc keeps the pages");
+#elif defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator is not glibc's and keeps no pages for the trim");
 #endif
         constexpr int blocks = 24 * 1024;
         constexpr size_t blockSize = 1024;

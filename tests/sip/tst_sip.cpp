@@ -1,5 +1,7 @@
+#include "baresippeer.h"
 #include "librarypeer.h"
 #include "peerprocess.h"
+#include "pulseserver.h"
 #include "registrar.h"
 #include "sip.h"
 
@@ -569,30 +571,19 @@ void tst_sip::incomingCallFromBaresip()
     QSignalSpy incoming(phone.get(), &zov::sip::callIncoming);
     QVERIFY(startRegistered(phone, QStringLiteral("baresip-callee")));
 
+    // The call is placed once baresip answers on its control port: a dial given on its command
+    // line ran while it was still starting, and on a loaded machine the call never left.
     QTemporaryDir folder;
-    QFile config(folder.filePath(QStringLiteral("config")));
-    QFile accounts(folder.filePath(QStringLiteral("accounts")));
-    QVERIFY(config.open(QIODevice::WriteOnly) && accounts.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("sip_listen 127.0.0.1:%1\n"
-                                "net_interface 127.0.0.1\n"
-                                "module_path /usr/lib/baresip/modules\n"
-                                "module g711.so\n"
-                                "module account.so\n"
-                                "module menu.so\n")
-                     .arg(freePort())
-                     .toUtf8());
-    accounts.write("\"Bare Sip\" <sip:bs@127.0.0.1>;regint=0\n");
-    config.close();
-    accounts.close();
-
-    QProcess baresip;
-    startPeer(baresip, QStringLiteral("baresip"),
-              {QStringLiteral("-4"), QStringLiteral("-f"), folder.path(), QStringLiteral("-e"),
-               QStringLiteral("/dial sip:baresip-callee@127.0.0.1:%1").arg(server.port()),
-               QStringLiteral("-t"), QStringLiteral("20")});
+    const QString sound = folder.filePath(QStringLiteral("peer.wav"));
+    testSound::writeTone(sound, 440, 1);
+    bareSipPeer baresip;
+    const QString failure =
+        baresip.start(QStringLiteral("bs"), server.port(), registrar::password, sound);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    baresip.command(QStringLiteral("dial"),
+                    QStringLiteral("sip:baresip-callee@127.0.0.1:%1").arg(server.port()));
     QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, sipTimeoutMs);
     QCOMPARE(incoming.first(), QVariantList({100, 0, "", "", "Bare Sip", "bs"}));
-    stopPeer(baresip);
 }
 
 void tst_sip::srtpPolicy_data()
@@ -625,7 +616,8 @@ void tst_sip::srtpPolicy()
 
     if (rings) {
         QTRY_VERIFY_WITH_TIMEOUT(libraryPeer::isRinging(call), sipTimeoutMs);
-        QCOMPARE(incoming.size(), 1);
+        // The worker tells the caller that it rings before its news reaches this thread.
+        QTRY_COMPARE(incoming.size(), 1);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(libraryPeer::failureStatus(call), 488, sipTimeoutMs);
         QVERIFY(incoming.isEmpty());
