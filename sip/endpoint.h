@@ -46,6 +46,8 @@ public:
     // Unregisters and ends every call (waiting for the peers a few seconds at most), then
     // stops and releases the core.
     void libDestroy();
+    // Between a successful libStart and libDestroy.
+    bool isStarted() const { return iterateTimer != nullptr; }
 
     // Moves the codecs whose id ("G722/8000/1", "opus/48000/2" ...) begins with the prefix
     // ahead of every codec of lower priority and enables them (disables them for priority 0).

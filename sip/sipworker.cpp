@@ -127,11 +127,12 @@ void sipWorker::createAccount(QString host, QString username, QString password, 
     std::uniform_int_distribution<int> sipPort(sipPortFirst, sipPortFirst + portRange - 1);
     std::uniform_int_distribution<int> mediaPort(mediaPortFirst, mediaPortFirst + portRange - 1);
     const bool exists = sipAccount.isValid();
-    // An account that moves to another transport gets a port of that transport only: the core's
-    // previous one closes (setting the core's transports replaces them all).
-    const bool movesTransport =
-        exists && transportType(transport) != transportType(this->transport);
     try {
+        // An account that moves to another transport gets a port of that transport only: the
+        // core's previous one closes (setting the core's transports replaces them all). A name
+        // the softphone does not know stops here, before anything changes.
+        const endpoint::transportType type = transportType(transport);
+        const bool movesTransport = exists && type != transportType(this->transport);
         if (exists) {
             if (isProvisioned(host, username, password, srtp, transport, port)) {
                 sipEndpoint.handleIpChange();
@@ -139,7 +140,7 @@ void sipWorker::createAccount(QString host, QString username, QString password, 
             }
             sipEndpoint.hangupAllCalls();
         } else {
-            sipEndpoint.transportCreate(transportType(transport), sipPort(generator), portRange);
+            sipEndpoint.transportCreate(type, sipPort(generator), portRange);
         }
         this->host = host;
         this->username = username;
@@ -153,7 +154,7 @@ void sipWorker::createAccount(QString host, QString username, QString password, 
             // The old account's unregistration leaves through the old transport, before it closes.
             sipAccount.modify(config);
             if (movesTransport)
-                sipEndpoint.transportCreate(transportType(transport), sipPort(generator), portRange);
+                sipEndpoint.transportCreate(type, sipPort(generator), portRange);
             emit accountModified();
         } else {
             sipAccount.create(sipEndpoint, config);
@@ -183,10 +184,12 @@ void sipWorker::shutdown()
 
 void sipWorker::setMicrophoneTesterEnabled(bool enable)
 {
-    if (enable)
-        tester.start(defaultMicrophone, defaultSpeaker);
-    else
+    // Without a running library there is no meter to start, and nothing to tell the user: the
+    // failed start has been reported already.
+    if (!enable)
         tester.stop();
+    else if (sipEndpoint.isStarted())
+        tester.start(defaultMicrophone, defaultSpeaker);
 }
 
 callSettings sipWorker::newCallSettings(int id) const
@@ -478,13 +481,17 @@ void sipWorker::incomingCall(std::shared_ptr<linphone::Call> call)
     }
     addCall(call, id);
     call->notifyRinging();
-    const auto headers = call->getRemoteParams();
+    // The library's interface allows a call without remote parameters (an INVITE without SDP
+    // still has them): such a call rings without the service's headers.
+    const auto remote = call->getRemoteParams();
+    const auto header = [&remote](const char *name) {
+        return remote ? QString::fromStdString(remote->getCustomHeader(name)) : QString();
+    };
     const auto from = call->getRemoteAddress();
     const QString number = QString::fromStdString(from->getUsername()).section(u';', 0, 0);
-    emit callIncoming(id + sipCallIdOffset, sipAccount.getId(),
-                      QString::fromStdString(headers->getCustomHeader("X-GUID")),
-                      QString::fromStdString(headers->getCustomHeader("X-ChannelID")),
-                      QString::fromStdString(from->getDisplayName()), number);
+    emit callIncoming(id + sipCallIdOffset, sipAccount.getId(), header("X-GUID"),
+                      header("X-ChannelID"), QString::fromStdString(from->getDisplayName()),
+                      number);
 }
 
 void sipWorker::emitError(SipError code, const libraryError &error, const QString &data)

@@ -146,6 +146,8 @@ private slots:
     void incomingCallFromSipp_data();
     void incomingCallFromSipp();
     void incomingCallFromBaresip();
+    void incomingCallWithoutOffer_data();
+    void incomingCallWithoutOffer();
     void srtpPolicy_data();
     void srtpPolicy();
 
@@ -233,11 +235,13 @@ void tst_sip::failedInit()
     QCOMPARE(errors.first().at(2).toString(), QStringLiteral("libCreate"));
     QVERIFY(errors.first().at(3).toString().startsWith(QStringLiteral("cannot create")));
     // A later request still runs, and reports behind anything that init could have emitted.
+    // The microphone meter has no library to start and says nothing: the failure is told.
+    phone->setMicrophoneTesterEnabled(true);
     phone->createAccount(QStringLiteral("localhost"), QStringLiteral("late-user"),
                          registrar::password, QStringLiteral("no"), QStringLiteral("udp"),
                          server.port());
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 2, sipTimeoutMs);
-    QCOMPARE(errors.last().at(0).value<SipError>(), SipError::Account);
+    QCOMPARE(errors.at(1).at(0).value<SipError>(), SipError::Account);
     QVERIFY(initialized.isEmpty());
     QVERIFY(!phone->isInitialized());
 }
@@ -444,6 +448,24 @@ void tst_sip::invalidTransport()
                          server.port());
     QVERIFY(created.wait(sipTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(server.contacts(QStringLiteral("ws-user")).size(), 1, sipTimeoutMs);
+
+    // The same name on a later provisioning is reported in the same way and changes nothing:
+    // the account stays registered over TCP and takes the next provisioning.
+    QTRY_VERIFY_WITH_TIMEOUT(registrationDone(), sipTimeoutMs);
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("ws-user"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("ws"),
+                         server.port());
+    QVERIFY(errors.wait(sipTimeoutMs));
+    QCOMPARE(errors.last(), errors.first());
+    QCOMPARE(server.contacts(QStringLiteral("ws-user")).size(), 1);
+    QVERIFY(server.contacts(QStringLiteral("ws-user")).first().address.contains(u"transport=tcp"));
+    phone->createAccount(QStringLiteral("localhost"), QStringLiteral("ws-user-2"),
+                         registrar::password, QStringLiteral("no"), QStringLiteral("tcp"),
+                         server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(server.contacts(QStringLiteral("ws-user-2")).size(), 1,
+                              sipTimeoutMs);
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(created.size(), 1);
 }
 
 void tst_sip::incomingCallsFromLibraryPeer()
@@ -584,6 +606,60 @@ void tst_sip::incomingCallFromBaresip()
                     QStringLiteral("sip:baresip-callee@127.0.0.1:%1").arg(server.port()));
     QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, sipTimeoutMs);
     QCOMPARE(incoming.first(), QVariantList({100, 0, "", "", "Bare Sip", "bs"}));
+}
+
+void tst_sip::incomingCallWithoutOffer_data()
+{
+    QTest::addColumn<QString>("firstHeader");
+    QTest::addColumn<QString>("secondHeader");
+    QTest::addColumn<QString>("guid");
+    QTest::addColumn<QString>("channelId");
+
+    QTest::newRow("with the headers") << "X-GUID: late-guid"
+                                      << "X-ChannelID: late-chan"
+                                      << "late-guid"
+                                      << "late-chan";
+    QTest::newRow("no headers") << "Subject: late"
+                                << "Priority: normal"
+                                << ""
+                                << "";
+}
+
+// An INVITE without SDP (the callee offers in its 200, the caller answers in the ACK) rings as
+// any other, and the call goes through to its end.
+void tst_sip::incomingCallWithoutOffer()
+{
+    QFETCH(QString, firstHeader);
+    QFETCH(QString, secondHeader);
+    QFETCH(QString, guid);
+    QFETCH(QString, channelId);
+
+    softphone phone;
+    QSignalSpy incoming(phone.get(), &zov::sip::callIncoming);
+    QSignalSpy answered(phone.get(), &zov::sip::callAnswered);
+    QSignalSpy hungUp(phone.get(), &zov::sip::callHangup);
+    QVERIFY(startRegistered(phone, QStringLiteral("late-callee")));
+
+    QProcess sipp;
+    startPeer(sipp, QStringLiteral("sipp"),
+              {QStringLiteral("127.0.0.1:%1").arg(server.port()), QStringLiteral("-sf"),
+               QStringLiteral(ZOV_TEST_DATA_DIR "/uac_delayed_offer.xml"), QStringLiteral("-s"),
+               QStringLiteral("late-callee"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
+               QStringLiteral("-p"), QString::number(freePort()), QStringLiteral("-mp"),
+               QString::number(freePort()), QStringLiteral("-m"), QStringLiteral("1"),
+               QStringLiteral("-timeout"), QStringLiteral("20"), QStringLiteral("-timeout_error"),
+               QStringLiteral("-nostdin"), QStringLiteral("-key"), QStringLiteral("first_header"),
+               firstHeader, QStringLiteral("-key"), QStringLiteral("second_header"), secondHeader,
+               QStringLiteral("-key"), QStringLiteral("caller"), QStringLiteral("304")});
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, sipTimeoutMs);
+    QCOMPARE(incoming.first(), QVariantList({100, 0, guid, channelId, "Late Offer", "304"}));
+
+    phone->answer(100);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(hungUp.size(), 1, sipTimeoutMs);
+    QVERIFY(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, 25000));
+    QVERIFY2(sipp.exitStatus() == QProcess::NormalExit && sipp.exitCode() == 0,
+             sipp.readAll().constData());
 }
 
 void tst_sip::srtpPolicy_data()
