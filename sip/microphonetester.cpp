@@ -3,16 +3,29 @@
 #include "endpoint.h"
 #include "libraryerror.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <linphone++/linphone.hh>
+
+namespace {
+
+libraryError testerError(const QString &reason)
+{
+    return {-1, QStringLiteral("Microphone tester"), reason};
+}
+
+} // namespace
 
 QString microphoneTester::scratchFile()
 {
-    return QDir::temp().filePath(
-        QStringLiteral("zov-microphone-test-%1.wav").arg(QCoreApplication::applicationPid()));
+    // Qt hands out the runtime folder only when it belongs to the user and no one else may
+    // enter it, so no other user can read the file or plant anything in its place.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(QStringLiteral("zov-microphone-test.wav"));
 }
 
 microphoneTester::microphoneTester(endpoint &sipEndpoint, QObject *parent)
@@ -21,11 +34,21 @@ microphoneTester::microphoneTester(endpoint &sipEndpoint, QObject *parent)
 {
     frames.setInterval(frameInterval);
     connect(&frames, &QTimer::timeout, this, &microphoneTester::measure);
+    recordingLimit.setInterval(defaultRecordingLimit);
+    connect(&recordingLimit, &QTimer::timeout, this, &microphoneTester::recordAgain);
+    // A program that ended without stopping the meter left its recording behind.
+    if (const QString file = scratchFile(); !file.isEmpty())
+        QFile::remove(file);
 }
 
 microphoneTester::~microphoneTester()
 {
     release();
+}
+
+void microphoneTester::setRecordingLimit(std::chrono::milliseconds limit)
+{
+    recordingLimit.setInterval(limit);
 }
 
 void microphoneTester::start(int captureDevice, int playbackDevice)
@@ -35,39 +58,24 @@ void microphoneTester::start(int captureDevice, int playbackDevice)
         return;
     try {
         const auto core = sipEndpoint.core();
-        if (!core)
-            throw libraryError{-1, QStringLiteral("Microphone tester"),
-                               QStringLiteral("the SIP library is not started")};
         const auto microphone =
             sipEndpoint.audioDevice(captureDevice, endpoint::deviceUse::capture);
         if (!microphone)
-            throw libraryError{-1, QStringLiteral("Microphone tester"),
-                               QStringLiteral("no such capture device")};
+            throw testerError(QStringLiteral("no such capture device"));
         meter.emplace();
         auto params = core->createRecorderParams();
         params->setAudioDevice(microphone);
         params->setFileFormat(linphone::RecorderFileFormat::Wav);
         device = core->createRecorder(params);
         if (!device)
-            throw libraryError{-1, QStringLiteral("Microphone tester"),
-                               QStringLiteral("could not create the recorder")};
-        // Only the level counts: the sound goes to a scratch file, removed at the stop.
-        if (int(device->open(scratchFile().toStdString())) != 0)
-            throw libraryError{-1, QStringLiteral("Microphone tester"),
-                               QStringLiteral("could not open the capture device")};
-        if (int(device->start()) != 0)
-            throw libraryError{-1, QStringLiteral("Microphone tester"),
-                               QStringLiteral("could not start capturing")};
+            throw testerError(QStringLiteral("could not create the recorder"));
+        record();
         frames.start();
+        recordingLimit.start();
     } catch (const libraryError &failure) {
-        qDebug() << "microphone tester start error:" << failure.reason;
-        release();
-        emit error(SipError::Microphone, failure.status, failure.title, failure.reason, {});
+        fail(failure);
     } catch (const std::exception &failure) {
-        qDebug() << "microphone tester start error:" << failure.what();
-        release();
-        emit error(SipError::Microphone, -1, QStringLiteral("Microphone tester"),
-                   QString::fromUtf8(failure.what()), {});
+        fail(testerError(QString::fromUtf8(failure.what())));
     }
 }
 
@@ -78,6 +86,36 @@ void microphoneTester::stop()
     release();
 }
 
+void microphoneTester::record()
+{
+    const QString file = scratchFile();
+    if (file.isEmpty())
+        throw testerError(QStringLiteral("no private runtime folder for the recording"));
+    QFile::remove(file);
+    // Made here, new and for the user alone, before the library writes into it.
+    QFile scratch(file);
+    if (!scratch.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw testerError(QStringLiteral("could not create ") + file);
+    scratch.close();
+    if (int(device->open(file.toStdString())) != 0)
+        throw testerError(QStringLiteral("could not open the capture device"));
+    if (int(device->start()) != 0)
+        throw testerError(QStringLiteral("could not start capturing"));
+}
+
+void microphoneTester::recordAgain()
+{
+    if (!device)
+        return;
+    device->close();
+    try {
+        record();
+    } catch (const libraryError &failure) {
+        fail(failure);
+    }
+}
+
 void microphoneTester::measure()
 {
     if (!meter || !device)
@@ -86,9 +124,17 @@ void microphoneTester::measure()
         emit levelChanged(*ratio);
 }
 
+void microphoneTester::fail(const libraryError &failure)
+{
+    qDebug() << "microphone tester start error:" << failure.reason;
+    release();
+    emit error(SipError::Microphone, failure.status, failure.title, failure.reason, {});
+}
+
 void microphoneTester::release()
 {
     frames.stop();
+    recordingLimit.stop();
     if (device) {
         device->close();
         device.reset();

@@ -2,8 +2,10 @@
 #include "pulseserver.h"
 #include "sip.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -19,6 +21,8 @@ class tst_sipmicrophone : public QObject
     Q_OBJECT
 
     pulseServer sound;
+    // The meter records into the user's private runtime folder: one of this test's own.
+    QTemporaryDir runtime;
     std::unique_ptr<zov::sip> front;
 
     static bool microphoneVolume(const QString &volume)
@@ -58,6 +62,10 @@ private slots:
 
     void initTestCase()
     {
+        QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
+                                                          QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         const QString failure = sound.start();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         front = std::make_unique<zov::sip>();
