@@ -29,7 +29,7 @@ public:
                                          {HeadsetType::Plantronics, 7772},
                                          {HeadsetType::Yealink, 7773}};
         sdk::timing timing;
-        sdk::peerCheck ownPeer; // default: sdk::peerIsOwnUser
+        sdk::peerCheck ownPeer; // default: zov::peerIsOwnUser
     };
 
     // The linked types, in link order.

@@ -1,16 +1,11 @@
 #include "sdk.h"
 
-#include <QFile>
+#include "peerowner.h"
+
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
-#include <QThread>
-#include <QtEndian>
-
-#include <optional>
-
-#include <unistd.h>
 
 sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir)
     : sdk(type, port, applicationDir, timing{}, {})
@@ -21,7 +16,7 @@ sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir, const tim
     : m_type(type)
     , m_port(port)
     , m_timing(times)
-    , m_ownPeer(ownPeer ? std::move(ownPeer) : peerCheck(&sdk::peerIsOwnUser))
+    , m_ownPeer(ownPeer ? std::move(ownPeer) : peerCheck(&zov::peerIsOwnUser))
 {
     m_process.setWorkingDirectory(applicationDir);
     m_process.setProgram(applicationDir + QLatin1Char('/') + headsetTypeToProcessFileName(type));
@@ -191,74 +186,4 @@ QByteArray sdk::jsonToByteArray(const QJsonObject &object)
 QList<QJsonObject> sdk::readMessages(const QByteArray &data)
 {
     return m_stream.append(data);
-}
-
-namespace {
-
-// "0100007F:1E62" (the address as the kernel stores it, in hex, and the port) from
-// /proc/net/tcp; false when it is not an IPv4 address and port.
-bool parseEndpoint(const QByteArray &text, quint32 &address, quint16 &port)
-{
-    const QList<QByteArray> parts = text.split(':');
-    if (parts.size() != 2 || parts[0].size() != 8)
-        return false;
-    bool addressOk = false;
-    bool portOk = false;
-    // The kernel prints the address's bytes in memory order as one number.
-    address = qFromBigEndian(parts[0].toUInt(&addressOk, 16));
-    port = parts[1].toUShort(&portOk, 16);
-    return addressOk && portOk;
-}
-
-// The uid of the row whose local end is the peer and whose remote end is this socket.
-std::optional<uint> connectionOwner(quint32 localAddress, quint16 localPort, quint32 peerAddress,
-                                    quint16 peerPort)
-{
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    table.readLine(); // the heading
-    while (!table.atEnd()) {
-        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
-        // TIME_WAIT rows (06) are the kernel's own, without an owner.
-        if (fields.size() < 8 || fields[3] == "06")
-            continue;
-        quint32 rowLocal = 0;
-        quint32 rowRemote = 0;
-        quint16 rowLocalPort = 0;
-        quint16 rowRemotePort = 0;
-        if (!parseEndpoint(fields[1], rowLocal, rowLocalPort) ||
-            !parseEndpoint(fields[2], rowRemote, rowRemotePort))
-            continue;
-        if (rowLocal != peerAddress || rowLocalPort != peerPort || rowRemote != localAddress ||
-            rowRemotePort != localPort)
-            continue;
-        bool ok = false;
-        const uint owner = fields[7].toUInt(&ok);
-        if (ok)
-            return owner;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-bool sdk::peerIsOwnUser(const QTcpSocket &socket)
-{
-    // The far end's half of the connection is the row whose local end is the peer and whose
-    // remote end is this socket; its uid column names the owner of the listening socket.
-    bool isIpv4 = false;
-    const quint32 peerAddress = socket.peerAddress().toIPv4Address(&isIpv4);
-    const quint32 localAddress = socket.localAddress().toIPv4Address();
-    if (!isIpv4)
-        return false;
-    // The far end's half may reach the table a moment after this end saw the connection.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (attempt > 0)
-            QThread::msleep(2);
-        if (const std::optional<uint> owner =
-                connectionOwner(localAddress, socket.localPort(), peerAddress, socket.peerPort()))
-            return *owner == uint(geteuid());
-    }
-    return false;
 }

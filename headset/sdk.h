@@ -69,10 +69,6 @@ public:
     // Asks the helper to end without waiting (the destructor then waits for it).
     void terminateHelper();
 
-    // Whether the process on the far end of a loopback connection runs as this user, from the
-    // system's table of TCP connections.
-    static bool peerIsOwnUser(const QTcpSocket &socket);
-
 signals:
     void error(QString text);
     void log(QString text);

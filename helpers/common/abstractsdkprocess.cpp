@@ -1,5 +1,7 @@
 #include "abstractsdkprocess.h"
 
+#include "peerowner.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHostAddress>
@@ -73,6 +75,7 @@ abstractSdkProcess::abstractSdkProcess(int argc, char **argv, ushort port)
     , m_server(std::make_unique<QTcpServer>())
     , m_port(port)
     , m_idleTimer(std::make_unique<QTimer>())
+    , m_ownPeer(&peerIsOwnUser)
 {
     bool ok = false;
     const int idleMs = qEnvironmentVariableIntValue("ZOV_HELPER_IDLE_MS", &ok);
@@ -133,6 +136,11 @@ std::chrono::milliseconds abstractSdkProcess::idleInterval() const
     return m_idleTimer->intervalAsDuration();
 }
 
+void abstractSdkProcess::setPeerCheck(peerCheck ownPeer)
+{
+    m_ownPeer = std::move(ownPeer);
+}
+
 ushort abstractSdkProcess::portSetting(ushort defaultPort)
 {
     bool ok = false;
@@ -154,6 +162,12 @@ void abstractSdkProcess::resetConnectionTimer()
 void abstractSdkProcess::clientConnect()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        // Another user's process would receive the headset's buttons and could drive it; its
+        // connection changes nothing here, neither the current client nor the vendor session.
+        if (!m_ownPeer(*socket)) {
+            refuse(socket);
+            continue;
+        }
         // An earlier connection stays served; messages of the helper's own now go here.
         m_client = socket;
         // Messages are small and written one by one: without this a button press can wait for
@@ -167,6 +181,22 @@ void abstractSdkProcess::clientConnect()
         });
         initProcess();
     }
+}
+
+void abstractSdkProcess::refuse(QTcpSocket *socket)
+{
+    // Once: a process that keeps connecting must not fill the log.
+    if (!m_refusalLogged) {
+        m_refusalLogged = true;
+        const QString text = QStringLiteral("Refused a connection on port %1 from another user's "
+                                            "process (port %2)")
+                                 .arg(m_server->serverPort())
+                                 .arg(socket->peerPort());
+        qWarning().noquote() << text;
+        sendLog(text);
+    }
+    socket->abort();
+    socket->deleteLater();
 }
 
 void abstractSdkProcess::clientReadyRead()

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "jsonobjectstream.h"
@@ -22,7 +23,8 @@ namespace zov {
 
 // The server side of the headset helper protocol that every helper program derives from: it
 // listens on the loopback interface only, turns each request of the main program into one of the
-// virtual call operations, answers pings and writes the helper's messages back.
+// virtual call operations, answers pings and writes the helper's messages back. It serves only
+// processes of its own user: on a shared machine anyone may connect to a loopback port.
 //
 // Compact JSON objects travel back to back over TCP. Replies (pong, errors, and whatever a
 // request's operation writes) go to the connection that sent the request; messages the helper
@@ -34,6 +36,8 @@ class abstractSdkProcess : public QObject
 
 public:
     static constexpr std::chrono::milliseconds defaultIdleInterval{30000};
+    // Whether the far end of an accepted connection belongs to this user.
+    using peerCheck = std::function<bool(const QTcpSocket &)>;
 
     // Builds the program's application object unless one exists already (as in tests). The idle
     // interval may be shortened by the environment variable "ZOV_HELPER_IDLE_MS" (tests).
@@ -53,6 +57,9 @@ public:
 
     void setIdleInterval(std::chrono::milliseconds interval);
     std::chrono::milliseconds idleInterval() const;
+
+    // Replaces the check of each connection's owner (default: zov::peerIsOwnUser).
+    void setPeerCheck(peerCheck ownPeer);
 
     // The port given in the environment variable "ZOV_HELPER_PORT", else defaultPort; lets the
     // tests run helpers side by side on ports of their own.
@@ -105,6 +112,8 @@ private slots:
 private:
     void dispatch(const QJsonObject &message);
     void write(const QJsonObject &message);
+    // Closes a connection of another user's process unread; the first is logged.
+    void refuse(QTcpSocket *socket);
 
     int m_argc; // QCoreApplication keeps a reference to it
     std::unique_ptr<QCoreApplication> m_application;
@@ -115,6 +124,8 @@ private:
     // The connection whose request is being handled: replies go back to it.
     QPointer<QTcpSocket> m_requester;
     QHash<QTcpSocket *, jsonObjectStream> m_streams;
+    peerCheck m_ownPeer;
+    bool m_refusalLogged = false;
 };
 
 } // namespace zov

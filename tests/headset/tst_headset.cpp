@@ -1,5 +1,6 @@
 #include "headset.h"
 #include "headsetrig.h"
+#include "peerowner.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -403,7 +404,7 @@ void tst_headset::ownHelperIsTrusted()
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, helper.port());
     QVERIFY(socket.waitForConnected(5000));
-    QVERIFY(sdk::peerIsOwnUser(socket));
+    QVERIFY(zov::peerIsOwnUser(socket));
 }
 
 QTEST_GUILESS_MAIN(tst_headset)

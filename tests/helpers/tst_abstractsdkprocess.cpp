@@ -2,12 +2,17 @@
 #include <QJsonDocument>
 #include <QNetworkInterface>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include "abstractsdkprocess.h"
 #include "helperclient.h"
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -73,6 +78,8 @@ private slots:
     void idleIntervalEndsTheHelper();
     void program_portTaken();
     void program_idleExit();
+    void foreignConnectionIsRefused();
+    void otherUserIsRefused();
 };
 
 void tst_abstractSdkProcess::requests_data()
@@ -340,17 +347,86 @@ void tst_abstractSdkProcess::program_idleExit()
              QStringLiteral(R"({"text":"callIncoming 9","type":"log"})"));
     QCOMPARE(compact(client.received[2]), QStringLiteral(R"({"type":"pong"})"));
 
-    // A second instance finds the port taken.
+    // A second instance finds the port taken. Pings keep the first alive however long the
+    // second takes to start on a loaded machine.
+    QTimer pings;
+    connect(&pings, &QTimer::timeout, &client,
+            [&client] { client.send(QByteArray(R"({"type":"ping"})")); });
+    pings.start(100);
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(PROTOCOL_HELPER, {});
-    QVERIFY(second.waitForFinished(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
     QCOMPARE(second.exitCode(), 1);
+    pings.stop();
 
     client.socket.disconnectFromHost();
     QVERIFY(helper.waitForFinished(10000));
     QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
     QCOMPARE(helper.exitCode(), 0);
+}
+
+void tst_abstractSdkProcess::foreignConnectionIsRefused()
+{
+    recordingProcess helper;
+    QVERIFY(helper.listen());
+    helperClient own;
+    QVERIFY(own.connectTo(helper.serverPort()));
+    QTRY_COMPARE(helper.initCount, 1);
+
+    // Every later connection is taken for another user's: each is closed unread, the first one
+    // is logged, and none takes the messages of the helper's own or starts the vendor side again.
+    helper.setPeerCheck([](const QTcpSocket &) { return false; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a connection on port "));
+    for (int i = 0; i < 2; ++i) {
+        helperClient foreign;
+        QVERIFY(foreign.connectTo(helper.serverPort()));
+        foreign.send(QByteArray(R"({"callId":1,"type":"callHold"}{"type":"ping"})"));
+        QTRY_COMPARE(foreign.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(foreign.received.size(), 0);
+    }
+    QCOMPARE(helper.initCount, 1);
+    QCOMPARE(helper.operations, QStringList());
+
+    helper.sendCallAccepted(7);
+    own.send(QByteArray(R"({"type":"ping"})"));
+    QVERIFY(own.waitFor(3));
+    QCOMPARE(own.received[0].value("type").toString(), QStringLiteral("log"));
+    QVERIFY(own.received[0].value("text").toString().startsWith("Refused a connection on port"));
+    QCOMPARE(compact(own.received[1]), QStringLiteral(R"({"callId":7,"type":"callAccepted"})"));
+    QCOMPARE(compact(own.received[2]), QStringLiteral(R"({"type":"pong"})"));
+    QTRY_COMPARE(helper.connections().size(), 1);
+}
+
+// A client that really runs as another user, where this machine lets the test switch users.
+void tst_abstractSdkProcess::otherUserIsRefused()
+{
+    if (geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
+        QSKIP("Needs root and setpriv to run a client as another user");
+    recordingProcess helper;
+    QVERIFY(helper.listen());
+    helperClient own;
+    QVERIFY(own.connectTo(helper.serverPort()));
+    QTRY_COMPARE(helper.initCount, 1);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a connection on port "));
+    QProcess foreign;
+    foreign.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "bash",
+                              "-c",
+                              QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/%1 && "
+                                             R"(printf '{"callId":2,"type":"callHold"}' >&3 && )"
+                                             R"(printf '{"type":"ping"}' >&3 && exec cat <&3)")
+                                  .arg(helper.serverPort())});
+    QTRY_COMPARE_WITH_TIMEOUT(foreign.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(foreign.readAllStandardOutput(), QByteArray());
+    QCOMPARE(helper.initCount, 1);
+    QCOMPARE(helper.operations, QStringList());
+
+    own.send(QByteArray(R"({"callId":3,"type":"callHold"}{"type":"ping"})"));
+    QVERIFY(own.waitFor(3));
+    QVERIFY(own.received[0].value("text").toString().startsWith("Refused a connection on port"));
+    QCOMPARE(compact(own.received[2]), QStringLiteral(R"({"type":"pong"})"));
+    QCOMPARE(helper.operations, QStringList{"callHold 3"});
 }
 
 QTEST_GUILESS_MAIN(tst_abstractSdkProcess)

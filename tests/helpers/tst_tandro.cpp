@@ -1,4 +1,5 @@
 #include <QLibrary>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -64,6 +65,7 @@ private slots:
     void reports();
     void eachConnectionStartsAFreshSession();
     void missingLibrary();
+    void foreignConnectionKeepsTheSession();
 
 private:
     std::unique_ptr<sdkProcess> start(helperClient &client);
@@ -269,6 +271,33 @@ void tst_tandro::missingLibrary()
     // Requests are still answered with their log lines.
     QCOMPARE(exchange(client, R"({"callId":4,"type":"callIncoming"})"),
              QStringList{"log Set call incoming: 4"});
+}
+
+// A connection of another user's process neither restarts the library session nor takes the
+// headset's reports, which keep going to the program.
+void tst_tandro::foreignConnectionKeepsTheSession()
+{
+    helperClient client;
+    auto helper = start(client);
+    QVERIFY(helper);
+    exchange(client, R"({"callId":5,"type":"callIncoming"})");
+    m_fake.takeCalls();
+
+    helper->setPeerCheck([](const QTcpSocket &) { return false; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a connection on port "));
+    helperClient foreign;
+    QVERIFY(foreign.connectTo(helper->serverPort()));
+    QTRY_COMPARE(foreign.socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(m_fake.taken(), QStringList());
+    QCOMPARE(m_fake.instances(), 1);
+    QCOMPARE(helper->currentCallId(), 5);
+
+    client.received.clear();
+    m_fake.report("accept", "5");
+    QTRY_COMPARE(client.ofType("callAccepted").size(), 1);
+    QCOMPARE(foreign.received.size(), 0);
+    QCOMPARE(exchange(client, R"({"callId":5,"type":"callLocalHangup"})"),
+             QStringList{"log Set call local hangup: 5"});
 }
 
 QTEST_GUILESS_MAIN(tst_tandro)
