@@ -505,6 +505,7 @@ QtObject {
             signal recordingUploadingFinished
             signal downloadingTTSSoundFinished(string fileName, string soundId)
             signal ttsSoundSaveFinished
+            signal saveFailed(string message)
 
             function uploadRecording(name, description, fileName) {
                 app.invoked("soundFiles.uploadRecording", [name, description, fileName])
