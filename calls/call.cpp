@@ -2,8 +2,11 @@
 
 #include "audio.h"
 #include "autom.h"
+#include "avatar.h"
+#include "contactsenvironment.h"
 #include "models.h"
 #include "notifier.h"
+#include "restapimanager.h"
 #include "serverrequest.h"
 #include "settings.h"
 #include "transcriptionmessage.h"
@@ -262,8 +265,22 @@ QString call::conferenceExtraName() const
 
 QString call::contactAvatar() const
 {
-    // The contact item carries no avatar yet.
-    return {};
+    const QSharedPointer<contact> party =
+        m_firstCallContact ? m_firstCallContact->contact() : QSharedPointer<contact>();
+    if (!party)
+        return {};
+    if (const QSharedPointer<avatar> picture = party->selectedAvatar();
+        picture && !picture->cacheUrl().isEmpty())
+        return picture->cacheUrl();
+    // The picture is not in the cache (yet): the service's address of the contact's avatar.
+    if (party->avatarId().isEmpty() || !m_environment || !m_environment->rest)
+        return {};
+    return serverRequest::url(m_environment->rest->apiUrl(),
+                              QStringLiteral("/user/") + contactsEnvironment::segment(party->baseId())
+                                  + QStringLiteral("/avatar/")
+                                  + contactsEnvironment::segment(party->avatarId())
+                                  + QStringLiteral("/image"))
+        .toString(QUrl::FullyEncoded);
 }
 
 // --- Automations ------------------------------------------------------------------------------

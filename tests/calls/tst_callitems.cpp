@@ -1,4 +1,5 @@
 #include "audio.h"
+#include "avatar.h"
 #include "call.h"
 #include "callcontact.h"
 #include "callfakes.h"
@@ -334,6 +335,51 @@ private slots:
         QCOMPARE(item->contactNameOrNumber(), nameOrNumber);
         QCOMPARE(item->conferenceExtraName(), extra);
         QVERIFY(item->displayCallAvatar().isEmpty());
+    }
+
+    // The party's picture: the cached file of the selected avatar, else the service's address of
+    // the contact's avatar, else none.
+    void contactAvatar_data()
+    {
+        QTest::addColumn<QString>("cacheUrl");
+        QTest::addColumn<QString>("avatarId");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("cached picture") << u"file:///cache/avatar_a1.png"_qs << u"a1"_qs << true
+                                        << u"file:///cache/avatar_a1.png"_qs;
+        QTest::newRow("picture not cached yet")
+            << QString() << u"a 1"_qs << true << u"https://api.test/v2/user/b9/avatar/a%201/image"_qs;
+        QTest::newRow("no picture") << QString() << QString() << true << QString();
+        QTest::newRow("party not linked") << u"file:///cache/avatar_a1.png"_qs << u"a1"_qs << false
+                                          << QString();
+    }
+    void contactAvatar()
+    {
+        QFETCH(QString, cacheUrl);
+        QFETCH(QString, avatarId);
+        QFETCH(bool, linked);
+        QFETCH(QString, source);
+        restAPIManager rest;
+        rest.setApiUrl(QUrl(u"https://api.test/v2"_qs));
+        callEnvironment environment = m_environment;
+        environment.rest = &rest;
+        auto party = person(u"9"_qs, true, u"Ida"_qs, u"Berg"_qs);
+        party->setBaseId(u"b9"_qs);
+        party->setAvatarId(avatarId);
+        if (!cacheUrl.isEmpty()) {
+            auto picture = QSharedPointer<avatar>::create();
+            picture->setId(avatarId);
+            picture->setCacheUrl(cacheUrl);
+            party->setSelectedAvatar(picture);
+        }
+        zov::list *master = m_registry.contactsModel()->master();
+        master->append(party);
+        const auto item = parsed(
+            {{"remote", QJsonArray{linked ? QJsonObject{{"pbx_user_id", 9}}
+                                          : QJsonObject{{"number", "0709"}}}}},
+            &environment);
+        master->remove(party->id());
+        QCOMPARE(item->contactAvatar(), source);
     }
 
     void ringChannelsFollowDirectionAndFlag_data()

@@ -67,10 +67,11 @@ Components.ModuleBackground {
                 spacing: 12
 
                 Contacts.Avatar {
+                    objectName: "callDetailsAvatar"
                     Layout.preferredWidth: 52
                     Layout.preferredHeight: 52
                     initials: CallsUi.Format.initials(root.call)
-                    source: root.call ? root.call.contactAvatar() : ""
+                    source: CallsUi.Format.picture(root.call)
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

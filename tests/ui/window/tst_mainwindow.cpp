@@ -1,5 +1,6 @@
 #include "application.h"
 #include "audio.h"
+#include "avatar.h"
 #include "baresippeer.h"
 #include "autom.h"
 #include "call.h"
@@ -71,6 +72,7 @@
 #include <QSet>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1127,6 +1129,52 @@ private slots:
         QTRY_VERIFY(!callsTabShown());
         QTRY_COMPARE(strip->height(), 0.0);
         QTRY_VERIFY(nameOf(shown()) != QStringLiteral("callDetails"));
+    }
+
+    // A call with a colleague shows the colleague's picture on the strip's row, in the calls list
+    // and in the call details, also when the picture reaches the cache after the call came in.
+    void callPartyPicture()
+    {
+        zov::list *calls = m_app.models()->calls();
+        QTRY_COMPARE(calls->count(), 0);
+        const auto maja = zov::contactsModel::findContactById(u"103_user"_qs);
+        QVERIFY(maja);
+        const QSharedPointer<zov::avatar> before = maja->selectedAvatar();
+        maja->setSelectedAvatar(nullptr);
+        QJsonObject party = zov::test::standInCalls::party(maja->fullName(), u"203"_qs);
+        party.insert(u"pbx_user_id", 103);
+        m_calls.ring(u"picture-1"_qs, party);
+        QTRY_COMPARE(calls->count(), 1);
+        QQuickItem *strip = find(u"movableCalls"_qs);
+        QTRY_VERIFY(isShown(find(u"callAvatar"_qs, strip)));
+        QCOMPARE(find(u"callAvatar"_qs, strip)->property("source").toString(), QString());
+
+        QTemporaryDir cache;
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(QColor(0xE0, 0x8A, 0x2C));
+        const QString file = cache.filePath(u"avatar_m1.png"_qs);
+        QVERIFY(image.save(file));
+        auto picture = QSharedPointer<zov::avatar>::create();
+        picture->setId(u"m1"_qs);
+        picture->setCacheUrl(QUrl::fromLocalFile(file).toString());
+        maja->setSelectedAvatar(picture);
+        const auto showsPicture = [&](QQuickItem *avatar) {
+            QQuickItem *shown = avatar ? find(u"avatarPicture"_qs, avatar) : nullptr;
+            return shown && avatar->property("source").toString() == picture->cacheUrl() &&
+                   shown->property("status").toInt() == 1 /* Image.Ready */;
+        };
+        QTRY_VERIFY(showsPicture(find(u"callAvatar"_qs, strip)));
+
+        click(find(u"callAvatar"_qs, strip));
+        QQuickItem *area = find(u"moduleArea"_qs, find(u"dashboard"_qs));
+        QTRY_COMPARE(nameOf(area->property("item").value<QQuickItem *>()), u"callDetails"_qs);
+        QTRY_VERIFY(showsPicture(find(u"callDetailsAvatar"_qs)));
+        QTRY_VERIFY(showsPicture(find(u"callRowAvatar"_qs, find(u"callRow_0"_qs))));
+        shootBoth(u"call-party-picture"_qs);
+
+        maja->setSelectedAvatar(before);
+        m_calls.end(u"picture-1"_qs);
+        QTRY_COMPARE(calls->count(), 0);
     }
 
     // A run of calls through the call screens, each request going to the stand-in's calls as

@@ -50,11 +50,12 @@ Rectangle {
         spacing: 12
 
         Contacts.Avatar {
+            objectName: "callRowAvatar"
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
             initials: root.partyCount > 1 ? "" : Format.initials(root.call)
             iconSource: root.partyCount > 1 ? Format.image("group.svg") : ""
-            source: root.partyCount > 1 || !root.call ? "" : root.call.contactAvatar()
+            source: root.partyCount > 1 ? "" : Format.picture(root.call)
             onClicked: root.activated()
         }
         ColumnLayout {

@@ -27,6 +27,16 @@ QtObject {
         return words.slice(0, 2).map(word => word[0]).join("").toUpperCase()
     }
 
+    // The first party's picture (the call's `contactAvatar`). The contact's picture properties are
+    // read here so that a binding follows a picture that arrives or changes after the row is made.
+    function picture(call) {
+        const contact = call && call.firstCallContact ? call.firstCallContact.contact : null
+        if (!contact)
+            return ""
+        void (contact.selectedAvatar ? contact.selectedAvatar.cacheUrl : contact.avatarId)
+        return call.contactAvatar()
+    }
+
     // The first line of a call row: the number while a CRM result is shown, else the name.
     function firstLine(call, crmShown) {
         if (!call)

@@ -146,7 +146,7 @@ Item {
                 Layout.preferredHeight: 30
                 initials: root.partyCount > 1 ? "" : Format.initials(root.call)
                 iconSource: root.partyCount > 1 ? Format.image("group.svg") : ""
-                source: root.partyCount > 1 || !root.call ? "" : root.call.contactAvatar()
+                source: root.partyCount > 1 ? "" : Format.picture(root.call)
                 onClicked: root.avatarClicked(root.call)
             }
             // The party's lines take what the buttons leave and elide there: their own text

@@ -47,6 +47,7 @@ Item {
     Image {
         id: picture
 
+        objectName: "avatarPicture"
         anchors.fill: parent
         anchors.margins: root.showFrame ? 1 : 0
         source: root.source
