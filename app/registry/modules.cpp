@@ -61,6 +61,9 @@ modules::modules(const services &with, QObject *parent)
     auto *webchatTone = new tone(this);
     m_webchatSessions.setTonePlayer(
         [webchatTone](const QString &source) { webchatTone->play(source); });
+    // The new chat message tone, on the same output.
+    auto *chatTone = new tone(this);
+    m_chats.setSoundPlayer([chatTone](const QString &source) { chatTone->play(source); });
     connectStartChain();
 }
 

@@ -3,7 +3,9 @@
 #include "modules.h"
 #include "notifier.h"
 #include "permissions.h"
+#include "pulseserver.h"
 #include "sessionrig.h"
+#include "tone.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -55,12 +57,16 @@ class tst_modules : public QObject
     Q_OBJECT
 
     standInService m_service;
+    // The tones play on a private sound server's null outputs.
+    pulseServer m_pulse;
 
     int count(const QString &path) const { return m_service.requestCount("GET", path); }
 
 private slots:
     void initTestCase()
     {
+        const QString failure = m_pulse.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(m_service.started);
         QVERIFY(m_service.exchange.loadCompany(QStringLiteral(ZOV_STANDIN_DATA_DIR) +
                                                u"/program-company.json"_s));
@@ -149,6 +155,29 @@ private slots:
             if (!request.path.startsWith(u"/oauth2/"_s))
                 QVERIFY2(request.hasHeader("Authorization"), qPrintable(request.path));
         }
+    }
+
+    // A chat message from a colleague, in a room the user is not looking at, sounds the chat
+    // tone through the tone the registry gives the chats.
+    void aNewChatMessageSoundsTheChatTone()
+    {
+        session s(m_service);
+        QVERIFY(s.logIn());
+        QTRY_COMPARE(s.registry.chats()->count(), 1);
+        const QString source = s.managers.chats()->notificationToneSource();
+        const auto sounded = [&s, &source] {
+            const auto tones = s.managers.findChildren<tone *>();
+            return std::any_of(tones.begin(), tones.end(),
+                               [&source](const tone *played) { return played->source() == source; });
+        };
+        QVERIFY(!sounded());
+        m_service.exchange.pushEvent(u"ChatMessageCreate"_s,
+                                     {{"id", "m-tone-1"},
+                                      {"pbx_chat_room_id", "r1"},
+                                      {"pbx_user_id", "102"},
+                                      {"message", "Are you there?"},
+                                      {"created", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}});
+        QTRY_VERIFY(sounded());
     }
 };
 
