@@ -1,5 +1,6 @@
 #include "items/registercomponents.h"
 
+#include "emojilist.h"
 #include "items/hotkey.h"
 #include "items/localsvgicon.h"
 #include "items/taskbarnotifier.h"
@@ -18,6 +19,8 @@ void registerComponents()
     qmlRegisterType<LocalSvgIcon>(uri, 1, 0, "LocalSvgIcon");
     qmlRegisterType<player>(uri, 1, 0, "ZOVPlayer");
     qmlRegisterType<recorder>(uri, 1, 0, "ZOVRecorder");
+    qmlRegisterSingletonType<emojiList>(uri, 1, 0, "ZOVEmoji",
+                                        [](QQmlEngine *, QJSEngine *) { return new emojiList; });
 }
 
 } // namespace zov

@@ -25,6 +25,10 @@ Components.ModuleBackground {
     readonly property int maxResponsesCount: 20
     property bool editMessage: false
     property string messageId: ""
+    // The shown messages' sender names and times ("hh:mm" only today) are read anew every
+    // `refreshInterval` ms, against `now`.
+    property int refreshInterval: 3600000
+    property date now: new Date()
     function theme() { return CurrentStyle.object }
 
     signal close(string previousModuleName, var initData)
@@ -57,9 +61,16 @@ Components.ModuleBackground {
         function onOpenView() { root.focusInput() }
     }
     Shortcut {
+        objectName: "focusInputShortcut"
         sequences: ["Ctrl+Return", "Ctrl+Enter", "Shift+Return", "Shift+Enter"]
-        enabled: root.visible
+        enabled: root.visible && !window.hotkeyCapturing
         onActivated: root.focusInput()
+    }
+    Timer {
+        interval: root.refreshInterval
+        repeat: true
+        running: root.visible
+        onTriggered: root.now = new Date()
     }
 
     content: Component {
@@ -293,6 +304,7 @@ Components.ModuleBackground {
 
                     delegate: Chats.MessageDelegate {
                         listWidth: messages.width
+                        now: root.now
                         ownUser: root.ownUser
                         botRoom: root.botRoom
                         onRemoveRequested: id => ZOVApplication.modules.chats.qmlRemoveMessage(id)
@@ -325,6 +337,8 @@ Components.ModuleBackground {
                 function onSelectedChatChanged() {
                     root.editMessage = false
                     input.text = ""
+                    // The name editor belongs to the room it was opened for; closing empties it.
+                    nameEditor.close()
                 }
             }
         }

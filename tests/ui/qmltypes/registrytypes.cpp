@@ -1,4 +1,5 @@
 #include "application.h"
+#include "emojilist.h"
 #include "items/hotkey.h"
 #include "items/localsvgicon.h"
 #include "items/taskbarnotifier.h"
@@ -173,6 +174,7 @@ int main(int argc, char **argv)
         {&zov::player::staticMetaObject, "ZOVPlayer", false},
         {&zov::recorder::staticMetaObject, "ZOVRecorder", false},
         {&zov::systemTray::staticMetaObject, "ZOVSystemTray", true},
+        {&zov::emojiList::staticMetaObject, "ZOVEmoji", true},
     };
     QTextStream components(&componentsTypes);
     components << "import QtQuick.tooling 1.2\n\n// Written by registrytypes from the program's "

@@ -1020,6 +1020,87 @@ private slots:
         setStyle(0);
     }
 
+    // The chat view over time and keys: the messages' sender names and times are read anew on
+    // the view's timer, a change of room closes and empties the name editor, the focus keys wait
+    // while a shortcut is being recorded, a message of one emoji of the whole list is shown large,
+    // and the picker offers the list by category.
+    void chatViewRefreshEditorKeysAndEmoji()
+    {
+        QQuickItem *dashboard = find(u"dashboard"_qs);
+        QQuickItem *area = find(u"moduleArea"_qs, dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        zov::list *rooms = m_app.models()->chats();
+        click(find(u"chatsTab"_qs, dashboard));
+        QQuickItem *list = find(u"chats"_qs, dashboard);
+        QTRY_VERIFY(find(u"chat_r1"_qs, list));
+        click(find(u"chat_r1"_qs, list));
+        QTRY_COMPARE(nameOf(shown()), u"chatDetails"_qs);
+        QQuickItem *details = shown();
+        const auto r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>();
+        QTRY_COMPARE(m_app.models()->selectedChat(), r1);
+
+        // Times of today read "hh:mm"; against a clock two years back they read in full, until
+        // the timer reads them again.
+        const auto header = [this, details] {
+            QQuickItem *message = find(u"message_0"_qs, details);
+            return message ? find(u"messageHeader"_qs, message)->property("text").toString()
+                           : QString();
+        };
+        const QRegularExpression timeOfToday(u"(^|  )\\d\\d:\\d\\d$"_qs);
+        QTRY_VERIFY2(timeOfToday.match(header()).hasMatch(), qPrintable(header()));
+        const QString today = header();
+        QVERIFY(details->setProperty("now", QDateTime::currentDateTime().addYears(-2)));
+        QTRY_VERIFY(header().contains(QDate::currentDate().toString(u"yyyy-MM-dd"_qs)));
+        QVERIFY(details->setProperty("refreshInterval", 50));
+        QTRY_COMPARE(header(), today);
+        QVERIFY(details->setProperty("refreshInterval", 3600000));
+
+        // The name editor, half typed, goes with the room.
+        click(find(u"renameChatButton"_qs, details));
+        auto *editor = find<QObject>(u"roomNameEditor"_qs, details);
+        QTRY_VERIFY(editor->property("opened").toBool());
+        typeText(u"Draft"_qs);
+        QQuickItem *line = find(u"roomNameLine"_qs, details);
+        QTRY_COMPARE(line->property("text").toString(), u"Draft"_qs);
+        m_app.models()->setSelectedChat(rooms->find(u"r2"_qs).objectCast<zov::chat>());
+        QTRY_VERIFY(!editor->property("visible").toBool());
+        QCOMPARE(line->property("text").toString(), QString());
+        m_app.models()->setSelectedChat(r1);
+
+        // Ctrl/Shift+Return put the focus into the input, but not while a shortcut is being
+        // recorded.
+        auto *focusKeys = find<QObject>(u"focusInputShortcut"_qs, details);
+        QVERIFY(focusKeys);
+        QVERIFY(focusKeys->property("enabled").toBool());
+        QVERIFY(m_window->setProperty("hotkeyCapturing", true));
+        QVERIFY(!focusKeys->property("enabled").toBool());
+        QVERIFY(m_window->setProperty("hotkeyCapturing", false));
+        QVERIFY(focusKeys->property("enabled").toBool());
+        QVERIFY(QMetaObject::invokeMethod(focusKeys, "activated"));
+        QTRY_VERIFY(find(u"messageField"_qs, details)->hasActiveFocus());
+
+        // One emoji of the list is shown large; with a word, at the normal size.
+        m_chats->post(u"r1"_qs, u"102"_qs, u"🦖"_qs);
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(), u"🦖"_qs);
+        QTRY_VERIFY(find(u"message_0"_qs, details) &&
+                    find(u"message_0"_qs, details)->property("singleEmoji").toBool());
+        m_chats->post(u"r1"_qs, u"102"_qs, u"🦖 roar"_qs);
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(), u"🦖 roar"_qs);
+        QTRY_VERIFY(!find(u"message_0"_qs, details)->property("singleEmoji").toBool());
+
+        // The picker: the first category's 361 emoji, the flags' 268.
+        click(find(u"emojiButton"_qs, details));
+        auto *picker = find<QObject>(u"emojiPicker"_qs, details);
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QQuickItem *grid = nullptr;
+        QTRY_VERIFY((grid = find(u"emojiGrid"_qs, details)) && grid->property("count").toInt() == 361);
+        shootBoth(u"chat-emoji-picker"_qs);
+        QVERIFY(picker->setProperty("categoryIndex", 7));
+        QTRY_COMPARE(grid->property("count").toInt(), 268);
+        QMetaObject::invokeMethod(picker, "close");
+        QTRY_VERIFY(!picker->property("visible").toBool());
+    }
+
     // Shoots the window in the light and in the dark style.
     void shootBoth(const QString &name)
     {

@@ -4,7 +4,6 @@
 import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
-import Styles
 
 // A 300 x 300 popup with the emoji categories over a grid of six columns; a click chooses one.
 QQC.Popup {
@@ -25,78 +24,90 @@ QQC.Popup {
         radius: 6
     }
 
-    ColumnLayout {
+    // The tabs and the grid are made when the picker opens and dropped when it closes: a chat
+    // view that never opens it pays nothing, and the grid makes only the rows in sight.
+    Loader {
         anchors.fill: parent
-        spacing: 6
+        active: root.visible
+        sourceComponent: ColumnLayout {
+            spacing: 6
 
-        Flickable {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 28
-            contentWidth: tabs.implicitWidth
-            clip: true
+            Flickable {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 28
+                contentWidth: tabs.implicitWidth
+                clip: true
 
-            Row {
-                id: tabs
+                Row {
+                    id: tabs
 
-                spacing: 8
+                    spacing: 8
 
-                Repeater {
-                    model: EmojiModel.categories
-                    delegate: Text {
-                        required property var modelData
-                        required property int index
+                    Repeater {
+                        model: EmojiModel.categories
+                        delegate: Text {
+                            required property var modelData
+                            required property int index
 
-                        text: modelData.zov_categoryName
-                        color: Format.theme().module.defaultTextColor
-                        font.family: fontMedium.name
-                        font.pixelSize: 12
-                        font.underline: index === root.categoryIndex
-                        Accessible.role: Accessible.PageTab
-                        Accessible.name: text
+                            text: modelData.zov_categoryName
+                            color: Format.theme().module.defaultTextColor
+                            font.family: fontMedium.name
+                            font.pixelSize: 12
+                            font.underline: index === root.categoryIndex
+                            Accessible.role: Accessible.PageTab
+                            Accessible.name: text
 
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: root.categoryIndex = parent.index
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: root.categoryIndex = parent.index
+                            }
                         }
                     }
                 }
             }
-        }
-        GridView {
-            id: grid
+            GridView {
+                id: grid
 
-            objectName: "emojiGrid"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            cellWidth: Math.floor(width / 6)
-            cellHeight: 40
-            activeFocusOnTab: true
-            keyNavigationEnabled: true
-            model: EmojiModel.categories[root.categoryIndex].zov_emoticons
-            Accessible.role: Accessible.List
-            Accessible.name: qsTr("Emoji")
-            Keys.onReturnPressed: root.chosen(model[currentIndex].zov_icon)
-            delegate: Item {
-                required property var modelData
-
-                width: grid.cellWidth
-                height: grid.cellHeight
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.zov_note
-
-                Text {
-                    anchors.centerIn: parent
-                    text: parent.modelData.zov_icon
-                    font.pixelSize: 24
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.chosen(parent.modelData.zov_icon)
+                objectName: "emojiGrid"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                cellWidth: Math.floor(width / 6)
+                cellHeight: 40
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                model: EmojiModel.categories[root.categoryIndex].zov_emoticons
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Emoji")
+                Keys.onReturnPressed: (currentItem as EmojiCell)?.chosen()
+                delegate: EmojiCell {
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    onChosen: root.chosen(zov_icon)
                 }
             }
+        }
+    }
+
+    component EmojiCell: Item {
+        required property string zov_icon
+        required property string zov_note
+
+        signal chosen
+
+        Accessible.role: Accessible.Button
+        Accessible.name: zov_note
+
+        Text {
+            anchors.centerIn: parent
+            text: parent.zov_icon
+            font.pixelSize: 24
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: parent.chosen()
         }
     }
 }

@@ -21,11 +21,10 @@ QtObject {
         return (words[0][0] + (words.length > 1 ? words[1][0] : "")).toUpperCase()
     }
 
-    // "hh:mm" today, "MM-dd hh:mm" in this year, the full date otherwise.
-    function messageTime(when) {
+    // "hh:mm" today, "MM-dd hh:mm" in this year, the full date otherwise; `now` is the present.
+    function messageTime(when, now) {
         if (!when || isNaN(when))
             return ""
-        const now = new Date()
         if (when.toDateString() === now.toDateString())
             return Qt.formatTime(when, "hh:mm")
         if (when.getFullYear() === now.getFullYear())

@@ -19,6 +19,8 @@ Item {
     property var ownUser: null
     property bool botRoom: false
     property real listWidth: 400
+    // The time the sender's name and the message's time are shown against; the view renews it.
+    property date now: new Date()
 
     signal editRequested(string messageId, string content)
     signal removeRequested(string messageId)
@@ -28,7 +30,7 @@ Item {
     readonly property bool startsGroup: !older || older.contact !== listItem.contact
                                         || (listItem.created - older.created) > 120000
     readonly property bool singleEmoji: listItem !== null && EmojiModel.find(listItem.content)
-    readonly property string senderName: listItem && listItem.contact
+    readonly property string senderName: now && listItem && listItem.contact
                                          ? (listItem.contact.name + " " + listItem.contact.surname).trim()
                                          : "?"
     function theme() { return CurrentStyle.object }
@@ -65,7 +67,7 @@ Item {
             visible: root.startsGroup
             Layout.alignment: root.own ? Qt.AlignRight : Qt.AlignLeft
             textFormat: Text.PlainText
-            text: (root.own ? "" : root.senderName + "  ") + Format.messageTime(root.listItem ? root.listItem.created : null)
+            text: (root.own ? "" : root.senderName + "  ") + Format.messageTime(root.listItem ? root.listItem.created : null, root.now)
             color: root.theme().chatMessage.headerTextColor
             font.family: fontMedium.name
             font.pixelSize: 12
