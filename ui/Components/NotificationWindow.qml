@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Window
 
 // A small frameless window at the right edge of a screen, for the tray notifications. It fades
-// in and out, may hide itself after `timeout` ms, and closes with the main window.
+// in and out, may hide itself after `timeout` ms (not while `autoCloseBlocked`), and closes with
+// the main window. The fades and the moves that its owner makes take `animationDuration` ms.
 Window {
     id: root
 
@@ -10,6 +11,15 @@ Window {
     required property string notificationId
     property int timeout: 0
     property int rightMargin: 20
+    property bool autoCloseBlocked: false
+    property int animationDuration: 120
+    property int animationEasing: Easing.Linear
+    property color backgroundColor: "#525252"
+    property real radius: 5
+    property color borderColor: "transparent"
+    property int borderWidth: 0
+    // From hide() until the window is invisible.
+    readonly property bool hiding: hideAnimation.running
 
     signal hideAnimationFinished
 
@@ -21,6 +31,8 @@ Window {
     }
 
     function hide() {
+        if (hiding)
+            return
         showAnimation.stop()
         hideAnimation.restart()
     }
@@ -31,11 +43,14 @@ Window {
     color: "transparent"
     transientParent: null
     // qScreen is a QScreen (with its available geometry) or a Qt Quick screen description.
-    x: (qScreen.availableGeometry !== undefined
-            ? qScreen.availableGeometry.x + qScreen.availableGeometry.width
-            : qScreen.virtualX + qScreen.width) - width - rightMargin
+    x: !qScreen ? 0 : (qScreen.availableGeometry !== undefined
+                       ? qScreen.availableGeometry.x + qScreen.availableGeometry.width
+                       : qScreen.virtualX + qScreen.width) - width - rightMargin
 
-    Behavior on y { NumberAnimation { duration: 120 } }
+    Behavior on y {
+        enabled: root.visible
+        NumberAnimation { duration: root.animationDuration; easing.type: root.animationEasing }
+    }
 
     NumberAnimation {
         id: showAnimation
@@ -44,7 +59,8 @@ Window {
         property: "opacity"
         from: 0
         to: 1
-        duration: 120
+        duration: root.animationDuration
+        easing.type: root.animationEasing
     }
     SequentialAnimation {
         id: hideAnimation
@@ -53,7 +69,8 @@ Window {
             target: root.contentItem
             property: "opacity"
             to: 0
-            duration: 120
+            duration: root.animationDuration
+            easing.type: root.animationEasing
         }
         ScriptAction {
             script: {
@@ -63,8 +80,8 @@ Window {
         }
     }
     Timer {
-        running: root.visible && root.timeout > 0
-        interval: root.timeout
+        running: root.visible && root.timeout > 0 && !root.autoCloseBlocked && !root.hiding
+        interval: Math.max(root.timeout, 1)
         onTriggered: root.hide()
     }
     Connections {
@@ -78,7 +95,9 @@ Window {
 
     Rectangle {
         anchors.fill: parent
-        color: "#525252"
-        radius: 5
+        color: root.backgroundColor
+        radius: root.radius
+        border.color: root.borderColor
+        border.width: root.borderWidth
     }
 }

@@ -81,7 +81,7 @@ Item {
             content: model.data
             contentHeight: root.heightFor(model.type)
             stackOffset: root.stackOffset(index)
-            onFinished: Qt.callLater(root.removeNotification, notificationId)
+            onHideAnimationFinished: Qt.callLater(root.removeNotification, notificationId)
         }
     }
 }

@@ -3,29 +3,24 @@ import Styles
 import zov.utility
 import ui.Components as Components
 
-// One desktop notification: a frameless window in the bottom-right corner of the primary screen,
-// above the notifications that came before it. It fades in, closes by its button, by an answer
-// or by its time-out, and fades out before the manager removes it.
-Window {
+// One desktop notification, on the notification window: a frameless window in the bottom-right
+// corner of the primary screen, above the notifications that came before it. It fades in, closes
+// by its button, by an answer or by its time-out, and fades out before the manager removes it
+// (on `hideAnimationFinished`).
+Components.NotificationWindow {
     id: root
 
-    required property string notificationId
     // "default", "withCall" or "withTextInput"; another kind shows nothing.
     property string kind: ""
-    property int timeout: 0
     property var content: ({})
     property int contentHeight: 58
     property real stackOffset: 0
-    property bool closing: false
     readonly property QtObject style: CurrentStyle.object.trayNotification
     readonly property rect area: ZOVApplication.primaryScreen
                                  ? ZOVApplication.primaryScreen.availableGeometry
                                  : Qt.rect(0, 0, 0, 0)
     readonly property Item body: loader.item
-    readonly property alias frameOpacity: frame.opacity
-
-    // Faded out after closing; the manager then removes the entry.
-    signal finished
+    readonly property real frameOpacity: contentItem.opacity
 
     // Sends the user's answer to the manager that asked, by the item it named.
     function answer(data) {
@@ -34,81 +29,26 @@ Window {
         ZOVApplication.notificationUiEvent(itemId, itemType, data)
     }
 
-    function dismiss() {
-        if (closing)
-            return
-        closing = true
-        fadeIn.stop()
-        fadeOut.start()
-    }
-
     objectName: "notification_" + notificationId
-    flags: Qt.Window | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
-    transientParent: null
-    color: "transparent"
-    width: 340
+    qScreen: ZOVApplication.primaryScreen
     height: Math.max(contentHeight, 58)
-    x: area.x + area.width - 20 - width
     y: area.y + area.height - 20 - height - stackOffset
-
-    Behavior on y {
-        enabled: root.visible
-        NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
-    }
+    animationDuration: 250
+    animationEasing: Easing.InOutQuad
+    autoCloseBlocked: body !== null && body.blockAutoClose
+    backgroundColor: style.backgroundColor
+    radius: 10
+    borderColor: style.borderColor
+    borderWidth: 1
 
     Component.onCompleted: {
-        if (loader.status !== Loader.Ready)
-            return
-        show()
-        raise()
-        fadeIn.start()
+        if (loader.status === Loader.Ready)
+            show()
     }
 
-    NumberAnimation {
-        id: fadeIn
-
-        target: frame
-        property: "opacity"
-        from: 0
-        to: 1
-        duration: 250
-        easing.type: Easing.InOutQuad
-    }
-    NumberAnimation {
-        id: fadeOut
-
-        target: frame
-        property: "opacity"
-        to: 0
-        duration: 250
-        easing.type: Easing.InOutQuad
-        onFinished: root.finished()
-    }
-    Timer {
-        interval: Math.max(root.timeout, 1)
-        running: root.timeout > 0 && root.visible && !root.closing
-                 && !(root.body && root.body.blockAutoClose)
-        onTriggered: root.dismiss()
-    }
-    Connections {
-        target: window
-
-        function onIsClosingChanged() {
-            if (window.isClosing)
-                root.close()
-        }
-    }
-
-    Rectangle {
-        id: frame
-
+    Item {
         objectName: "frame"
         anchors.fill: parent
-        radius: 10
-        color: root.style.backgroundColor
-        border.width: 1
-        border.color: root.style.borderColor
-        opacity: 0
         // Read out when it shows: who or what, and the text.
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.content && root.content.headerText ? String(root.content.headerText) : ""
@@ -138,7 +78,7 @@ Window {
 
                 function onAnswered(data) {
                     root.answer(data)
-                    root.dismiss()
+                    root.hide()
                 }
             }
         }
@@ -157,8 +97,8 @@ Window {
             iconNormalColor: root.style.textColor
             iconHoveredColor: root.style.textColor
             iconPressedColor: root.style.textColor
-            enabled: !root.closing
-            onClicked: root.dismiss()
+            enabled: !root.hiding
+            onClicked: root.hide()
         }
     }
 }

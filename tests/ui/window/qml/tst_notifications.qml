@@ -182,6 +182,29 @@ WindowTestCase {
         verify(!windows.objectAt(1).visible)
     }
 
+    // A notification is a notification window: closing fades it out with its close button
+    // disabled, and the manager removes it once the window says the fade has finished.
+    function test_closingFadesOutBeforeRemoval() {
+        open()
+        request("1", "default", 0)
+        const notification = shown(0)
+        tryCompare(notification, "frameOpacity", 1)
+        faded.clear()
+        faded.target = notification
+        const close = child("closeButton", notification.contentItem)
+        mouseClick(close)
+        verify(notification.hiding)
+        verify(!close.enabled)
+        compare(windows.count, 1)
+        tryCompare(windows, "count", 0)
+        compare(faded.count, 1)
+    }
+
+    SignalSpy {
+        id: faded
+
+        signalName: "hideAnimationFinished"
+    }
     SignalSpy {
         id: answers
 
