@@ -92,11 +92,10 @@ ProfileType::Enum profileTypeOf(const QString &text)
     return ProfileType::Unknown;
 }
 
-// The display HTML of an operator's note: nothing of the service's text stays markup, only the
-// links made here do.
-QString noteForDisplay(QString text)
+// The display HTML of an operator's note: nothing of the plain text stays markup, only the line
+// breaks and links made here are.
+QString noteForDisplay(const QString &text)
 {
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
     return utility::fixLinks(utility::fixSpecialCharacters(text));
 }
 } // namespace
@@ -755,7 +754,7 @@ void contact::requestOperatorNote()
         const QJsonObject object = reply.object();
         if (!object.contains(u"note"))
             return;
-        setOperatorNote(noteForDisplay(utility::parseString(object.value(u"note"))));
+        setNote(utility::parseString(object.value(u"note")));
     });
 }
 
@@ -763,7 +762,17 @@ void contact::requestOperatorNoteUpdate(const QString &text)
 {
     send(QNetworkAccessManager::PostOperation, notePath(),
          serverRequest::form({{QLatin1String("note"), text}}));
-    setOperatorNote(noteForDisplay(text));
+    setNote(text);
+}
+
+void contact::setNote(const QString &text)
+{
+    // The service hands quotes back as entities; the editor shows them as typed.
+    QString plain = text;
+    plain.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    const bool changed = assign(m_operatorNoteText, plain);
+    if (assign(m_operatorNote, noteForDisplay(plain)) || changed)
+        emit dataChanged();
 }
 
 void contact::requestProfile(const QString &profileId)

@@ -57,6 +57,7 @@ class contact : public listItem
     Q_PROPERTY(QString department READ department CONSTANT)
     Q_PROPERTY(QString departmentId READ departmentId CONSTANT)
     Q_PROPERTY(QString operatorNote READ operatorNote WRITE setOperatorNote NOTIFY dataChanged)
+    Q_PROPERTY(QString operatorNoteText READ operatorNoteText NOTIFY dataChanged)
     Q_PROPERTY(zov::ContactStatus::Enum status READ status WRITE setStatus NOTIFY dataChanged)
     Q_PROPERTY(QString statusText READ statusText WRITE setStatusText NOTIFY dataChanged)
     Q_PROPERTY(bool isUser READ isUser CONSTANT)
@@ -135,6 +136,9 @@ public:
     // breaks escaped, and addresses turned into links.
     QString operatorNote() const { return m_operatorNote; }
     void setOperatorNote(const QString &value);
+    // The same note as plain text, as the service keeps it: what the note editor edits and sends
+    // back, so that an edit never stores the display markup.
+    QString operatorNoteText() const { return m_operatorNoteText; }
 
     // Line status and presence.
     ContactStatus::Enum status() const { return m_status; }
@@ -280,6 +284,8 @@ private:
     void restartNextEventCheck();
 
     QString notePath() const;
+    // Takes the note's plain text and makes its display form.
+    void setNote(const QString &text);
 
     QString m_baseId;
     QString m_ownerId;
@@ -298,6 +304,7 @@ private:
     QString m_department;
     QString m_departmentId;
     QString m_operatorNote;
+    QString m_operatorNoteText;
     QString m_statusText;
     QString m_pbxUserId;
     QString m_forceCallerId;

@@ -7,9 +7,11 @@
 #include "notifier.h"
 #include "profile.h"
 #include "schedule.h"
+#include "utility.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTest>
 
 #include <chrono>
@@ -401,6 +403,43 @@ private slots:
         ola->requestOperatorNoteUpdate(u"a&b=c+d"_s);
         QTRY_VERIFY(sent().contains(u"POST /operator/contact/9/note note=a%26b%3Dc%2Bd"_s));
         QCOMPARE(ola->operatorNote(), u"a&b=c+d"_s);
+    }
+
+    // The editor edits the note's plain text and sends it back: what the service keeps stays
+    // the text that was typed, whatever the display form adds (line breaks, links, their style),
+    // and the display form shows that text and nothing more.
+    void operatorNotesRoundTripAsPlainText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("line break and link") << u"a\nb https://example.com/runbook"_s
+                                             << u"a\nb https://example.com/runbook"_s;
+        QTest::newRow("markup stays text") << u"Ask <b>Maja</b>\nmail maja@example.com"_s
+                                           << u"Ask <b>Maja</b>\nmail maja@example.com"_s;
+        QTest::newRow("quotes come back as typed") << u"say &quot;hi&quot;"_s << u"say \"hi\""_s;
+    }
+
+    void operatorNotesRoundTripAsPlainText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, plain);
+        const auto ola = made(u"9_contact"_s, {{"id", 9}});
+        m_rig.exchange.setReply("GET", u"/operator/contact/9/note"_s,
+                                zov::test::cannedReply::json(QJsonObject{{"note", stored}}));
+        ola->requestOperatorNote();
+        QTRY_COMPARE(ola->operatorNoteText(), plain);
+        QTextDocument shown;
+        shown.setHtml(ola->operatorNote());
+        QCOMPARE(shown.toPlainText(), plain);
+
+        // Sent back unchanged, as the editor's OK does with the text it was given.
+        ola->requestOperatorNoteUpdate(ola->operatorNoteText());
+        QTRY_COMPARE(sent().size(), 2);
+        QCOMPARE(sent().last(), u"POST /operator/contact/9/note note="_s +
+                                    QString::fromLatin1(zov::utility::escape(plain)));
+        QCOMPARE(ola->operatorNoteText(), plain);
+        shown.setHtml(ola->operatorNote());
+        QCOMPARE(shown.toPlainText(), plain);
     }
 
     void profileExceptions()

@@ -161,26 +161,7 @@ void standInDirectory::serve()
     m_exchange.setHandler("GET", QStringLiteral("/user/contacts"), [this](const recordedRequest &) {
         return cannedReply::json(QJsonObject{{"contacts", m_contacts}});
     });
-    const QJsonArray profiles = m_profiles;
-    m_exchange.setHandler("GET", QStringLiteral("/user/<arg>/profiles"),
-                          [profiles](const recordedRequest &request) {
-                              const QString userId = request.segments().value(1);
-                              QJsonArray own;
-                              for (const QJsonValue &profile : profiles) {
-                                  if (profile.toObject().value(u"pbx_user_id").toString() == userId)
-                                      own.append(profile);
-                              }
-                              return cannedReply::json(QJsonObject{{"profiles", own}});
-                          });
-    m_exchange.setHandler("GET", QStringLiteral("/profile/<arg>"),
-                          [profiles](const recordedRequest &request) {
-                              const QString id = request.segments().value(1);
-                              for (const QJsonValue &profile : profiles) {
-                                  if (profile.toObject().value(u"id").toString() == id)
-                                      return cannedReply::json(profile);
-                              }
-                              return cannedReply::json(QJsonObject{{"error", "not found"}}, 404);
-                          });
+    serveProfiles();
     m_exchange.setReply("GET", QStringLiteral("/user/profile/schedule/next/company"),
                         cannedReply::json(QJsonObject()));
     m_exchange.setReply("GET", QStringLiteral("/user/<arg>/profile/schedule/next"),
@@ -344,9 +325,38 @@ void standInDirectory::serveAddressBook()
                           });
 }
 
+void standInDirectory::addProfiles(const QJsonArray &profiles)
+{
+    for (const QJsonValue &profile : profiles)
+        m_profiles.append(profile);
+    serveProfiles();
+}
+
+void standInDirectory::serveProfiles()
+{
+    m_exchange.setHandler("GET", QStringLiteral("/user/<arg>/profiles"),
+                          [this](const recordedRequest &request) {
+                              const QString userId = request.segments().value(1);
+                              QJsonArray own;
+                              for (const QJsonValue &profile : std::as_const(m_profiles)) {
+                                  if (profile.toObject().value(u"pbx_user_id").toString() == userId)
+                                      own.append(profile);
+                              }
+                              return cannedReply::json(QJsonObject{{"profiles", own}});
+                          });
+    m_exchange.setHandler("GET", QStringLiteral("/profile/<arg>"),
+                          [this](const recordedRequest &request) {
+                              const QString id = request.segments().value(1);
+                              for (const QJsonValue &profile : std::as_const(m_profiles)) {
+                                  if (profile.toObject().value(u"id").toString() == id)
+                                      return cannedReply::json(profile);
+                              }
+                              return cannedReply::json(QJsonObject{{"error", "not found"}}, 404);
+                          });
+}
+
 void standInDirectory::serveSchedules()
 {
-    const QJsonValue userId = m_exchange.account().value(u"userId");
     m_exchange.setHandler(
         "GET", QStringLiteral("/user/<arg>/profile/schedule"), [this](const recordedRequest &request) {
             const QUrlQuery query(request.query);
@@ -372,15 +382,20 @@ void standInDirectory::serveSchedules()
         });
     m_exchange.setHandler(
         "POST", QStringLiteral("/calendar/<arg>/schedule"),
-        [this, userId](const recordedRequest &request) {
+        [this](const recordedRequest &request) {
             const QString calendar = request.segments().value(1);
             QString profileId;
-            const QJsonArray profiles =
-                m_combifetch.value(u"user").toObject().value(u"profiles").toArray();
-            for (const QJsonValue &profile : profiles) {
-                for (const QJsonValue &owned : profile.toObject().value(u"pbx_calendar").toArray()) {
-                    if (owned.toObject().value(u"pbx_calendar_id").toString() == calendar)
+            QJsonValue ownerId;
+            const QJsonArray own = m_combifetch.value(u"user").toObject().value(u"profiles").toArray();
+            for (const QJsonArray &profiles : {own, m_profiles}) {
+                for (const QJsonValue &profile : profiles) {
+                    for (const QJsonValue &owned :
+                         profile.toObject().value(u"pbx_calendar").toArray()) {
+                        if (owned.toObject().value(u"pbx_calendar_id").toString() != calendar)
+                            continue;
                         profileId = profile.toObject().value(u"id").toString();
+                        ownerId = profile.toObject().value(u"pbx_user_id");
+                    }
                 }
             }
             if (profileId.isEmpty())
@@ -389,7 +404,7 @@ void standInDirectory::serveSchedules()
             QJsonObject entry{{"id", QStringLiteral("ns%1").arg(++m_lastId)},
                               {"pbx_calendar_id", calendar},
                               {"pbx_profile_id", profileId},
-                              {"pbx_user_id", userId},
+                              {"pbx_user_id", ownerId},
                               {"origin", "api"},
                               {"start", form.value(u"start"_qs)},
                               {"end", form.value(u"end"_qs)},

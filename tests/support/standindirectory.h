@@ -37,14 +37,18 @@ public:
     // (multipart), chosen and removed.
     void serveAddressBook();
     QJsonArray addressBook() const { return m_contacts; }
-    // The signed-in user's calendar entries as the service keeps them: listed for a date range,
-    // created in a profile's calendar (the entry takes that profile) and removed; each change
-    // comes back on the event feed ("UserScheduleCreate", "UserScheduleDelete").
+    // The users' calendar entries as the service keeps them: listed for a date range, created
+    // in a profile's calendar (the entry takes that profile and its owner) and removed; each
+    // change comes back on the event feed ("UserScheduleCreate", "UserScheduleDelete").
     void serveSchedules();
+    // More profiles of colleagues ("pbx_user_id"), listed with their owner's profiles.
+    void addProfiles(const QJsonArray &profiles);
     QJsonArray schedules() const { return m_schedules; }
 
 private:
     void serve();
+    // The profiles of the generated and added colleagues, by user and by id.
+    void serveProfiles();
     void presenceStep();
     int contactRow(const QString &id) const;
 

@@ -40,6 +40,7 @@ MouseArea {
             connector.enabled = false
     }
 
+    objectName: "textEditor"
     anchors.fill: parent
     visible: false
     z: 100
@@ -87,6 +88,9 @@ MouseArea {
             TextArea {
                 id: input
 
+                objectName: "textEditorInput"
+                // A note is edited as the text it is, whatever it holds that looks like markup.
+                textFormat: TextEdit.PlainText
                 Layout.fillWidth: true
                 Layout.preferredHeight: 200
                 charactersLimit: 255
@@ -104,6 +108,7 @@ MouseArea {
                 RectButton {
                     id: okButton
 
+                    objectName: "textEditorOk"
                     visible: root.okButtonVisible
                     style: CurrentStyle.object.button3
                     text: qsTr("OK")

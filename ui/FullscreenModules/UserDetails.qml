@@ -267,7 +267,9 @@ Rectangle {
                     objectName: "operatorNote"
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    textFormat: Text.StyledText
+                    // Rich text: the display form puts a style sheet before its links, which
+                    // styled text would show as text.
+                    textFormat: Text.RichText
                     text: root.contact && root.contact.operatorNote !== "" ? root.contact.operatorNote
                                                                           : qsTr("Empty note")
                     color: root.theme().module.headerTextColor
@@ -275,8 +277,9 @@ Rectangle {
                     font.pixelSize: 13
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
-                    // The note's own markup is not read out.
-                    Accessible.name: qsTr("Operator note: %1").arg(text.replace(/<[^>]*>/g, ""))
+                    Accessible.name: qsTr("Operator note: %1").arg(
+                                         root.contact && root.contact.operatorNoteText !== ""
+                                         ? root.contact.operatorNoteText : qsTr("Empty note"))
                     Accessible.description: qsTr("Opens the operator note editor")
                     Accessible.focusable: true
                     Accessible.onPressAction: editNote()
@@ -286,7 +289,7 @@ Rectangle {
                     onLinkActivated: link => linkQuestion.ask(link)
 
                     function editNote() {
-                        textEditor.open(qsTr("Operator note editor"), root.contact.operatorNote,
+                        textEditor.open(qsTr("Operator note editor"), root.contact.operatorNoteText,
                                         true, true, noteAnswer)
                     }
 

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Styles
 import ui
 import ui.Components as Components
+import ui.ModuleSpecificComponents.Profiles as Profiles
 import ui.ModuleSpecificComponents.Scheduler as SchedulerUi
 
 // The schedule editor: a new entry over the hours marked in the week, or the selected entry,
@@ -20,6 +21,8 @@ Components.ModuleBackground {
     readonly property var calendar: ZOVApplication.modules.scheduler
     readonly property var schedule: initSchedule ? calendar.selectedSchedule : null
     readonly property bool editing: schedule !== null
+    // Entries synced from another calendar are shown only.
+    readonly property bool editable: !editing || schedule.origin === "api"
     property string title: editing ? qsTr("Schedule editor") : qsTr("Schedule details")
 
     signal close(string previousModuleName, var initData)
@@ -39,26 +42,15 @@ Components.ModuleBackground {
                 property string repeat: "no-repeat"
                 property string keptRepeat: ""
                 property int keptEvery: 0
-                readonly property var profiles: ZOVApplication.models.ownProfiles
-                property int profileRow: -1
-                readonly property var profile: profileRow >= 0 ? profiles.qmlGetByIndex(profileRow)
-                                                               : null
+                // One of the profiles of the calendar's owner: the entry goes to that
+                // profile's calendar.
+                readonly property var profile: profileSelector.checkedProfile
                 readonly property bool countValid:
                     repeat === "no-repeat" || repeat === keptRepeat
                     || (count.acceptableInput && Number(count.text) >= 1)
                 readonly property bool canSave:
                     profile !== null && from.valid && to.valid && countValid
                     && (!tillBox.checked || tillDate.acceptableInput)
-
-                // The profiles by name; made again when the list changes.
-                function profileEntries(count) {
-                    const entries = []
-                    for (let i = 0; i < count; ++i) {
-                        const profile = profiles.qmlGetByIndex(i)
-                        entries.push({ "id": profile.id, "text": profile.name })
-                    }
-                    return entries
-                }
 
                 function chooseRepeat(kind, every) {
                     repeat = kind
@@ -114,7 +106,7 @@ Components.ModuleBackground {
                         const tillDay = validTill ? entry.repeatEveryEnd : entry.end
                         tillDate.currentDate = new Date(tillDay.getFullYear(), tillDay.getMonth(),
                                                         tillDay.getDate())
-                        profileRow = entry.profile ? profiles.findIndex(entry.profile.id) : -1
+                        profileSelector.check(entry.profile ? entry.profile.id : "")
                         description.text = entry.profile && entry.name === entry.profile.name
                                            ? "" : entry.name
                         switch (entry.repeat) {
@@ -136,8 +128,6 @@ Components.ModuleBackground {
                                                         root.initEndDate.getMonth(),
                                                         root.initEndDate.getDate())
                     }
-                    profileDropdown.currentIndex = profileRow
-                    profileDropdown.forceUpdate()
                 }
 
                 RowLayout {
@@ -188,24 +178,21 @@ Components.ModuleBackground {
 
                     Text {
                         Layout.preferredWidth: 50
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 12
                         text: qsTr("Profile")
                         color: root.theme().module.defaultTextColor
                         font.family: fontRegular.name
                         font.pixelSize: 14
                     }
-                    Components.Dropdown {
-                        id: profileDropdown
+                    Profiles.Selector {
+                        id: profileSelector
 
-                        objectName: "profileDropdown"
+                        objectName: "profileSelector"
                         Layout.fillWidth: true
-                        popupModel: form.profileEntries(form.profiles.count)
-                        currentIndex: -1
+                        contact: root.calendar.selectedContact
+                        editable: root.editable
                         Accessible.name: qsTr("Profile")
-                        onClicked: (itemId, index) => {
-                            form.profileRow = index
-                            currentIndex = index
-                            forceUpdate()
-                        }
                     }
                 }
                 SchedulerUi.MomentField {

@@ -16,8 +16,10 @@ ColumnLayout {
     function theme() { return CurrentStyle.object }
     property var checkedProfile: null
     property QtObject style: root.theme().sideMenu
+    // The clock the editor reads; a test sets its own.
+    property var clock: () => new Date()
     // The moment the proposals start from; taken anew whenever a profile is checked.
-    property date now: new Date()
+    property date now: clock()
     readonly property var proposals: Durations.proposals(checkedProfile, now)
     property bool customOpen: false
     property int customHour: 0
@@ -29,8 +31,19 @@ ColumnLayout {
 
     spacing: 6
 
+    // A custom end is checked against the moment of Accept: the editor may have stood open
+    // past it since the profile was checked.
+    function acceptCustom() {
+        now = clock()
+        if (customEnd !== null)
+            accepted(customEnd)
+        else
+            messageBox.show(qsTr("Information"),
+                            qsTr("The end time has passed. Choose a later one."), true, false, null)
+    }
+
     onCheckedProfileChanged: {
-        now = new Date()
+        now = clock()
         customOpen = false
         const later = new Date(now.getTime() + 3600000)
         // The picker holds whole days.
@@ -61,7 +74,7 @@ ColumnLayout {
             style: root.theme().button2
             text: modelData.text
             Accessible.name: text
-            onClicked: root.accepted(Durations.endOf(modelData, new Date()))
+            onClicked: root.accepted(Durations.endOf(modelData, root.clock()))
         }
     }
     Components.RectButton {
@@ -131,7 +144,7 @@ ColumnLayout {
             text: qsTr("Accept")
             enabled: root.customEnd !== null
             Accessible.name: text
-            onClicked: root.accepted(root.customEnd)
+            onClicked: root.acceptCustom()
         }
     }
 }

@@ -19,6 +19,12 @@ ColumnLayout {
     // The user whose profiles these are; its selected profile is marked.
     property var contact: null
     property var checkedProfile: null
+    // Whether the checked profile is marked (a choice that stays, as in the schedule editor).
+    property bool marksChecked: false
+    // Whether the selected profile shows how it was chosen, with its cancel button.
+    property bool showsType: true
+    // Whether a scheduled profile is cancelled at its schedule, or by going back to the default.
+    property bool cancelsAtSchedule: true
     // How the contact's profile was chosen (the program's ProfileType values).
     readonly property var profileTypes: ({ "Unknown": -1, "Default": 0, "Forced": 1, "Scheduled": 2 })
     property QtObject style: root.theme().sideMenu
@@ -55,16 +61,21 @@ ColumnLayout {
             required property int index
             readonly property bool selected: root.contact !== null && root.contact.selectedProfile !== null
                                              && root.contact.selectedProfile.id === listItem.id
-            readonly property int type: selected ? root.contact.selectedProfileType : root.profileTypes.Unknown
+            readonly property int type: selected && root.showsType ? root.contact.selectedProfileType
+                                                                   : root.profileTypes.Unknown
+            readonly property bool checked: root.marksChecked && root.checkedProfile !== null
+                                            && root.checkedProfile.id === listItem.id
 
             objectName: "profile_" + index
             Layout.fillWidth: true
             Layout.preferredHeight: 40
-            color: mouse.containsMouse ? root.theme().listDelegate.backgroundHoveredColor
-                                       : "transparent"
+            color: mouse.containsMouse || checked ? root.theme().listDelegate.backgroundHoveredColor
+                                                  : "transparent"
             radius: 5
             activeFocusOnTab: true
-            Accessible.role: Accessible.Button
+            Accessible.role: root.marksChecked ? Accessible.RadioButton : Accessible.Button
+            Accessible.checkable: root.marksChecked
+            Accessible.checked: checked
             Accessible.name: listItem.name
             Accessible.description: typeWord.text
             Accessible.focusable: true
@@ -107,6 +118,13 @@ ColumnLayout {
                     font.bold: row.selected
                     font.pixelSize: 13
                 }
+                Components.SvgIcon {
+                    objectName: "checkedMark"
+                    visible: row.checked
+                    iconSize: 16
+                    source: Assets.icon("done.svg")
+                    color: root.style.textColor
+                }
                 Text {
                     id: typeWord
 
@@ -125,7 +143,7 @@ ColumnLayout {
                     iconSource: Assets.icon("close.svg")
                     tip: qsTr("Cancel profile")
                     onClicked: {
-                        if (row.type === root.profileTypes.Scheduled)
+                        if (row.type === root.profileTypes.Scheduled && root.cancelsAtSchedule)
                             row.listItem.cancel(root.contact.selectedProfileScheduleId)
                         else
                             row.listItem.cancel("")

@@ -25,7 +25,7 @@ StackLayout {
         if (!profile)
             return
         if (end)
-            ZOVApplication.modules.scheduler.qmlCreateSchedule(profile, new Date(), end,
+            ZOVApplication.modules.scheduler.qmlCreateSchedule(profile, editor.clock(), end,
                                                                new Date(NaN), "no-repeat", 0,
                                                                profile.name)
         else
@@ -62,6 +62,7 @@ StackLayout {
         Editor {
             id: editor
 
+            objectName: "profileEditor"
             width: parent.width
             style: root.style
             checkedProfile: list.checkedProfile

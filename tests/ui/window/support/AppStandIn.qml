@@ -235,6 +235,7 @@ QtObject {
         property int status: 0
         property string selectedProfileScheduleId: ""
         property string operatorNote: ""
+        property string operatorNoteText: ""
         property QtObject nextEvent: null
         property StandInList avatars: StandInList {}
         property StandInList profiles: StandInList {}
