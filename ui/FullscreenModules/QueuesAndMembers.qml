@@ -174,6 +174,8 @@ Rectangle {
                     queue: root.queue
                     focused: members.activeFocus && ListView.isCurrentItem
                     reordering: root.reordering
+                    animations: ZOVApplication.settings.selectedUserShared
+                                ? ZOVApplication.settings.selectedUserShared.enableAnimations : false
                 }
             }
         }

@@ -261,6 +261,8 @@ Components.ModuleBackground {
                                 queue: root.queue
                                 focused: members.activeFocus && ListView.isCurrentItem
                                 reordering: root.reordering
+                                animations: root.sharedUser ? root.sharedUser.enableAnimations
+                                                            : false
                             }
                         }
                         // A queue with a web chat keeps a history of its chats beside its calls.

@@ -5,6 +5,8 @@ import QtQuick
 import QtQuick.Layouts
 import Styles
 import ui.Components as Components
+import ui.ModuleSpecificComponents.Contacts as Contacts
+import "../Contacts/Utility.js" as ContactsUtility
 
 // One waiting caller: the name (the contact's, else the caller's, else the number), optionally its
 // queue, the waiting time and the answer button.
@@ -33,30 +35,16 @@ Rectangle {
         anchors.rightMargin: 8
         spacing: 10
 
-        Rectangle {
+        // The contact's picture, else the initials of a name; a number gets the phone symbol.
+        Contacts.Avatar {
+            objectName: "callerAvatar"
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
-            radius: 14
-            color: root.theme().branding.mainColor
-            // Initials for a name; a number gets the phone symbol.
-            Text {
-                anchors.centerIn: parent
-                visible: text !== ""
-                text: /^[^0-9+]/.test(root.displayName)
-                      ? root.displayName.split(" ").map(part => part.substring(0, 1)).join("")
-                        .substring(0, 2).toUpperCase()
-                      : ""
-                color: "white"
-                font.family: fontMedium.name
-                font.pixelSize: 11
-            }
-            Components.SvgIcon {
-                anchors.centerIn: parent
-                visible: !/^[^0-9+]/.test(root.displayName)
-                iconSize: 16
-                source: Format.image("call.svg")
-                color: "white"
-            }
+            initials: ContactsUtility.getInitials(root.displayName)
+            source: root.listItem && root.listItem.contact && root.listItem.contact.selectedAvatar
+                    ? root.listItem.contact.selectedAvatar.cacheUrl : ""
+            iconSource: source === "" && !/^[^0-9+]/.test(root.displayName) ? Format.image("call.svg")
+                                                                              : ""
         }
         ColumnLayout {
             Layout.fillWidth: true

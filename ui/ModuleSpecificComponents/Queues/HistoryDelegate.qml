@@ -99,11 +99,22 @@ Rectangle {
         Text {
             id: timeText
 
+            readonly property string tip: root.isAnswered ? qsTr("Answered time") : qsTr("Missed time")
+
+            objectName: "callTimeText"
             text: root.listItem && !isNaN(root.listItem.callDate)
                   ? Qt.formatTime(root.listItem.callDate, "hh:mm") : ""
             color: root.theme().module.defaultTextColor
             font.family: fontRegular.name
             font.pixelSize: 12
+
+            HoverHandler {
+                id: timeHover
+            }
+            Components.ToolTip {
+                visible: timeHover.hovered
+                text: timeText.tip
+            }
         }
         Text {
             text: root.listItem ? Format.secs(Math.max(0, root.listItem.talkTime)) + " / "

@@ -43,13 +43,23 @@ Rectangle {
     Accessible.name: (listItem ? listItem.name : "") + ", " + qsTr("Waiting") + " "
                      + waitingText.text + ", " + qsTr("Agents") + " " + agentsText.text
 
-    MouseArea {
+    // A click expands the queue; dragged over the other rows, it takes their places in the
+    // queues' order (the shown list leaves hidden queues out, so the places are found by id).
+    RowMover {
         id: hover
 
+        objectName: "movableQueueDelegate"
         anchors.fill: parent
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.selected()
+        cursorShape: pressed && moved ? Qt.ClosedHandCursor : Qt.PointingHandCursor
+        view: root.ListView.view
+        index: root.index
+        onClicked: if (!moved) root.selected()
+        onMoveRequested: (from, to) => {
+            const queues = ZOVApplication.models.queues
+            queues.move(queues.findIndex(root.listItem.id),
+                        queues.findIndex(view.model.qmlGetIdByIndex(to)))
+        }
     }
     // A call dragged from the calls strip is handed to the queue.
     DropArea {

@@ -7,8 +7,9 @@ import QtQuick.Controls as QQC
 import Styles
 import ui.Components as Components
 
-// The queue preferences: every queue with an eye that hides or shows it and arrows that move it,
-// an eye for all queues, Reset to the default order and Back.
+// The queue preferences: every queue with an eye that hides or shows it and a handle that drags
+// it to its place (Ctrl with an arrow moves the current one), an eye for all queues, Reset to the
+// default order and Back.
 Item {
     id: root
 
@@ -19,10 +20,10 @@ Item {
 
     signal back
 
+    // The all-queues eye follows the last queue shown or hidden.
     function toggle(queue) {
         queue.isHidden = !queue.isHidden
-        if (!queue.isHidden && !allShown)
-            allShown = true
+        allShown = !queue.isHidden
     }
 
     ColumnLayout {
@@ -72,6 +73,17 @@ Item {
             Accessible.name: qsTr("Hide/Show/Sort Queues")
             QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
             Keys.onSpacePressed: if (currentIndex >= 0) root.toggle(root.registry.queues.qmlGetByIndex(currentIndex))
+            Keys.onPressed: event => {
+                if (!(event.modifiers & Qt.ControlModifier))
+                    return
+                const to = event.key === Qt.Key_Up ? currentIndex - 1
+                         : event.key === Qt.Key_Down ? currentIndex + 1 : -1
+                if (currentIndex < 0 || to < 0 || to >= count)
+                    return
+                root.registry.queues.move(currentIndex, to)
+                currentIndex = to
+                event.accepted = true
+            }
 
             delegate: Rectangle {
                 id: row
@@ -88,11 +100,37 @@ Item {
                 Accessible.name: (listItem ? listItem.name : "")
                                  + (listItem && listItem.isHidden ? ", " + qsTr("hidden") : "")
 
+                RowMover {
+                    objectName: "movableQueueDelegate"
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                    view: list
+                    index: row.index
+                    onMoveRequested: (from, to) => {
+                        root.registry.queues.move(from, to)
+                        list.currentIndex = to
+                    }
+                }
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 8
 
+                    Components.SvgIcon {
+                        objectName: "dragHandle"
+                        iconSize: 18
+                        source: Format.image("drag_indicator.svg")
+                        color: root.theme().module.defaultIconColor
+
+                        HoverHandler {
+                            id: handleHover
+                        }
+                        Components.ToolTip {
+                            visible: handleHover.hovered
+                            text: qsTr("Drag to reorder, or Ctrl+Up / Ctrl+Down")
+                        }
+                    }
                     Text {
                         Layout.fillWidth: true
                         elide: Text.ElideRight
@@ -100,16 +138,6 @@ Item {
                         color: root.theme().module.defaultTextColor
                         font.family: fontRegular.name
                         font.pixelSize: 13
-                    }
-                    Components.ToolButton {
-                        Layout.preferredWidth: 28
-                        Layout.preferredHeight: 28
-                        enabled: row.index > 0
-                        iconSource: Format.image("arrow_upward.svg")
-                        iconSize: 18
-                        tip: qsTr("Move up")
-                        focusPolicy: Qt.NoFocus
-                        onClicked: root.registry.queues.move(row.index, row.index - 1)
                     }
                     Components.ToolButton {
                         objectName: "queueEyeButton"
