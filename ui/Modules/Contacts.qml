@@ -49,8 +49,44 @@ Rectangle {
         list.positionViewAtIndex(row, ListView.Contain)
     }
 
+    // The tutorial's transfer-by-button step opens the row of the first company user shown and
+    // points at its transfer button, the next step at the open row; the own-user step closes it.
+    function openForTutorial() {
+        const userId = root.contactsModel.firstVisibleUserId()
+        const rows = root.contactsModel.currentModel
+        for (let row = 0; userId !== "" && row < rows.count; ++row) {
+            const item = rows.qmlGetByIndex(row)
+            if (!item.contact || item.contact.id !== userId)
+                continue
+            root.expandedId = item.id
+            list.currentIndex = row
+            list.positionViewAtIndex(row, ListView.Contain)
+            const delegate = list.itemAtIndex(row)
+            const contactRow = delegate ? delegate.item : null
+            window.guides.transferToUser.target = contactRow ? contactRow.transferButton : null
+            window.guides.userExtDelegate.target = contactRow
+            return
+        }
+    }
+
     objectName: "contacts"
     color: root.theme().module.backgroundColor1
+
+    Connections {
+        target: window.guides ? window.guides.searchBar : null
+
+        function onShowStarted() { list.positionViewAtBeginning() }
+    }
+    Connections {
+        target: window.guides ? window.guides.transferToUser : null
+
+        function onShowStarted() { root.openForTutorial() }
+    }
+    Connections {
+        target: window.guides ? window.guides.ownUser : null
+
+        function onShowStarted() { root.expandedId = "" }
+    }
 
     Connections {
         target: root.models

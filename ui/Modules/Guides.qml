@@ -18,6 +18,11 @@ Item {
     readonly property bool tutorialEnabled: sharedUser !== null && !sharedUser.tutorialViewed
     readonly property string arrowIcon: ZOVUtility.getImage("arrow_forward.svg")
     readonly property bool animated: sharedUser !== null && sharedUser.enableAnimations
+    // The number of the test call that the steps about calls show.
+    readonly property string demonstrationNumber: "+46850001234"
+    // The test call is up, from the end of the search-bar step to the end of the transfer
+    // steps.
+    property bool demonstrationCall: false
     // The pages in their order; the screens anchor the pointer pages.
     readonly property var pages: [welcome, searchBar, callsList, transferCall, transferToUser,
                                   userExtDelegate, ownUser, profiles, end]
@@ -31,10 +36,14 @@ Item {
     property alias profiles: profiles
     property alias end: end
 
+    // Counts the relayouts of the pointers: the window moves under a page (the calls strip
+    // grows when the test call comes), so the pointers are placed anew while a page shows.
+    property int relayouts: 0
+
     // The centre of an item of the window, in this item's coordinates; the middle of the
     // window when the item is not there.
     function centreOf(item, dx, dy) {
-        if (!item || !item.visible)
+        if (relayouts < 0 || !item || !item.visible)
             return Qt.point(width / 2, height / 2)
         return item.mapToItem(root, item.width / 2 + (dx || 0), item.height / 2 + (dy || 0))
     }
@@ -62,7 +71,23 @@ Item {
 
     function skip(page) {
         sharedUser.tutorialViewed = true
+        endDemonstrationCall()
         page.hide()
+    }
+
+    function placeDemonstrationCall() {
+        if (!tutorialEnabled)
+            return
+        demonstrationCall = true
+        ZOVApplication.modules.calls.call(demonstrationNumber, null)
+    }
+
+    // Also when the tutorial is left before its transfer steps have ended.
+    function endDemonstrationCall() {
+        if (!demonstrationCall)
+            return
+        demonstrationCall = false
+        ZOVApplication.modules.calls.qmlHangupSelectedOrFirstCall()
     }
 
     objectName: "guides"
@@ -87,6 +112,7 @@ Item {
         title: qsTr("Search Bar")
         text: qsTr("Use this field to filter contacts or queue lists. Note that you can also type a number and hit Enter in order to make a call. In the next step we’ll make a test call. Press the arrow when you’re ready.")
         onShowStarted: globalSignals.switchToContactsList()
+        onHideFinished: root.placeDemonstrationCall()
     }
     Guides.Page {
         id: callsList
@@ -124,6 +150,7 @@ Item {
         anchors.fill: parent
         pointerCenterX: root.centreOf(target).x
         pointerCenterY: root.centreOf(target).y
+        onHideFinished: root.endDemonstrationCall()
         title: qsTr("Transfer call by button")
         text: qsTr("Press the transfer button placed next to each user or Queue. Then choose whether the call is transferred directly or attended.")
     }
@@ -182,6 +209,12 @@ Item {
         flipped: true
         title: qsTr("End")
         text: qsTr("Thank you! The tutorial is now complete. To show more information about this application, please click on the Question mark.")
+    }
+    Timer {
+        interval: 200
+        repeat: true
+        running: root.pages.some(page => page.visible)
+        onTriggered: ++root.relayouts
     }
     // What every page shares: the arrow icon, the pulse and the chain.
     Instantiator {

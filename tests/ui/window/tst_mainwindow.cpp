@@ -75,6 +75,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -323,6 +324,13 @@ private:
         QVERIFY2(clickIfKept(item), "the item was not clickable, or went away before the click");
     }
 
+    // The name of the profile checked in a profile selector ("" when none).
+    static QString checkedProfileName(QQuickItem *selector)
+    {
+        auto *checked = selector->property("checkedProfile").value<QObject *>();
+        return checked ? checked->property("name").toString() : QString();
+    }
+
     // A link shown in `text` opens only after the user agrees: Escape on the question opens
     // nothing, Return opens `expected`.
     void linkOpensOnlyWhenAgreed(QQuickItem *text, const QString &expected)
@@ -473,11 +481,70 @@ private:
                                    QStringLiteral("guideOwnUser"),
                                    QStringLiteral("guideProfiles"),
                                    QStringLiteral("guideEnd")};
+        // The item each pointer page points at, and where on it.
+        const auto target = [this, guides](const QString &name) -> std::pair<QQuickItem *, QPointF> {
+            QQuickItem *page = find(name, guides);
+            if (name == QStringLiteral("guideSearchBar"))
+                return {find(QStringLiteral("searchButton")), {}};
+            if (name == QStringLiteral("guideCallsList"))
+                return {find(QStringLiteral("callsTab")), {0, 50}};
+            if (name == QStringLiteral("guideTransferCall"))
+                return {find(QStringLiteral("dragHandle"), find(QStringLiteral("movableCall_0"))), {}};
+            if (name == QStringLiteral("guideTransferToUser") ||
+                name == QStringLiteral("guideUserExtDelegate"))
+                return {page->property("target").value<QQuickItem *>(), {}};
+            if (name == QStringLiteral("guideOwnUser"))
+                return {find(QStringLiteral("ownUserAvatar")), {}};
+            if (name == QStringLiteral("guideProfiles"))
+                return {find(QStringLiteral("sideMenu"))->property("profilesList").value<QQuickItem *>(),
+                        {-20, 0}};
+            if (name == QStringLiteral("guideEnd"))
+                return {find(QStringLiteral("helpButton")), {}};
+            return {nullptr, {}};
+        };
+        const auto pointsAt = [guides](QQuickItem *page, QQuickItem *item, QPointF offset) {
+            if (!item || !item->isVisible())
+                return false;
+            const QPointF centre = item->mapToItem(guides, QPointF(item->width() / 2, item->height() / 2)) + offset;
+            return qAbs(page->property("pointerCenterX").toReal() - centre.x()) < 1 &&
+                   qAbs(page->property("pointerCenterY").toReal() - centre.y()) < 1;
+        };
+        const QString number = guides->property("demonstrationNumber").toString();
+        QVERIFY(!number.isEmpty());
+        const auto demonstrationCalls = [this, &number] {
+            qsizetype placed = 0;
+            for (const auto &request : m_exchange.requests())
+                if (request.method == "POST" && request.path.endsWith(QLatin1String("/call")) &&
+                    request.body == "exten=" + zov::utility::sanitizePhoneNumber(number, true, false))
+                    ++placed;
+            return placed;
+        };
+        const qsizetype placedBefore = demonstrationCalls();
+        const QString leg = QStringLiteral("tour-1-1");
         for (const QString &name : pages) {
             QQuickItem *page = find(name, guides);
             QVERIFY2(page, qPrintable(name));
             QTRY_VERIFY2(page->isVisible() && page->opacity() == 1.0, qPrintable(name));
-            if (name == QStringLiteral("guideWelcome") || name == QStringLiteral("guideProfiles")) {
+            if (name == QStringLiteral("guideTransferToUser")) {
+                // The first company user's row is open, its transfer button the target.
+                QQuickItem *button = target(name).first;
+                QTRY_VERIFY((button = target(name).first) &&
+                            button->objectName() == QStringLiteral("transferButton"));
+                QQuickItem *row = target(QStringLiteral("guideUserExtDelegate")).first;
+                QVERIFY(row && row->property("expanded").toBool());
+                QCOMPARE(row->property("contact").value<QObject *>()->property("id").toString(),
+                         m_app.models()->contactsModel()->firstVisibleUserId());
+            }
+            if (name != QStringLiteral("guideWelcome")) {
+                const auto [item, offset] = target(name);
+                QTRY_VERIFY2(pointsAt(page, item, offset),
+                             qPrintable(name + QStringLiteral(" points at %1,%2")
+                                                   .arg(page->property("pointerCenterX").toReal())
+                                                   .arg(page->property("pointerCenterY").toReal())));
+            }
+            if (name == QStringLiteral("guideWelcome") || name == QStringLiteral("guideProfiles") ||
+                name == QStringLiteral("guideTransferCall") ||
+                name == QStringLiteral("guideUserExtDelegate")) {
                 shoot(name + QStringLiteral("-light"));
                 setStyle(1);
                 shoot(name + QStringLiteral("-dark"));
@@ -489,8 +556,23 @@ private:
             QVERIFY(page->isVisible());
             click(find(QStringLiteral("guideNextButton"), page));
             QTRY_VERIFY2(!page->isVisible(), qPrintable(name));
+            if (name == QStringLiteral("guideSearchBar")) {
+                // The test call is placed at the service, which reports it up.
+                QTRY_COMPARE(demonstrationCalls(), placedBefore + 1);
+                m_calls.ring(QStringLiteral("tour-1"),
+                             zov::test::standInCalls::party(QStringLiteral("Tutorial"), number), u"OUT"_qs);
+                m_calls.answer(QStringLiteral("tour-1"));
+                QTRY_VERIFY(isShown(find(QStringLiteral("movableCall_0"))));
+            }
+            if (name == QStringLiteral("guideTransferToUser")) {
+                // And hung up there.
+                QTRY_VERIFY(!m_exchange.requests("DELETE", QStringLiteral("/channel/") + leg).isEmpty());
+                QTRY_COMPARE(m_app.models()->calls()->count(), 0);
+            }
         }
         QTRY_VERIFY(shared->tutorialViewed());
+        QCOMPARE(demonstrationCalls(), placedBefore + 1);
+        QCOMPARE(m_exchange.requests("DELETE", QStringLiteral("/channel/") + leg).size(), 1);
     }
 
     QString status() const
@@ -3196,21 +3278,14 @@ private slots:
         QQuickItem *save = find(QStringLiteral("saveButton"), editor);
         QTRY_VERIFY(save->mapRectToItem(editor, save->boundingRect()).right() <= editor->width());
 
-        // The lunch profile (the one with its own calendar), chosen in the drop-down's list, and
+        // The lunch profile (the one with its own calendar), checked among Anna's profiles, and
         // a description.
-        QQuickItem *profiles = find(QStringLiteral("profileDropdown"), editor);
-        click(profiles);
-        QTest::qWait(300);
-        shootBoth(QStringLiteral("schedule-profiles"));
-        int lunch = -1;
-        for (int i = 0; i < m_app.models()->ownProfiles()->count(); ++i)
-            if (m_app.models()->ownProfiles()->qmlGetIdByIndex(i) == QStringLiteral("p2"))
-                lunch = i;
+        QQuickItem *profiles = find(QStringLiteral("profileSelector"), editor);
+        const int lunch = m_app.models()->ownUser()->profiles()->findIndex(QStringLiteral("p2"));
         QVERIFY(lunch >= 0);
-        QVERIFY(QMetaObject::invokeMethod(profiles, "clicked", Q_ARG(QString, QStringLiteral("p2")),
-                                          Q_ARG(int, lunch), Q_ARG(QString, QStringLiteral("Lunch"))));
-        press({QStringLiteral("Escape")});
-        QTRY_COMPARE(profiles->property("displayText").toString(), QStringLiteral("Lunch"));
+        click(find(QStringLiteral("profile_%1").arg(lunch), profiles));
+        QTRY_COMPARE(checkedProfileName(profiles), QStringLiteral("Lunch"));
+        shootBoth(QStringLiteral("schedule-profiles"));
         click(find(QStringLiteral("descriptionField"), editor));
         typeText(QStringLiteral("Planning"));
         shootBoth(QStringLiteral("schedule-new"));
@@ -3263,7 +3338,7 @@ private slots:
         QCOMPARE(editor->property("title").toString(), QStringLiteral("Schedule editor"));
         QQuickItem *description = find(QStringLiteral("descriptionField"), editor);
         QTRY_COMPARE(description->property("text").toString(), QStringLiteral("Planning"));
-        QCOMPARE(find(QStringLiteral("profileDropdown"), editor)->property("displayText").toString(),
+        QCOMPARE(checkedProfileName(find(QStringLiteral("profileSelector"), editor)),
                  QStringLiteral("Lunch"));
         click(find(QStringLiteral("daysButton"), editor));
         QTRY_VERIFY(isShown(find(QStringLiteral("repeatCount"), editor)));
@@ -3422,6 +3497,344 @@ private slots:
         QTRY_VERIFY(isShown(box = find(boxName, side)));
         QMetaObject::invokeMethod(box->property("schedule").value<QObject *>(), "remove");
         QTRY_VERIFY(m_directory->schedules().isEmpty());
+    }
+
+    // The operator's page of the operator mode, with the contact it shows (the own user unless
+    // another is selected).
+    QQuickItem *openOperatorInformation()
+    {
+        m_window->requestActivate();
+        if (!QTest::qWaitFor([this] { return m_window->isActive(); }))
+            return nullptr;
+        m_app.settings()->qmlSelectedUserShared()->setFullscreenMode(true);
+        if (!QTest::qWaitFor([this] { return isShown(find(QStringLiteral("operatorDashboard"))); }))
+            return nullptr;
+        click(find(QStringLiteral("schedulerButton"), find(QStringLiteral("sideMenu"))));
+        QQuickItem *pane = nullptr;
+        if (!QTest::qWaitFor([&] { return (pane = find(QStringLiteral("modulePane"))); }))
+            return nullptr;
+        QQuickItem *page = nullptr;
+        (void)QTest::qWaitFor([&] {
+            page = pane->property("item").value<QQuickItem *>();
+            return page && page->objectName() == QStringLiteral("userDetails");
+        });
+        return page;
+    }
+
+    // The operator note's editor edits the note's plain text and OK sends that text back: a
+    // note with a line break and a link reaches the service as it was, and the page shows the
+    // text without the markup of its display form.
+    void operatorNoteEditsPlainText()
+    {
+        const QString note = QStringLiteral("Runbook: https://example.com/runbook\nAsk <b>Maja</b>");
+        const QString notePath = QStringLiteral("/operator/user/<arg>/note");
+        m_exchange.setHandler("GET", notePath, [note](const zov::test::recordedRequest &) {
+            return zov::test::cannedReply::json(QJsonObject{{"note", note}});
+        });
+        m_exchange.setReply("POST", notePath, zov::test::cannedReply::json(QJsonObject{}));
+        const auto restore = qScopeGuard([this, notePath] {
+            m_app.settings()->qmlSelectedUserShared()->setFullscreenMode(false);
+            m_exchange.setHandler("GET", notePath, [](const zov::test::recordedRequest &) {
+                return zov::test::cannedReply::json(QJsonObject{});
+            });
+        });
+        QQuickItem *page = openOperatorInformation();
+        QVERIFY(page);
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY((shown = find(QStringLiteral("operatorNote"), page)) &&
+                    shown->property("text").toString().contains(u"<a href"));
+        const auto seen = [shown] {
+            QTextDocument document;
+            if (shown->property("textFormat").toInt() == Qt::RichText)
+                document.setHtml(shown->property("text").toString());
+            else
+                document.setPlainText(shown->property("text").toString());
+            return document.toPlainText();
+        };
+        QCOMPARE(seen(), note);
+
+        // Opened (as a click beside its link or Return does), the note is in the editor as its
+        // plain text.
+        QVERIFY(QMetaObject::invokeMethod(shown, "editNote"));
+        QQuickItem *editor = find(QStringLiteral("textEditor"));
+        QTRY_VERIFY(editor->isVisible());
+        QCOMPARE(find(QStringLiteral("textEditorInput"), editor)->property("text").toString(), note);
+        shootBoth(QStringLiteral("operator-note-editor"));
+        const QString sentPath = QStringLiteral("/operator/user/101/note");
+        const qsizetype before = m_exchange.requests("POST", sentPath).size();
+        click(find(QStringLiteral("textEditorOk"), editor));
+        QTRY_COMPARE(m_exchange.requests("POST", sentPath).size(), before + 1);
+        QCOMPARE(m_exchange.requests("POST", sentPath).last().body,
+                 QByteArray("note=") + zov::utility::escape(note));
+        QTRY_VERIFY(!editor->isVisible());
+        QCOMPARE(seen(), note);
+    }
+
+    // On a colleague's calendar the schedule editor offers the colleague's profiles, and the
+    // entry goes to the calendar of the one checked; the own user's profiles show there how
+    // they were chosen only on the own calendar.
+    void colleagueScheduleTakesTheirProfile()
+    {
+        m_directory->serveSchedules();
+        const auto profile = [](const char *id, const char *name, const char *calendar) {
+            return QJsonObject{
+                {"id", id}, {"name", name}, {"pbx_user_id", "102"}, {"priority", 1},
+                {"color", "#1565C0"},
+                {"pbx_calendar",
+                 QJsonArray{QJsonObject{{"pbx_calendar_id", calendar}, {"origin", "api"}}}}};
+        };
+        m_directory->addProfiles({profile("jp1", "Office", "jk1"),
+                                  profile("jp2", "Field work", "jk2")});
+        const auto jonas = zov::contactsModel::findContactById(QStringLiteral("102_user"));
+        QVERIFY(jonas);
+        zov::models *models = m_app.models();
+        zov::scheduler *calendar = m_app.modules()->scheduler();
+        const auto restore = qScopeGuard([this, models] {
+            models->setSelectedContact(nullptr);
+            m_app.settings()->qmlSelectedUserShared()->setFullscreenMode(false);
+        });
+        QQuickItem *page = openOperatorInformation();
+        QVERIFY(page);
+        models->setSelectedContact(jonas);
+        QTRY_COMPARE(calendar->selectedContact(), jonas);
+        QTRY_VERIFY(jonas->profiles()->findIndex(QStringLiteral("jp2")) >= 0);
+
+        // A new entry over today's 09:00 to 10:00, as a drag over the week asks for one.
+        const QDate today = QDate::currentDate();
+        QVERIFY(QMetaObject::invokeMethod(
+            find<QObject>(QStringLiteral("globalSignals")), "createSchedule",
+            Q_ARG(QVariant, QDateTime(today, QTime(9, 0))),
+            Q_ARG(QVariant, QDateTime(today, QTime(10, 0)))));
+        QQuickItem *pane = find(QStringLiteral("modulePane"));
+        const auto shownItem = [pane] { return pane->property("item").value<QQuickItem *>(); };
+        QTRY_VERIFY(shownItem() && shownItem()->objectName() == QStringLiteral("scheduleDetails"));
+        QQuickItem *editor = shownItem();
+        QQuickItem *selector = find(QStringLiteral("profileSelector"), editor);
+        QTRY_COMPARE(selector->property("contact").value<QObject *>(), jonas.data());
+        // Jonas's profiles only, none marked with how it was chosen (he is not the own user).
+        const int fieldWork = jonas->profiles()->findIndex(QStringLiteral("jp2"));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY(isShown(row = find(QStringLiteral("profile_%1").arg(fieldWork), selector)));
+        QCOMPARE(selector->property("ownUser").toBool(), false);
+        QQuickItem *save = find(QStringLiteral("saveButton"), editor);
+        QVERIFY(!save->isEnabled());
+        click(row);
+        QTRY_COMPARE(checkedProfileName(selector), QStringLiteral("Field work"));
+        QTRY_VERIFY(save->isEnabled());
+        QTest::mouseMove(m_window, QPoint(5, m_window->height() - 5));
+        shootBoth(QStringLiteral("schedule-colleague"));
+        click(save);
+        QTRY_COMPARE(m_directory->schedules().size(), 1);
+        const QJsonObject entry = m_directory->schedules().at(0).toObject();
+        QCOMPARE(entry.value(u"pbx_calendar_id").toString(), QStringLiteral("jk2"));
+        QCOMPARE(entry.value(u"pbx_user_id").toVariant().toString(), QStringLiteral("102"));
+        QCOMPARE(entry.value(u"pbx_profile_id").toString(), QStringLiteral("jp2"));
+
+        // Opened again from Jonas's week, it keeps his profile and can be saved.
+        const QString boxName = QStringLiteral("weekSchedule_%1_0").arg(today.dayOfWeek() - 1);
+        QQuickItem *box = nullptr;
+        QTRY_VERIFY(shownItem() && shownItem()->objectName() == QStringLiteral("userDetails"));
+        QTRY_VERIFY(isShown(box = find(boxName, shownItem())));
+        // As a click on the box does (it may lie below the narrow page's fold).
+        calendar->setProperty("selectedSchedule", box->property("schedule"));
+        QVERIFY(QMetaObject::invokeMethod(find<QObject>(QStringLiteral("globalSignals")),
+                                          "scheduleClicked"));
+        QTRY_VERIFY(shownItem() && shownItem()->objectName() == QStringLiteral("scheduleDetails"));
+        editor = shownItem();
+        QTRY_COMPARE(checkedProfileName(find(QStringLiteral("profileSelector"), editor)),
+                     QStringLiteral("Field work"));
+        QVERIFY(find(QStringLiteral("saveButton"), editor)->isEnabled());
+        click(find(QStringLiteral("removeButton"), editor));
+        QTRY_VERIFY(find<QObject>(QStringLiteral("messageBox"))->property("opened").toBool());
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(m_directory->schedules().isEmpty());
+    }
+
+    // A custom end of a profile is checked against the moment of Accept, not the moment the
+    // profile was checked: one that has passed meanwhile is refused and said so; one still
+    // ahead makes the one-off schedule from the moment of Accept.
+    void profileCustomEndCheckedAtAccept()
+    {
+        m_directory->serveSchedules();
+        QQuickItem *menu = find(QStringLiteral("sideMenu"));
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        click(find(QStringLiteral("ownUserAvatar"), menu));
+        QTRY_VERIFY(isShown(find(QStringLiteral("profile_0"), menu)));
+        QQuickItem *editor = find(QStringLiteral("profileEditor"), menu);
+        QJSEngine *engine = qmlEngine(editor);
+        const auto setClock = [editor, engine](const QDateTime &at) {
+            editor->setProperty("clock",
+                                QVariant::fromValue(engine->evaluate(
+                                    QStringLiteral("(function() { return new Date(%1) })")
+                                        .arg(at.toMSecsSinceEpoch()))));
+        };
+        const QDateTime checkedAt(QDate(2030, 1, 7), QTime(10, 0));
+        setClock(checkedAt);
+        const int lunch = m_app.models()->ownUser()->profiles()->findIndex(QStringLiteral("p2"));
+        click(find(QStringLiteral("profile_%1").arg(lunch), menu));
+        QTRY_VERIFY(isShown(find(QStringLiteral("customDuration"), menu)));
+        click(find(QStringLiteral("customDuration"), menu));
+        QQuickItem *accept = find(QStringLiteral("acceptCustom"), menu);
+        QTRY_VERIFY(isShown(accept));
+        // The end proposed is an hour on: 11:00 that day.
+        QVERIFY(accept->isEnabled());
+        const QString path = QStringLiteral("/calendar/k2/schedule");
+        const qsizetype before = m_exchange.requests("POST", path).size();
+
+        setClock(checkedAt.addSecs(90 * 60));
+        click(accept);
+        auto *question = find<QObject>(QStringLiteral("messageBox"));
+        QTRY_VERIFY(question->property("opened").toBool());
+        shootBoth(QStringLiteral("profile-custom-passed"));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(!question->property("opened").toBool());
+        QVERIFY(!accept->isEnabled());
+        QCOMPARE(m_exchange.requests("POST", path).size(), before);
+
+        // Noon is still ahead at 11:40.
+        editor->setProperty("customHour", 12);
+        QTRY_VERIFY(accept->isEnabled());
+        setClock(checkedAt.addSecs(100 * 60));
+        click(accept);
+        QTRY_COMPARE(m_exchange.requests("POST", path).size(), before + 1);
+        const QMap<QString, QString> form = [&] {
+            QMap<QString, QString> pairs;
+            for (const QByteArray &pair : m_exchange.requests("POST", path).last().body.split('&'))
+                pairs.insert(QString::fromUtf8(pair.left(pair.indexOf('='))),
+                             QString::fromUtf8(QByteArray::fromPercentEncoding(pair.mid(pair.indexOf('=') + 1))));
+            return pairs;
+        }();
+        QCOMPARE(QDateTime::fromString(form.value(u"start"_qs), Qt::ISODate), checkedAt.addSecs(100 * 60));
+        QCOMPARE(QDateTime::fromString(form.value(u"end"_qs), Qt::ISODate),
+                 QDateTime(checkedAt.date(), QTime(12, 0)));
+        QTRY_VERIFY(!isShown(accept));
+    }
+
+    // Support's members, reordered by dragging their rows (the order goes to the service once
+    // the row is let go) and shown with their status ring, call time and line; the queues list
+    // reordered by dragging a queue over another; the preferences' eyes; the history's tips.
+    void queueRowsDragAndShowTheirState()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        zov::list *queues = m_app.models()->queues();
+        const auto support = queues->find(QStringLiteral("7")).objectCast<zov::queue>();
+        QVERIFY(support);
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        click(find(QStringLiteral("queuesTab"), dashboard));
+        QQuickItem *list = find(QStringLiteral("queues"), dashboard);
+        QTRY_VERIFY(find(QStringLiteral("queue_7"), list));
+        click(find(QStringLiteral("queue_7"), list));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("queueDetails"));
+        click(find(QStringLiteral("membersTab"), shown()));
+        QTRY_VERIFY(support->members()->count() >= 2);
+
+        // The member's line: the time in the call only while in one, the number only while on
+        // the line; the avatar is the contact's, ringed by its status.
+        const auto member = support->members()->at(0).objectCast<zov::queueMember>();
+        QVERIFY(member && member->contact());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY(isShown(row = find(QStringLiteral("member_0"), shown())));
+        QCOMPARE(find(QStringLiteral("memberAvatar"), row)->property("contact").value<QObject *>(),
+                 member->contact().data());
+        const auto figures = [this, &row] {
+            return find(QStringLiteral("memberFigures"), row)->property("text").toString();
+        };
+        const zov::ContactStatus::Enum status = member->contact()->status();
+        const auto restoreStatus = qScopeGuard([&] { member->contact()->setStatus(status); });
+        member->setRemoteNumber(QStringLiteral("+46701119999"));
+        member->setLastCall(65);
+        member->setDurBridged(5);
+        member->contact()->setStatus(zov::ContactStatus::Idle);
+        QTRY_VERIFY(!figures().contains(u"+46701119999"_qs));
+        QVERIFY(figures().contains(zov::utility::formatSecs(65)));
+        member->contact()->setStatus(zov::ContactStatus::InUse);
+        QTRY_VERIFY(figures().contains(u"+46701119999"_qs));
+        QVERIFY(figures().contains(zov::utility::formatSecs(5)));
+        member->contact()->setStatus(zov::ContactStatus::Busy);
+        QTRY_VERIFY(figures().contains(zov::utility::formatSecs(65)));
+        QVERIFY(figures().contains(u"+46701119999"_qs));
+        member->contact()->setStatus(zov::ContactStatus::ExtensionRemoved);
+        QTRY_VERIFY(!figures().contains(u"+46701119999"_qs));
+        member->contact()->setStatus(status);
+
+        // Reordered by dragging: the first member goes below the second.
+        support->setSortMembersBy(zov::queue::Priority);
+        shown()->setProperty("reordering", true);
+        QTRY_VERIFY(isShown(find(QStringLiteral("dragHandle"), row)));
+        const QString first = support->members()->at(0)->id();
+        const QString second = support->members()->at(1)->id();
+        const auto orders = [this] {
+            qsizetype sent = 0;
+            for (const auto &request : m_exchange.requests())
+                if (request.path == QStringLiteral("/queue/7/member/order"))
+                    ++sent;
+            return sent;
+        };
+        const qsizetype ordersBefore = orders();
+        drag(find(QStringLiteral("movableAgentDelegate"), find(QStringLiteral("member_0"), shown())),
+             find(QStringLiteral("member_1"), shown()));
+        QTRY_COMPARE(support->members()->at(1)->id(), first);
+        QCOMPARE(support->members()->at(0)->id(), second);
+        QTRY_COMPARE(orders(), ordersBefore + 1);
+        QTest::mouseMove(m_window, find(QStringLiteral("dragHandle"), find(QStringLiteral("member_0"), shown()))
+                                       ->mapToScene({9, 9}).toPoint());
+        QTest::qWait(800);
+        shootBoth(QStringLiteral("queue-members-reorder"));
+        // And back with the keys the tip names.
+        QQuickItem *membersList = find(QStringLiteral("membersListView"), shown());
+        membersList->forceActiveFocus();
+        membersList->setProperty("currentIndex", 1);
+        QTest::keyClick(m_window, Qt::Key_Up, Qt::ControlModifier);
+        QTRY_COMPARE(support->members()->at(0)->id(), first);
+        QTRY_COMPARE(orders(), ordersBefore + 2);
+        shown()->setProperty("reordering", false);
+
+        // The history's call times say what they are.
+        click(find(QStringLiteral("historyTab"), shown()));
+        QQuickItem *historyRow = nullptr;
+        QTRY_VERIFY(isShown(historyRow = find(QStringLiteral("historyRow_0"), shown())));
+        const bool answered = historyRow->property("isAnswered").toBool();
+        QCOMPARE(find(QStringLiteral("callTimeText"), historyRow)->property("tip").toString(),
+                 answered ? QStringLiteral("Answered time") : QStringLiteral("Missed time"));
+        click(find(QStringLiteral("membersTab"), shown()));
+
+        // Queues dragged in the list: Support goes below the next queue, and back.
+        QVERIFY(queues->count() >= 2);
+        const QString top = queues->at(0)->id();
+        const QString next = queues->at(1)->id();
+        drag(find(QStringLiteral("movableQueueDelegate"), find(QStringLiteral("queue_") + top, list)),
+             find(QStringLiteral("queue_") + next, list));
+        QTRY_COMPARE(queues->at(1)->id(), top);
+        drag(find(QStringLiteral("movableQueueDelegate"), find(QStringLiteral("queue_") + top, list)),
+             find(QStringLiteral("queue_") + next, list));
+        QTRY_COMPARE(queues->at(0)->id(), top);
+
+        // The preferences: a queue hidden closes the all-queues eye, shown again opens it.
+        click(find(QStringLiteral("queueSettingsButton"), list));
+        QQuickItem *preferences = find(QStringLiteral("queuesPreferences"), list);
+        QTRY_VERIFY(isShown(preferences));
+        QVERIFY(preferences->property("allShown").toBool());
+        QQuickItem *order0 = find(QStringLiteral("queueOrder_0"), preferences);
+        click(find(QStringLiteral("queueEyeButton"), order0));
+        QTRY_VERIFY(queues->at(0).objectCast<zov::queue>()->isHidden());
+        QVERIFY(!preferences->property("allShown").toBool());
+        shootBoth(QStringLiteral("queue-preferences"));
+        click(find(QStringLiteral("queueEyeButton"), order0));
+        QTRY_VERIFY(!queues->at(0).objectCast<zov::queue>()->isHidden());
+        QVERIFY(preferences->property("allShown").toBool());
+        // Dragged by its handle there too.
+        drag(find(QStringLiteral("movableQueueDelegate"), order0),
+             find(QStringLiteral("queueOrder_1"), preferences));
+        QTRY_COMPARE(queues->at(1)->id(), top);
+        drag(find(QStringLiteral("movableQueueDelegate"), find(QStringLiteral("queueOrder_1"), preferences)),
+             find(QStringLiteral("queueOrder_0"), preferences));
+        QTRY_COMPARE(queues->at(0)->id(), top);
+        click(find(QStringLiteral("queuesPreferencesBackButton"), preferences));
+        QTRY_VERIFY(!isShown(preferences));
     }
 
     void notificationsStack()

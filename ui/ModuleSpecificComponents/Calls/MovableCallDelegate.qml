@@ -41,6 +41,8 @@ Item {
     readonly property int partyCount: call ? call.callContacts.count : 0
     readonly property bool travelShown: travelAllowed && selected && call.callTravel.count > 0
     readonly property alias dragging: dragArea.drag.active
+    // The tutorial points at it.
+    readonly property alias dragHandle: dragHandle
 
     signal avatarClicked(var call)
     signal mergeRequested(var call)
@@ -105,6 +107,8 @@ Item {
             spacing: 6
 
             Components.SvgIcon {
+                id: dragHandle
+
                 objectName: "dragHandle"
                 Layout.leftMargin: 4
                 visible: !root.ringing && root.draggable

@@ -26,6 +26,16 @@ Item {
     signal cancelTransferClicked
     signal clicked(var call)
 
+    // The tutorial's drag step points at the first call's handle, also when the call comes
+    // while the step shows.
+    function anchorTutorial() {
+        const page = window.guides ? window.guides.transferCall : null
+        if (!page || !page.visible)
+            return
+        const first = list.itemAtIndex(0)
+        page.target = first ? first.dragHandle : null
+    }
+
     objectName: "movableCalls"
     implicitHeight: list.count === 0 ? 0 : Math.min(list.contentHeight, maxListHeight) + 2 * spacing
     clip: true
@@ -34,9 +44,15 @@ Item {
         NumberAnimation { duration: 100 }
     }
 
+    Connections {
+        target: window.guides ? window.guides.transferCall : null
+
+        function onShowStarted() { root.anchorTutorial() }
+    }
     ListView {
         id: list
 
+        onCountChanged: Qt.callLater(root.anchorTutorial)
         readonly property bool travelShown: {
             const call = root.models.selectedCall
             return !root.slim && (call?.callTravel?.count ?? 0) > 0

@@ -32,6 +32,8 @@ Rectangle {
     readonly property bool scheduleShown: contact !== null && contact.isUser && schedule !== null
                                           && !forced
     readonly property var nextEvent: contact ? contact.nextEvent : null
+    // The tutorial points at it.
+    readonly property alias transferButton: transferButton
     readonly property bool nextShown: contact !== null && contact.isUser && nextEvent !== null
                                       && nextEvent !== schedule && !forced
     readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
@@ -208,6 +210,8 @@ Rectangle {
             }
         }
         Components.RoundButton {
+            id: transferButton
+
             objectName: "transferButton"
             Layout.rightMargin: 12
             size: 32
