@@ -3662,13 +3662,10 @@ private slots:
         click(find(QStringLiteral("ownUserAvatar"), menu));
         QTRY_VERIFY(isShown(find(QStringLiteral("profile_0"), menu)));
         QQuickItem *editor = find(QStringLiteral("profileEditor"), menu);
-        QJSEngine *engine = qmlEngine(editor);
-        const auto setClock = [editor, engine](const QDateTime &at) {
-            editor->setProperty("clock",
-                                QVariant::fromValue(engine->evaluate(
-                                    QStringLiteral("(function() { return new Date(%1) })")
-                                        .arg(at.toMSecsSinceEpoch()))));
+        const auto setClock = [editor](const QDateTime &at) {
+            QVERIFY(editor->setProperty("testNow", at));
         };
+        const auto systemClock = qScopeGuard([editor] { editor->setProperty("testNow", QVariant()); });
         const QDateTime checkedAt(QDate(2030, 1, 7), QTime(10, 0));
         setClock(checkedAt);
         const int lunch = m_app.models()->ownUser()->profiles()->findIndex(QStringLiteral("p2"));

@@ -52,7 +52,8 @@ Item {
     ListView {
         id: list
 
-        onCountChanged: Qt.callLater(root.anchorTutorial)
+        // The new first row is made after the count changes.
+        onCountChanged: tutorialAnchor.restart()
         readonly property bool travelShown: {
             const call = root.models.selectedCall
             return !root.slim && (call?.callTravel?.count ?? 0) > 0
@@ -77,6 +78,12 @@ Item {
             onMergeRequested: call => pickers.show(merge)
             onConferenceRequested: call => pickers.show(conference)
         }
+    }
+    Timer {
+        id: tutorialAnchor
+
+        interval: 0
+        onTriggered: root.anchorTutorial()
     }
     QtObject {
         id: pickers

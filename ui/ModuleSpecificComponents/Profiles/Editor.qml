@@ -16,10 +16,14 @@ ColumnLayout {
     function theme() { return CurrentStyle.object }
     property var checkedProfile: null
     property QtObject style: root.theme().sideMenu
-    // The clock the editor reads; a test sets its own.
-    property var clock: () => new Date()
+    // The moment a test makes the editor take as now; otherwise it reads the system clock.
+    property var testNow: null
     // The moment the proposals start from; taken anew whenever a profile is checked.
     property date now: clock()
+
+    function clock() {
+        return testNow ? new Date(testNow) : new Date()
+    }
     readonly property var proposals: Durations.proposals(checkedProfile, now)
     property bool customOpen: false
     property int customHour: 0

@@ -6,7 +6,6 @@ import QtQuick.Layouts
 import Styles
 import ui.Components as Components
 import ui.ModuleSpecificComponents.Contacts as Contacts
-import "../Contacts/Utility.js" as ContactsUtility
 
 // One waiting caller: the name (the contact's, else the caller's, else the number), optionally its
 // queue, the waiting time and the answer button.
@@ -40,7 +39,8 @@ Rectangle {
             objectName: "callerAvatar"
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
-            initials: ContactsUtility.getInitials(root.displayName)
+            initials: root.displayName.split(" ").map(part => part.substring(0, 1)).join("")
+                      .substring(0, 2).toUpperCase()
             source: root.listItem && root.listItem.contact && root.listItem.contact.selectedAvatar
                     ? root.listItem.contact.selectedAvatar.cacheUrl : ""
             iconSource: source === "" && !/^[^0-9+]/.test(root.displayName) ? Format.image("call.svg")

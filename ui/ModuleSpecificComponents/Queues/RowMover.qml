@@ -7,7 +7,8 @@ import QtQuick
 MouseArea {
     id: root
 
-    property ListView view: null
+    // The list view (a ListView; its delegates reach it as an ItemView).
+    property var view: null
     property int index: -1
     property bool moved: false
 
