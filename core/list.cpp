@@ -3,6 +3,7 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <algorithm>
+#include <numeric>
 
 namespace zov {
 
@@ -215,12 +216,39 @@ void list::move(int sourceIndex, int destinationIndex)
 
 void list::sort(bool resetModel, const lessThanFunction &lessThan)
 {
-    if (resetModel)
+    if (resetModel) {
         beginResetModel();
-    std::stable_sort(m_items.begin(), m_items.end(), lessThan);
-    dropIndex();
-    if (resetModel)
+        std::stable_sort(m_items.begin(), m_items.end(), lessThan);
+        dropIndex();
         endResetModel();
+        return;
+    }
+    // Without a reset the views keep their state, but they must hear that rows moved: a proxy
+    // that keeps its old mapping would show (and act on) other items than it names.
+    QList<int> order(m_items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this, &lessThan](int a, int b) {
+        return lessThan(m_items.at(a), m_items.at(b));
+    });
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<itemPtr> sorted;
+    sorted.reserve(m_items.size());
+    QList<int> newRow(m_items.size());
+    for (int row = 0; row < order.size(); ++row) {
+        sorted.append(m_items.at(order.at(row)));
+        newRow[order.at(row)] = row;
+    }
+    m_items = std::move(sorted);
+    dropIndex();
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(this->index(newRow.at(index.row()), index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void list::buildIndex() const

@@ -58,7 +58,8 @@ public:
 
     Q_INVOKABLE void move(int sourceIndex, int destinationIndex);
     using QAbstractListModel::sort;
-    // Stable sort; with resetModel false no model signal is emitted.
+    // Stable sort, inside a model reset with resetModel; otherwise as a layout change (none when
+    // the order stays).
     void sort(bool resetModel, const lessThanFunction &lessThan);
 
     itemPtr find(const QString &id) const;

@@ -261,10 +261,28 @@ void tst_list::sort()
     QCOMPARE(w.resets.count(), 1);
     QCOMPARE(w.countChanged.count(), 0);
 
+    // Without a reset the views hear a layout change: a proxy maps its rows to the new order
+    // and a persistent index stays on its item.
+    zov::listProxy view;
+    view.setSourceModel(&w.model);
+    view.setFilterFunction([&w](int row) { return w.model.at(row)->displayText() == "b"; });
+    QCOMPARE(view.at(0)->id(), "1");
+    const QPersistentModelIndex kept = w.model.index(w.model.findIndex("2"));
+    QSignalSpy layouts(&w.model, &QAbstractItemModel::layoutChanged);
     w.clearSpies();
-    w.model.sort(false, [](const itemPtr &l, const itemPtr &r) { return l->id() > r->id(); });
+    const auto byIdDown = [](const itemPtr &l, const itemPtr &r) { return l->id() > r->id(); };
+    w.model.sort(false, byIdDown);
     QCOMPARE(w.ids(), (QStringList{"4", "3", "2", "1"}));
     QCOMPARE(w.model.findIndex("1"), 3);
+    QCOMPARE(w.resets.count(), 0);
+    QCOMPARE(layouts.count(), 1);
+    QCOMPARE(view.count(), 2);
+    QCOMPARE(view.at(0)->id(), "3");
+    QCOMPARE(view.at(1)->id(), "1");
+    QCOMPARE(kept.row(), 2);
+    // An order that stays is no change.
+    w.model.sort(false, byIdDown);
+    QCOMPARE(layouts.count(), 1);
 }
 
 void tst_list::duplicateIds()

@@ -3,6 +3,8 @@
 #include "chatmessage.h"
 #include "chats.h"
 #include "contact.h"
+#include "contactsenvironment.h"
+#include "contactsmodel.h"
 #include "managerrig.h"
 #include "models.h"
 #include "notifications.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -464,6 +467,31 @@ private slots:
         QCOMPARE(m_rig.exchange.requests("DELETE", u"/chat/room/r1/user/101"_s).size(), 1);
         QVERIFY(m_registry->selectedChat());
         QCOMPARE_NE(m_registry->selectedChat()->id(), u"r1"_s);
+    }
+
+    // The contacts are sorted again in place (here a favourite moves to the top): a room's
+    // members are still its own people, not those now on their old rows.
+    void membersStayTheirsWhenTheContactsResort()
+    {
+        const zov::contactsEnvironment::services contacts{&m_rig.rest, m_registry.get(), nullptr};
+        zov::contactsEnvironment::install(contacts);
+        const auto uninstall = qScopeGuard([&] { zov::contactsEnvironment::uninstall(contacts); });
+        zov::contactsModel *model = m_registry->contactsModel();
+        model->sortAndUpdate(true);
+        const auto memberIds = [](zov::chat *chat) {
+            QStringList ids;
+            for (int row = 0; row < chat->members()->count(); ++row)
+                ids.append(chat->members()->at(row)->id());
+            ids.sort();
+            return ids;
+        };
+        zov::chat *shared = room(u"r2"_s);
+        QCOMPARE(memberIds(shared), (QStringList{u"12_user"_s, u"7_user"_s}));
+
+        zov::contactsModel::findContactById(u"12_user"_s)->setIsFavorite(true);
+        QCOMPARE(model->master()->at(0)->id(), u"12_user"_s);
+        QCOMPARE(memberIds(shared), (QStringList{u"12_user"_s, u"7_user"_s}));
+        QCOMPARE(memberIds(room(u"r1"_s)), QStringList{u"7_user"_s});
     }
 
     // A reconnection reloads the rooms: the list is rebuilt, not doubled, and the assistant is
