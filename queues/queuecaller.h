@@ -29,7 +29,7 @@ class queueCaller : public listItem
     Q_PROPERTY(int waitTime READ waitTime WRITE setWaitTime NOTIFY dataChanged)
     Q_PROPERTY(int position READ position WRITE setPosition NOTIFY dataChanged)
     Q_PROPERTY(zov::contact *contact READ qmlContact NOTIFY dataChanged)
-    Q_PROPERTY(zov::queue *queue READ qmlQueue CONSTANT)
+    Q_PROPERTY(zov::queue *queue READ qmlQueue NOTIFY dataChanged)
 
 public:
     explicit queueCaller(const QSharedPointer<zov::queue> &queue = {});

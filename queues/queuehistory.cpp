@@ -47,7 +47,10 @@ void queueHistory::setHandledUpdated(const QDateTime &value)
 
 void queueHistory::setQueue(const QSharedPointer<zov::queue> &queue)
 {
-    set(m_server.queue, queue);
+    if (m_server.queue == queue)
+        return;
+    m_server.queue = queue;
+    emit dataChanged();
 }
 
 void queueHistory::setQueue(const QString &queueId, const zov::list &queues)

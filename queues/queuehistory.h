@@ -24,7 +24,7 @@ class queueHistory : public listItem
     Q_MOC_INCLUDE("queue.h")
     Q_PROPERTY(zov::contact *srcContact READ qmlSrcContact CONSTANT)
     Q_PROPERTY(zov::contact *dstContact READ qmlDstContact CONSTANT)
-    Q_PROPERTY(zov::queue *queue READ qmlQueue CONSTANT)
+    Q_PROPERTY(zov::queue *queue READ qmlQueue NOTIFY dataChanged)
     Q_PROPERTY(QString srcNumber READ srcNumber WRITE setSrcNumber NOTIFY dataChanged)
     Q_PROPERTY(QString dstNumber READ dstNumber WRITE setDstNumber NOTIFY dataChanged)
     Q_PROPERTY(QString callGuid READ callGuid WRITE setCallGuid NOTIFY dataChanged)
@@ -60,8 +60,8 @@ public:
     zov::contact *qmlSrcContact() const { return m_server.srcContact.data(); }
     zov::contact *qmlDstContact() const { return m_server.dstContact.data(); }
     QSharedPointer<zov::contact> srcContact() const { return m_server.srcContact; }
-    QSharedPointer<zov::queue> queue() const { return m_server.queue; }
-    zov::queue *qmlQueue() const { return m_server.queue.data(); }
+    QSharedPointer<zov::queue> queue() const { return m_server.queue.toStrongRef(); }
+    zov::queue *qmlQueue() const { return m_server.queue.toStrongRef().data(); }
     QString srcNumber() const { return m_server.srcNumber; }
     QString dstNumber() const { return m_server.dstNumber; }
     QString callGuid() const { return m_server.callGuid; }
@@ -136,7 +136,9 @@ private:
     {
         QSharedPointer<zov::contact> srcContact;
         QSharedPointer<zov::contact> dstContact;
-        QSharedPointer<zov::queue> queue;
+        // Weak: the row lives in its queue's own history, and a strong pointer back would keep
+        // every queue of an earlier load alive after the queues are loaded again.
+        QWeakPointer<zov::queue> queue;
         QString srcNumber;
         QString dstNumber;
         QString callGuid;

@@ -13,6 +13,7 @@
 #include "utility.h"
 #include "websocket.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace zov {
@@ -94,6 +95,11 @@ void queues::parseQueues(const QJsonArray &array)
     zov::list sorted;
     sorted.update(QList<list::itemPtr>(parsed.begin(), parsed.end()));
     m_registry.queues()->reset(sorted);
+    dropCallersOfOtherQueues(parsed);
+    // The all-queues history outlives a reload: its rows name the new queue with their id.
+    for (const auto &item : m_registry.allQueuesHistory()->items())
+        if (const auto row = item.objectCast<queueHistory>())
+            row->setQueue(row->queueId(), *m_registry.queues());
     for (const auto &entry : parsed)
         entry->requestNextCdrRows();
     m_registry.setSelectedQueue(parsed.isEmpty() ? nullptr : parsed.first());
@@ -103,6 +109,24 @@ void queues::parseQueues(const QJsonArray &array)
     m_registry.queuesOwnCallers()->invalidate();
     for (const auto &entry : parsed)
         emit queueCreated(entry);
+}
+
+void queues::dropCallersOfOtherQueues(const QList<QSharedPointer<zov::queue>> &current)
+{
+    // Each queue of the reply took its own callers; the rest waited in a queue that is gone
+    // (or no longer the user's) and would go on ticking in the list for the whole session.
+    QSet<const zov::queue *> owners;
+    for (const auto &entry : current)
+        owners.insert(entry.data());
+    zov::list &all = *m_registry.queuesCallers();
+    for (int row = all.count() - 1; row >= 0; --row) {
+        const auto caller = all.at(row).objectCast<queueCaller>();
+        if (caller && owners.contains(caller->queue().data()))
+            continue;
+        all.remove(row);
+        if (caller)
+            m_environment.desktop->removeNotification(QStringLiteral("queueCaller") + caller->id());
+    }
 }
 
 void queues::storeOrder()
@@ -286,6 +310,8 @@ void queues::queueEvent(const QJsonObject &event)
     // The own callers are those of the user's queues: they change with the membership.
     if (entry->loggedIn() != wasMember)
         m_registry.queuesOwnCallers()->invalidate();
+    if (object.contains(u"webchats"))
+        emit webchatSessionsMerged();
 }
 
 void queues::queueCdrHandledEvent(const QJsonObject &event)

@@ -75,6 +75,8 @@ public slots:
 
 signals:
     void queueCreated(QSharedPointer<zov::queue> queue);
+    // A "Queue" event brought web-chat sessions into the registry's list.
+    void webchatSessionsMerged();
 
 private:
     void queueEvent(const QJsonObject &event);
@@ -83,6 +85,8 @@ private:
     bool queueOrderLessThan(const QSharedPointer<zov::queue> &a,
                             const QSharedPointer<zov::queue> &b, const QJsonArray &order) const;
     void storeOrder();
+    // Removes the callers whose queue is not one of `current`.
+    void dropCallersOfOtherQueues(const QList<QSharedPointer<zov::queue>> &current);
 
     models &m_registry;
     settings &m_settings;

@@ -113,6 +113,8 @@ webchatSessions::webchatSessions(restAPIManager &rest, models &registry, websock
     connect(&queueManager, &queues::queueCreated, this, [this] {
         QMetaObject::invokeMethod(this, &webchatSessions::queueCreated, Qt::QueuedConnection);
     });
+    // Sessions that a queue's event merged wait like those of a new queue.
+    connect(&queueManager, &queues::webchatSessionsMerged, this, &webchatSessions::queueCreated);
 }
 
 webchatSessions::~webchatSessions()

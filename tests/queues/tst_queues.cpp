@@ -16,6 +16,7 @@
 #include "websocket.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -390,6 +391,37 @@ private slots:
         QCOMPARE(queryOf(last, u"disposition"_s), u"ANSWERED"_s);
         QVERIFY(queryOf(last, u"handled_status"_s).isEmpty());
         QCOMPARE(filters.count(), 2);
+    }
+
+    // A reconnection loads the queues again: the old queue objects are freed with their
+    // history (whose rows name their queue), the all-queues rows name the new objects, and the
+    // callers of a queue that is gone leave the list with their notices.
+    void aReloadLeavesNothingBehind()
+    {
+        m_queuesStandIn.setCallRecords(callRecords(u"7"_s, 5, u"r"_s));
+        const auto one = loaded();
+        QVERIFY(one);
+        QTRY_COMPARE(one->queue(u"7"_s)->history()->count(), 5);
+        one->allCallers.requestNextCdrRows();
+        QTRY_COMPARE(one->registry.allQueuesHistory()->count(), 5);
+        m_rig.exchange.pushEvent(u"QueueCdr"_s, {{"id", "live"}, {"ast_queue_id", "8"}});
+        QTRY_COMPARE(one->queue(u"8"_s)->history()->count(), 1);
+        QCOMPARE(one->registry.queuesCallers()->count(), 1);
+        QPointer<zov::queue> support = one->queue(u"7"_s).data();
+        QPointer<zov::queue> sales = one->queue(u"8"_s).data();
+
+        // Support is no longer the user's queue.
+        m_queuesStandIn.setQueues(
+            QJsonArray{m_queuesStandIn.queues().at(1), m_queuesStandIn.queues().at(2)});
+        one->manager.init();
+        QTRY_VERIFY(sales.isNull());
+        QVERIFY(support.isNull());
+        QCOMPARE(one->registry.queues()->count(), 2);
+        QCOMPARE(one->registry.queuesCallers()->count(), 0);
+        QCOMPARE(m_desktop.removed, QStringList{u"queueCallerc1"_s});
+        const auto &allRows = one->registry.allQueuesHistory()->items();
+        QCOMPARE(allRows.at(0).objectCast<zov::queueHistory>()->queue(), one->queue(u"8"_s));
+        QVERIFY(!allRows.at(1).objectCast<zov::queueHistory>()->queue());
     }
 
     void itemsSendTheirRequests()

@@ -145,6 +145,26 @@ private slots:
         QVERIFY(one->chat(u"12"_s) != before);
     }
 
+    // A session that arrives only inside a "Queue" event waits like any other: with the lowest
+    // number it is the next one.
+    void aSessionOfAQueueEventWaitsItsTurn()
+    {
+        const auto one = loaded();
+        QVERIFY(one);
+        QCOMPARE(one->registry.nextWaitingWebchatSession(), one->chat(u"9"_s));
+        QJsonObject support = m_queuesStandIn.queues().at(0).toObject();
+        support.insert(u"webchats"_s,
+                       QJsonArray{QJsonObject{{"session_id", "5"},
+                                              {"omnigroup_id", "g1"},
+                                              {"pbx_user_id", ""},
+                                              {"created_utc", "2026-12-12T10:00:00Z"}}});
+        m_queuesStandIn.setQueues({support});
+        m_queuesStandIn.push(u"7"_s);
+        QTRY_VERIFY(one->chat(u"5"_s));
+        QTRY_COMPARE(one->registry.nextWaitingWebchatSession(), one->chat(u"5"_s));
+        QVERIFY(one->registry.unreservedWebchatSessions()->findIndex(u"5"_s) >= 0);
+    }
+
     void participantsAndNotices()
     {
         const auto one = loaded();
