@@ -62,6 +62,7 @@ models::models(restAPIManager &rest, QObject *parent)
     connect(this, &models::searchTextChanged, this,
             [this] { m_contactsModel.setGlobalSearchText(m_searchText); });
     connect(&m_calls, &list::countChanged, this, &models::updateSelectedCall);
+    connect(&m_calls, &list::countChanged, this, &models::dropEndedDraggingCall);
     connect(&m_webchatSessions, &list::countChanged, &m_reservedWebchatSessions,
             &listProxy::invalidate);
     connect(&m_webchatSessions, &list::countChanged, &m_unreservedWebchatSessions,
@@ -489,6 +490,12 @@ void models::updateSelectedCall()
         next = m_calls.at(0).objectCast<zov::call>();
     }
     holdSelection(m_selectedCall, next, &models::selectedCallChanged);
+}
+
+void models::dropEndedDraggingCall()
+{
+    if (m_draggingCall && !m_calls.contains(m_draggingCall))
+        setDraggingCall(nullptr);
 }
 
 void models::updateUnreadCounters()

@@ -390,6 +390,8 @@ signals:
 
 private slots:
     void updateSelectedCall();
+    // An ended call is dragged no more: held here, it would keep its hang-up work from running.
+    void dropEndedDraggingCall();
 
 private:
     using changeSignal = void (models::*)();

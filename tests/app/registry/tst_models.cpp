@@ -108,6 +108,28 @@ private slots:
         QVERIFY(!registry.selectedCall());
     }
 
+    void anEndedCallIsDraggedNoMore()
+    {
+        zov::models registry(m_rig.rest);
+        auto dragged = makeCall(u"d1"_s, u"IN"_s);
+        registry.calls()->append(dragged);
+        registry.calls()->append(makeCall(u"d2"_s, u"IN"_s));
+        registry.qmlSetDraggingCall(dragged.data());
+        QCOMPARE(registry.draggingCall(), dragged);
+        // Another call ending leaves the drag alone.
+        registry.calls()->remove(u"d2"_s);
+        QCOMPARE(registry.draggingCall(), dragged);
+
+        // The dragged call ends: nothing holds it, so its destructor (the hang-up work) runs now.
+        QSignalSpy changed(&registry, &zov::models::draggingCallChanged);
+        const QWeakPointer<zov::call> ended = dragged;
+        dragged.reset();
+        registry.calls()->remove(u"d1"_s);
+        QVERIFY(!registry.draggingCall());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(ended.isNull());
+    }
+
     void qmlWritersHoldTheListEntry()
     {
         zov::models registry(m_rig.rest);
