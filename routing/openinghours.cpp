@@ -86,6 +86,16 @@ void openingHours::init()
                                routings << routing;
                            }
                            m_registry.timeBasedRoutings()->update(routings);
+                           // The selection follows the reload, else the week view would show
+                           // an object that no exception event reaches any more; exceptions
+                           // changed while the feed was away show at once.
+                           if (const auto selected = m_registry.selectedTimeBasedRouting()) {
+                               const auto reloaded = m_registry.timeBasedRoutings()
+                                                         ->find(selected->id())
+                                                         .objectCast<timeBasedRouting>();
+                               m_registry.setSelectedTimeBasedRouting(reloaded);
+                               reloadIfShown(reloaded);
+                           }
                        }));
 }
 

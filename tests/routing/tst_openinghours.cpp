@@ -346,6 +346,16 @@ private slots:
         QCOMPARE(m_rig.requestCount("GET", path), 0);
         emit m_feed.scheduleUpdateTbr({{"pbx_app_tbr_id", "31"}});
         QTRY_COMPARE(m_rig.requestCount("GET", path), 1);
+
+        // A reconnection loads new routing objects: the selection and the shown week follow
+        // them, and so do later exception changes.
+        const QWeakPointer<zov::timeBasedRouting> before = with.registry.selectedTimeBasedRouting();
+        with.manager.init();
+        QTRY_VERIFY(before.isNull());
+        QCOMPARE(with.registry.selectedTimeBasedRouting(), with.routing(u"31"_s));
+        QTRY_COMPARE(m_rig.requestCount("GET", path), 2);
+        emit m_feed.scheduleUpdateTbr({{"pbx_app_tbr_id", "31"}});
+        QTRY_COMPARE(m_rig.requestCount("GET", path), 3);
     }
 };
 
