@@ -198,14 +198,22 @@ void history::cdrEvent(const QJsonObject &event)
     row->parseFromJSON(event);
     const bool shown = shownByFilter(*row);
     // A record older than every loaded row, or one that comes before the first page, waits
-    // for the page it belongs to: that page may have been made before the record.
-    if (shown && !addToModel(row))
-        m_unplaced.append(row);
+    // for the page it belongs to: that page may have been made before the record. With every
+    // record of the service loaded (an empty history too) no page is to come: it goes last.
+    if (shown && !addToModel(row)) {
+        list *rows = m_registry.callHistory();
+        if (!m_requestInProgress && rows->count() >= m_allRowsCount)
+            rows->append(row);
+        else
+            m_unplaced.append(row);
+    }
     if (row->isMissed()) {
         m_registry.setUnreadMissedCallsCount(m_registry.unreadMissedCallsCount() + 1);
         const auto user = m_settings.selectedUserShared();
         if (user && user->notifications()->missedCall()) {
-            m_missedNumbers.insert(row->id(), row->remoteNumber());
+            m_missedNumbers.append({row->id(), row->remoteNumber()});
+            if (m_missedNumbers.size() > missedNumbersKept)
+                m_missedNumbers.removeFirst();
             m_desktop.showNotification(QStringLiteral("missedCall") + row->id(),
                                        QStringLiteral("default"), 7000,
                                        {{"itemId", row->id()},
@@ -236,7 +244,9 @@ void history::notificationUiEvent(const QString &itemId, const QString &itemType
     if (const auto row = m_registry.callHistory()->find(itemId).objectCast<callHistory>())
         number = row->remoteNumber();
     else
-        number = m_missedNumbers.value(itemId);
+        for (const auto &[id, missed] : m_missedNumbers)
+            if (id == itemId)
+                number = missed;
     if (!number.isEmpty())
         m_dial(number);
 }

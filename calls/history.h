@@ -38,6 +38,7 @@ class history : public QObject
 
 public:
     static constexpr int pageSize = 50;
+    static constexpr int missedNumbersKept = 50;
 
     history(restAPIManager &rest, models &registry, websocket &feed, settings &store,
             notifier &desktop, permissions &rights, QObject *parent = nullptr);
@@ -108,9 +109,10 @@ private:
     QTimer m_reloadTimer;
     // Records of the feed shown by the filter that had no place in the loaded rows yet.
     QList<QSharedPointer<callHistory>> m_unplaced;
-    // The numbers of the notified missed calls, by row id, so "Call" works for a row the
-    // current filter does not list.
-    QHash<QString, QString> m_missedNumbers;
+    // The numbers of the last notified missed calls (row id, number), so "Call" works for a
+    // row the current filter does not list. A notice is up for seconds: the oldest go once
+    // there are more than missedNumbersKept, else a long session would keep every one.
+    QList<std::pair<QString, QString>> m_missedNumbers;
 };
 
 } // namespace zov

@@ -311,6 +311,28 @@ private slots:
         QCOMPARE(m_dialled, QStringList{u"+46709990000"_s});
     }
 
+    // With the whole history loaded (here an empty one) a record of the feed has no page to
+    // wait for: it is listed at once, also when it is older than every row.
+    void aRecordJoinsACompleteHistory_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("age"); // seconds before the newest record
+        QTest::newRow("empty history") << 0 << 0;
+        QTest::newRow("older than every row") << 3 << 86400;
+    }
+    void aRecordJoinsACompleteHistory()
+    {
+        QFETCH(int, records);
+        QFETCH(int, age);
+        m_service.fill(records, newest);
+        m_manager->init();
+        QTRY_VERIFY(!m_manager->requestInProgress());
+        QCOMPARE(rows()->count(), records);
+        pushed(liveRecord(u"live"_s, u"IN"_s, u"CANCEL"_s, newest.addSecs(-age)));
+        QCOMPARE(rows()->count(), records + 1);
+        QCOMPARE(rows()->at(age ? records : 0)->id(), u"live"_s);
+    }
+
     // The missed-call notification is the user's choice.
     void missedCallNotificationFollowsThePreference()
     {
@@ -320,6 +342,22 @@ private slots:
         notifications->setMissedCall(true);
         QCOMPARE(m_registry.unreadMissedCallsCount(), 1);
         QVERIFY(m_desktop.notifications.isEmpty());
+    }
+
+    // "Call" on a missed-call notice works for the latest notices; the numbers of older ones
+    // are not kept for the whole session.
+    void missedCallNumbersAreBounded()
+    {
+        const int notices = zov::history::missedNumbersKept + 10;
+        for (int i = 0; i < notices; ++i) {
+            const QString number = u"+4670%1"_s.arg(i, 7, 10, QLatin1Char('0'));
+            m_manager->cdrEvent(standInHistory::record(u"m%1"_s.arg(i), u"IN"_s, u"CANCEL"_s,
+                                                       number, u"201"_s, newest));
+        }
+        QCOMPARE(m_desktop.notifications.size(), notices);
+        m_manager->notificationUiEvent(u"m%1"_s.arg(notices - 1), u"callHistory"_s, {});
+        m_manager->notificationUiEvent(u"m0"_s, u"callHistory"_s, {});
+        QCOMPARE(m_dialled, QStringList{u"+4670%1"_s.arg(notices - 1, 7, 10, QLatin1Char('0'))});
     }
 
     // The list changes only with the service's deletes.
