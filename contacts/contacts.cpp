@@ -234,12 +234,26 @@ void contacts::takeContactsPage(const QJsonDocument &reply, int from)
 {
     const QJsonObject object = reply.object();
     const QJsonArray page = object.value(u"contacts").toArray();
+    // Only contacts not listed yet: a service that ignores limit_from answers every page with
+    // the first one.
+    QJsonArray fresh;
+    const list &master = *m_registry.contactsModel()->master();
+    for (const QJsonValue &value : page)
+        if (!master.contains(utility::parseString(value.toObject().value(u"id")) + contactSuffix))
+            fresh.append(value);
     if (object.contains(u"contacts"))
-        parseContacts(page);
-    // A full page may have more behind it: the address book is not cut at one page.
+        parseContacts(fresh);
+    // A full page may have more behind it: the address book is not cut at one page. A full page
+    // with nothing new would be asked for again and again, and the session would never start.
     if (page.size() >= m_pageSize && m_pageSize > 0) {
-        requestContactsPage(from + int(page.size()));
-        return;
+        if (!fresh.isEmpty()) {
+            requestContactsPage(from + int(page.size()));
+            return;
+        }
+        logger::instance()->warning(moduleName(this),
+                                    QStringLiteral("address book page brought no new contact, "
+                                                   "paging stopped"),
+                                    QStringLiteral("limit_from=%1").arg(from));
     }
     m_contactsParsed = true;
     checkInitialized();

@@ -1,3 +1,4 @@
+#include "../server/logprobe.h"
 #include "contact.h"
 #include "contacts.h"
 #include "contactsenvironment.h"
@@ -193,27 +194,45 @@ private slots:
         restoreCompany();
     }
 
-    // The address book is read page by page, not cut at the first page.
+    // The address book is read page by page, not cut at the first page; a service that ignores
+    // limit_from (every page is the first) ends the paging at the first page with nothing new.
+    void theAddressBookIsReadInPages_data()
+    {
+        QTest::addColumn<bool>("honoursOffset");
+        QTest::addColumn<int>("contacts");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("pages follow the offset") << true << 5 << 3;
+        QTest::newRow("offset ignored") << false << 2 << 2;
+    }
     void theAddressBookIsReadInPages()
     {
+        QFETCH(bool, honoursOffset);
+        QFETCH(int, contacts);
+        QFETCH(int, pages);
         m_rig.exchange.setHandler(
-            "GET", u"/user/contacts"_s, [](const zov::test::recordedRequest &request) {
+            "GET", u"/user/contacts"_s, [honoursOffset](const zov::test::recordedRequest &request) {
                 const QUrlQuery query(request.query);
-                const int from = query.queryItemValue(u"limit_from"_s).toInt();
+                const int from = honoursOffset ? query.queryItemValue(u"limit_from"_s).toInt() : 0;
                 QJsonArray page;
                 for (int i = from; i < qMin(from + 2, 5); ++i)
                     page.append(
                         QJsonObject{{"id", u"c%1"_s.arg(i)}, {"name", u"Contact %1"_s.arg(i)}});
                 return zov::test::cannedReply::json(QJsonObject{{"contacts", page}});
             });
+        zov::test::clearLog();
+        m_rig.exchange.clearRequests();
         zov::models registry(m_rig.rest);
         zov::contacts manager(m_rig.rest, registry);
         manager.setContactsPageSize(2);
         QSignalSpy initialized(&manager, &zov::contacts::initialized);
         manager.init();
         QTRY_COMPARE(initialized.size(), 1);
-        QCOMPARE(registry.contactsModel()->master()->count(), 4 + 5);
-        QVERIFY(zov::contactsModel::findContactById(u"c4_contact"_s));
+        QCOMPARE(registry.contactsModel()->master()->count(), 4 + contacts);
+        QVERIFY(zov::contactsModel::findContactById(u"c%1_contact"_s.arg(contacts - 1)));
+        QCOMPARE(m_rig.exchange.requests("GET", u"/user/contacts"_s).size(), pages);
+        const QStringList stopped =
+            zov::test::loggedData(u"address book page brought no new contact, paging stopped"_s);
+        QCOMPARE(stopped, honoursOffset ? QStringList() : QStringList{u"limit_from=2"_s});
         restoreCompany();
     }
 
