@@ -1,5 +1,6 @@
 #include "listitem.h"
 
+#include "itemcensus.h"
 #include "utility.h"
 
 #include <QJSEngine>
@@ -9,7 +10,9 @@ namespace zov {
 
 listItem::listItem(QObject *parent)
     : QObject(parent)
-{}
+{
+    itemCensus::born(this);
+}
 
 void listItem::keepFromQml(QObject *object)
 {
@@ -20,7 +23,10 @@ void listItem::keepFromQml(QObject *object)
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
 }
 
-listItem::~listItem() = default;
+listItem::~listItem()
+{
+    itemCensus::died(this);
+}
 
 QString listItem::id() const
 {
