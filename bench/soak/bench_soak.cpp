@@ -360,8 +360,11 @@ int main(int argc, char **argv)
     QString firstDifference;
     QElapsedTimer wall;
     wall.start();
+    // ZOV_SOAK_EVENTS=0 leaves out the events, whose data the stand-in (in this process) keeps.
+    const bool withEvents = qEnvironmentVariable("ZOV_SOAK_EVENTS", u"1"_s) != u"0"_s;
     for (int round = 0; round < reconnections; ++round) {
-        data.events(round);
+        if (withEvents)
+            data.events(round);
         settle(service.exchange, 200);
         service.exchange.dropFeedConnections();
         settle(service.exchange);
@@ -369,6 +372,10 @@ int main(int argc, char **argv)
         zov::logger::instance()->records()->clear();
         service.exchange.clearRequests();
         QCoreApplication::processEvents();
+        if ((round + 1) % 25 == 0) {
+            malloc_trim(0);
+            std::printf("after %d reconnections: heap in use %ld KiB\n", round + 1, heapInUseKib());
+        }
         const QString changed = differences(before.items, zov::itemCensus::liveByClass());
         if (!changed.isEmpty()) {
             ++roundsWithOtherItems;
