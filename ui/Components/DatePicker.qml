@@ -173,8 +173,8 @@ ColumnLayout {
                             anchors.centerIn: parent
                             text: cell.model.day
                             opacity: cell.model.month === grid.month ? 1 : 0.5
-                            color: cell.model.today ? CurrentStyle.object.basics.todayColor
-                                 : cell.highlighted ? root.style.itemSelectedTextColor
+                            color: cell.highlighted ? root.style.itemSelectedTextColor
+                                 : cell.model.today ? root.style.itemTodayTextColor
                                  : root.style.itemNormalTextColor
                             font.family: fontRegular.name
                             font.pixelSize: 12

@@ -25,7 +25,7 @@ QQC.DayOfWeekRow {
                                               + index * 24 * 3600 * 1000)
         readonly property bool isToday: root.showToday
                                         && date.toDateString() === new Date().toDateString()
-        readonly property color textColor: isToday ? CurrentStyle.object.basics.todayColor
+        readonly property color textColor: isToday ? root.style.itemTodayTextColor
                                                    : root.style.itemNormalTextColor
 
         width: (root.availableWidth - 6 * root.spacing) / 7

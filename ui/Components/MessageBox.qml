@@ -194,7 +194,7 @@ QQC.Popup {
                     textFormat: root.plainText ? Text.PlainText : Text.AutoText
                     text: root.text
                     color: CurrentStyle.object.module.defaultTextColor
-                    linkColor: CurrentStyle.object.branding.mainColor
+                    linkColor: CurrentStyle.object.label.textLinkColor
                     font.family: fontBold.name
                     font.bold: false
                     font.pixelSize: 13

@@ -30,6 +30,7 @@ Item {
         wrapMode: TextEdit.Wrap
         font.family: fontRegular.name
         font.pixelSize: 14
+        color: CurrentStyle.object.module.defaultTextColor
         selectionColor: CurrentStyle.object.textSelection.lightSelectionBackgroundColor
         selectedTextColor: CurrentStyle.object.textSelection.lightSelectedTextColor
         onLinkActivated: link => root.linkActivated(link)

@@ -42,6 +42,7 @@ Item {
         text: metrics.elidedText
         font.family: fontRegular.name
         font.pixelSize: 14
+        color: CurrentStyle.object.module.defaultTextColor
         selectionColor: CurrentStyle.object.textSelection.lightSelectionBackgroundColor
         selectedTextColor: CurrentStyle.object.textSelection.lightSelectedTextColor
         onEditingFinished: if (!menu.visible) deselect()

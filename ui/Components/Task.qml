@@ -55,7 +55,7 @@ Rectangle {
             radius: 4
             color: root.theme().module.backgroundColor1
             border.width: note.activeFocus ? 1 : 0
-            border.color: root.theme().branding.mainColor
+            border.color: root.theme().module.defaultIconColor
 
             TextEdit {
                 id: note

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls as QQC
+import Styles
 
 QQC.ToolTip {
     id: root
@@ -10,13 +11,14 @@ QQC.ToolTip {
 
     contentItem: Text {
         text: root.text
-        color: "#FFFFFF"
+        color: CurrentStyle.object.module.backgroundColor1
         font.family: fontRegular.name
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }
     background: Rectangle {
-        color: "#222222"
+        // Drawn in the window's colours swapped, so the tip stands apart from any pane under it.
+        color: CurrentStyle.object.module.defaultTextColor
         radius: 5
     }
     enter: Transition {

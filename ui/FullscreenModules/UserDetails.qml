@@ -273,6 +273,7 @@ Rectangle {
                     text: root.contact && root.contact.operatorNote !== "" ? root.contact.operatorNote
                                                                           : qsTr("Empty note")
                     color: root.theme().module.headerTextColor
+                    linkColor: root.theme().label.textLinkColor
                     font.family: fontRegular.name
                     font.pixelSize: 13
                     activeFocusOnTab: true

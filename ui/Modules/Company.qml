@@ -86,7 +86,7 @@ Components.ModuleBackground {
                         color: offered ? root.theme().module.backgroundColor2
                                        : root.theme().module.backgroundDisabledColor
                         border.width: activeFocus ? 2 : 1
-                        border.color: activeFocus ? root.theme().branding.mainColor
+                        border.color: activeFocus ? root.theme().module.defaultIconColor
                                                   : root.theme().module.backgroundColor3
                         activeFocusOnTab: true
                         Accessible.role: Accessible.Button
@@ -118,7 +118,7 @@ Components.ModuleBackground {
                                 anchors.centerIn: parent
                                 iconSize: 48
                                 source: Assets.icon(card.entry.icon)
-                                color: card.offered ? root.theme().branding.mainColor
+                                color: card.offered ? root.theme().module.defaultIconColor
                                                     : root.theme().module.headerTextColor
                             }
                         }

@@ -114,7 +114,7 @@ Components.ModuleBackground {
                         color: hover.containsMouse ? root.theme().module.backgroundColor3
                                                    : root.theme().module.backgroundColor2
                         border.width: activeFocus ? 2 : 1
-                        border.color: activeFocus ? root.theme().branding.mainColor
+                        border.color: activeFocus ? root.theme().module.defaultIconColor
                                                   : root.theme().module.backgroundColor3
                         activeFocusOnTab: true
                         Accessible.role: Accessible.Button
@@ -142,7 +142,7 @@ Components.ModuleBackground {
                             Components.SvgIcon {
                                 iconSize: 32
                                 source: Assets.icon(card.modelData.icon)
-                                color: root.theme().branding.mainColor
+                                color: root.theme().module.defaultIconColor
                             }
                             Column {
                                 Layout.fillWidth: true

@@ -13,9 +13,11 @@ StyleTemplate {
         // Pressed and checked read inverted, as in the light style: the dark text needs a light
         // surface (left transparent it all but vanished on the dark panes).
         backgroundPressedColor: "#B7B7B7"
-        backgroundDisabledColor: "#D1D1D1"
+        // An inactive button sinks into the pane rather than standing out as the brightest one.
+        backgroundDisabledColor: "#3A3A3A"
         iconPressedColor: "#414141"
         textPressedColor: "#414141"
+        textDisabledColor: "#8C8C8C"
     }
     fullscreenButtonStyle {
         iconNormalColor: "#B7B7B7"
@@ -24,14 +26,15 @@ StyleTemplate {
         textDisabledColor: "#B7B7B7"
     }
     tabBar {
-        highlightColor: "#777777"
+        highlightColor: "#B7B7B7"
         lineColor: "#404040"
     }
     button2 {
         backgroundNormalColor: "#414141"
         backgroundHoveredColor: "#B7B7B7"
         backgroundPressedColor: "#B7B7B7"
-        backgroundDisabledColor: "#D1D1D1"
+        backgroundDisabledColor: "#3A3A3A"
+        iconHoveredColor: "#414141"
         iconPressedColor: "#414141"
         textNormalColor: "#FFFFFF"
         textHoveredColor: "#414141"
@@ -40,6 +43,7 @@ StyleTemplate {
     button3 {
         backgroundNormalColor: "#3E3E3E"
         backgroundHoveredColor: "#3E3E3E"
+        backgroundPressedColor: "#B7B7B7"
         backgroundDisabledColor: "#2B2B2B"
         iconPressedColor: "#3E3E3E"
         iconDisabledColor: "#818181"
@@ -48,15 +52,15 @@ StyleTemplate {
     button4 {
         iconNormalColor: "#B7B7B7"
         iconPressedColor: "#B7B7B7"
-        iconHoveredColor: "#777777"
+        iconHoveredColor: "#FFFFFF"
         iconDisabledColor: "#333333"
         textNormalColor: "#B7B7B7"
-        textHoveredColor: "#777777"
+        textHoveredColor: "#FFFFFF"
         textPressedColor: "#B7B7B7"
         textDisabledColor: "#333333"
     }
     button5 {
-        borderNormalColor: "#444444"
+        borderNormalColor: "#808080"
         backgroundPressedColor: "#272727"
         backgroundHoveredColor: "#272727"
         backgroundNormalColor: "#333333"
@@ -72,11 +76,11 @@ StyleTemplate {
         iconPressedColor: "#3E3E3E"
     }
     defaultToolButton {
-        iconPressedColor: "#414141"
+        iconPressedColor: "#B7B7B7"
         iconDisabledColor: "#929599"
     }
     toolButton2 {
-        iconPressedColor: "#3D3D3D"
+        iconPressedColor: "#FFFFFF"
         iconHoveredColor: "#B7B7B7"
         iconDisabledColor: "#333333"
     }
@@ -96,13 +100,14 @@ StyleTemplate {
     }
     defaultSingleLineInput {
         textColor: "#FFFFFF"
+        placeholderTextColor: "#A0A0A0"
         headlightLineNormalColor: "#B7B7B7"
         disabledTextColor: "#818181"
     }
     defaultMultiLineInput {
         backgroundColor: "#2D2D2D"
         textColor: "#FFFFFF"
-        placeholderTextColor: "#777777"
+        placeholderTextColor: "#A0A0A0"
         headlightLineActiveColor: "#E5E5E5"
         headlightLineNormalColor: "#B7B7B7"
     }
@@ -115,10 +120,10 @@ StyleTemplate {
     lineStyle.normalColor: "#444444"
     checkBox {
         indicatorBackgroundNormalColor: "transparent"
-        indicatorBackgroundCheckedColor: "#292929"
-        indicatorIconNormalColor: "#FFFFFF"
+        indicatorBackgroundCheckedColor: "#FFFFFF"
+        indicatorIconNormalColor: "#292929"
         indicatorBorderNormalColor: "#B7B7B7"
-        indicatorBorderCheckedColor: "#292929"
+        indicatorBorderCheckedColor: "#FFFFFF"
         textNormalColor: "#B7B7B7"
         textCheckedColor: "#FFFFFF"
     }
@@ -139,7 +144,8 @@ StyleTemplate {
         textNormalColor: "#FFFFFF"
         textDisabledColor: "#818181"
         textWarningColor: "#DE8624"
-        textErrorColor: "#E25957"
+        textErrorColor: "#FF8A80"
+        textLinkColor: "#8AB4F8"
     }
     listDelegate {
         backgroundNormalColor: "transparent"
@@ -148,10 +154,10 @@ StyleTemplate {
         backgroundDisabledColor: "transparent"
         textNormalColor: "#FFFFFF"
         textHoveredColor: "#FFFFFF"
-        textPressedColor: "#727272"
+        textPressedColor: "#B7B7B7"
         textDisabledColor: "#B7B7B7"
         iconNormalColor: "#FFFFFF"
-        iconPressedColor: "#606060"
+        iconPressedColor: "#B7B7B7"
         iconHoveredColor: "#FFFFFF"
         iconDisabledColor: "#606060"
     }
@@ -177,11 +183,14 @@ StyleTemplate {
         iconHoveredColor: "#FFFFFF"
         iconDisabledColor: "#818181"
     }
+    // Off a mid-grey track, on a light one, the knob dark on both: the two states differ by
+    // more than the knob's place.
     switcher {
-        backgroundNormalColor: "#414141"
-        backgroundCheckedColor: "#777777"
-        backgroundDisabledColor: "#B7B7B7"
-        indicatorIconNormalColor: "#FFFFFF"
+        backgroundNormalColor: "#808080"
+        backgroundCheckedColor: "#E6E6E6"
+        backgroundDisabledColor: "#4A4A4A"
+        indicatorIconNormalColor: "#222222"
+        indicatorIconCheckedColor: "#222222"
         indicatorIconDisabledColor: "#818181"
     }
     progressBar {
@@ -213,14 +222,14 @@ StyleTemplate {
         footerTextColor: "#FFFFFF"
         headerTextColor: "#FFFFFF"
         ownButtonStyle {
-            iconNormalColor: "#777777"
-            iconHoveredColor: "#222222"
-            iconPressedColor: "#222222"
+            iconNormalColor: "#A0A0A0"
+            iconHoveredColor: "#FFFFFF"
+            iconPressedColor: "#FFFFFF"
         }
         userButtonStyle {
-            iconNormalColor: "#292929"
-            iconHoveredColor: "#222222"
-            iconPressedColor: "#222222"
+            iconNormalColor: "#B7B7B7"
+            iconHoveredColor: "#FFFFFF"
+            iconPressedColor: "#FFFFFF"
         }
     }
     counter3 {
@@ -256,12 +265,12 @@ StyleTemplate {
         backgroundPressedColor: "#2D2D2D"
         backgroundDisabledColor: "#3D3D3D"
         textNormalColor: "#FFFFFF"
-        textHoveredColor: "#727272"
-        textPressedColor: "#727272"
-        textDisabledColor: "#606060"
+        textHoveredColor: "#FFFFFF"
+        textPressedColor: "#FFFFFF"
+        textDisabledColor: "#818181"
         iconNormalColor: "#FFFFFF"
-        iconHoveredColor: "#606060"
-        iconPressedColor: "#606060"
+        iconHoveredColor: "#FFFFFF"
+        iconPressedColor: "#FFFFFF"
         iconDisabledColor: "#606060"
     }
     popupListForDarkBackground.buttonStyle: popupListForLightBackground.buttonStyle
@@ -296,11 +305,12 @@ StyleTemplate {
     }
     scheduler {
         backgroundNormal1Color: "#333333"
-        backgroundNormal2Color: "#525252"
-        text1Color: "#B7B7B7"
-        text2Color: "#B7B7B7"
+        backgroundNormal2Color: "#3D3D3D"
+        text1Color: "#E0E0E0"
+        text2Color: "#CFCFCF"
         textDisabledColor: "#777777"
-        selectionColor: "#CCCCCC"
+        // Today's mark and the selection: light text stays readable on it.
+        selectionColor: "#5E5E5E"
     }
     mainSearchBar {
         backgroundColor: "#222222"
@@ -315,9 +325,9 @@ StyleTemplate {
         iconColor: "#FFFFFF"
     }
     callTravel {
-        iconColor: "#FFFFFF"
-        iconBackgroundColor: "#292929"
-        lineColor: "#292929"
+        iconColor: "#222222"
+        iconBackgroundColor: "#B7B7B7"
+        lineColor: "#777777"
         textColor: "#FFFFFF"
     }
     mediaPlayer {
@@ -332,9 +342,10 @@ StyleTemplate {
     buttonsBar.backgroundColor: "#525252"
     datePicker {
         itemBackgroundColor1: "#333333"
-        itemBackgroundColor2: "#525252"
+        itemBackgroundColor2: "#3D3D3D"
         itemBackgroundSelectedColor: "#CCCCCC"
         itemNormalTextColor: "#B7B7B7"
+        itemTodayTextColor: "#F0A050"
         itemSelectedTextColor: "#3D3D3D"
     }
     trayNotification {
@@ -346,7 +357,7 @@ StyleTemplate {
         button: ButtonStyle {
             backgroundNormalColor: "#F9F9F9"
             backgroundPressedColor: "#3F3F3F"
-            backgroundHoveredColor: "#999999"
+            backgroundHoveredColor: "#D9D9D9"
             textNormalColor: "#3F3F3F"
             textPressedColor: "#F9F9F9"
             textHoveredColor: "#3F3F3F"

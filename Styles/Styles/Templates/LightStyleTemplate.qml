@@ -41,19 +41,19 @@ StyleTemplate {
     button4 {
         iconNormalColor: "#505050"
         iconPressedColor: "#505050"
-        iconHoveredColor: "#777777"
+        iconHoveredColor: "#6B6B6B"
         iconDisabledColor: "#818181"
         textNormalColor: "#505050"
-        textHoveredColor: "#777777"
+        textHoveredColor: "#6B6B6B"
         textPressedColor: "#505050"
     }
     button5 {
         backgroundPressedColor: "#E5E5E5"
         backgroundHoveredColor: "#E5E5E5"
         backgroundNormalColor: "#FFFFFF"
-        borderNormalColor: "#E5E5E5"
-        borderPressedColor: "#E5E5E5"
-        borderHoveredColor: "#E5E5E5"
+        borderNormalColor: "#949494"
+        borderPressedColor: "#949494"
+        borderHoveredColor: "#949494"
         borderDisabledColor: "#E5E5E5"
         iconNormalColor: "#606060"
         iconPressedColor: "#606060"
@@ -109,10 +109,12 @@ StyleTemplate {
     defaultMultiLineInput {
         backgroundColor: "#EFEFEF"
         textColor: "#3D3D3D"
-        placeholderTextColor: "#777777"
+        placeholderTextColor: "#6B6B6B"
         headlightLineActiveColor: "#E5E5E5"
         headlightLineNormalColor: "#E5E5E5"
     }
+    // The focused field's line darkens, so the field being typed into shows.
+    defaultSingleLineInput.headlightLineActiveColor: "#3D3D3D"
     switcher {
         backgroundNormalColor: "#777777"
         backgroundCheckedColor: root.branding.mainColor

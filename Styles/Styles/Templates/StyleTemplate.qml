@@ -45,7 +45,7 @@ QtObject {
     property MessageInputStyle notificationInput: MessageInputStyle {
         dropdown: root.dropdownForDarkBackground
         input: TextInputStyle {
-            placeholderTextColor: "#6E6E6E"
+            placeholderTextColor: "#5E5E5E"
             textColor: "#222222"
         }
         button: ButtonStyle {
@@ -58,11 +58,11 @@ QtObject {
     property SideMenuStyle sideMenu: SideMenuStyle {
         dropdown: root.dropdownForLightBackground
         button: ButtonStyle {
-            iconNormalColor: "#777777"
+            iconNormalColor: "#6B6B6B"
             iconPressedColor: "#222222"
             iconHoveredColor: "#222222"
             iconDisabledColor: "#999999"
-            textNormalColor: "#777777"
+            textNormalColor: "#6B6B6B"
             textPressedColor: "#222222"
             textHoveredColor: "#222222"
             textDisabledColor: "#999999"
@@ -140,12 +140,12 @@ QtObject {
             backgroundPressedColor: "#2D2D2D"
             backgroundDisabledColor: "#3D3D3D"
             textNormalColor: "#FFFFFF"
-            textHoveredColor: "#727272"
-            textPressedColor: "#727272"
-            textDisabledColor: "#FFFFFF"
-            iconNormalColor: "#606060"
-            iconHoveredColor: "#606060"
-            iconPressedColor: "#606060"
+            textHoveredColor: "#FFFFFF"
+            textPressedColor: "#FFFFFF"
+            textDisabledColor: "#818181"
+            iconNormalColor: "#B7B7B7"
+            iconHoveredColor: "#FFFFFF"
+            iconPressedColor: "#FFFFFF"
             iconDisabledColor: "#606060"
         }
     }

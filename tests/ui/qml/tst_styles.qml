@@ -51,17 +51,17 @@ TestCase {
             { tag: "dark button2 text", theme: "dark", path: "button2.textNormalColor", value: "#ffffff" },
             { tag: "light tab highlight", theme: "light", path: "tabBar.highlightColor", value: "#000000" },
             { tag: "dark tab highlight", theme: "dark", path: "tabBar.highlightColor", value: "#777777" },
-            { tag: "dark call travel line", theme: "dark", path: "callTravel.lineColor", value: "#292929" },
+            { tag: "dark call travel line", theme: "dark", path: "callTravel.lineColor", value: "#777777" },
             { tag: "light circle", theme: "light", path: "circleStat.progressColor1", value: "#000000" },
             { tag: "counter2", theme: "light", path: "counter2.backgroundColor", value: "#303f99" },
             { tag: "dark popup list", theme: "dark", path: "popupListForDarkBackground.buttonStyle.backgroundNormalColor", value: "#3d3d3d" },
             { tag: "light popup list", theme: "light", path: "popupListForLightBackground.buttonStyle.backgroundHoveredColor", value: "#efefef" },
             { tag: "dark check box", theme: "dark", path: "checkBox.textCheckedColor", value: "#ffffff" },
             { tag: "light check box", theme: "light", path: "checkBox.textPressedColor", value: "#3d3d3d" },
-            { tag: "dark date picker", theme: "dark", path: "datePicker.itemBackgroundColor2", value: "#525252" },
+            { tag: "dark date picker", theme: "dark", path: "datePicker.itemBackgroundColor2", value: "#3d3d3d" },
             { tag: "tray close button", theme: "light", path: "trayNotification.closeButton.iconHoveredColor", value: "#777777" },
             { tag: "dark switcher", theme: "dark", path: "switcher.indicatorIconDisabledColor", value: "#818181" },
-            { tag: "notification input", theme: "light", path: "notificationInput.input.placeholderTextColor", value: "#6e6e6e" },
+            { tag: "notification input", theme: "light", path: "notificationInput.input.placeholderTextColor", value: "#5e5e5e" },
             { tag: "dark message input", theme: "dark", path: "messageInput.button.iconNormalColor", value: "#777777" },
             { tag: "dark dropdown text", theme: "dark", path: "dropdownForDarkBackground.inputStyle.textColor", value: "#ffffff" }
         ]
@@ -137,5 +137,201 @@ TestCase {
         compare(String(dark.circleStat.progressColor1), "#ffffff")
         compare(String(dark.branding.authBackgroundColor), "#445566")
         dark.branding.mainColor = before
+    }
+
+    // WCAG 2.1 contrast: the relative luminance of an sRGB colour, and the ratio of two.
+    function luminance(c) {
+        const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
+    }
+
+    function contrast(a, b) {
+        const la = luminance(a), lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
+    function colourAt(theme, path) {
+        return Qt.color(String(path.split(".").reduce((object, part) => object[part], theme)))
+    }
+
+    // What shows through layers named top first ("a > b": a drawn over b): each one's alpha
+    // blends it over what lies under it.
+    function surface(theme, layers) {
+        const names = layers.split(">").map(name => name.trim())
+        let under = colourAt(theme, names[names.length - 1])
+        for (let i = names.length - 2; i >= 0; --i) {
+            const top = colourAt(theme, names[i])
+            under = Qt.rgba(top.r * top.a + under.r * (1 - top.a),
+                            top.g * top.a + under.g * (1 - top.a),
+                            top.b * top.a + under.b * (1 - top.a), 1)
+        }
+        return under
+    }
+
+    // Every colour drawn for reading or for finding a control, with the surfaces it is drawn on:
+    // text needs 4.5:1 and icons, control borders and state marks 3:1 (WCAG 2.1 AA), in both
+    // styles. A control's inactive state needs no contrast of its own, but it must not stand out
+    // more than the active one (checked below). A new pair of colours on screen joins this table.
+    function test_contrast_data() {
+        const text = 4.5, graphic = 3
+        const panes = ["module.backgroundColor1", "module.backgroundColor2", "module.backgroundColor3"]
+        const rows = []
+        const add = (what, colour, under, minimum) => {
+            for (const theme of ["light", "dark"])
+                rows.push({ tag: theme + " " + what + " on " + under, theme: theme,
+                            colour: colour, under: under, minimum: minimum })
+        }
+        // A button's text and icon in each active state, on its own background over `pane`.
+        const button = (style, pane, withText) => {
+            for (const state of ["Normal", "Hovered", "Pressed"]) {
+                const under = style + ".background" + state + "Color > " + pane
+                add(style + " icon " + state, style + ".icon" + state + "Color", under, graphic)
+                if (withText)
+                    add(style + " text " + state, style + ".text" + state + "Color", under, text)
+            }
+        }
+
+        for (const pane of panes) {
+            add("text", "module.defaultTextColor", pane, text)
+            add("icon", "module.defaultIconColor", pane, graphic)
+            add("label", "label.textNormalColor", pane, text)
+            add("list text", "listDelegate.textNormalColor", "listDelegate.backgroundNormalColor > " + pane, text)
+            add("list icon", "listDelegate.iconNormalColor", "listDelegate.backgroundNormalColor > " + pane, graphic)
+            button("toolButton5", pane, false)
+        }
+        for (const pane of ["module.backgroundColor1", "module.backgroundColor2"]) {
+            add("error", "label.textErrorColor", pane, text)
+            add("link", "label.textLinkColor", pane, text)
+        }
+        add("header text", "module.headerTextColor", "module.headerBackgroundColor", text)
+        add("header text", "module.headerTextColor", "module.backgroundColor1", text)
+        add("text", "module.defaultTextColor", "module.headerBackgroundColor", text)
+        button("module.headerButtonStyle", "module.headerBackgroundColor", false)
+        button("module.headerButtonStyle", "module.backgroundColor1", false)
+        add("list text hovered", "listDelegate.textHoveredColor", "listDelegate.backgroundHoveredColor > module.backgroundColor1", text)
+        add("list text pressed", "listDelegate.textPressedColor", "listDelegate.backgroundPressedColor > module.backgroundColor1", text)
+        add("list section", "listSection.textColor", "module.backgroundColor1", text)
+
+        // Buttons.
+        button("defaultButtonStyle", "module.backgroundColor1", true)
+        button("button2", "module.backgroundColor1", true)
+        button("button3", "module.backgroundColor1", true)
+        button("button4", "module.backgroundColor1", true)
+        button("button5", "module.backgroundColor1", true)
+        button("toolButton2", "module.backgroundColor1", false)
+        button("toolButton4", "module.backgroundColor1", true)
+        add("button5 border", "button5.borderNormalColor", "module.backgroundColor1", graphic)
+
+        // Check boxes, radio buttons and switches: the mark, the box around it and the text.
+        add("check box text", "checkBox.textNormalColor", "module.backgroundColor1", text)
+        add("check box text checked", "checkBox.textCheckedColor", "module.backgroundColor1", text)
+        add("check box border", "checkBox.indicatorBorderNormalColor", "module.backgroundColor1", graphic)
+        add("check box ticked", "checkBox.indicatorBackgroundCheckedColor", "module.backgroundColor1", graphic)
+        add("check box tick", "checkBox.indicatorIconNormalColor", "checkBox.indicatorBackgroundCheckedColor > module.backgroundColor1", graphic)
+        add("radio text", "radioButton.textNormalColor", "module.backgroundColor1", text)
+        add("radio text checked", "radioButton.textCheckedColor", "module.backgroundColor1", text)
+        add("radio border", "radioButton.indicatorBorderNormalColor", "module.backgroundColor1", graphic)
+        add("radio border checked", "radioButton.indicatorBorderCheckedColor", "module.backgroundColor1", graphic)
+        add("radio dot", "radioButton.indicatorIconNormalColor", "radioButton.indicatorBackgroundCheckedColor > module.backgroundColor1", graphic)
+        add("switch track", "switcher.backgroundNormalColor", "module.backgroundColor1", graphic)
+        add("switch track on", "switcher.backgroundCheckedColor", "module.backgroundColor1", graphic)
+        add("switch knob", "switcher.indicatorIconNormalColor", "switcher.backgroundNormalColor", graphic)
+        add("switch knob on", "switcher.indicatorIconNormalColor", "switcher.backgroundCheckedColor", graphic)
+        // On and off tell apart by more than a shift of the knob.
+        add("switch on against off", "switcher.backgroundCheckedColor", "switcher.backgroundNormalColor", graphic)
+
+        // Inputs and drop-downs.
+        add("input text", "defaultSingleLineInput.textColor", "defaultSingleLineInput.backgroundColor > module.backgroundColor1", text)
+        add("input placeholder", "defaultSingleLineInput.placeholderTextColor", "defaultSingleLineInput.backgroundColor > module.backgroundColor1", text)
+        add("input line", "defaultSingleLineInput.headlightLineNormalColor", "module.backgroundColor1", graphic)
+        add("input line focused", "defaultSingleLineInput.headlightLineActiveColor", "module.backgroundColor1", graphic)
+        add("text area text", "defaultMultiLineInput.textColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor1", text)
+        add("text area placeholder", "defaultMultiLineInput.placeholderTextColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor1", text)
+        add("drop indicator", "dropIndicator.iconNormalColor", "module.backgroundColor1", graphic)
+        add("dark drop-down text", "dropdownForDarkBackground.inputStyle.textColor", "messageInput.backgroundColor", text)
+        for (const list of ["popupListForLightBackground", "popupListForDarkBackground"])
+            button(list + ".buttonStyle", list + ".popupStyle.backgroundColor", true)
+        add("selected text", "textSelection.lightSelectedTextColor", "textSelection.lightSelectionBackgroundColor", text)
+        add("selected text", "textSelection.darkSelectedTextColor", "textSelection.darkSelectionBackgroundColor", text)
+
+        // Search bars, message input, player.
+        add("main search text", "mainSearchBar.textColor", "mainSearchBar.backgroundColor", text)
+        add("search text", "searchBar.textColor", "searchBar.backgroundColor", text)
+        add("search icon", "searchBar.iconColor", "searchBar.backgroundColor", graphic)
+        add("message input text", "messageInput.textColor", "messageInput.backgroundColor", text)
+        add("message input button", "messageInput.button.iconNormalColor", "messageInput.backgroundColor", graphic)
+        add("player text", "mediaPlayer.textColor", "mediaPlayer.backgroundColor", text)
+
+        // Chat and SMS bubbles.
+        add("own message", "chatMessage.ownTextColor", "chatMessage.ownBackgroundColor", text)
+        add("own message name", "chatMessage.ownNameTextColor", "chatMessage.ownBackgroundColor", text)
+        add("own message time", "chatMessage.ownTimeTextColor", "chatMessage.ownBackgroundColor", text)
+        add("message", "chatMessage.userTextColor", "chatMessage.userBackgroundColor", text)
+        add("message name", "chatMessage.userNameTextColor", "chatMessage.userBackgroundColor", text)
+        add("message time", "chatMessage.userTimeTextColor", "chatMessage.userBackgroundColor", text)
+        add("message footer", "chatMessage.footerTextColor", "module.backgroundColor1", text)
+        add("message header", "chatMessage.headerTextColor", "module.backgroundColor1", text)
+        add("own message action", "chatMessage.ownButtonStyle.iconNormalColor", "chatMessage.ownBackgroundColor", graphic)
+        add("message action", "chatMessage.userButtonStyle.iconNormalColor", "chatMessage.userBackgroundColor", graphic)
+
+        // Calendars: the date picker and the scheduler's week and month views.
+        for (const cell of ["datePicker.itemBackgroundColor1", "datePicker.itemBackgroundColor2"]) {
+            add("date", "datePicker.itemNormalTextColor", cell, text)
+            add("today", "datePicker.itemTodayTextColor", cell, text)
+        }
+        add("selected date", "datePicker.itemSelectedTextColor", "datePicker.itemBackgroundSelectedColor", text)
+        for (const cell of ["scheduler.backgroundNormal1Color", "scheduler.backgroundNormal2Color"]) {
+            add("scheduler text", "scheduler.text1Color", cell, text)
+            add("scheduler hours", "scheduler.text2Color", cell, text)
+        }
+        add("scheduler today", "scheduler.text1Color", "scheduler.selectionColor", text)
+        add("scheduler today in week", "module.defaultTextColor", "scheduler.selectionColor", text)
+
+        // Side menu, tabs, call path, statistics, counters and the desktop notifications.
+        add("side menu text", "sideMenu.textColor", "sideMenu.backgroundColor", text)
+        button("sideMenu.button", "sideMenu.backgroundColor", true)
+        add("tab highlight", "tabBar.highlightColor", "module.backgroundColor1", graphic)
+        add("call path text", "callTravel.textColor", "module.backgroundColor1", text)
+        add("call path icon", "callTravel.iconColor", "callTravel.iconBackgroundColor", graphic)
+        add("call path step", "callTravel.iconBackgroundColor", "module.backgroundColor1", graphic)
+        add("statistic value", "circleStat.valueTextColor", "module.backgroundColor1", text)
+        add("statistic legend", "circleStat.legendTextColor", "module.backgroundColor1", text)
+        add("statistic arc", "circleStat.progressColor1", "circleStat.progressBackgroundColor", graphic)
+        for (const counter of ["defaultCounter", "counter2", "counter3", "counter4"])
+            add(counter, counter + ".textColor", counter + ".backgroundColor", text)
+        add("notification text", "trayNotification.textColor", "trayNotification.backgroundColor", text)
+        add("notification icon", "trayNotification.iconColor", "trayNotification.iconBackgroundColor", graphic)
+        for (const state of ["Normal", "Hovered", "Pressed"])
+            add("notification button " + state, "trayNotification.button.text" + state + "Color",
+                "trayNotification.button.background" + state + "Color > trayNotification.backgroundColor", text)
+        button("trayNotification.closeButton", "trayNotification.backgroundColor", false)
+        add("notification input text", "notificationInput.input.textColor", "notificationInput.backgroundColor", text)
+        add("notification input placeholder", "notificationInput.input.placeholderTextColor", "notificationInput.backgroundColor", text)
+        return rows
+    }
+
+    function test_contrast(data) {
+        const theme = data.theme === "light" ? light : dark
+        const ratio = contrast(surface(theme, data.colour), surface(theme, data.under))
+        verify(ratio >= data.minimum, data.colour + " on " + data.under + ": " + ratio.toFixed(2) + ":1")
+    }
+
+    // An inactive button stands out less from its pane than the active one.
+    function test_disabledIsQuieter_data() {
+        const rows = []
+        for (const theme of ["light", "dark"]) {
+            for (const style of ["defaultButtonStyle", "button2", "button3", "button5", "toolButton4"])
+                rows.push({ tag: theme + " " + style, theme: theme, style: style })
+        }
+        return rows
+    }
+
+    function test_disabledIsQuieter(data) {
+        const theme = data.theme === "light" ? light : dark
+        const pane = "module.backgroundColor1"
+        const against = state => contrast(surface(theme, data.style + ".background" + state + "Color > " + pane),
+                                          surface(theme, pane))
+        verify(against("Disabled") <= against("Normal"),
+               "disabled " + against("Disabled").toFixed(2) + " against normal " + against("Normal").toFixed(2))
     }
 }

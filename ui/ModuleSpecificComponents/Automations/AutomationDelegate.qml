@@ -29,7 +29,7 @@ Rectangle {
     height: 50
     color: hover.containsMouse ? root.theme().module.backgroundColor3 : "transparent"
     border.width: focused ? 1 : 0
-    border.color: root.theme().branding.mainColor
+    border.color: root.theme().module.defaultIconColor
     Accessible.role: Accessible.ListItem
     Accessible.name: (listItem ? listItem.name : "") + ", " + actionText.text
 
@@ -59,7 +59,7 @@ Rectangle {
         Components.SvgIcon {
             iconSize: 20
             source: root.actionIcon
-            color: root.theme().branding.mainColor
+            color: root.theme().module.defaultIconColor
         }
         Text {
             id: actionText

@@ -74,7 +74,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 iconSize: 32
                 source: Format.image(root.iconName)
-                color: root.theme().branding.mainColor
+                color: root.theme().module.defaultIconColor
             }
             Text {
                 Layout.fillWidth: true

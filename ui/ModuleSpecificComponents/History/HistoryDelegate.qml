@@ -95,7 +95,7 @@ Item {
         anchors.bottom: parent.bottom
         color: hover.hovered ? root.theme().module.backgroundColor2 : "transparent"
         border.width: root.focused ? 1 : 0
-        border.color: root.theme().branding.mainColor
+        border.color: root.theme().module.defaultIconColor
 
         HoverHandler {
             id: hover

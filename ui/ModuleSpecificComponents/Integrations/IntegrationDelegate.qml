@@ -50,7 +50,7 @@ Rectangle {
     height: 50
     color: hover.containsMouse && enabled ? theme().module.backgroundColor3 : "transparent"
     border.width: focused ? 1 : 0
-    border.color: theme().branding.mainColor
+    border.color: theme().module.defaultIconColor
     Accessible.role: Accessible.ListItem
     Accessible.name: row.name + (status === 1 ? ", " + qsTr("signed in")
                                  : status === 2 ? ", " + qsTr("sign-in failed") : "")

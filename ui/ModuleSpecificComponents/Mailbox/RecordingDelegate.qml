@@ -27,7 +27,7 @@ Rectangle {
     height: 60
     color: hover.containsMouse ? theme().module.backgroundColor3 : "transparent"
     border.width: focused ? 1 : 0
-    border.color: theme().branding.mainColor
+    border.color: theme().module.defaultIconColor
     Accessible.role: Accessible.ListItem
     Accessible.name: nameText.text + ", " + timeText.text
 
@@ -46,7 +46,7 @@ Rectangle {
         Components.SvgIcon {
             iconSize: 24
             source: ZOVUtility.getImage("mic_on.svg")
-            color: root.theme().branding.mainColor
+            color: root.theme().module.defaultIconColor
         }
         ColumnLayout {
             Layout.fillWidth: true

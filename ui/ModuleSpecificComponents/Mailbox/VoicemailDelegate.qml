@@ -49,7 +49,7 @@ Rectangle {
     height: 82
     color: hover.containsMouse ? theme().module.backgroundColor3 : "transparent"
     border.width: focused ? 1 : 0
-    border.color: theme().branding.mainColor
+    border.color: theme().module.defaultIconColor
     Accessible.role: Accessible.ListItem
     Accessible.name: valid ? firstLine.text + ", " + timeText.text : qsTr("Invalid data")
 
@@ -68,7 +68,7 @@ Rectangle {
         Components.SvgIcon {
             iconSize: 24
             source: ZOVUtility.getImage("voicemail.svg")
-            color: root.theme().branding.mainColor
+            color: root.theme().module.defaultIconColor
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -38,7 +38,7 @@ Rectangle {
     color: expanded ? root.theme().module.backgroundColor3
          : hover.containsMouse ? root.theme().module.backgroundColor2 : "transparent"
     border.width: focused ? 1 : 0
-    border.color: root.theme().branding.mainColor
+    border.color: root.theme().module.defaultIconColor
     Accessible.role: Accessible.ListItem
     Accessible.name: (listItem ? listItem.name : "") + ", " + qsTr("Waiting") + " "
                      + waitingText.text + ", " + qsTr("Agents") + " " + agentsText.text

@@ -3,7 +3,7 @@ import "../Components"
 
 QtObject {
     property color backgroundColor: "#E5E5E5"
-    property color textColor: "#777777"
+    property color textColor: "#5E5E5E"
     property ButtonStyle button: ButtonStyle {}
     property DropdownStyle dropdown: DropdownStyle {}
     property TextInputStyle input: TextInputStyle {}

@@ -12,12 +12,12 @@ QtObject {
     property color footerTextColor: "#666666"
     property color headerTextColor: "#666666"
     property ButtonStyle userButtonStyle: ButtonStyle {
-        iconNormalColor: "#777777"
-        iconPressedColor: "#999999"
-        iconHoveredColor: "#999999"
+        iconNormalColor: "#6B6B6B"
+        iconPressedColor: "#3D3D3D"
+        iconHoveredColor: "#3D3D3D"
     }
     property ButtonStyle ownButtonStyle: ButtonStyle {
-        iconNormalColor: "#777777"
+        iconNormalColor: "#A0A0A0"
         iconPressedColor: "#FFFFFF"
         iconHoveredColor: "#FFFFFF"
     }

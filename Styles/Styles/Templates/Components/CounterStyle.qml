@@ -1,7 +1,7 @@
 import QtQuick
 
 QtObject {
-    property color backgroundColor: "#E25957"
+    property color backgroundColor: "#D32F2F"
     property color textColor: "#FFFFFF"
-    property color borderColor: "#E25957"
+    property color borderColor: "#D32F2F"
 }

@@ -4,5 +4,7 @@ QtObject {
     property color textNormalColor: "#3D3D3D"
     property color textDisabledColor: "#E5E5E5"
     property color textWarningColor: "#DE8624"
-    property color textErrorColor: "#E25957"
+    property color textErrorColor: "#C62828"
+    // Links in text: apart from the text around them by hue as well as by their underline.
+    property color textLinkColor: "#1F5FAD"
 }

@@ -6,7 +6,7 @@ ButtonStyle {
     indicatorBorderCheckedColor: "#505050"
     indicatorBorderNormalColor: "#777777"
     indicatorBorderDisabledColor: "#818181"
-    textNormalColor: "#777777"
+    textNormalColor: "#6B6B6B"
     textPressedColor: "#3D3D3D"
     textDisabledColor: "#818181"
 }
