@@ -3,7 +3,6 @@
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls as QQC
 import Styles
 import ui.Components as Components
 // The program registers this module at run time; qmllint cannot read it.
@@ -82,6 +81,7 @@ Item {
                 text: qsTr("Handle Voicemail")
                 font.pixelSize: 18
             }
+            Components.Label { text: qsTr("Note") }
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -134,25 +134,17 @@ Item {
             }
             RowLayout {
                 Components.Label { text: qsTr("Status") }
-                QQC.ComboBox {
-                    id: stateBox
-
+                Components.Dropdown {
                     objectName: "ticketStateBox"
                     Layout.fillWidth: true
                     enabled: root.canUpdate
-                    model: [qsTr("New"), qsTr("In progress"), qsTr("Closed")]
+                    popupModel: [{ "id": "0", "text": qsTr("New") },
+                                 { "id": "1", "text": qsTr("In progress") },
+                                 { "id": "2", "text": qsTr("Closed") }]
                     currentIndex: root.voicemail && root.voicemail.ticketState <= 2
                                   ? root.voicemail.ticketState : 0
                     Accessible.name: qsTr("Status")
-                    onActivated: index => root.voicemail.ticketState = index
-
-                    contentItem: Text {
-                        leftPadding: 6
-                        text: stateBox.displayText
-                        font: stateBox.font
-                        color: root.theme().module.defaultTextColor
-                        verticalAlignment: Text.AlignVCenter
-                    }
+                    onClicked: (itemId, index) => root.voicemail.ticketState = index
                 }
             }
             Components.RectButton {

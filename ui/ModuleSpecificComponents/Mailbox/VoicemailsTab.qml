@@ -3,6 +3,7 @@
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
+import Styles
 import ui.Components as Components
 // The program registers this module at run time; qmllint cannot read it.
 // qmllint disable import
@@ -90,6 +91,9 @@ Item {
                     visible: !root.manager.personalView
                     text: modelData.text
                     fontPixelSize: 12
+                    // The chosen filter is the marked one: shaded and bold, the others plain.
+                    style: CurrentStyle.object.button2
+                    font.bold: checked
                     checked: root.manager.searchType === modelData.state
                     Accessible.name: text
                     onClicked: root.manager.searchType = modelData.state

@@ -46,6 +46,9 @@ ColumnLayout {
             leftRightPadding: 10
             fontPixelSize: 13
             text: qsTr("Missed Unhandled")
+            // The chosen filter is the marked one: shaded and bold, the others plain.
+            style: root.theme().button2
+            font.bold: checked
             checked: root.missedUnhandled
             Accessible.name: text
             onClicked: {
@@ -60,6 +63,8 @@ ColumnLayout {
             leftRightPadding: 10
             fontPixelSize: 13
             text: qsTr("Missed Handled")
+            style: root.theme().button2
+            font.bold: checked
             checked: root.missedHandled
             Accessible.name: text
             onClicked: {
@@ -74,6 +79,8 @@ ColumnLayout {
             leftRightPadding: 10
             fontPixelSize: 13
             text: qsTr("Answered")
+            style: root.theme().button2
+            font.bold: checked
             checked: root.answered
             Accessible.name: text
             onClicked: {

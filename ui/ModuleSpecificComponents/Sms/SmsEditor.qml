@@ -3,7 +3,6 @@
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls as QQC
 import Styles
 import ui.Components as Components
 // The program registers this module at run time; qmllint cannot read it.
@@ -18,14 +17,14 @@ Rectangle {
 
     property alias numbersString: receiversField.text
     property alias messageText: messageField.text
-    property alias senderText: senderBox.editText
+    property alias senderText: senderBox.displayText
     property bool expanded: false
     property bool sending: false
     property bool sendFailed: false
     readonly property var manager: ZOVApplication.modules.sms
-    readonly property bool senderInError: !ZOVUtility.isPhoneNumber(senderBox.editText)
-                                          && senderBox.editText.length > 11
-    readonly property bool canSend: !sending && !senderInError && senderBox.editText.length > 0
+    readonly property bool senderInError: !ZOVUtility.isPhoneNumber(senderBox.displayText)
+                                          && senderBox.displayText.length > 11
+    readonly property bool canSend: !sending && !senderInError && senderBox.displayText.length > 0
                                     && receiversValid() && messageField.text.length > 0
     function theme() { return CurrentStyle.object }
 
@@ -41,7 +40,7 @@ Rectangle {
             return
         sending = true
         sendFailed = false
-        manager.qmlSendRequest(senderBox.editText, messageField.text,
+        manager.qmlSendRequest(senderBox.displayText, messageField.text,
                                Rules.receivers(receiversField.text))
     }
 
@@ -134,36 +133,15 @@ Rectangle {
                 HoverHandler { id: helpHover }
             }
         }
-        QQC.ComboBox {
+        Components.Dropdown {
             id: senderBox
 
             objectName: "senderBox"
             Layout.fillWidth: true
             editable: true
-            // The outgoing numbers' texts; the list model has no text role of its own.
-            model: {
-                const numbers = ZOVApplication.models.outgoingNumbers
-                const texts = []
-                for (let i = 0; i < numbers.count; ++i)
-                    texts.push(numbers.displayText(i))
-                return texts
-            }
+            popupModel: ZOVApplication.models.outgoingNumbers
             validator: RegularExpressionValidator { regularExpression: /[A-Za-z0-9 "*()+,\-.\/?%&#'!]*/ }
             Accessible.name: qsTr("From")
-            Component.onCompleted: if (count > 0) currentIndex = 0
-
-            // The field that takes the typed sender, named for screen readers.
-            contentItem: QQC.TextField {
-                leftPadding: 6
-                rightPadding: senderBox.indicator ? senderBox.indicator.width : 0
-                text: senderBox.editText
-                validator: senderBox.validator
-                selectByMouse: true
-                verticalAlignment: Text.AlignVCenter
-                font: senderBox.font
-                background: null
-                Accessible.name: qsTr("From")
-            }
         }
         Components.Label { text: qsTr("To") }
         Components.LineEdit {
