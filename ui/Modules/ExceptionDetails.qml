@@ -166,19 +166,27 @@ Components.ModuleBackground {
                     onClicked: form.save()
                 }
             }
-            RowLayout {
+            // The picker and the times side by side where the pane is wide enough for both, the
+            // times under the picker where it is not.
+            GridLayout {
+                id: panes
+
+                readonly property bool sideBySide: width >= 240 + columnSpacing + 280
+
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: 20
+                columns: sideBySide ? 2 : 1
+                columnSpacing: 20
+                rowSpacing: 12
 
                 ColumnLayout {
                     id: picker
 
                     objectName: "exceptionPicker"
                     visible: !root.editing
-                    Layout.fillHeight: true
-                    Layout.fillWidth: !form.timesShown
-                    Layout.preferredWidth: form.timesShown ? 240 : parent.width
+                    Layout.fillHeight: panes.sideBySide || !form.timesShown
+                    Layout.fillWidth: !form.timesShown || !panes.sideBySide
+                    Layout.preferredWidth: form.timesShown && panes.sideBySide ? 240 : panes.width
                     spacing: 6
 
                     Behavior on Layout.preferredWidth {
@@ -340,7 +348,10 @@ Components.ModuleBackground {
                             acceptedButtons: Qt.NoButton
                         }
                     }
-                    Item { Layout.fillHeight: true }
+                    Item {
+                        Layout.fillHeight: true
+                        visible: panes.sideBySide || !form.timesShown
+                    }
                 }
                 ColumnLayout {
                     objectName: "exceptionTimes"

@@ -7,8 +7,10 @@ import Styles
 import ui.Components as Components
 
 // A moment to the minute: a date, an hour (00 to 23) and a minute (00 to 59), each typed or
-// picked. `moment` is that date at that hour and minute, with zero seconds.
-RowLayout {
+// picked. `moment` is that date at that hour and minute, with zero seconds. The header stands
+// above the fields, which keep widths their texts fit in; a narrower pane is the layout's to
+// avoid.
+ColumnLayout {
     id: root
 
     property string header: ""
@@ -37,47 +39,55 @@ RowLayout {
         return entries
     }
 
-    spacing: 12
+    spacing: 4
 
     Text {
-        Layout.preferredWidth: 50
         text: root.header
         color: root.theme().module.defaultTextColor
         font.family: fontRegular.name
         font.pixelSize: 14
     }
-    Components.DatePicker {
-        id: date
-
-        objectName: root.objectName + "Date"
-        // A day, without the time of day its text cannot show.
-        currentDate: {
-            const now = new Date()
-            return new Date(now.getFullYear(), now.getMonth(), now.getDate())
-        }
+    RowLayout {
         Layout.fillWidth: true
-        Accessible.name: root.header + " " + qsTr("Date")
-    }
-    Components.Dropdown {
-        id: hour
+        spacing: 8
 
-        objectName: root.objectName + "Hour"
-        Layout.preferredWidth: 70
-        editable: true
-        popupModel: root.numbers(24)
-        validator: IntValidator { bottom: 0; top: 23 }
-        maximumInputLength: 2
-        Accessible.name: root.header + " " + qsTr("Hour")
-    }
-    Components.Dropdown {
-        id: minute
+        Components.DatePicker {
+            id: date
 
-        objectName: root.objectName + "Minute"
-        Layout.preferredWidth: 70
-        editable: true
-        popupModel: root.numbers(60)
-        validator: IntValidator { bottom: 0; top: 59 }
-        maximumInputLength: 2
-        Accessible.name: root.header + " " + qsTr("Minute")
+            objectName: root.objectName + "Date"
+            // A day, without the time of day its text cannot show.
+            currentDate: {
+                const now = new Date()
+                return new Date(now.getFullYear(), now.getMonth(), now.getDate())
+            }
+            Layout.fillWidth: true
+            // "yyyy-MM-dd" and the calendar button.
+            Layout.minimumWidth: 130
+            Accessible.name: root.header + " " + qsTr("Date")
+        }
+        Components.Dropdown {
+            id: hour
+
+            objectName: root.objectName + "Hour"
+            Layout.preferredWidth: 64
+            Layout.minimumWidth: 64
+            editable: true
+            popupModel: root.numbers(24)
+            validator: IntValidator { bottom: 0; top: 23 }
+            maximumInputLength: 2
+            Accessible.name: root.header + " " + qsTr("Hour")
+        }
+        Components.Dropdown {
+            id: minute
+
+            objectName: root.objectName + "Minute"
+            Layout.preferredWidth: 64
+            Layout.minimumWidth: 64
+            editable: true
+            popupModel: root.numbers(60)
+            validator: IntValidator { bottom: 0; top: 59 }
+            maximumInputLength: 2
+            Accessible.name: root.header + " " + qsTr("Minute")
+        }
     }
 }
