@@ -93,6 +93,7 @@ Components.ModuleBackground {
                             }
                         }
                         Text {
+                            objectName: "cfcName"
                             Layout.fillWidth: true
                             elide: Text.ElideRight
                             text: row.listItem.name
@@ -105,11 +106,14 @@ Components.ModuleBackground {
                             Layout.preferredWidth: 42
                             iconSize: 20
                             source: Assets.icon("music_note.svg")
-                            color: row.playing ? "#606060" : "#E25957"
+                            color: row.playing ? root.theme().module.defaultIconColor
+                                               : root.theme().basics.errorColor
                         }
                         Text {
                             objectName: "cfcSoundName"
-                            Layout.preferredWidth: 240
+                            // As wide as the sound's name, at most 240: the control's name
+                            // takes what is left.
+                            Layout.preferredWidth: Math.min(implicitWidth, 240)
                             elide: Text.ElideRight
                             text: row.playing ? row.playing.name : qsTr("Not a sound file")
                             color: root.theme().module.defaultTextColor

@@ -33,7 +33,7 @@ Window {
     height: 700
     minimumWidth: 944
     minimumHeight: 200
-    color: "#222222"
+    color: root.theme.module.backgroundColor1
     visible: false
 
     Connections {
@@ -101,7 +101,7 @@ Window {
             anchors.centerIn: parent
             visible: zentoLog.loading
             text: qsTr("Loading…")
-            color: "#FFFFFF"
+            color: root.theme.module.defaultTextColor
             font.family: fontRegular.name
             font.pixelSize: 14
         }
@@ -128,7 +128,7 @@ Window {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: "#000000"
+            color: root.theme.lineStyle.normalColor
         }
     }
     Item {
@@ -152,7 +152,7 @@ Window {
             anchors.right: debugColumn.left
             width: 1
             height: parent.height
-            color: "#000000"
+            color: root.theme.lineStyle.normalColor
         }
         Column {
             id: debugColumn
@@ -163,13 +163,13 @@ Window {
             Rectangle {
                 width: parent.width
                 height: 20
-                color: "#111111"
+                color: root.theme.module.headerBackgroundColor
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 6
                     text: qsTr("Debug")
-                    color: "#FFFFFF"
+                    color: root.theme.module.headerTextColor
                     font.family: fontRegular.name
                     font.pixelSize: 14
                 }
@@ -186,8 +186,6 @@ Window {
 
                     objectName: modelData.name + "Box"
                     text: modelData.text
-                    textNormalColor: "#FFFFFF"
-                    textCheckedColor: "#FFFFFF"
                     checked: zentoLog[modelData.name]
                     Accessible.name: modelData.text
                     onClicked: zentoLog[modelData.name] = checked

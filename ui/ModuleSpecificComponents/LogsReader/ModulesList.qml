@@ -4,6 +4,7 @@
 import QtQuick
 import Styles
 import ui.Components as Components
+import "ModuleNames.js" as ModuleNames
 
 // The module filter of the log reader: one check box per module that has records.
 ListView {
@@ -11,6 +12,9 @@ ListView {
 
     // The theme in force, read without qmllint knowing its members.
     readonly property var theme: CurrentStyle.object
+    // Every other row: a trace of the text colour over the pane.
+    readonly property color shade: Qt.rgba(theme.module.defaultTextColor.r, theme.module.defaultTextColor.g,
+                                           theme.module.defaultTextColor.b, 0.06)
     clip: true
     model: zentoLog.modulesNames
     activeFocusOnTab: true
@@ -33,13 +37,13 @@ ListView {
         z: 2
         width: root.width
         height: 20
-        color: "#111111"
+        color: root.theme.module.headerBackgroundColor
 
         Text {
             x: 6
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Filter Module")
-            color: "#FFFFFF"
+            color: root.theme.module.headerTextColor
             font.family: fontRegular.name
             font.pixelSize: 14
         }
@@ -80,17 +84,15 @@ ListView {
 
         width: root.width
         height: 20
-        color: index % 2 ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+        color: index % 2 ? root.shade : "transparent"
         border.width: root.activeFocus && ListView.isCurrentItem ? 1 : 0
-        border.color: "#FFFFFF"
+        border.color: root.theme.module.defaultIconColor
 
         Components.CheckBox {
             x: 6
             height: parent.height
             focusPolicy: Qt.NoFocus
-            text: row.listItem ? row.listItem.displayText : ""
-            textNormalColor: "#FFFFFF"
-            textCheckedColor: "#FFFFFF"
+            text: row.listItem ? ModuleNames.readable(row.listItem.displayText) : ""
             checked: row.listItem ? row.listItem.checked : false
             Accessible.name: text
             onClicked: {

@@ -3,7 +3,9 @@
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls as QQC
+import Styles
 import ui.Components as Components
+import "ModuleNames.js" as ModuleNames
 
 // The records of the log reader, newest first. A click copies a row; with Shift held a drag
 // selects a range of rows and copies it when released. From the keyboard the arrows move the
@@ -17,6 +19,13 @@ ListView {
     readonly property int selectionLow: Math.min(selectionAnchor, selectionEnd)
     readonly property int selectionHigh: Math.max(selectionAnchor, selectionEnd)
     readonly property var columns: [60, 200, 400]
+    // The theme in force, read without qmllint knowing its members.
+    readonly property var theme: CurrentStyle.object
+
+    // A colour of the theme laid thinly over the pane.
+    function tint(colour, strength) {
+        return Qt.rgba(colour.r, colour.g, colour.b, strength)
+    }
 
     function copySelection() {
         if (selectionAnchor >= 0)
@@ -70,7 +79,7 @@ ListView {
         z: 2
         width: root.width
         height: 20
-        color: "#111111"
+        color: root.theme.module.headerBackgroundColor
 
         Row {
             height: parent.height
@@ -92,7 +101,7 @@ ListView {
                     Text {
                         anchors.centerIn: parent
                         text: parent.modelData.text
-                        color: "#FFFFFF"
+                        color: root.theme.module.headerTextColor
                         font.family: fontRegular.name
                         font.pixelSize: 14
                     }
@@ -100,7 +109,7 @@ ListView {
                         anchors.right: parent.right
                         width: 1
                         height: parent.height
-                        color: "#000000"
+                        color: root.theme.lineStyle.normalColor
                     }
                 }
             }
@@ -117,24 +126,34 @@ ListView {
 
         width: root.width
         height: Math.max(20, cells.implicitHeight)
-        color: {
-            if (selected || (hover.pressed && hover.containsMouse))
-                return "#999999"
+        readonly property bool marked: selected || (hover.pressed && hover.containsMouse)
+        // Warnings and errors are tinted and marked at the left edge; their text keeps the
+        // theme's text colour, readable on the tint.
+        readonly property color level: {
             switch (listItem ? listItem.type : "") {
             case "warning":
-                return "#EBB67C"
+                return root.theme.basics.favoriteColor
             case "error":
             case "fatal":
             case "critical":
-                return "#E25957"
+                return root.theme.basics.errorColor
             }
-            return "#222222"
+            return "transparent"
         }
+
+        color: marked ? root.theme.textSelection.lightSelectionBackgroundColor
+             : level.a > 0 ? root.tint(level, 0.18) : "transparent"
 
         Rectangle {
             anchors.fill: parent
-            color: "#FFFFFF"
-            opacity: hover.containsMouse ? 0.2 : (row.index % 2 ? 0.1 : 0)
+            color: root.theme.module.defaultTextColor
+            opacity: row.marked ? 0 : hover.containsMouse ? 0.1 : (row.index % 2 ? 0.04 : 0)
+        }
+        Rectangle {
+            width: 4
+            height: parent.height
+            visible: row.level.a > 0
+            color: row.level
         }
         Row {
             id: cells
@@ -143,7 +162,7 @@ ListView {
                 model: [
                     { "text": row.listItem ? Qt.formatTime(row.listItem.dateTime, "hh:mm:ss") : "",
                       "width": root.columns[0], "centred": true },
-                    { "text": row.listItem ? row.listItem.moduleName : "", "width": root.columns[1] },
+                    { "text": row.listItem ? ModuleNames.readable(row.listItem.moduleName) : "", "width": root.columns[1] },
                     { "text": row.listItem ? row.listItem.description : "", "width": root.columns[2] },
                     { "text": row.listItem ? row.listItem.data : "", "width": root.width - 660 }
                 ]
@@ -160,7 +179,8 @@ ListView {
                     wrapMode: Text.WrapAnywhere
                     textFormat: Text.PlainText
                     text: modelData.text
-                    color: "#FFFFFF"
+                    color: row.marked ? root.theme.textSelection.lightSelectedTextColor
+                                      : root.theme.module.defaultTextColor
                     font.family: fontRegular.name
                     font.pixelSize: 12
                 }

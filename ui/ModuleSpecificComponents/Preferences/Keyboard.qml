@@ -14,6 +14,8 @@ Item {
     // The theme in force, read without qmllint knowing its members.
     readonly property var theme: CurrentStyle.object
     readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
+    // The keys' column; the rest of a row is for what the keys do.
+    readonly property int keysWidth: 160
     // The combination being chosen and the shortcut it is for.
     property string currentSequence: ""
     property string changedShortcutId: ""
@@ -169,8 +171,9 @@ Item {
 
                 Text {
                     x: 12
-                    width: 220
+                    width: root.keysWidth
                     anchors.verticalCenter: parent.verticalCenter
+                    elide: Text.ElideRight
                     text: qsTr("%1 Command").arg(row.listItem.category)
                     color: root.theme.module.defaultTextColor
                     font.family: fontMedium.name
@@ -178,7 +181,7 @@ Item {
                     font.pixelSize: 13
                 }
                 Text {
-                    x: 240
+                    x: root.keysWidth + 20
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Functionality")
                     color: root.theme.module.defaultTextColor
@@ -187,17 +190,19 @@ Item {
                     font.pixelSize: 13
                 }
             }
+            // A long description wraps onto a second line rather than being cut, so that
+            // commands that begin alike stay apart.
             Rectangle {
                 width: parent.width
-                height: 40
+                height: Math.max(40, description.implicitHeight + 16)
                 color: "transparent"
                 border.width: list.activeFocus && row.ListView.isCurrentItem ? 1 : 0
-                border.color: root.theme.branding.mainColor
+                border.color: root.theme.module.defaultIconColor
 
                 Text {
                     objectName: "shortcutKeys"
                     x: 12
-                    width: 220
+                    width: root.keysWidth
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     text: row.listItem.displayText
@@ -206,12 +211,15 @@ Item {
                     font.pixelSize: 13
                 }
                 Text {
+                    id: description
+
+                    objectName: "shortcutDescription"
                     anchors.left: parent.left
-                    anchors.leftMargin: 240
+                    anchors.leftMargin: root.keysWidth + 20
                     anchors.right: change.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     text: row.globalKeyMissing
                           ? qsTr("%1 (not available: this desktop has no system-wide shortcuts)").arg(row.listItem.description)
                           : row.listItem.description

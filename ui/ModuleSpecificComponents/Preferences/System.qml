@@ -94,10 +94,12 @@ Item {
                 }
             }
         }
+        // The change log of the version offered, in a box of its own; without one, nothing.
         Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            color: "#222222"
+            visible: root.updater.changelog !== ""
+            color: root.theme.defaultMultiLineInput.backgroundColor
             radius: 5
 
             Flickable {
@@ -118,8 +120,8 @@ Item {
                     wrapMode: Text.Wrap
                     textFormat: Text.RichText
                     text: root.updater.changelog
-                    color: "#FFFFFF"
-                    linkColor: "#FF6C3C"
+                    color: root.theme.defaultMultiLineInput.textColor
+                    linkColor: root.theme.label.textLinkColor
                     font.family: fontRegular.name
                     font.pixelSize: 13
                     onLinkActivated: link => Qt.openUrlExternally(link)
