@@ -164,7 +164,26 @@ void standInCalls::answer(const QString &guid)
     if (!m_calls.contains(guid))
         return;
     setLegState(guid, 6);
+    if (!m_answered.contains(guid))
+        m_answered.insert(guid, QDateTime::currentDateTimeUtc());
     push();
+}
+
+QJsonObject standInCalls::report() const
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QJsonObject counted;
+    for (auto it = m_calls.begin(); it != m_calls.end(); ++it) {
+        QJsonObject one = it.value().toObject();
+        const QDateTime added =
+            QDateTime::fromString(one.value(u"added").toString(), Qt::ISODate);
+        if (added.isValid())
+            one.insert(u"duration", int(added.secsTo(now)));
+        if (m_answered.contains(it.key()))
+            one.insert(u"talktime", int(m_answered.value(it.key()).secsTo(now)));
+        counted.insert(it.key(), one);
+    }
+    return {{"calls", counted}};
 }
 
 void standInCalls::hold(const QString &guid, bool held)
@@ -193,6 +212,7 @@ void standInCalls::transfer(const QString &guid, const QJsonObject &remote)
 void standInCalls::end(const QString &guid)
 {
     m_calls.remove(guid);
+    m_answered.remove(guid);
     push();
 }
 

@@ -2,6 +2,8 @@
 
 #include "standinexchange.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QTimer>
@@ -34,8 +36,9 @@ public:
     // The calls by GUID, as the service's calls object holds them; nothing is pushed.
     void setCalls(const QJsonObject &byGuid) { m_calls = byGuid; }
     QJsonObject calls() const { return m_calls; }
-    // {"calls": {<GUID>: <call>, ...}}
-    QJsonObject report() const { return {{"calls", m_calls}}; }
+    // {"calls": {<GUID>: <call>, ...}}, each call's "duration" counted from its "added" and its
+    // "talktime" from its answer, as the service counts them: a hold does not start them again.
+    QJsonObject report() const;
 
     // A remote party {"name", "number"} for the steps.
     static QJsonObject party(const QString &name, const QString &number);
@@ -71,6 +74,8 @@ private:
 
     standInExchange &m_exchange;
     QJsonObject m_calls;
+    // When each call (by GUID) was answered.
+    QHash<QString, QDateTime> m_answered;
     QTimer m_demo;
     int m_demoStep = 0;
     int m_demoRound = 0;

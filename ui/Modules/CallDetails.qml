@@ -91,7 +91,11 @@ Components.ModuleBackground {
                     }
                     Text {
                         objectName: "callDetailsTalkTime"
-                        text: root.call ? CallsUi.Format.secs(root.call.talktime) : ""
+                        // A call that rings here and has no leg up yet says so: a talk time
+                        // of 00:00 beside a small answer button does not.
+                        text: !root.call ? ""
+                              : root.call.activeChannel === null && root.call.ringChannels.count > 0
+                                ? qsTr("Incoming call") : CallsUi.Format.secs(root.call.talktime)
                         color: root.theme().module.headerTextColor
                         font.family: fontRegular.name
                         font.pixelSize: 13

@@ -1,10 +1,12 @@
 import QtQuick
 import Styles
+import ui
 import ui.Components as Components
 import ui.Effects as Effects
 
 // A contact's round picture, or the initials while there is none; or an icon in the style's
-// icon colour (a call of several parties).
+// icon colour (a call of several parties). A party with neither picture nor initials (known by
+// its number alone) gets the person symbol rather than an empty disc.
 Item {
     id: root
 
@@ -41,7 +43,8 @@ Item {
         objectName: "avatarIcon"
         anchors.centerIn: parent
         iconSize: Math.round(root.height * 0.6)
-        source: root.iconSource
+        source: root.iconSource !== "" ? root.iconSource
+              : root.initials === "" && picture.status !== Image.Ready ? Assets.icon("person.svg") : ""
         color: root.theme().module.defaultIconColor
     }
     Image {

@@ -173,6 +173,10 @@ WindowTestCase {
         compare(details.selectedTabIndex, 0)
         verify(!child("callDetailsAnswer", details).visible)
         verify(!child("callDetailsTransfer", details).visible)
+        // A call that only rings says so where the talk time will run.
+        mouseClick(child("callRow_0", list))
+        tryCompare(child("callDetailsTalkTime", details), "text", "Incoming call")
+        verify(child("callDetailsAnswer", details).visible)
         // Ended: the default module takes its place.
         app.models.calls.clearItems()
         app.models.selectedCall = null
