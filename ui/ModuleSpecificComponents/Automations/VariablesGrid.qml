@@ -5,18 +5,16 @@ import QtQuick
 import Styles
 import ui.Components as Components
 
-// The call variables an automation can use; a click puts one on the clipboard for pasting.
-Grid {
+// The call variables an automation can use; a click puts one on the clipboard for pasting. Each
+// button is as wide as its variable, and they wrap onto further lines in a narrow pane.
+Flow {
     id: root
 
     // The theme in force, read without qmllint knowing its members; a function, since the
     // content may be built before this item's own properties.
     function theme() { return CurrentStyle.object }
 
-    columns: 2
-    columnSpacing: 12
-    rowSpacing: 8
-    height: 80
+    spacing: 8
 
     Repeater {
         model: ["$(REMOTE_NUMBER)", "$(REMOTE_NAME)", "$(INCOMING_PSTN_NUMBER)",
@@ -26,7 +24,7 @@ Grid {
             required property string modelData
 
             objectName: "variable_" + modelData
-            width: (root.width - root.columnSpacing) / 2
+            width: Math.min(implicitWidth, root.width)
             height: 32
             style: root.theme().button2
             fontPixelSize: 12

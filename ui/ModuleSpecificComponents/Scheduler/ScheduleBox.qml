@@ -45,6 +45,15 @@ Rectangle {
 
     function entry() { return schedule ? schedule : noEntry }
 
+    // The entry's colour, and the text colour that reads on it: near-black on a light colour,
+    // white on a dark one, whichever stands further from it (WCAG relative luminance).
+    readonly property color fill: entry().color && entry().color.hex !== "" ? entry().color.hex : "#FF0000"
+    readonly property color ink: {
+        const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const luminance = 0.2126 * linear(fill.r) + 0.7152 * linear(fill.g) + 0.0722 * linear(fill.b)
+        return luminance > 0.21 ? "#222222" : "#FFFFFF"
+    }
+
     x: entry().column === 0 ? 0
                             : dayWidth - 10 - width
                               - (entry().columns - entry().column - 1) * iconWidth
@@ -55,8 +64,8 @@ Rectangle {
     z: entry().conditionType === "temp" ? 1e11
                                         : -entry().priority * dayWidth * 100 + (dayWidth - x)
     radius: 3
-    color: entry().color && entry().color.hex !== "" ? entry().color.hex : "#FF0000"
-    opacity: area.containsMouse || activeFocus ? 1 : 0.75
+    color: fill
+    opacity: area.containsMouse || activeFocus ? 1 : 0.9
     border.width: 1
     border.color: "#FFFFFF"
     Accessible.role: Accessible.Button
@@ -94,7 +103,7 @@ Rectangle {
             width: room
             elide: Text.ElideRight
             text: root.entry().displayName
-            color: "#FFFFFF"
+            color: root.ink
             font.family: fontRegular.name
             font.pixelSize: 11
         }
@@ -103,7 +112,7 @@ Rectangle {
 
             visible: root.entry().isRepeatable
             text: "↻"
-            color: "#FFFFFF"
+            color: root.ink
             font.pixelSize: 11
         }
     }
