@@ -383,9 +383,31 @@ private:
         input->setProperty("text", text);
     }
 
+    // The tool tips the window shows (a tip fading out counts until it has gone).
+    QStringList shownToolTips(QQuickWindow *window) const
+    {
+        QStringList tips;
+        for (QObject *object : sceneObjects(window)) {
+            if (object->inherits("QQuickToolTip") && object->property("visible").toBool())
+                tips << object->property("text").toString();
+        }
+        return tips;
+    }
+
+    // A tool tip that the pointer left over the window opened is no part of the screen: the
+    // pointer moves off to the window's corner and the tip fades out before the shot.
+    void noToolTips(QQuickWindow *window)
+    {
+        if (shownToolTips(window).isEmpty())
+            return;
+        QTest::mouseMove(window, QPoint(window->width() - 1, window->height() - 1));
+        QTRY_VERIFY2(shownToolTips(window).isEmpty(), qPrintable(shownToolTips(window).join(u", ")));
+    }
+
     void shoot(const QString &name)
     {
         QTest::qWait(500); // fades and slides end
+        noToolTips(m_window);
         QVERIFY(m_window->grabWindow().save(m_shots.filePath(name + QStringLiteral(".png"))));
     }
 
@@ -461,6 +483,7 @@ private:
     void shootWindow(QQuickWindow *window, const QString &name)
     {
         QTest::qWait(500);
+        noToolTips(window);
         QVERIFY(window->grabWindow().save(m_shots.filePath(name + QStringLiteral(".png"))));
     }
 
@@ -3094,6 +3117,93 @@ private slots:
         QVERIFY(!m_app.models()->tbrScheduleList()->find(createdId));
     }
 
+    // The exception editor at the smallest size the window takes: its date, hour and minute
+    // fields keep widths their texts fit in, and they and the buttons lie inside the pane, while
+    // a new exception is chosen and while one is edited.
+    void exceptionEditorFitsTheSmallestWindow()
+    {
+        QQuickItem *area = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
+        const auto shownItem = [area] { return area->property("item").value<QQuickItem *>(); };
+        const auto shown = [&shownItem] {
+            QQuickItem *item = shownItem();
+            return item ? item->objectName() : QString();
+        };
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        const QSize before = m_window->size();
+        const auto restore = qScopeGuard([&] { m_window->resize(before); });
+        m_window->resize(m_window->minimumSize());
+        QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+
+        // The named controls that are hidden or reach beyond the pane.
+        const auto fits = [&](const QStringList &names) {
+            QStringList outside;
+            QQuickItem *pane = shownItem();
+            for (const QString &name : names) {
+                QQuickItem *item = find(name, pane);
+                if (!isShown(item)) {
+                    outside << name + QStringLiteral(" (not shown)");
+                    continue;
+                }
+                const QRectF at = item->mapRectToItem(pane, item->boundingRect());
+                if (at.left() < 0 || at.right() > pane->width() + 0.5 || at.top() < 0 ||
+                    at.bottom() > pane->height() + 0.5)
+                    outside << QStringLiteral("%1 at %2..%3 of %4").arg(name).arg(at.left())
+                                   .arg(at.right()).arg(pane->width());
+            }
+            return outside;
+        };
+        const QStringList fields = {QStringLiteral("fromDate"), QStringLiteral("fromHour"),
+                                    QStringLiteral("fromMinute"), QStringLiteral("toDate"),
+                                    QStringLiteral("toHour"), QStringLiteral("toMinute")};
+        // A date field shows "yyyy-MM-dd" whole beside its calendar button.
+        const auto datesReadable = [&] {
+            for (const QString &name : {QStringLiteral("fromDate"), QStringLiteral("toDate")}) {
+                if (find(name, shownItem())->width() < 130)
+                    return false;
+            }
+            return true;
+        };
+
+        click(find(QStringLiteral("createButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("exceptionDetails"));
+        QTRY_VERIFY(find(QStringLiteral("choice_1"), shownItem()));
+        click(find(QStringLiteral("choice_1"), shownItem()));
+        QTRY_VERIFY(isShown(find(QStringLiteral("toMinute"), shownItem())));
+        QTRY_COMPARE(fits(fields + QStringList{QStringLiteral("backButton"),
+                                               QStringLiteral("saveButton"),
+                                               QStringLiteral("exceptionChoices")}),
+                     QStringList());
+        QVERIFY(datesReadable());
+        shootBoth(QStringLiteral("exception-new-smallest-window"));
+        click(find(QStringLiteral("backButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+
+        // One of the routing's exceptions (an entry it may change), opened from the week.
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY(entry = [&]() -> QQuickItem * {
+            for (QObject *object : sceneObjects(m_window)) {
+                auto *item = qobject_cast<QQuickItem *>(object);
+                const QObject *schedule = item && item->objectName().startsWith(u"weekSchedule_")
+                                              ? item->property("schedule").value<QObject *>()
+                                              : nullptr;
+                if (schedule && schedule->property("editable").toBool() && item->isVisible())
+                    return item;
+            }
+            return nullptr;
+        }());
+        click(entry);
+        QTRY_COMPARE(shown(), QStringLiteral("exceptionDetails"));
+        QTRY_VERIFY(isShown(find(QStringLiteral("removeButton"), shownItem())));
+        QTRY_COMPARE(fits(fields + QStringList{QStringLiteral("backButton"),
+                                               QStringLiteral("removeButton"),
+                                               QStringLiteral("saveButton")}),
+                     QStringList());
+        QVERIFY(datesReadable());
+        shootBoth(QStringLiteral("exception-editing-smallest-window"));
+        click(find(QStringLiteral("backButton"), shownItem()));
+        QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+    }
+
     // The contacts list, the contact editor and the details: a new contact is created with a
     // number, found, renamed and removed again, each step reaching the stand-in's address book;
     // the own user's profile is set from the side menu.
@@ -3838,10 +3948,14 @@ private slots:
     {
         const QStringList kinds = {QStringLiteral("default"), QStringLiteral("withCall"),
                                    QStringLiteral("withTextInput")};
-        const QStringList headers = {QStringLiteral("Missed call"), QStringLiteral("Bert Lind"),
-                                     QStringLiteral("Chat: Support team")};
-        const QStringList texts = {QStringLiteral("+46 70 555 01 23 called at 10:42"),
-                                   QStringLiteral("Incoming call · +46 8 123 456"),
+        // As the managers ask for them: a missed call names the party and offers a call back,
+        // a ringing call names the party over its number, a chat message its sender over the
+        // text.
+        const QStringList headers = {QStringLiteral("Missed call"), QStringLiteral("Incoming call"),
+                                     QStringLiteral("Chat message")};
+        const QStringList parties = {QStringLiteral("Bert Lind +46 70 555 01 23"),
+                                     QStringLiteral("Bert Lind"), QStringLiteral("Maja Ek")};
+        const QStringList texts = {QString(), QStringLiteral("+46 8 123 456"),
                                    QStringLiteral("Can you take the customer on line 2?")};
         const QStringList icons = {QStringLiteral("call_missed.svg"), QStringLiteral("call.svg"),
                                    QStringLiteral("chat.svg")};
@@ -3851,10 +3965,10 @@ private slots:
                 {{"itemId", QString::number(i)},
                  {"itemType", kinds[i]},
                  {"headerText", headers[i]},
-                 {"subHeaderText", texts[i]},
+                 {"subHeaderText", parties[i]},
                  {"contentText", texts[i]},
                  {"iconName", icons[i]},
-                 {"buttonName", i == 0 ? QStringLiteral("Call back") : QString()}});
+                 {"buttonName", i == 0 ? QStringLiteral("Call") : QString()}});
         }
         QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
         // Three top-level windows to map: seconds on a busy two-core machine.
