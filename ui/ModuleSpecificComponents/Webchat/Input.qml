@@ -31,6 +31,8 @@ Rectangle {
     implicitHeight: Math.max(42, field.implicitHeight + 12)
     color: theme().messageInput.backgroundColor
     radius: 6
+    // Blocked (an ended chat), it looks it: its placeholder would otherwise invite typing.
+    opacity: blocked ? 0.5 : 1
 
     RowLayout {
         anchors.fill: parent

@@ -56,7 +56,7 @@ Item {
     height: implicitHeight
     Accessible.role: Accessible.StaticText
     Accessible.name: (caption !== "" ? caption + ": " : "") + shownText
-                     + (listItem && listItem.isEdited ? ", " + qsTr("edited") : "")
+                     + (listItem && listItem.isEdited && !listItem.isDeleted ? ", " + qsTr("edited") : "")
                      + (listItem && listItem.isSendFailed ? ", " + qsTr("not sent") : "")
 
     function checkShown() {
@@ -131,7 +131,9 @@ Item {
         }
         Text {
             Layout.alignment: root.own ? Qt.AlignRight : Qt.AlignLeft
-            visible: root.listItem !== null && (root.listItem.isEdited || root.listItem.isSendFailed)
+            // A deleted message shows only that it was deleted, edited before or not.
+            visible: root.listItem !== null && !root.listItem.isDeleted
+                     && (root.listItem.isEdited || root.listItem.isSendFailed)
             text: root.listItem && root.listItem.isSendFailed ? qsTr("Not sent") : qsTr("Edited")
             font.family: fontRegular.name
             font.pixelSize: 10
