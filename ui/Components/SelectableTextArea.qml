@@ -17,6 +17,9 @@ Item {
 
     signal linkActivated(string link)
 
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
+
     implicitWidth: edit.implicitWidth
     implicitHeight: edit.implicitHeight
 
@@ -30,7 +33,7 @@ Item {
         wrapMode: TextEdit.Wrap
         font.family: fontRegular.name
         font.pixelSize: 14
-        color: CurrentStyle.object.module.defaultTextColor
+        color: root.theme().module.defaultTextColor
         selectionColor: CurrentStyle.object.textSelection.lightSelectionBackgroundColor
         selectedTextColor: CurrentStyle.object.textSelection.lightSelectedTextColor
         onLinkActivated: link => root.linkActivated(link)

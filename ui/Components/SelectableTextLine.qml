@@ -22,6 +22,9 @@ Item {
 
     signal clicked
 
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
+
     implicitWidth: 150
     implicitHeight: input.implicitHeight
 
@@ -42,7 +45,7 @@ Item {
         text: metrics.elidedText
         font.family: fontRegular.name
         font.pixelSize: 14
-        color: CurrentStyle.object.module.defaultTextColor
+        color: root.theme().module.defaultTextColor
         selectionColor: CurrentStyle.object.textSelection.lightSelectionBackgroundColor
         selectedTextColor: CurrentStyle.object.textSelection.lightSelectedTextColor
         onEditingFinished: if (!menu.visible) deselect()

@@ -5,20 +5,23 @@ import Styles
 QQC.ToolTip {
     id: root
 
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
+
     delay: 500
     timeout: 5000
     padding: 8
 
     contentItem: Text {
         text: root.text
-        color: CurrentStyle.object.module.backgroundColor1
+        color: root.theme().module.backgroundColor1
         font.family: fontRegular.name
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }
     background: Rectangle {
         // Drawn in the window's colours swapped, so the tip stands apart from any pane under it.
-        color: CurrentStyle.object.module.defaultTextColor
+        color: root.theme().module.defaultTextColor
         radius: 5
     }
     enter: Transition {

@@ -51,354 +51,358 @@ Components.ModuleBackground {
     onRoutingChanged: clearSearches()
 
     content: Component {
-        ColumnLayout {
-            id: form
+        // The loader sizes this item to the pane; the form keeps its margins inside it (a loaded
+        // item with margins of its own lost them whenever the loader resized it).
+        Item {
+            ColumnLayout {
+                id: form
 
-            property int markedRow: -1
-            property bool soundFiles: root.showSoundFiles
-            readonly property var pickerModel: soundFiles
-                                               ? ZOVApplication.modules.soundFiles.visibleSoundFiles
-                                               : root.routing ? root.routing.visibleExceptions : null
-            readonly property int pickerTotal: soundFiles ? ZOVApplication.models.soundFiles.count
-                                               : root.routing ? root.routing.exceptions.count : 0
-            readonly property bool timesShown: root.editing || markedRow >= 0
-            readonly property bool valid: from.valid && to.valid && from.moment < to.moment
-                                          && (root.editing || markedRow >= 0)
+                property int markedRow: -1
+                property bool soundFiles: root.showSoundFiles
+                readonly property var pickerModel: soundFiles
+                                                   ? ZOVApplication.modules.soundFiles.visibleSoundFiles
+                                                   : root.routing ? root.routing.visibleExceptions : null
+                readonly property int pickerTotal: soundFiles ? ZOVApplication.models.soundFiles.count
+                                                   : root.routing ? root.routing.exceptions.count : 0
+                readonly property bool timesShown: root.editing || markedRow >= 0
+                readonly property bool valid: from.valid && to.valid && from.moment < to.moment
+                                              && (root.editing || markedRow >= 0)
 
-            function save() {
-                if (root.editing) {
-                    root.routing.requestUpdateException(from.moment, to.moment)
-                } else if (soundFiles) {
-                    root.routing.requestCreateSoundFileException(from.moment, to.moment, markedRow)
-                } else {
-                    root.routing.requestCreateException(from.moment, to.moment, markedRow)
-                }
-                Assets.usage("companyView_openingHours_saveException")
-                root.close("", {})
-            }
-
-            function record() {
-                Assets.usage("companyView_openingHours_createNewSoundFile")
-                globalSignals.soundFileCreatorRequest("exceptionDetails", {
-                    "initStartDate": from.moment, "initEndDate": to.moment,
-                    "showSoundFiles": true })
-            }
-
-            anchors.fill: parent
-            anchors.margins: 16
-            spacing: 12
-
-            onSoundFilesChanged: {
-                markedRow = -1
-                root.clearSearches()
-            }
-            Component.onCompleted: {
-                if (root.editing) {
-                    from.setMoment(root.schedule.start)
-                    to.setMoment(root.schedule.end)
-                } else if (root.initStartDate && root.initEndDate) {
-                    from.setMoment(root.initStartDate)
-                    to.setMoment(root.initEndDate)
-                } else {
-                    const now = new Date()
-                    from.setMoment(now)
-                    to.setMoment(new Date(now.getTime() + 3600000))
-                }
-                if (root.initSoundFileIndex >= 0)
-                    markedRow = root.initSoundFileIndex
-            }
-
-            Connections {
-                id: removeAnswer
-
-                target: messageBox
-                enabled: false
-
-                function onOkClicked() {
-                    Assets.usage("companyView_openingHours_removeException")
-                    root.routing.requestRemoveException(root.schedule.id)
-                    ZOVApplication.models.selectedTbrSchedule = null
+                function save() {
+                    if (root.editing) {
+                        root.routing.requestUpdateException(from.moment, to.moment)
+                    } else if (soundFiles) {
+                        root.routing.requestCreateSoundFileException(from.moment, to.moment, markedRow)
+                    } else {
+                        root.routing.requestCreateException(from.moment, to.moment, markedRow)
+                    }
+                    Assets.usage("companyView_openingHours_saveException")
                     root.close("", {})
                 }
-            }
 
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 8
-
-                Components.RectButton {
-                    objectName: "backButton"
-                    Layout.preferredWidth: 110
-                    Layout.preferredHeight: 34
-                    text: qsTr("Back")
-                    iconSource: Assets.icon("arrow_back.svg")
-                    Accessible.name: text
-                    onClicked: root.back()
+                function record() {
+                    Assets.usage("companyView_openingHours_createNewSoundFile")
+                    globalSignals.soundFileCreatorRequest("exceptionDetails", {
+                        "initStartDate": from.moment, "initEndDate": to.moment,
+                        "showSoundFiles": true })
                 }
-                Text {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideRight
-                    text: root.editing ? root.schedule.displayName : root.title
-                    color: root.theme().module.defaultTextColor
-                    font.family: fontBold.name
-                    font.bold: true
-                    font.pixelSize: 16
+
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 12
+
+                onSoundFilesChanged: {
+                    markedRow = -1
+                    root.clearSearches()
                 }
-                Components.RectButton {
-                    objectName: "removeButton"
-                    visible: root.editing && !root.readOnly
-                    Layout.preferredHeight: 34
-                    text: qsTr("Remove")
-                    Accessible.name: text
-                    onClicked: messageBox.show(
-                                   qsTr("Information"),
-                                   qsTr("Are you sure you want to remove this exception?"), true,
-                                   true, removeAnswer)
-                }
-                Components.RectButton {
-                    objectName: "saveButton"
-                    visible: !root.readOnly
-                    enabled: form.valid
-                    Layout.preferredHeight: 34
-                    text: qsTr("Save")
-                    Accessible.name: text
-                    onClicked: form.save()
-                }
-            }
-            // The picker and the times side by side where the pane is wide enough for both, the
-            // times under the picker where it is not.
-            GridLayout {
-                id: panes
-
-                readonly property bool sideBySide: width >= 240 + columnSpacing + 280
-
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                columns: sideBySide ? 2 : 1
-                columnSpacing: 20
-                rowSpacing: 12
-
-                ColumnLayout {
-                    id: picker
-
-                    objectName: "exceptionPicker"
-                    visible: !root.editing
-                    Layout.fillHeight: panes.sideBySide || !form.timesShown
-                    Layout.fillWidth: !form.timesShown || !panes.sideBySide
-                    Layout.preferredWidth: form.timesShown && panes.sideBySide ? 240 : panes.width
-                    spacing: 6
-
-                    Behavior on Layout.preferredWidth {
-                        NumberAnimation { duration: 150 }
+                Component.onCompleted: {
+                    if (root.editing) {
+                        from.setMoment(root.schedule.start)
+                        to.setMoment(root.schedule.end)
+                    } else if (root.initStartDate && root.initEndDate) {
+                        from.setMoment(root.initStartDate)
+                        to.setMoment(root.initEndDate)
+                    } else {
+                        const now = new Date()
+                        from.setMoment(now)
+                        to.setMoment(new Date(now.getTime() + 3600000))
                     }
+                    if (root.initSoundFileIndex >= 0)
+                        markedRow = root.initSoundFileIndex
+                }
 
+                Connections {
+                    id: removeAnswer
+
+                    target: messageBox
+                    enabled: false
+
+                    function onOkClicked() {
+                        Assets.usage("companyView_openingHours_removeException")
+                        root.routing.requestRemoveException(root.schedule.id)
+                        ZOVApplication.models.selectedTbrSchedule = null
+                        root.close("", {})
+                    }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Components.RectButton {
+                        objectName: "backButton"
+                        Layout.preferredWidth: 110
+                        Layout.preferredHeight: 34
+                        text: qsTr("Back")
+                        iconSource: Assets.icon("arrow_back.svg")
+                        Accessible.name: text
+                        onClicked: root.back()
+                    }
                     Text {
-                        Layout.preferredHeight: 32
-                        verticalAlignment: Text.AlignVCenter
-                        text: form.soundFiles ? qsTr("Select soundfile") : qsTr("Select destination")
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        elide: Text.ElideRight
+                        text: root.editing ? root.schedule.displayName : root.title
                         color: root.theme().module.defaultTextColor
                         font.family: fontBold.name
                         font.bold: true
-                        font.pixelSize: 14
+                        font.pixelSize: 16
                     }
-                    Components.SearchBar {
-                        objectName: "exceptionSearch"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 36
-                        visible: form.pickerTotal > 10
-                        onTextChanged: {
-                            if (form.soundFiles)
-                                ZOVApplication.modules.soundFiles.searchText = text
-                            else if (root.routing)
-                                root.routing.searchText = text
+                    Components.RectButton {
+                        objectName: "removeButton"
+                        visible: root.editing && !root.readOnly
+                        Layout.preferredHeight: 34
+                        text: qsTr("Remove")
+                        Accessible.name: text
+                        onClicked: messageBox.show(
+                                       qsTr("Information"),
+                                       qsTr("Are you sure you want to remove this exception?"), true,
+                                       true, removeAnswer)
+                    }
+                    Components.RectButton {
+                        objectName: "saveButton"
+                        visible: !root.readOnly
+                        enabled: form.valid
+                        Layout.preferredHeight: 34
+                        text: qsTr("Save")
+                        Accessible.name: text
+                        onClicked: form.save()
+                    }
+                }
+                // The picker and the times side by side where the pane is wide enough for both, the
+                // times under the picker where it is not.
+                GridLayout {
+                    id: panes
+
+                    readonly property bool sideBySide: width >= 240 + columnSpacing + 280
+
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    columns: sideBySide ? 2 : 1
+                    columnSpacing: 20
+                    rowSpacing: 12
+
+                    ColumnLayout {
+                        id: picker
+
+                        objectName: "exceptionPicker"
+                        visible: !root.editing
+                        Layout.fillHeight: panes.sideBySide || !form.timesShown
+                        Layout.fillWidth: !form.timesShown || !panes.sideBySide
+                        Layout.preferredWidth: form.timesShown && panes.sideBySide ? 240 : panes.width
+                        spacing: 6
+
+                        Behavior on Layout.preferredWidth {
+                            NumberAnimation { duration: 150 }
                         }
-                    }
-                    ListView {
-                        id: choices
 
-                        objectName: "exceptionChoices"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: Math.min(5, count) * 52
-                        clip: true
-                        model: form.pickerModel
-                        boundsBehavior: Flickable.StopAtBounds
-                        activeFocusOnTab: count > 0
-                        keyNavigationEnabled: true
-                        Accessible.role: Accessible.List
-                        Accessible.name: form.soundFiles ? qsTr("Select soundfile")
-                                                         : qsTr("Select destination")
-                        QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
-                        onModelChanged: form.markedRow = -1
-                        Keys.onReturnPressed: form.markedRow = currentIndex
-                        Keys.onSpacePressed: form.markedRow = currentIndex
-
-                        delegate: Rectangle {
-                            id: choice
-
-                            required property var listItem
-                            required property int index
-                            readonly property bool marked: form.markedRow === index
-
-                            objectName: "choice_" + index
-                            width: choices.width
-                            height: 52
-                            radius: 6
-                            color: marked ? root.theme().module.backgroundColor3
-                                   : hover.containsMouse || (choices.activeFocus
-                                                            && choice.ListView.isCurrentItem)
-                                     ? root.theme().module.backgroundColor2
-                                     : "transparent"
-                            Accessible.role: Accessible.ListItem
-                            Accessible.name: form.soundFiles ? listItem.name
-                                             : listItem.displayName + ", " + listItem.destinationLabel
-                            Accessible.selected: marked
-
-                            Rectangle {
-                                id: dot
-
-                                anchors.left: parent.left
-                                anchors.leftMargin: 10
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: !form.soundFiles
-                                width: 12
-                                height: 12
-                                radius: 6
-                                color: form.soundFiles ? "transparent" : choice.listItem.colorHex
+                        Text {
+                            Layout.preferredHeight: 32
+                            verticalAlignment: Text.AlignVCenter
+                            text: form.soundFiles ? qsTr("Select soundfile") : qsTr("Select destination")
+                            color: root.theme().module.defaultTextColor
+                            font.family: fontBold.name
+                            font.bold: true
+                            font.pixelSize: 14
+                        }
+                        Components.SearchBar {
+                            objectName: "exceptionSearch"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 36
+                            visible: form.pickerTotal > 10
+                            onTextChanged: {
+                                if (form.soundFiles)
+                                    ZOVApplication.modules.soundFiles.searchText = text
+                                else if (root.routing)
+                                    root.routing.searchText = text
                             }
-                            Column {
-                                anchors.left: dot.right
-                                anchors.leftMargin: 10
-                                anchors.right: parent.right
-                                anchors.rightMargin: 10
-                                anchors.verticalCenter: parent.verticalCenter
+                        }
+                        ListView {
+                            id: choices
 
-                                Text {
-                                    width: parent.width
-                                    elide: Text.ElideRight
-                                    text: form.soundFiles ? choice.listItem.name
-                                                          : choice.listItem.displayName
-                                    color: root.theme().module.defaultTextColor
-                                    font.family: fontRegular.name
-                                    font.pixelSize: 14
-                                }
-                                Text {
-                                    width: parent.width
+                            objectName: "exceptionChoices"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Math.min(5, count) * 52
+                            clip: true
+                            model: form.pickerModel
+                            boundsBehavior: Flickable.StopAtBounds
+                            activeFocusOnTab: count > 0
+                            keyNavigationEnabled: true
+                            Accessible.role: Accessible.List
+                            Accessible.name: form.soundFiles ? qsTr("Select soundfile")
+                                                             : qsTr("Select destination")
+                            QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+                            onModelChanged: form.markedRow = -1
+                            Keys.onReturnPressed: form.markedRow = currentIndex
+                            Keys.onSpacePressed: form.markedRow = currentIndex
+
+                            delegate: Rectangle {
+                                id: choice
+
+                                required property var listItem
+                                required property int index
+                                readonly property bool marked: form.markedRow === index
+
+                                objectName: "choice_" + index
+                                width: choices.width
+                                height: 52
+                                radius: 6
+                                color: marked ? root.theme().module.backgroundColor3
+                                       : hover.containsMouse || (choices.activeFocus
+                                                                && choice.ListView.isCurrentItem)
+                                         ? root.theme().module.backgroundColor2
+                                         : "transparent"
+                                Accessible.role: Accessible.ListItem
+                                Accessible.name: form.soundFiles ? listItem.name
+                                                 : listItem.displayName + ", " + listItem.destinationLabel
+                                Accessible.selected: marked
+
+                                Rectangle {
+                                    id: dot
+
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 10
+                                    anchors.verticalCenter: parent.verticalCenter
                                     visible: !form.soundFiles
-                                    elide: Text.ElideRight
-                                    text: form.soundFiles ? "" : choice.listItem.destinationLabel
-                                    color: root.theme().module.headerTextColor
-                                    font.family: fontRegular.name
-                                    font.pixelSize: 12
+                                    width: 12
+                                    height: 12
+                                    radius: 6
+                                    color: form.soundFiles ? "transparent" : choice.listItem.colorHex
                                 }
+                                Column {
+                                    anchors.left: dot.right
+                                    anchors.leftMargin: 10
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 10
+                                    anchors.verticalCenter: parent.verticalCenter
+
+                                    Text {
+                                        width: parent.width
+                                        elide: Text.ElideRight
+                                        text: form.soundFiles ? choice.listItem.name
+                                                              : choice.listItem.displayName
+                                        color: root.theme().module.defaultTextColor
+                                        font.family: fontRegular.name
+                                        font.pixelSize: 14
+                                    }
+                                    Text {
+                                        width: parent.width
+                                        visible: !form.soundFiles
+                                        elide: Text.ElideRight
+                                        text: form.soundFiles ? "" : choice.listItem.destinationLabel
+                                        color: root.theme().module.headerTextColor
+                                        font.family: fontRegular.name
+                                        font.pixelSize: 12
+                                    }
+                                }
+                                MouseArea {
+                                    id: hover
+
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    cursorShape: Qt.PointingHandCursor
+                                    onClicked: form.markedRow = choice.index
+                                }
+                            }
+                        }
+                        Components.HorizontalLine {
+                            Layout.fillWidth: true
+                            visible: !root.readOnly
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            visible: !root.readOnly
+                            wrapMode: Text.Wrap
+                            text: form.soundFiles ? qsTr("Or record a new one and select it later")
+                                                  : qsTr("Or create a new temporary destination")
+                            color: root.theme().module.headerTextColor
+                            font.family: fontRegular.name
+                            font.pixelSize: 12
+                        }
+                        Components.RectButton {
+                            id: createNew
+
+                            readonly property bool allowed: ZOVApplication.permissions.canRead(
+                                                                ZOVApplication.permissions.soundFilesPermission)
+
+                            objectName: form.soundFiles ? "recordButton" : "createNewButton"
+                            Layout.preferredHeight: 34
+                            enabled: allowed
+                            text: form.soundFiles ? qsTr("Record") : qsTr("Create new")
+                            Accessible.name: text
+                            onClicked: {
+                                if (form.soundFiles) {
+                                    form.record()
+                                } else {
+                                    Assets.usage("companyView_openingHours_createNewDestination")
+                                    form.soundFiles = true
+                                }
+                            }
+
+                            Components.ToolTip {
+                                visible: !createNew.allowed && createNewHover.containsMouse
+                                text: qsTr("Missing Access")
                             }
                             MouseArea {
-                                id: hover
+                                id: createNewHover
 
                                 anchors.fill: parent
                                 hoverEnabled: true
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: form.markedRow = choice.index
+                                acceptedButtons: Qt.NoButton
                             }
                         }
+                        Item {
+                            Layout.fillHeight: true
+                            visible: panes.sideBySide || !form.timesShown
+                        }
                     }
-                    Components.HorizontalLine {
+                    ColumnLayout {
+                        objectName: "exceptionTimes"
+                        visible: opacity > 0
+                        opacity: form.timesShown ? 1 : 0
                         Layout.fillWidth: true
-                        visible: !root.readOnly
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        visible: !root.readOnly
-                        wrapMode: Text.Wrap
-                        text: form.soundFiles ? qsTr("Or record a new one and select it later")
-                                              : qsTr("Or create a new temporary destination")
-                        color: root.theme().module.headerTextColor
-                        font.family: fontRegular.name
-                        font.pixelSize: 12
-                    }
-                    Components.RectButton {
-                        id: createNew
-
-                        readonly property bool allowed: ZOVApplication.permissions.canRead(
-                                                            ZOVApplication.permissions.soundFilesPermission)
-
-                        objectName: form.soundFiles ? "recordButton" : "createNewButton"
-                        Layout.preferredHeight: 34
-                        enabled: allowed
-                        text: form.soundFiles ? qsTr("Record") : qsTr("Create new")
-                        Accessible.name: text
-                        onClicked: {
-                            if (form.soundFiles) {
-                                form.record()
-                            } else {
-                                Assets.usage("companyView_openingHours_createNewDestination")
-                                form.soundFiles = true
-                            }
-                        }
-
-                        Components.ToolTip {
-                            visible: !createNew.allowed && createNewHover.containsMouse
-                            text: qsTr("Missing Access")
-                        }
-                        MouseArea {
-                            id: createNewHover
-
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            acceptedButtons: Qt.NoButton
-                        }
-                    }
-                    Item {
                         Layout.fillHeight: true
-                        visible: panes.sideBySide || !form.timesShown
-                    }
-                }
-                ColumnLayout {
-                    objectName: "exceptionTimes"
-                    visible: opacity > 0
-                    opacity: form.timesShown ? 1 : 0
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    spacing: 12
+                        spacing: 12
 
-                    Behavior on opacity {
-                        NumberAnimation { duration: 350 }
-                    }
+                        Behavior on opacity {
+                            NumberAnimation { duration: 350 }
+                        }
 
-                    Text {
-                        Layout.fillWidth: true
-                        visible: root.readOnly
-                        wrapMode: Text.Wrap
-                        text: qsTr("It is not allowed to change standard schedules")
-                        color: root.theme().module.headerTextColor
-                        font.family: fontRegular.name
-                        font.pixelSize: 14
-                    }
-                    Text {
-                        visible: !root.readOnly
-                        text: qsTr("Select time")
-                        color: root.theme().module.defaultTextColor
-                        font.family: fontBold.name
-                        font.bold: true
-                        font.pixelSize: 14
-                    }
-                    SchedulerUi.MomentField {
-                        id: from
+                        Text {
+                            Layout.fillWidth: true
+                            visible: root.readOnly
+                            wrapMode: Text.Wrap
+                            text: qsTr("It is not allowed to change standard schedules")
+                            color: root.theme().module.headerTextColor
+                            font.family: fontRegular.name
+                            font.pixelSize: 14
+                        }
+                        Text {
+                            visible: !root.readOnly
+                            text: qsTr("Select time")
+                            color: root.theme().module.defaultTextColor
+                            font.family: fontBold.name
+                            font.bold: true
+                            font.pixelSize: 14
+                        }
+                        SchedulerUi.MomentField {
+                            id: from
 
-                        objectName: "from"
-                        Layout.fillWidth: true
-                        visible: !root.readOnly
-                        header: qsTr("From")
-                    }
-                    SchedulerUi.MomentField {
-                        id: to
+                            objectName: "from"
+                            Layout.fillWidth: true
+                            visible: !root.readOnly
+                            header: qsTr("From")
+                        }
+                        SchedulerUi.MomentField {
+                            id: to
 
-                        objectName: "to"
-                        Layout.fillWidth: true
-                        visible: !root.readOnly
-                        header: qsTr("To")
+                            objectName: "to"
+                            Layout.fillWidth: true
+                            visible: !root.readOnly
+                            header: qsTr("To")
+                        }
+                        Item { Layout.fillHeight: true }
                     }
-                    Item { Layout.fillHeight: true }
                 }
             }
         }

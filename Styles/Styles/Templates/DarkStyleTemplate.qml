@@ -92,7 +92,8 @@ StyleTemplate {
         iconNormalColor: "#B7B7B7"
         iconPressedColor: "#FFFFFF"
         iconHoveredColor: "#FFFFFF"
-        iconDisabledColor: "#404040"
+        // Dimmed but there, as in the light style (it was the tab's own colour).
+        iconDisabledColor: "#777777"
         textNormalColor: "#B7B7B7"
         textHoveredColor: "#FFFFFF"
         textPressedColor: "#FFFFFF"

@@ -72,8 +72,13 @@ StyleTemplate {
         iconNormalColor: "#505050"
         iconPressedColor: "#F3F3F3"
     }
+    // Tool buttons stand on the light panes: white icons (the type's default) vanished there,
+    // so edit pencils, settings gears and header actions showed only in the dark style.
     defaultToolButton {
+        iconNormalColor: "#606060"
+        iconHoveredColor: "#292929"
         iconPressedColor: "#505050"
+        iconDisabledColor: "#B7B7B7"
     }
     toolButton2 {
         iconNormalColor: "#606060"

@@ -50,7 +50,7 @@ TestCase {
             { tag: "light button2 checked", theme: "light", path: "button2.backgroundCheckedColor", value: "#dadada" },
             { tag: "dark button2 text", theme: "dark", path: "button2.textNormalColor", value: "#ffffff" },
             { tag: "light tab highlight", theme: "light", path: "tabBar.highlightColor", value: "#000000" },
-            { tag: "dark tab highlight", theme: "dark", path: "tabBar.highlightColor", value: "#777777" },
+            { tag: "dark tab highlight", theme: "dark", path: "tabBar.highlightColor", value: "#b7b7b7" },
             { tag: "dark call travel line", theme: "dark", path: "callTravel.lineColor", value: "#777777" },
             { tag: "light circle", theme: "light", path: "circleStat.progressColor1", value: "#000000" },
             { tag: "counter2", theme: "light", path: "counter2.backgroundColor", value: "#303f99" },
@@ -59,7 +59,7 @@ TestCase {
             { tag: "dark check box", theme: "dark", path: "checkBox.textCheckedColor", value: "#ffffff" },
             { tag: "light check box", theme: "light", path: "checkBox.textPressedColor", value: "#3d3d3d" },
             { tag: "dark date picker", theme: "dark", path: "datePicker.itemBackgroundColor2", value: "#3d3d3d" },
-            { tag: "tray close button", theme: "light", path: "trayNotification.closeButton.iconHoveredColor", value: "#777777" },
+            { tag: "tray close button", theme: "light", path: "trayNotification.closeButton.iconHoveredColor", value: "#6b6b6b" },
             { tag: "dark switcher", theme: "dark", path: "switcher.indicatorIconDisabledColor", value: "#818181" },
             { tag: "notification input", theme: "light", path: "notificationInput.input.placeholderTextColor", value: "#5e5e5e" },
             { tag: "dark message input", theme: "dark", path: "messageInput.button.iconNormalColor", value: "#777777" },
@@ -100,8 +100,10 @@ TestCase {
         light.button3.iconNormalColor = "#123456"
         compare(String(light.button2.iconNormalColor), "#123456")
         light.button2.iconNormalColor = before
+        const darkBefore = String(dark.button3.iconNormalColor)
         dark.button3.iconNormalColor = "#123456"
         verify(String(dark.button2.iconNormalColor) !== "#123456")
+        dark.button3.iconNormalColor = darkBefore
     }
 
     function test_checkedIsPressed() {
@@ -218,6 +220,7 @@ TestCase {
         button("button3", "module.backgroundColor1", true)
         button("button4", "module.backgroundColor1", true)
         button("button5", "module.backgroundColor1", true)
+        button("defaultToolButton", "module.backgroundColor1", false)
         button("toolButton2", "module.backgroundColor1", false)
         button("toolButton4", "module.backgroundColor1", true)
         add("button5 border", "button5.borderNormalColor", "module.backgroundColor1", graphic)

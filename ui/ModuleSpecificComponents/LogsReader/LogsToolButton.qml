@@ -4,16 +4,19 @@ import ui.Components as Components
 
 // A tool button of the log reader's bar, in the colours of the theme in force.
 Components.ToolButton {
-    readonly property QtObject module: CurrentStyle.object.module
+    id: root
+
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
 
     width: 40
     height: 40
     radius: 4
-    iconNormalColor: module.defaultIconColor
-    iconHoveredColor: module.defaultIconColor
-    iconPressedColor: module.defaultIconColor
+    iconNormalColor: root.theme().module.defaultIconColor
+    iconHoveredColor: root.theme().module.defaultIconColor
+    iconPressedColor: root.theme().module.defaultIconColor
     backgroundNormalColor: "transparent"
-    backgroundHoveredColor: module.backgroundColor3
-    backgroundPressedColor: module.headerBackgroundColor
+    backgroundHoveredColor: root.theme().module.backgroundColor3
+    backgroundPressedColor: root.theme().module.headerBackgroundColor
     Accessible.name: tip
 }

@@ -14,6 +14,9 @@ import "../../Diagnostics.js" as Diagnostics
 Item {
     id: root
 
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
+
     readonly property var manager: ZOVApplication.modules.voicemails
     readonly property var models: ZOVApplication.models
     // The mailbox module's dialogs.
@@ -92,7 +95,7 @@ Item {
                     text: modelData.text
                     fontPixelSize: 12
                     // The chosen filter is the marked one: shaded and bold, the others plain.
-                    style: CurrentStyle.object.button2
+                    style: root.theme().button2
                     font.bold: checked
                     checked: root.manager.searchType === modelData.state
                     Accessible.name: text
