@@ -3119,7 +3119,7 @@ private slots:
 
     // The exception editor at the smallest size the window takes: its date, hour and minute
     // fields keep widths their texts fit in, and they and the buttons lie inside the pane, while
-    // a new exception is chosen and while one is edited.
+    // a new exception is chosen and while it is edited after saving; it is removed at the end.
     void exceptionEditorFitsTheSmallestWindow()
     {
         QQuickItem *area = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
@@ -3175,10 +3175,16 @@ private slots:
                      QStringList());
         QVERIFY(datesReadable());
         shootBoth(QStringLiteral("exception-new-smallest-window"));
-        click(find(QStringLiteral("backButton"), shownItem()));
+        // Saved for the late morning, then opened again from the week and edited.
+        const QDate today = QDate::currentDate();
+        for (const auto &[field, hour] : {std::pair{u"from"_qs, 9}, std::pair{u"to"_qs, 11}}) {
+            QVERIFY(QMetaObject::invokeMethod(find(field, shownItem()), "setMoment",
+                                              Q_ARG(QVariant, QDateTime(today, QTime(hour, 0)))));
+        }
+        const int entries = m_app.models()->tbrScheduleList()->count();
+        click(find(QStringLiteral("saveButton"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
-
-        // One of the routing's exceptions (an entry it may change), opened from the week.
+        QTRY_COMPARE(m_app.models()->tbrScheduleList()->count(), entries + 1);
         QQuickItem *entry = nullptr;
         QTRY_VERIFY(entry = [&]() -> QQuickItem * {
             for (QObject *object : sceneObjects(m_window)) {
@@ -3186,7 +3192,9 @@ private slots:
                 const QObject *schedule = item && item->objectName().startsWith(u"weekSchedule_")
                                               ? item->property("schedule").value<QObject *>()
                                               : nullptr;
-                if (schedule && schedule->property("editable").toBool() && item->isVisible())
+                if (schedule && schedule->property("editable").toBool() &&
+                    schedule->property("start").toDateTime() == QDateTime(today, QTime(9, 0)) &&
+                    item->isVisible())
                     return item;
             }
             return nullptr;
@@ -3200,8 +3208,12 @@ private slots:
                      QStringList());
         QVERIFY(datesReadable());
         shootBoth(QStringLiteral("exception-editing-smallest-window"));
-        click(find(QStringLiteral("backButton"), shownItem()));
+        // Removed again, for the screens after this one.
+        click(find(QStringLiteral("removeButton"), shownItem()));
+        QTRY_VERIFY(find<QObject>(QStringLiteral("messageBox"))->property("opened").toBool());
+        press({QStringLiteral("Return")});
         QTRY_COMPARE(shown(), QStringLiteral("scheduler"));
+        QTRY_COMPARE(m_app.models()->tbrScheduleList()->count(), entries);
     }
 
     // The contacts list, the contact editor and the details: a new contact is created with a

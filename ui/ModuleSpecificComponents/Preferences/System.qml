@@ -128,6 +128,10 @@ Item {
                 }
             }
         }
+        Item {
+            Layout.fillHeight: true
+            visible: root.updater.changelog === ""
+        }
         Components.RectButton {
             objectName: "showLogsReaderButton"
             height: 36
