@@ -192,6 +192,8 @@ Item {
         pointerCenterY: root.centreOf(list).y
         pointerWidth: list ? list.width + 40 : 100
         pointerHeight: list ? list.height : 100
+        // The callout opens below the whole list, not over the entries it describes.
+        labelYOffset: pointerHeight / 2 + 15
         title: qsTr("Profiles")
         text: qsTr("Edit user info or set a different profile. Select profile of your choice and for how long the setting applies. To reset a forced or scheduled profile, simply hover over the current profile and click on the X.")
         onShowStarted: sideMenu.expanded = true
