@@ -1033,7 +1033,8 @@ private slots:
             QVERIFY(!shown().isEmpty());
             QCOMPARE(m_app.currentModuleObjectName(), shown());
         }
-        shoot(QStringLiteral("dashboard-module"));
+        // The last module of the walk is the exception editor.
+        shoot(QStringLiteral("dashboard-create-exception"));
     }
 
     // The chats of the stand-in: the room list with the assistant's room first, a room's pages
@@ -1117,7 +1118,7 @@ private slots:
         QTRY_COMPARE(bot->messages()->count(), 3);
         QCOMPARE(bot->messages()->at(0).objectCast<zov::chatMessage>()->content(),
                  QStringLiteral("The AI assistant is not configured on this installation."));
-        shoot(QStringLiteral("chat-assistant-light"));
+        shootBoth(QStringLiteral("chat-assistant"));
         click(find(QStringLiteral("chatsTab"), dashboard));
         shoot(QStringLiteral("chat-list-light"));
         setStyle(1);
