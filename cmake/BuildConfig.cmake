@@ -12,6 +12,10 @@ set(ZOV_PORTAL_URL "https://portal.brasmoor.example" CACHE STRING "Maker's porta
 set(ZOV_DOCS_URL "https://docs.brasmoor.example" CACHE STRING "Brand's documentation address")
 set(ZOV_ORGANIZATION_DOMAIN "brasmoor.example" CACHE STRING "Organisation domain")
 
+# The folder name of the installed program's files: <prefix>/share/<name> holds its assets,
+# <prefix>/lib/<name> its SIP engine module.
+string(TOLOWER ${PROJECT_NAME} ZOV_SHARE_NAME)
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/buildconfig.h.in ${CMAKE_BINARY_DIR}/generated/buildconfig.h @ONLY)
 add_library(zov_buildconfig INTERFACE)
 target_include_directories(zov_buildconfig INTERFACE ${CMAKE_BINARY_DIR}/generated)

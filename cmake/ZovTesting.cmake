@@ -1,7 +1,8 @@
 # zov_add_test(NAME SOURCES ... LIBS ... [WRAPPER cmd ...] [TIMEOUT s] [ENVIRONMENT k=v ...]
 #              [RESOURCE_LOCK name ...] [QUICK_INPUTS file.qml ...])
 # One Qt Test executable, run headless by ctest. Each test gets its own XDG folders in the
-# build tree, so it never touches the user's real settings, logs or cache. A Qt Quick Test
+# build tree, so it never touches the user's real settings, logs or cache; the softphone loads
+# the build's SIP engine module, which a test program does not find beside itself. A Qt Quick Test
 # executable given QUICK_INPUTS runs as one ctest entry per file (NAME_<file stem>), so that
 # its files run side by side and each has the whole timeout.
 function(zov_add_test name)
@@ -29,9 +30,10 @@ endfunction()
 function(zov_register_test test target)
     add_test(NAME ${test} COMMAND ${T_WRAPPER} $<TARGET_FILE:${target}> ${ARGN})
     set(home ${CMAKE_BINARY_DIR}/testhome/${test})
+    set(zov_sip_engine ${CMAKE_BINARY_DIR}/lib/${ZOV_SHARE_NAME}/${CMAKE_SHARED_MODULE_PREFIX}zov_sip_engine${CMAKE_SHARED_MODULE_SUFFIX})
     set_tests_properties(${test} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;ZOV_ASSETS_DIR=${CMAKE_BINARY_DIR}/assets;${T_ENVIRONMENT}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;ZOV_ASSETS_DIR=${CMAKE_BINARY_DIR}/assets;ZOV_SIP_ENGINE=${zov_sip_engine};${T_ENVIRONMENT}")
     if(T_RESOURCE_LOCK)
         set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
     endif()

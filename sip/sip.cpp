@@ -10,13 +10,16 @@ namespace zov {
 
 namespace {
 
-// The engine module: beside the program as installed (../lib/<program>/), else where this build
-// put it (tests run from other folders).
-QStringList engineModuleCandidates()
+// The engine module: ../lib/<program>/ beside the program, in the build tree as when installed.
+// Only there: a program must not load whatever lies at some other path on the user's machine.
+// Tests, which run from other folders, name the build's module in ZOV_SIP_ENGINE.
+QString engineModulePath()
 {
-    return {QCoreApplication::applicationDirPath() +
-                QStringLiteral("/" ZOV_SIP_ENGINE_FOLDER "/" ZOV_SIP_ENGINE_NAME),
-            QStringLiteral(ZOV_SIP_ENGINE_BUILT)};
+    const QString given = qEnvironmentVariable("ZOV_SIP_ENGINE");
+    if (!given.isEmpty())
+        return given;
+    return QCoreApplication::applicationDirPath() +
+           QStringLiteral("/" ZOV_SIP_ENGINE_FOLDER "/" ZOV_SIP_ENGINE_NAME);
 }
 
 // How long the program's exit waits for the SIP thread, whose shutdown itself waits a few
@@ -111,17 +114,15 @@ QObject *sip::loadedWorker()
 {
     if (worker || engineMissing)
         return worker;
-    QString problem = QStringLiteral("module not found");
-    for (const QString &path : engineModuleCandidates()) {
-        if (!QFileInfo::exists(path))
-            continue;
+    const QString path = engineModulePath();
+    QString problem = QStringLiteral("module not found: ") + path;
+    if (QFileInfo::exists(path)) {
         QLibrary module(path);
         using create = QObject *(*)();
-        if (auto make = reinterpret_cast<create>(module.resolve("zovCreateSipWorker"))) {
+        if (auto make = reinterpret_cast<create>(module.resolve("zovCreateSipWorker")))
             worker = make();
-            break;
-        }
-        problem = module.errorString();
+        else
+            problem = module.errorString();
     }
     if (!worker) {
         engineMissing = true;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -150,6 +151,7 @@ private slots:
     void incomingCallWithoutOffer();
     void srtpPolicy_data();
     void srtpPolicy();
+    void engineOnlyFromTheProgramsFolder();
 
 private:
     // Starts the phone, provisions the user over UDP and waits until the registrar lists it.
@@ -698,6 +700,26 @@ void tst_sip::srtpPolicy()
         QTRY_COMPARE_WITH_TIMEOUT(libraryPeer::failureStatus(call), 488, sipTimeoutMs);
         QVERIFY(incoming.isEmpty());
     }
+}
+
+// The engine module is loaded from ../lib/<program>/ beside the program, or from where
+// ZOV_SIP_ENGINE names it, and from nowhere else: this test program has none beside it.
+void tst_sip::engineOnlyFromTheProgramsFolder()
+{
+    const QByteArray built = qgetenv("ZOV_SIP_ENGINE");
+    QVERIFY(!built.isEmpty());
+    qunsetenv("ZOV_SIP_ENGINE");
+    const auto restore = qScopeGuard([&built] { qputenv("ZOV_SIP_ENGINE", built); });
+    softphone phone;
+    QSignalSpy errors(phone.get(), &zov::sip::error);
+    phone.start();
+    QVERIFY(errors.wait(sipTimeoutMs));
+    QCOMPARE(errors.first().at(0).value<SipError>(), SipError::Init);
+    QCOMPARE(errors.first().at(2).toString(), QStringLiteral("engine"));
+    QCOMPARE(errors.first().at(3).toString(),
+             QStringLiteral("module not found: ") + QCoreApplication::applicationDirPath() +
+                 QStringLiteral("/../lib/brasmoorv2/libzov_sip_engine.so"));
+    QVERIFY(!phone->isInitialized());
 }
 
 QTEST_GUILESS_MAIN(tst_sip)
