@@ -20,14 +20,21 @@ endif()
 set_target_properties(BrasmoorV2 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(BrasmoorV2 zov_languages)
 
-string(TOLOWER ${PROJECT_NAME} zov_share_name)
 install(TARGETS BrasmoorV2 RUNTIME DESTINATION bin)
-# The desktop entry declares the tel:, callto: and sip: links, so the desktop hands them over.
+set_property(GLOBAL APPEND PROPERTY ZOV_INSTALLED_TARGETS BrasmoorV2)
+# The desktop entry declares the tel:, callto: and sip: links, so the desktop hands them over;
+# its icon is the program's icon in the hicolor theme, and software centres read the metainfo.
 install(FILES brasmoorv2.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/own/Icon.svg
+        DESTINATION share/icons/hicolor/scalable/apps RENAME ${ZOV_SHARE_NAME}.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/own/Icon.png
+        DESTINATION share/icons/hicolor/256x256/apps RENAME ${ZOV_SHARE_NAME}.png)
+install(FILES example.brasmoor.brasmoorv2.metainfo.xml DESTINATION share/metainfo)
+install(FILES copyright DESTINATION share/doc/${ZOV_SHARE_NAME})
 
 # Translations: compiled from languages/*.ts into the assets folder's "languages" folder.
 file(GLOB zov_ts_files ${PROJECT_SOURCE_DIR}/languages/*.ts)
 set_source_files_properties(${zov_ts_files} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/assets/languages)
 add_custom_target(zov_languages ALL)
 qt_add_lrelease(zov_languages TS_FILES ${zov_ts_files} QM_FILES_OUTPUT_VARIABLE zov_qm_files)
-install(FILES ${zov_qm_files} DESTINATION share/${zov_share_name}/languages)
+install(FILES ${zov_qm_files} DESTINATION share/${ZOV_SHARE_NAME}/languages)
