@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 // The program as a packager installs it: `cmake --install` of this build into a private folder
@@ -82,6 +84,7 @@ private:
         }
         const QString log = QString::fromUtf8(m_program->readAll());
         m_program.reset();
+        endInstalledHelpers();
         static const QRegularExpression complaint(
             QStringLiteral("Failed to open|not found|Component is not ready|Failed to get image|"
                            "\\.qml:\\d+(:\\d+)?: "),
@@ -92,6 +95,21 @@ private:
                 found << line;
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // The program's headset helpers outlive it for a while when it is ended by a signal; they
+    // would hold the helper ports after this test.
+    void endInstalledHelpers() const
+    {
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString &entry : entries) {
+            bool number = false;
+            const int pid = entry.toInt(&number);
+            const QString exe =
+                QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget();
+            if (number && exe.startsWith(m_prefix + QStringLiteral("/bin/")))
+                ::kill(pid, SIGTERM);
+        }
     }
 
     // The screen of this test's X display.
