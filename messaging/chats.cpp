@@ -341,7 +341,6 @@ void chats::chatMessageCreate(const QJsonObject &event)
                                     {"headerText", tr("Chat message")},
                                     {"subHeaderText", sender ? sender->fullName() : QString()},
                                     {"contentText", message->htmlContent()},
-                                    {"html", true},
                                     {"iconName", "chat.svg"}});
     }
     const bool unread = !fromOwnUser && !isOpenAndSeen(target);

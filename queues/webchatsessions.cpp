@@ -617,6 +617,7 @@ void webchatSessions::triggerNewWebchatMessageNotification(
     const QString subHeader = !session->remoteName().isEmpty()    ? session->remoteName()
                               : !session->remoteEmail().isEmpty() ? session->remoteEmail()
                                                                   : tr("Anonymous");
+    // The name and the text are the visitor's: the notice shows them as plain text.
     m_desktop.showNotification(QStringLiteral("webchatMessage") + message->id(),
                                QStringLiteral("withTextInput"), notificationTimeout,
                                {{"itemId", session->id()},
@@ -624,7 +625,8 @@ void webchatSessions::triggerNewWebchatMessageNotification(
                                 {"headerText", QObject::tr("Live chat message")},
                                 {"subHeaderText", subHeader},
                                 {"contentText", message->textContent()},
-                                {"iconName", "chat.svg"}});
+                                {"iconName", "chat.svg"},
+                                {"plainText", true}});
 }
 
 void webchatSessions::notificationAnswered(const QString &itemId, const QString &itemType,

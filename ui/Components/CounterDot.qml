@@ -27,7 +27,6 @@ Rectangle {
 
     Text {
         anchors.centerIn: parent
-        textFormat: Text.PlainText
         text: root.text
         color: root.style.textColor
         font.family: fontRegular.name

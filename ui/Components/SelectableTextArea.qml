@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls as QQC
 import Styles
 
-// Read-only text that wraps and can be selected and copied (right click: "Copy"). Plain text
-// unless a screen asks for rich text that the program built itself.
+// Read-only rich text that wraps and can be selected and copied (right click: "Copy").
 Item {
     id: root
 
@@ -30,7 +29,7 @@ Item {
         anchors.fill: parent
         readOnly: true
         selectByMouse: true
-        textFormat: TextEdit.PlainText
+        textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
         font.family: fontRegular.name
         font.pixelSize: 14

@@ -27,7 +27,6 @@ MouseArea {
 
         width: root.__scrolling ? implicitWidth : root.width
         height: root.height
-        textFormat: Text.PlainText
         text: root.text
         font: root.font
         color: root.color

@@ -151,7 +151,6 @@ Components.ModuleBackground {
                                 Text {
                                     width: parent.width
                                     elide: Text.ElideRight
-                                    textFormat: Text.PlainText
                                     text: card.modelData.header
                                     color: root.theme().module.defaultTextColor
                                     font.family: fontBold.name
@@ -161,7 +160,6 @@ Components.ModuleBackground {
                                 Text {
                                     width: parent.width
                                     elide: Text.ElideRight
-                                    textFormat: Text.PlainText
                                     text: card.modelData.text
                                     color: root.theme().module.headerTextColor
                                     font.family: fontRegular.name

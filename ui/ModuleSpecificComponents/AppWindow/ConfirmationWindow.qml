@@ -64,7 +64,6 @@ Item {
 
             Text {
                 Layout.fillWidth: true
-                textFormat: Text.PlainText
                 text: root.title
                 elide: Text.ElideRight
                 font.family: fontBold.name
@@ -74,7 +73,6 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                textFormat: Text.PlainText
                 text: root.text
                 wrapMode: Text.Wrap
                 font.family: fontRegular.name

@@ -35,7 +35,6 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             visible: text !== ""
-            textFormat: Text.PlainText
             text: root.title
             elide: Text.ElideRight
             font.family: fontBold.name
@@ -47,7 +46,6 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            textFormat: Text.PlainText
             text: root.text
             font.family: fontRegular.name
             font.pixelSize: 13

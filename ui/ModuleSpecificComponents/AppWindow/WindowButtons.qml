@@ -45,7 +45,6 @@ Item {
         anchors.right: pin.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        textFormat: Text.PlainText
         text: root.sharedUser?.fullscreenMode ? "" : window.currentModuleTitle
         elide: Text.ElideRight
         color: "#FFFFFF"

@@ -2,6 +2,7 @@
 // sight.
 // qmllint disable unqualified
 import QtQuick
+import QtQuick.Controls as QQC
 import Styles
 import zov.utility
 import ui.Components as Components
@@ -232,7 +233,6 @@ Item {
                         y: root.compact ? 36 : 60
                         width: Math.max(segment.lineEnd, root.minimumWidth) - 4
                         elide: Text.ElideRight
-                        textFormat: Text.PlainText
                         text: segment.step().displayTime
                         color: root.theme().callTravel.textColor
                         font.family: fontMedium.name
@@ -255,7 +255,6 @@ Item {
                         // with an ellipsis, not broken between its digits.
                         wrapMode: Text.WordWrap
                         elide: Text.ElideRight
-                        textFormat: Text.PlainText
                         text: segment.step().displayName
                         color: root.theme().callTravel.textColor
                         font.family: fontRegular.name
@@ -264,10 +263,9 @@ Item {
                         HoverHandler {
                             id: nameHover
                         }
-                        Components.ToolTip {
-                            visible: nameHover.hovered && name.truncated
-                            text: segment.step().displayName
-                        }
+                        QQC.ToolTip.visible: nameHover.hovered && name.truncated
+                        QQC.ToolTip.text: segment.step().displayName
+                        QQC.ToolTip.delay: 500
                     }
                     // After the last step: how long the call has lasted, and whether it goes on.
                     Item {
@@ -291,7 +289,6 @@ Item {
                             objectName: "callTravelEndTime"
                             y: root.compact ? 36 : 60
                             width: parent.width
-                            textFormat: Text.PlainText
                             text: segment.step().displayEndTime
                             color: root.theme().callTravel.textColor
                             font.family: fontMedium.name

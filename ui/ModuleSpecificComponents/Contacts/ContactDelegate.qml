@@ -130,7 +130,6 @@ Rectangle {
                 objectName: "contactName"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
-                textFormat: Text.PlainText
                 text: root.contact ? (root.contact.name + " " + root.contact.surname).trim() : ""
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -161,7 +160,6 @@ Rectangle {
                     objectName: "currentProfile"
                     Layout.fillWidth: true
                     elide: Text.ElideRight
-                    textFormat: Text.PlainText
                     text: parent.name + (root.scheduleShown
                                          ? qsTr(" ends ") + Utility.profileTime(root.schedule.end)
                                          : "")

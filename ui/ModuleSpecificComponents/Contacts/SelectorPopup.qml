@@ -152,7 +152,6 @@ QQC.Popup {
                         Text {
                             Layout.fillWidth: true
                             elide: Text.ElideRight
-                            textFormat: Text.PlainText
                             text: person.fullName
                             color: root.theme().module.defaultTextColor
                             font.family: fontRegular.name
@@ -208,7 +207,6 @@ QQC.Popup {
                         id: chipText
 
                         anchors.centerIn: parent
-                        textFormat: Text.PlainText
                         text: chip.modelData.name
                         color: "#3D3D3D"
                         font.family: fontRegular.name

@@ -51,7 +51,6 @@ Rectangle {
                 objectName: "guideTitle"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
-                textFormat: Text.PlainText
                 text: root.title
                 color: "#FFFFFF"
                 font.family: fontBold.name

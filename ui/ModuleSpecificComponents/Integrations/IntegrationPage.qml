@@ -220,7 +220,6 @@ ColumnLayout {
         }
         Text {
             objectName: "integrationTitle"
-            textFormat: Text.PlainText
             text: root.row.name
             color: root.theme().module.defaultTextColor
             font.family: fontBold.name

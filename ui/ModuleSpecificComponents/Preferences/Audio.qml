@@ -242,7 +242,6 @@ Flickable {
                 Text {
                     objectName: "ringToneFileName"
                     width: parent.width
-                    textFormat: Text.PlainText
                     text: root.audio ? root.fileName(root.audio.ringToneFile) : ""
                     color: root.theme.module.defaultTextColor
                     opacity: 0.7

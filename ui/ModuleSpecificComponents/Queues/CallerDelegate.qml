@@ -53,7 +53,6 @@ Rectangle {
                 objectName: "callerName"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
-                textFormat: Text.PlainText
                 text: root.displayName
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -61,7 +60,6 @@ Rectangle {
             }
             Text {
                 visible: root.showQueue
-                textFormat: Text.PlainText
                 text: root.listItem && root.listItem.queue ? root.listItem.queue.name : ""
                 color: root.theme().module.headerTextColor
                 font.family: fontRegular.name

@@ -90,7 +90,6 @@ Rectangle {
                 objectName: "queueName"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
-                textFormat: Text.PlainText
                 text: root.listItem ? root.listItem.name : ""
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -148,7 +147,6 @@ Rectangle {
                 id: waitingText
 
                 objectName: "waitingText"
-                textFormat: Text.PlainText
                 text: !root.listItem ? ""
                       : root.showChats ? root.listItem.webchatSessions.count
                       : root.listItem.waiting
@@ -179,7 +177,6 @@ Rectangle {
             }
             Text {
                 objectName: "serviceLevelText"
-                textFormat: Text.PlainText
                 text: root.serviceLevelText
                 color: root.theme().module.defaultTextColor
                 font.family: fontRegular.name

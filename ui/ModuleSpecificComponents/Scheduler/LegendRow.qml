@@ -38,7 +38,6 @@ Item {
         Text {
             width: parent.width
             elide: Text.ElideRight
-            textFormat: Text.PlainText
             text: row.listItem.displayName
             color: row.theme().module.defaultTextColor
             font.family: fontRegular.name
@@ -47,7 +46,6 @@ Item {
         Text {
             width: parent.width
             elide: Text.ElideRight
-            textFormat: Text.PlainText
             text: row.listItem.destinationLabel
             color: row.theme().module.headerTextColor
             font.family: fontRegular.name

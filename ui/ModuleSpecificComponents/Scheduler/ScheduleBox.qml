@@ -102,7 +102,6 @@ Rectangle {
             visible: room > 12
             width: room
             elide: Text.ElideRight
-            textFormat: Text.PlainText
             text: root.entry().displayName
             color: root.ink
             font.family: fontRegular.name

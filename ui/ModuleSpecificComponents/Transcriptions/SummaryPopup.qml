@@ -95,7 +95,6 @@ QQC.Popup {
             objectName: "summaryCall"
             Layout.fillWidth: true
             elide: Text.ElideRight
-            textFormat: Text.PlainText
             text: root.joined([root.remoteName, root.remoteNumber,
                                root.callDate ? Qt.formatDateTime(root.callDate, "yyyy-MM-dd hh:mm")
                                              : ""])

@@ -88,7 +88,6 @@ Item {
             readonly property bool own: root.ownSide(index)
             readonly property string speakerName: listItem ? listItem.speakerId : ""
             readonly property string segmentText: listItem ? listItem.text : ""
-            readonly property string segmentHtml: listItem ? listItem.htmlText : ""
 
             width: list.width
             height: bubble.height
@@ -114,7 +113,6 @@ Item {
                     y: 8
                     width: parent.width - 24
                     elide: Text.ElideRight
-                    textFormat: Text.PlainText
                     text: segment.speakerName
                     color: segment.own ? "#FFFFFF" : root.theme().module.headerTextColor
                     font.family: fontMedium.name
@@ -127,7 +125,7 @@ Item {
 
                     visible: false
                     textFormat: Text.RichText
-                    text: segment.segmentHtml
+                    text: segment.segmentText
                     font: words.font
                 }
                 Text {
@@ -139,7 +137,7 @@ Item {
                     width: parent.width - 24
                     wrapMode: Text.Wrap
                     textFormat: Text.RichText
-                    text: segment.segmentHtml
+                    text: segment.segmentText
                     color: segment.own ? "#FFFFFF" : root.theme().module.defaultTextColor
                     font.family: fontRegular.name
                     font.pixelSize: 14

@@ -81,7 +81,6 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         Layout.topMargin: 8
-        textFormat: Text.PlainText
         text: root.title
         color: root.theme().module.defaultTextColor
         font.family: fontBold.name
@@ -132,7 +131,6 @@ ColumnLayout {
                 }
                 Text {
                     visible: text !== ""
-                    textFormat: Text.PlainText
                     text: root.typeWord(entry.listItem.type)
                     color: root.theme().module.headerTextColor
                     font.family: fontRegular.name
