@@ -4,7 +4,6 @@
 #include "logger.h"
 #include "logmodulename.h"
 #include "networkrequest.h"
-#include "ownserviceurls.h"
 #include "serviceaddress.h"
 #include "utility.h"
 
@@ -222,8 +221,7 @@ QNetworkReply *restAPIManager::createRequest(Operation operation, const QNetwork
                                              QIODevice *outgoingData)
 {
     QNetworkRequest copy(request);
-    if (isServiceUrl(copy.url()) &&
-        !copy.attribute(ownServiceUrls::withoutServiceHeaders).toBool())
+    if (isServiceUrl(copy.url()))
         addServiceHeaders(copy);
     // Whatever carries a token stays off the disk.
     if (copy.hasRawHeader("Authorization"))
