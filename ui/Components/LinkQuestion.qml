@@ -1,5 +1,4 @@
 import QtQuick
-import zov.utility
 
 // A link from outside the company (a visitor's message, an operator note) leaves the program
 // for the browser only when the user agrees, and only as a web address. The window's message
@@ -14,7 +13,7 @@ Connections {
         target = messageBox
         messageBox.show(qsTr("Open link"),
                         qsTr("Open this address in your browser?") + "\n" + value,
-                        true, true, root)
+                        true, true, root, true)
     }
 
     target: null
@@ -22,7 +21,8 @@ Connections {
 
     function onOkClicked() {
         enabled = false
-        ZOVLinks.open(link)
+        if (/^https?:\/\//i.test(link))
+            Qt.openUrlExternally(link)
     }
     function onCancelClicked() { enabled = false }
 }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import Styles
-import zov.utility
 
 // The window's one message box. A screen asks with show(..., connection), passing a disabled
 // Connections object that handles okClicked and cancelClicked; the box enables it only while
@@ -16,8 +15,7 @@ QQC.Popup {
     property bool okButtonVisible: false
     property bool cancelButtonVisible: false
     property Connections connector: null
-    // The text shows as it stands, never as markup, unless the program asks with its own HTML.
-    property bool plainText: true
+    property bool plainText: false
     // Where the keyboard focus was before the box came up; it goes back there on closing.
     property Item __returnFocusTo: null
 
@@ -30,16 +28,8 @@ QQC.Popup {
     property bool __up: false
     property var __waiting: []
 
-    function show(header, text, okVisible, cancelVisible, connection) {
-        __show(header, text, okVisible, cancelVisible, connection, true)
-    }
-
-    // For the program's own HTML only (a link of its own), never with text from outside.
-    function showRich(header, html, okVisible, cancelVisible, connection) {
-        __show(header, html, okVisible, cancelVisible, connection, false)
-    }
-
-    function __show(header, text, okVisible, cancelVisible, connection, plainText) {
+    // plainText: the text shows as it stands, never as markup (numbers from links and the like).
+    function show(header, text, okVisible, cancelVisible, connection, plainText) {
         // The asker of the question that is up may change its texts in place.
         if (__up && !(connection && connection === connector)) {
             const same = [header, text, okVisible, cancelVisible, connection ? connection : null]
@@ -64,7 +54,7 @@ QQC.Popup {
             root.header = header
         if (text !== "")
             root.text = text
-        root.plainText = plainText
+        root.plainText = plainText === true
         okButtonVisible = okVisible
         cancelButtonVisible = cancelVisible
         if (!visible)
@@ -103,7 +93,7 @@ QQC.Popup {
     function __showNext() {
         const next = __waiting[0]
         __waiting = __waiting.slice(1)
-        __show(next[0], next[1], next[2], next[3], next[4], next[5])
+        show(next[0], next[1], next[2], next[3], next[4], next[5])
     }
 
     // Cancel, Escape and a click beside the panel: the negative answer when there is one.
@@ -201,14 +191,14 @@ QQC.Popup {
                 Text {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    textFormat: root.plainText ? Text.PlainText : Text.RichText
+                    textFormat: root.plainText ? Text.PlainText : Text.AutoText
                     text: root.text
                     color: CurrentStyle.object.module.defaultTextColor
                     linkColor: CurrentStyle.object.label.textLinkColor
                     font.family: fontBold.name
                     font.bold: false
                     font.pixelSize: 13
-                    onLinkActivated: link => ZOVLinks.open(link)
+                    onLinkActivated: link => Qt.openUrlExternally(link)
                 }
                 Row {
                     Layout.alignment: Qt.AlignRight

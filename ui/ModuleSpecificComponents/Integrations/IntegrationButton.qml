@@ -2,7 +2,6 @@
 // qmllint disable unqualified
 import QtQuick
 import Styles
-import zov.utility
 import ui.Components as Components
 
 // What an integration found for a call: the CRM's name in a pill, then the record's name. A
@@ -39,7 +38,6 @@ Item {
             id: caption
 
             anchors.centerIn: parent
-            textFormat: Text.PlainText
             text: root.buttonName
             color: "#FFFFFF"
             font.family: fontMedium.name
@@ -53,7 +51,6 @@ Item {
         anchors.leftMargin: 6
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        textFormat: Text.PlainText
         text: root.text
         elide: Text.ElideRight
         color: root.theme().module.defaultTextColor
@@ -71,7 +68,9 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            ZOVLinks.open(root.url)
+            // Only a web page opens.
+            if (/^https?:\/\//i.test(root.url))
+                Qt.openUrlExternally(root.url)
             root.clicked()
         }
     }
