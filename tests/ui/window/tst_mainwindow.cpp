@@ -1192,7 +1192,9 @@ private slots:
                     find(u"message_0"_qs, details)->property("singleEmoji").toBool());
         m_chats->post(u"r1"_qs, u"102"_qs, u"🦖 roar"_qs);
         QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(), u"🦖 roar"_qs);
-        QTRY_VERIFY(!find(u"message_0"_qs, details)->property("singleEmoji").toBool());
+        // The row is made anew for the new message: wait for it rather than read a gone one.
+        QTRY_VERIFY(find(u"message_0"_qs, details) &&
+                    !find(u"message_0"_qs, details)->property("singleEmoji").toBool());
 
         // The picker: the first category's 361 emoji, the flags' 268.
         click(find(u"emojiButton"_qs, details));
