@@ -1,5 +1,6 @@
 import QtQuick
 import Styles
+import "ButtonKeys.js" as ButtonKeys
 import "StateColor.js" as StateColor
 
 // A rounded text button, optionally with an icon before the text.
@@ -51,16 +52,17 @@ Item {
     Accessible.description: text !== "" ? tip : ""
     Accessible.focusable: true
     Accessible.onPressAction: if (enabled) clicked()
-    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) root.clicked() }
+    Keys.onSpacePressed: event => { if (ButtonKeys.activates(event) && !event.isAutoRepeat) root.clicked() }
     Keys.onReturnPressed: event => root.__keyActivate(event)
     Keys.onEnterPressed: event => root.__keyActivate(event)
-    // The focused button takes its keys before any window shortcut on them.
-    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
-                             || (root.enterActivates && (event.key === Qt.Key_Return
-                                                         || event.key === Qt.Key_Enter))
+    // The focused button takes its keys, pressed alone, before any window shortcut on them.
+    Keys.onShortcutOverride: event => event.accepted = ButtonKeys.activates(event)
+                             && (event.key === Qt.Key_Space || root.enterActivates)
 
     function __keyActivate(event) {
-        if (enterActivates && !event.isAutoRepeat)
+        if (!ButtonKeys.activates(event))
+            event.accepted = false
+        else if (enterActivates && !event.isAutoRepeat)
             clicked()
         else
             event.accepted = enterActivates

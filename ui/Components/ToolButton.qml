@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls as QQC
 import Styles
+import "ButtonKeys.js" as ButtonKeys
 import "StateColor.js" as StateColor
 
 // A flat icon button with an optional caption under the icon.
@@ -49,11 +50,9 @@ QQC.Button {
     // Icon-only buttons are named by their tip.
     Accessible.name: text !== "" ? text : tip
     Accessible.description: text !== "" ? tip : ""
-    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) root.__keyClick() }
-    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) root.__keyClick() }
-    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
-                                                       || event.key === Qt.Key_Return
-                                                       || event.key === Qt.Key_Enter
+    Keys.onReturnPressed: event => { if (ButtonKeys.activates(event) && !event.isAutoRepeat) root.__keyClick() }
+    Keys.onEnterPressed: event => { if (ButtonKeys.activates(event) && !event.isAutoRepeat) root.__keyClick() }
+    Keys.onShortcutOverride: event => event.accepted = ButtonKeys.activates(event)
 
     background: CornerRectangle {
         id: backgroundRect

@@ -80,6 +80,12 @@ Item {
         id: sliderComponent
         Components.Slider { Accessible.name: "Volume" }
     }
+    Shortcut {
+        id: answerShortcut
+        sequence: "Alt+Return"
+        context: Qt.WindowShortcut
+        enabled: false
+    }
     Component {
         id: keyRowComponent
 
@@ -280,6 +286,41 @@ Item {
             keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
             verify(control.activeFocus, "Shift+Tab comes back")
             verify(!focusFrameOf(row.after).visible)
+        }
+
+        // A focused button takes Return pressed alone; held with a modifier it stays the window's
+        // shortcut (Alt+Return answers the ringing call wherever the focus is).
+        function test_focusedButtonLeavesShortcutKeys_data() {
+            return [
+                { tag: "RectButton", component: rectButtonComponent, props: { text: "Save" } },
+                { tag: "RoundButton", component: roundButtonComponent, props: {} },
+                { tag: "ToolButton", component: toolButtonComponent, props: {} },
+                { tag: "TabButton", component: tabButtonComponent, props: {} },
+                { tag: "TabToolButton", component: tabToolButtonComponent, props: {} }
+            ]
+        }
+
+        function test_focusedButtonLeavesShortcutKeys(data) {
+            const button = createTemporaryObject(data.component, page, data.props)
+            // One shortcut for all rows: a second one on the same keys would make both ambiguous.
+            const answer = answerShortcut
+            answer.enabled = true
+            const clicks = createTemporaryObject(spyComponent, page,
+                                                 { target: button, signalName: "clicked" })
+            const answers = createTemporaryObject(spyComponent, page,
+                                                  { target: answer, signalName: "activated" })
+            button.forceActiveFocus()
+            keyClick(Qt.Key_Return, Qt.AltModifier)
+            compare(answers.count, 1)
+            compare(clicks.count, 0)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Space)
+            compare(clicks.count, 2)
+            compare(answers.count, 1)
+        }
+
+        function cleanup() {
+            answerShortcut.enabled = false
         }
 
         // Not every press comes from the keyboard: a disabled button takes no keys.

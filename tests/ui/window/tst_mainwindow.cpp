@@ -4170,10 +4170,6 @@ private slots:
             return leg && leg->status() == zov::ChannelStatus::Up && item->activeChannel() == leg;
         };
         press({QStringLiteral("alt+Return")});
-        // Known fault, open: the softphone leg of this call is released with 486 instead of
-        // being answered since this week's merges; the expected failure keeps it in every run's
-        // output until it is mended (a pass then fails the run, as a reminder to drop this line).
-        QEXPECT_FAIL("", "softphone leg released with 486 when answered by keyboard", Abort);
         QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_ESTABLISHED")), 1, peerWaitMs);
         m_calls.answer(QStringLiteral("kbd-in"));
         QTRY_VERIFY_WITH_TIMEOUT(softphoneUp(incoming), peerWaitMs);
