@@ -187,6 +187,7 @@ private:
     std::unique_ptr<zov::test::standInWebchat> m_webchat;
     zov::test::standInRouting m_routing{m_exchange};
     std::unique_ptr<zov::test::standInDirectory> m_directory;
+    QTimer m_heartbeat;
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
 
@@ -613,6 +614,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_shots.mkpath(QStringLiteral(".")));
+        // The service keeps its feed alive with heartbeats; without them the program takes a
+        // quiet two minutes for a lost connection and starts its session again mid-test.
+        connect(&m_heartbeat, &QTimer::timeout, &m_exchange,
+                &zov::test::standInExchange::sendHeartbeat);
+        m_heartbeat.start(std::chrono::seconds(25));
         QVERIFY(m_exchange.loadCompany(QStringLiteral(ZOV_STANDIN_DATA_DIR) +
                                        QStringLiteral("/program-company.json")));
         // The company's call routing answers in place of the company file's empty lists.
