@@ -3980,6 +3980,12 @@ private slots:
                                    QStringLiteral("Can you take the customer on line 2?")};
         const QStringList icons = {QStringLiteral("call_missed.svg"), QStringLiteral("call.svg"),
                                    QStringLiteral("chat.svg")};
+        // Earlier screens' notifications (a colleague available, a queue call) may still be up:
+        // the stack starts empty so that it holds these three alone.
+        auto *model = find<QObject>(QStringLiteral("trayNotifications"))
+                          ->property("notifications").value<QObject *>();
+        QVERIFY(model);
+        QVERIFY(QMetaObject::invokeMethod(model, "clear"));
         for (int i = 0; i < kinds.size(); ++i) {
             m_app.showNotification(
                 {}, kinds[i], 0,
@@ -4001,6 +4007,7 @@ private slots:
         desktop.fill(QColor(QStringLiteral("#5B6770")));
         QPainter painter(&desktop);
         painter.drawImage(m_window->position(), m_window->grabWindow());
+        QStringList shownIds;
         for (int row = 0; row < 3; ++row) {
             QObject *object = nullptr;
             QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
@@ -4009,11 +4016,12 @@ private slots:
             QVERIFY(notification && notification->isVisible());
             QCOMPARE(notification->x() + notification->width(), screen.right() + 1 - 20);
             painter.drawImage(notification->position(), notification->grabWindow());
+            shownIds << notification->property("notificationId").toString();
         }
         painter.end();
         QVERIFY(desktop.save(m_shots.filePath(QStringLiteral("notifications.png"))));
-        for (int row = 0; row < 3; ++row)
-            m_app.removeNotification(QString::number(-1 - row));
+        for (const QString &id : std::as_const(shownIds))
+            m_app.removeNotification(id);
         QTRY_COMPARE(windows->property("count").toInt(), 0);
     }
 
