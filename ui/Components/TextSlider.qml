@@ -15,6 +15,8 @@ MouseArea {
 
     readonly property bool __scrolling: (containsMouse || animateAlways)
                                         && label.implicitWidth > width
+    // Between two runs the text rests at its start, elided, so that it never looks cut off.
+    readonly property bool __unrolled: __scrolling && scroll.running
 
     clip: true
     hoverEnabled: true
@@ -25,13 +27,13 @@ MouseArea {
     Text {
         id: label
 
-        width: root.__scrolling ? implicitWidth : root.width
+        width: root.__unrolled ? implicitWidth : root.width
         height: root.height
         text: root.text
         font: root.font
         color: root.color
         verticalAlignment: root.verticalAlignment
-        elide: root.__scrolling ? Text.ElideNone : Text.ElideRight
+        elide: root.__unrolled ? Text.ElideNone : Text.ElideRight
     }
 
     // One run there and back at a time, each after a pause: a finite animation that the timer

@@ -226,6 +226,7 @@ Rectangle {
 
                 QueuesAndMembers {
                     QQC.SplitView.preferredHeight: parent.height / 2
+                    QQC.SplitView.minimumHeight: implicitHeight
                 }
                 CallersAndHistory {
                     QQC.SplitView.fillHeight: true

@@ -22,8 +22,14 @@ Rectangle {
 
     objectName: "queuesAndMembers"
     color: root.theme().module.backgroundColor1
+    // What the pane needs: one queue, the selected queue's buttons and statistics, and two
+    // whole members (the split it lies in keeps at least this).
+    implicitHeight: 2 * layout.anchors.margins + queues.rowHeight + layout.spacing
+                    + selected.implicitHeight
 
     ColumnLayout {
+        id: layout
+
         anchors.fill: parent
         anchors.margins: 8
         spacing: 8
@@ -31,9 +37,16 @@ Rectangle {
         ListView {
             id: queues
 
+            // Whole queue rows, none cut through: up to a third of the pane, and no more than
+            // the selected queue's part leaves.
+            readonly property int rowHeight: 64
+            readonly property int shareRows: Math.floor(root.height * 0.35 / rowHeight)
+            readonly property int roomRows: Math.floor((root.height - root.implicitHeight) / rowHeight) + 1
+
             objectName: "operatorQueuesList"
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.max(64, Math.min(contentHeight, parent.height * 0.35))
+            Layout.preferredHeight: Math.min(Math.max(contentHeight, rowHeight),
+                                             rowHeight * Math.max(1, Math.min(shareRows, roomRows)))
             clip: true
             model: root.registry.visibleQueues
             boundsBehavior: Flickable.StopAtBounds
@@ -55,6 +68,8 @@ Rectangle {
             }
         }
         ColumnLayout {
+            id: selected
+
             Layout.fillWidth: true
             Layout.fillHeight: true
             spacing: 6
@@ -137,6 +152,7 @@ Rectangle {
             Queues.QueueStats {
                 objectName: "operatorQueueStats"
                 Layout.fillWidth: true
+                Layout.minimumHeight: implicitHeight
                 visible: root.statsShown && root.queue !== null
                 queue: root.queue
             }
@@ -146,6 +162,8 @@ Rectangle {
                 objectName: "operatorMembersList"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                // Two whole members at the least: a row is never cut through its figures.
+                Layout.minimumHeight: 2 * 48
                 clip: true
                 model: root.queue ? root.queue.members : null
                 boundsBehavior: Flickable.StopAtBounds

@@ -138,7 +138,7 @@ Components.ModuleBackground {
                         Queues.MemberPicker {
                             id: picker
 
-                            x: membersButton.width - width
+                            // Under its own button, kept inside the window.
                             y: membersButton.height + 4
                             queue: root.queue
                         }
@@ -176,49 +176,54 @@ Components.ModuleBackground {
                         root.sharedUser.queueDetailsSplitterSizes =
                             Math.round(upper.QQC.SplitView.preferredHeight)
 
+                    // The upper pane keeps its chrome tight: it opens at a small height, and
+                    // what it leaves goes to the members and the history rows.
                     ColumnLayout {
                         id: upper
 
                         objectName: "queueDetailsUpper"
-                        spacing: 8
+                        spacing: 4
                         QQC.SplitView.minimumHeight: 52
                         QQC.SplitView.preferredHeight: root.storedUpperHeight
 
-                        RowLayout {
+                        Components.TabBar {
+                            objectName: "queueDetailsTabs"
                             Layout.fillWidth: true
-                            spacing: 8
-
-                            Components.TabBar {
-                                objectName: "queueDetailsTabs"
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: 38
-                                currentIndex: root.tabIndex
-                                onCurrentIndexChanged: {
-                                    if (root.tabIndex !== currentIndex)
-                                        Assets.usage(currentIndex === 0 ? "queueDetails_agentsTab"
-                                                                        : "queueDetails_queueHistoryTab")
-                                    root.tabIndex = currentIndex
-                                }
-
-                                Components.TabButton {
-                                    objectName: "membersTab"
-                                    text: qsTr("Members (%1)").arg(root.queue ? root.queue.members.count : 0)
-                                }
-                                Components.TabButton {
-                                    objectName: "historyTab"
-                                    text: qsTr("History")
-                                }
+                            Layout.preferredHeight: 34
+                            currentIndex: root.tabIndex
+                            onCurrentIndexChanged: {
+                                if (root.tabIndex !== currentIndex)
+                                    Assets.usage(currentIndex === 0 ? "queueDetails_agentsTab"
+                                                                    : "queueDetails_queueHistoryTab")
+                                root.tabIndex = currentIndex
                             }
-                            Components.RectButton {
-                                id: sortButton
 
-                                objectName: "sortMembersButton"
-                                visible: root.tabIndex === 0
-                                Layout.preferredHeight: 30
-                                text: qsTr("Sort members")
-                                Accessible.name: text
-                                onClicked: sortMenu.openBelow(sortButton)
+                            Components.TabButton {
+                                objectName: "membersTab"
+                                text: qsTr("Members (%1)").arg(root.queue ? root.queue.members.count : 0)
                             }
+                            Components.TabButton {
+                                objectName: "historyTab"
+                                text: qsTr("History")
+                            }
+                        }
+                        // The members tab's own tool, under the tabs as the history's filters
+                        // are, at the list's right edge.
+                        Components.RectButton {
+                            id: sortButton
+
+                            objectName: "sortMembersButton"
+                            visible: root.tabIndex === 0
+                            Layout.alignment: Qt.AlignRight
+                            Layout.rightMargin: 12
+                            Layout.maximumWidth: upper.width - 24
+                            Layout.preferredHeight: 26
+                            leftRightPadding: 10
+                            fontPixelSize: 13
+                            style: root.theme().button2
+                            text: qsTr("Sort members")
+                            Accessible.name: text
+                            onClicked: sortMenu.openBelow(sortButton)
                         }
                         Queues.SortMembersMenu {
                             id: sortMenu
@@ -272,7 +277,7 @@ Components.ModuleBackground {
                             objectName: "historyKindTabs"
                             visible: root.tabIndex === 1 && root.hasChats
                             Layout.fillWidth: true
-                            Layout.preferredHeight: 32
+                            Layout.preferredHeight: 30
                             currentIndex: 0
 
                             Components.TabButton {

@@ -4025,6 +4025,198 @@ private slots:
         QTRY_COMPARE(windows->property("count").toInt(), 0);
     }
 
+    // The queue details, the operator view's queue pane and the notifications at the smallest
+    // size the window takes: every named control lies inside its pane, the sort button under
+    // the tabs, two members whole, the history's filters and first row, the member picker
+    // under its own button with its people in line; in each notification the texts and
+    // buttons keep clear of the close button.
+    void queuePanesAndNotificationsFitTheSmallestWindow()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        const QSize before = m_window->size();
+        const auto restore = qScopeGuard([&] { m_window->resize(before); });
+        m_window->resize(m_window->minimumSize());
+        QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        shared->setQueueStatsExpanded(true);
+
+        // The named items under `pane` that are hidden or reach beyond it.
+        const auto outside = [this](QQuickItem *pane, const QStringList &names) {
+            QStringList found;
+            for (const QString &name : names) {
+                QQuickItem *item = find(name, pane);
+                if (!isShown(item)) {
+                    found << name + QStringLiteral(" (not shown)");
+                    continue;
+                }
+                const QRectF at = item->mapRectToItem(pane, item->boundingRect());
+                if (at.left() < -0.5 || at.top() < -0.5 || at.right() > pane->width() + 0.5 ||
+                    at.bottom() > pane->height() + 0.5)
+                    found << QStringLiteral("%1 at (%2, %3)..(%4, %5) of %6 x %7")
+                                 .arg(name).arg(at.left()).arg(at.top()).arg(at.right())
+                                 .arg(at.bottom()).arg(pane->width()).arg(pane->height());
+            }
+            return found;
+        };
+        const auto sceneRect = [](QQuickItem *item) {
+            return item->mapRectToScene(item->boundingRect());
+        };
+
+        click(find(QStringLiteral("queuesTab"), dashboard));
+        QQuickItem *list = find(QStringLiteral("queues"), dashboard);
+        QTRY_VERIFY(find(QStringLiteral("queue_7"), list));
+        click(find(QStringLiteral("queue_7"), list));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("queueDetails"));
+        click(find(QStringLiteral("membersTab"), shown()));
+        QTRY_VERIFY(find(QStringLiteral("member_1"), shown()));
+        QTRY_COMPARE(outside(shown(), {QStringLiteral("queueTitle"),
+                                       QStringLiteral("queueStatisticsButton"),
+                                       QStringLiteral("addRemoveMembersButton"),
+                                       QStringLiteral("callQueueButton"),
+                                       QStringLiteral("queueStats"),
+                                       QStringLiteral("queueDetailsTabs"),
+                                       QStringLiteral("sortMembersButton"),
+                                       QStringLiteral("membersListView"),
+                                       QStringLiteral("callersTabs"),
+                                       QStringLiteral("callersListView")}).join(u"; "),
+                     QString());
+        QVERIFY(sceneRect(find(QStringLiteral("sortMembersButton"), shown())).top() >=
+                sceneRect(find(QStringLiteral("queueDetailsTabs"), shown())).bottom());
+        QCOMPARE(outside(find(QStringLiteral("membersListView"), shown()),
+                         {QStringLiteral("member_0"), QStringLiteral("member_1")}).join(u"; "),
+                 QString());
+
+        // The member picker opens under its own button, inside the window, and lines its
+        // people up whether they are members (no check box) or not.
+        QQuickItem *membersButton = find(QStringLiteral("addRemoveMembersButton"), shown());
+        click(membersButton);
+        auto *picker = find<QObject>(QStringLiteral("queueMemberPicker"));
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QTest::qWait(300);
+        QQuickItem *popup = content(picker)->parentItem();
+        const QRectF pickerAt = sceneRect(popup);
+        QVERIFY2(QRectF(QPointF(), m_window->size()).contains(pickerAt),
+                 qPrintable(QStringLiteral("picker at %1, %2 %3 x %4").arg(pickerAt.x())
+                                .arg(pickerAt.y()).arg(pickerAt.width()).arg(pickerAt.height())));
+        QVERIFY(pickerAt.top() >= sceneRect(membersButton).bottom());
+        QVERIFY(pickerAt.left() >= sceneRect(membersButton).left() - 0.5);
+        QSet<int> avatarsAt;
+        int members = 0;
+        for (QObject *object : sceneObjects(m_window)) {
+            auto *row = qobject_cast<QQuickItem *>(object);
+            if (!row || !row->objectName().startsWith(u"selectorRow_") || !row->isVisible())
+                continue;
+            members += row->property("member").toBool();
+            avatarsAt << qRound(sceneRect(find(QStringLiteral("selectorAvatar"), row)).left());
+        }
+        QVERIFY(members > 0);
+        QCOMPARE(avatarsAt.size(), 1);
+        shootBoth(QStringLiteral("queue-member-picker-smallest-window"));
+        QMetaObject::invokeMethod(picker, "close");
+        QTRY_VERIFY(!picker->property("visible").toBool());
+
+        click(find(QStringLiteral("historyTab"), shown()));
+        QQuickItem *history = nullptr;
+        QTRY_VERIFY(isShown(history = find(QStringLiteral("historyListView"), shown())));
+        QTRY_VERIFY(find(QStringLiteral("historyRow_0"), history));
+        QTRY_COMPARE(outside(shown(), {QStringLiteral("historyKindTabs"),
+                                       QStringLiteral("missedUnhandledFilter"),
+                                       QStringLiteral("missedHandledFilter"),
+                                       QStringLiteral("answeredFilter"),
+                                       QStringLiteral("historyListView")}).join(u"; "),
+                     QString());
+        QTRY_COMPARE(outside(history, {QStringLiteral("historyRow_0")}).join(u"; "), QString());
+        shootBoth(QStringLiteral("queue-history-smallest-window"));
+        click(find(QStringLiteral("membersTab"), shown()));
+
+        // The operator view: the queue pane's buttons, statistics and two whole members.
+        shared->setFullscreenMode(true);
+        QQuickItem *pane = nullptr;
+        QTRY_VERIFY((pane = find(QStringLiteral("queuesAndMembers"))));
+        QTRY_VERIFY(find(QStringLiteral("member_1"), pane));
+        QTRY_COMPARE(outside(pane, {QStringLiteral("operatorQueuesList"),
+                                    QStringLiteral("operatorMemberActions"),
+                                    QStringLiteral("operatorQueueStats"),
+                                    QStringLiteral("operatorMembersList")}).join(u"; "),
+                     QString());
+        QCOMPARE(outside(find(QStringLiteral("operatorMembersList"), pane),
+                         {QStringLiteral("member_0"), QStringLiteral("member_1")}).join(u"; "),
+                 QString());
+        shootBoth(QStringLiteral("operator-queues-smallest-window"));
+        shared->setFullscreenMode(false);
+        QTRY_VERIFY(!find(QStringLiteral("queuesAndMembers")));
+        QTRY_VERIFY(find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard"))));
+        QQuickItem *normalArea = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
+        QTRY_VERIFY(normalArea->property("item").value<QQuickItem *>());
+        QTRY_VERIFY(shownAndIdle(find(QStringLiteral("preferencesButton"), find(QStringLiteral("sideMenu")))));
+
+        // The notifications, a missed call from a party whose name and number run long among
+        // them: every text and button inside its window and clear of the close button.
+        struct toast {
+            QString kind;
+            QJsonObject data;
+            QStringList names;
+        };
+        const QList<toast> toasts = {
+            {QStringLiteral("default"),
+             {{"headerText", "Missed call"},
+              {"subHeaderText", "Annika Westerberg-Lindqvist +46 70 555 01 23"},
+              {"iconName", "call_missed.svg"},
+              {"buttonName", "Call back"}},
+             {QStringLiteral("headerText"), QStringLiteral("subHeaderText"),
+              QStringLiteral("actionButton")}},
+            {QStringLiteral("withCall"),
+             {{"headerText", "Incoming call"},
+              {"subHeaderText", "Annika Westerberg-Lindqvist"},
+              {"contentText", "+46 8 123 456"},
+              {"iconName", "call.svg"}},
+             {QStringLiteral("headerText"), QStringLiteral("subHeaderText"),
+              QStringLiteral("contentText"), QStringLiteral("answerButton"),
+              QStringLiteral("hangupButton")}},
+            {QStringLiteral("withTextInput"),
+             {{"headerText", "Chat message"},
+              {"subHeaderText", "Maja Ek"},
+              {"contentText", "Can you take the customer on line 2? They ask about the invoice."},
+              {"iconName", "chat.svg"}},
+             {QStringLiteral("headerText"), QStringLiteral("subHeaderText"),
+              QStringLiteral("contentText"), QStringLiteral("replyField"),
+              QStringLiteral("sendButton")}}};
+        for (int i = 0; i < toasts.size(); ++i) {
+            QJsonObject data = toasts[i].data;
+            data.insert(u"itemId", QString::number(i));
+            data.insert(u"itemType", toasts[i].kind);
+            m_app.showNotification(QStringLiteral("fit%1").arg(i), toasts[i].kind, 0,
+                                   data);
+        }
+        QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
+        QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 3, 15000);
+        for (int row = 0; row < toasts.size(); ++row) {
+            QObject *object = nullptr;
+            QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
+                                      Q_ARG(int, row));
+            auto *notification = qobject_cast<QQuickWindow *>(object);
+            QVERIFY(notification);
+            QTRY_VERIFY(notification->isVisible());
+            QQuickItem *frame = notification->contentItem();
+            QTRY_COMPARE(outside(frame, toasts[row].names + QStringList{QStringLiteral("closeButton")}).join(u"; "),
+                         QString());
+            QQuickItem *close = find(QStringLiteral("closeButton"), frame);
+            const QRectF clear = close->mapRectToItem(frame, close->boundingRect())
+                                     .adjusted(-4, -4, 4, 4);
+            for (const QString &name : toasts[row].names) {
+                QQuickItem *item = find(name, frame);
+                QVERIFY2(!item->mapRectToItem(frame, item->boundingRect()).intersects(clear),
+                         qPrintable(toasts[row].kind + u' ' + name));
+            }
+        }
+        for (int i = 0; i < toasts.size(); ++i)
+            m_app.removeNotification(QStringLiteral("fit%1").arg(i));
+        QTRY_COMPARE(windows->property("count").toInt(), 0);
+    }
+
     // Calls from links wait for the user's word: Return confirms one, Escape drops the next.
     void callConfirmationsAnswerByKey()
     {

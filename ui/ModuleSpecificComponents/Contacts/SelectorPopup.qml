@@ -60,6 +60,8 @@ QQC.Popup {
     width: 340
     height: 460
     padding: 8
+    // Opened under its button, it moves in from the window's edges rather than run past them.
+    margins: 8
     modal: false
     focus: true
     closePolicy: QQC.Popup.CloseOnEscape | QQC.Popup.CloseOnReleaseOutside
@@ -108,16 +110,40 @@ QQC.Popup {
                 required property int index
 
                 width: list.width
-                sourceComponent: listItem.folderType === Utility.folder.NonFolder ? personRow : headingRow
+                sourceComponent: listItem.folderType === Utility.folder.NonFolder ? personRow
+                               : listItem.folderType === Utility.folder.Department ? departmentRow
+                               : headingRow
 
                 Component {
                     id: headingRow
 
                     Components.ListSection1 {
                         width: list.width
-                        text: rowLoader.listItem.folderType === Utility.folder.Department
-                              ? rowLoader.listItem.departmentName : rowLoader.listItem.header
+                        text: rowLoader.listItem.header
                         expandable: false
+                    }
+                }
+                // A department is a group inside the users: a smaller heading, set in as far
+                // as the people under it, so that "Users" reads as the folder that holds it.
+                Component {
+                    id: departmentRow
+
+                    Text {
+                        objectName: "selectorDepartment_" + rowLoader.index
+                        width: list.width
+                        height: 30
+                        leftPadding: 12
+                        rightPadding: 12
+                        verticalAlignment: Text.AlignBottom
+                        bottomPadding: 4
+                        elide: Text.ElideRight
+                        text: rowLoader.listItem.departmentName
+                        color: root.theme().listSection.textColor
+                        font.family: fontBold.name
+                        font.bold: true
+                        font.pixelSize: 12
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                 }
                 Component {
@@ -136,14 +162,29 @@ QQC.Popup {
                         height: 48
                         spacing: 8
 
-                        Components.CheckBox {
-                            objectName: "selectorCheck"
-                            visible: !person.member && root.multiSelection && root.addEnabled
-                            checked: root.isChecked(person.contact ? person.contact.id : "")
-                            Accessible.name: qsTr("Choose %1").arg(person.fullName)
-                            onClicked: root.toggle(person.contact.id, person.fullName)
+                        // Where people can be checked, every row keeps the check box's place,
+                        // so that members (who have none) line up with the others.
+                        Item {
+                            id: checkPlace
+
+                            Layout.leftMargin: 12
+                            Layout.preferredWidth: check.implicitWidth
+                            Layout.preferredHeight: check.implicitHeight
+                            visible: root.multiSelection && root.addEnabled
+
+                            Components.CheckBox {
+                                id: check
+
+                                objectName: "selectorCheck"
+                                visible: !person.member
+                                checked: root.isChecked(person.contact ? person.contact.id : "")
+                                Accessible.name: qsTr("Choose %1").arg(person.fullName)
+                                onClicked: root.toggle(person.contact.id, person.fullName)
+                            }
                         }
                         StatusAvatar {
+                            objectName: "selectorAvatar"
+                            Layout.leftMargin: checkPlace.visible ? 0 : 12
                             Layout.preferredWidth: 32
                             Layout.preferredHeight: 32
                             contact: person.contact

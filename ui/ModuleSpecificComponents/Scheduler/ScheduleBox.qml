@@ -78,10 +78,12 @@ Rectangle {
     Keys.onReturnPressed: event => { if (!event.isAutoRepeat) root.clicked() }
     Keys.onEnterPressed: event => { if (!event.isAutoRepeat) root.clicked() }
 
-    Row {
+    // The icon at the top left, the repeat mark at the top right, and the name in between,
+    // running on over the box's further lines: elided only where the box ends. When the name's
+    // first word does not fit between the two, the name starts on the line below them.
+    Item {
         anchors.fill: parent
         anchors.margins: 3
-        spacing: 3
         clip: true
 
         Image {
@@ -94,26 +96,55 @@ Rectangle {
             sourceSize.width: 16
             sourceSize.height: 16
         }
-        // The name takes what the icon and the repeat mark leave, in a narrow day column too.
         Text {
-            readonly property real room: parent.width - (icon.visible ? icon.width + 3 : 0)
-                                         - (repeatMark.visible ? repeatMark.width + 3 : 0)
+            id: repeatMark
 
-            visible: room > 12
-            width: room
+            anchors.right: parent.right
+            visible: root.entry().isRepeatable
+            text: "↻"
+            color: root.ink
+            font.pixelSize: 11
+        }
+        Text {
+            id: name
+
+            readonly property real leftRoom: icon.visible ? icon.width + 3 : 0
+            readonly property real rightRoom: repeatMark.visible ? repeatMark.width + 3 : 0
+            readonly property real lineStep: nameMetrics.height
+            readonly property bool below: (leftRoom > 0 || rightRoom > 0)
+                                          && firstWord.advanceWidth > width - leftRoom - rightRoom
+                                          && height >= 2 * lineStep + 2
+            readonly property real textTop: below ? Math.max(lineStep, icon.visible ? icon.height : 0) : 0
+
+            anchors.fill: parent
+            visible: width - leftRoom - rightRoom > 12 || below
+            wrapMode: Text.Wrap
+            maximumLineCount: Math.max(1, Math.floor((height - textTop) / lineStep))
             elide: Text.ElideRight
             text: root.entry().displayName
             color: root.ink
             font.family: fontRegular.name
             font.pixelSize: 11
-        }
-        Text {
-            id: repeatMark
+            onLineLaidOut: line => {
+                if (below) {
+                    line.y += textTop
+                } else if (line.number === 0) {
+                    line.x += leftRoom
+                    line.width -= leftRoom + rightRoom
+                }
+            }
 
-            visible: root.entry().isRepeatable
-            text: "↻"
-            color: root.ink
-            font.pixelSize: 11
+            FontMetrics {
+                id: nameMetrics
+
+                font: name.font
+            }
+            TextMetrics {
+                id: firstWord
+
+                font: name.font
+                text: name.text.split(" ")[0]
+            }
         }
     }
     MouseArea {

@@ -16,10 +16,12 @@ Item {
 
     implicitHeight: 58
 
+    // The window's close button (32 px, 4 px from the corner) stands over the right end: the
+    // row stops 8 px short of it, so that the action button never touches it.
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 20
-        anchors.rightMargin: 32
+        anchors.rightMargin: 44
         spacing: 16
 
         NotificationIcon {
