@@ -4212,6 +4212,28 @@ private slots:
                          qPrintable(toasts[row].kind + u' ' + name));
             }
         }
+        // The three, stacked as they stand on the desktop, in both styles.
+        const auto shootToasts = [&](const QString &name) {
+            QTest::qWait(300);
+            QImage sheet(380, 30 + 3 * 170, QImage::Format_ARGB32);
+            sheet.fill(QColor(QStringLiteral("#5B6770")));
+            QPainter painter(&sheet);
+            int y = sheet.height();
+            for (int row = 0; row < toasts.size(); ++row) {
+                QObject *object = nullptr;
+                QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
+                                          Q_ARG(int, row));
+                const QImage toast = qobject_cast<QQuickWindow *>(object)->grabWindow();
+                y -= toast.height() + 20;
+                painter.drawImage(20, y, toast);
+            }
+            painter.end();
+            QVERIFY(sheet.save(m_shots.filePath(name + QStringLiteral(".png"))));
+        };
+        shootToasts(QStringLiteral("notifications-fit-light"));
+        setStyle(1);
+        shootToasts(QStringLiteral("notifications-fit-dark"));
+        setStyle(0);
         for (int i = 0; i < toasts.size(); ++i)
             m_app.removeNotification(QStringLiteral("fit%1").arg(i));
         QTRY_COMPARE(windows->property("count").toInt(), 0);
