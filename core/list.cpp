@@ -2,8 +2,10 @@
 
 #include <QJSEngine>
 #include <QPointer>
+#include <QSet>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace zov {
 
@@ -94,6 +96,7 @@ list::itemPtr list::take(int row)
     itemPtr item = m_items.takeAt(row);
     dropIndex();
     endRemoveRows();
+    release({item});
     emit countChanged();
     return item;
 }
@@ -113,9 +116,11 @@ void list::remove(int row, int count)
     if (row < 0 || count < 1 || row + count > this->count())
         return;
     beginRemoveRows({}, row, row + count - 1);
+    const QList<itemPtr> gone = m_items.mid(row, count);
     m_items.remove(row, count);
     dropIndex();
     endRemoveRows();
+    release(gone);
     emit countChanged();
 }
 
@@ -123,12 +128,14 @@ bool list::removeAll(const QString &id)
 {
     const int before = count();
     beginResetModel();
+    QList<itemPtr> gone;
     for (int row = count() - 1; row >= 0; --row) {
         if (m_items.at(row)->id() == id)
-            m_items.removeAt(row);
+            gone.append(m_items.takeAt(row));
     }
     dropIndex();
     endResetModel();
+    release(gone);
     if (count() != before)
         emit countChanged();
     return count() != before;
@@ -139,9 +146,10 @@ void list::clear()
     const bool wasEmpty = m_items.isEmpty();
     beginResetModel();
     // Not clear(): that keeps the rows' storage for the next fill.
-    m_items = {};
+    const QList<itemPtr> gone = std::exchange(m_items, {});
     dropIndex();
     endResetModel();
+    release(gone);
     if (!wasEmpty)
         emit countChanged();
 }
@@ -168,10 +176,11 @@ bool list::removeDeprecated()
 void list::replaceItems(const QList<itemPtr> &items)
 {
     beginResetModel();
-    m_items = items;
+    const QList<itemPtr> gone = std::exchange(m_items, items);
     dropIndex();
     m_unwatchedItems = true;
     endResetModel();
+    release(gone);
 }
 
 void list::update(const list &other)
@@ -380,6 +389,35 @@ void list::connectItem(listItem *item, connection kind)
     connect(item, &listItem::dataChanged, this, [this, item] { emitDataChanged(item); });
     connect(item, &listItem::selfRemoveItem, this,
             [this, item] { selfRemoveItem(QPointer<listItem>(item)); });
+}
+
+void list::release(const QList<itemPtr> &gone)
+{
+    // One item leaves by a look along the rows; many at once by a set of those that stay, made
+    // only when one of them is connected at all.
+    QSet<const listItem *> staying;
+    bool stayingKnown = false;
+    const auto stays = [&](const listItem *item) {
+        if (gone.size() == 1)
+            return std::any_of(m_items.cbegin(), m_items.cend(),
+                               [item](const itemPtr &row) { return row.data() == item; });
+        if (!stayingKnown) {
+            staying.reserve(m_items.size());
+            for (const itemPtr &row : std::as_const(m_items))
+                staying.insert(row.data());
+            stayingKnown = true;
+        }
+        return staying.contains(item);
+    };
+    for (const itemPtr &item : gone) {
+        if (!item || !m_connections.contains(item.data()) || stays(item.data()))
+            continue;
+        m_connections.remove(item.data());
+        disconnect(item.data(), nullptr, this, nullptr);
+    }
+    // A table never shrinks on removal: an emptied one is given back.
+    if (m_connections.isEmpty())
+        m_connections.clear();
 }
 
 void list::emitDataChanged(const listItem *item)

@@ -82,10 +82,14 @@ signals:
     void itemsMoved();
 
 private:
-    // Connections are made once per item and never cut. They carry the item itself, since
-    // QObject::sender() walks every connection of the list and gets slow with many items.
+    // Connections are made once per item and cut when it leaves the list: an item taken out
+    // (and kept elsewhere) must neither refresh nor remove the rows of others with its id. They
+    // carry the item itself, since QObject::sender() walks every connection of the list and
+    // gets slow with many items.
     enum connection { Full = 1, IdWatch = 2 };
     void connectItem(listItem *item, connection kind);
+    // Cuts the connections of those of `gone` that are no longer in the list.
+    void release(const QList<itemPtr> &gone);
     void emitDataChanged(const listItem *item);
     void selfRemoveItem(const QPointer<listItem> &item);
     bool isRow(int row) const { return row >= 0 && row < m_items.size(); }

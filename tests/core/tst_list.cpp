@@ -76,6 +76,8 @@ private slots:
     void idChangesKeepLookUpsRight();
     void qmlKeepsWhatItBorrows_data();
     void qmlKeepsWhatItBorrows();
+    void anItemThatLeftActsNoMore_data();
+    void anItemThatLeftActsNoMore();
 };
 
 void tst_list::insert_data()
@@ -487,6 +489,50 @@ void tst_list::qmlKeepsWhatItBorrows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(!handed.isNull(), kept);
     QCOMPARE(items.at(0)->displayText(), "Anna");
+}
+
+void tst_list::anItemThatLeftActsNoMore_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("taken") << "take";
+    QTest::newRow("removed with its neighbour") << "remove";
+    QTest::newRow("removed by id") << "removeAll";
+    QTest::newRow("cleared") << "clear";
+    QTest::newRow("replaced by update") << "update";
+}
+
+// An item that left the list but lives on elsewhere (a reload replaced it, a view still holds
+// it) neither refreshes nor removes the rows of its successor with the same id.
+void tst_list::anItemThatLeftActsNoMore()
+{
+    QFETCH(QString, how);
+    watchedList w({"a", "b"});
+    const itemPtr old = w.model.at(0);
+    const itemPtr successor = testItem::make("a");
+    if (how == u"take") {
+        w.model.take(0);
+    } else if (how == u"remove") {
+        w.model.remove(0, 2);
+    } else if (how == u"removeAll") {
+        w.model.removeAll("a");
+    } else if (how == u"clear") {
+        w.model.clear();
+    } else {
+        w.model.update(QList<itemPtr>{testItem::make("b")});
+    }
+    w.model.append(successor);
+    w.clearSpies();
+
+    old->setEnabled(false);
+    old->removeFromSourceModel();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.changed.count(), 0);
+    QVERIFY(w.model.contains(successor));
+
+    // Taken back in, it is the list's again.
+    w.model.append(old);
+    old->setEnabled(true);
+    QCOMPARE(w.changed.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_list)
