@@ -19,10 +19,11 @@ QSet<const listItem *> &live()
 }
 } // namespace
 
-void start()
+void start(qsizetype expected)
 {
     const QMutexLocker guard(&lock);
     live().clear();
+    live().reserve(expected);
     counting = true;
 }
 

@@ -15,7 +15,9 @@ class listItem;
  */
 namespace itemCensus {
 
-void start();
+// Room for `expected` items is made at once: the census's own table then does not grow in the
+// middle of a measured run.
+void start(qsizetype expected = 0);
 void stop();
 // The live items made since start(), by class name (e.g. "zov::queue").
 QMap<QString, int> liveByClass();

@@ -9,8 +9,9 @@
 // whether they came back to the same figures after every reconnection), the heap in use and the
 // resident memory after a trim, and the main thread's processor time per queue tick and per
 // "Queue" event. Goals: the same live items after every reconnection, heap +1 % at most, tick and
-// event times unchanged. The logger's in-memory records (kept for the log reader since the start)
-// are dropped before each measure and counted apart; so are the stand-in's recorded requests.
+// event times unchanged. The logger's in-memory records (kept for the log reader since the start,
+// with no cap) are measured apart: the heap is given with them and without them. The stand-in's
+// recorded requests and feed messages (in this process) are dropped after each reconnection.
 #include "itemcensus.h"
 #include "logger.h"
 #include "models.h"
@@ -33,6 +34,9 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -44,6 +48,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// QtCore's table of debugging hooks (declared in its private headers).
+extern quintptr qtHookData[];
+
 namespace {
 
 constexpr int userCount = 1000;
@@ -54,7 +61,7 @@ constexpr int callersPerQueue = 5;
 constexpr int recordsPerQueue = 60;
 constexpr int roomCount = 30;
 constexpr int voicemailCount = 300;
-constexpr int reconnections = 100;
+constexpr int defaultReconnections = 100;
 constexpr int timedRuns = 300;
 
 class quietDesktop : public zov::notifier
@@ -65,6 +72,105 @@ public:
     void raiseAndActivate() override {}
     bool isWindowActive() const override { return false; }
 };
+
+// Every live QObject, by class, through QtCore's object hooks (the ones debugging tools use):
+// the list item census does not see engines, sockets, timers or proxies.
+namespace objectHooks {
+constexpr int addObject = 3;
+constexpr int removeObject = 4;
+} // namespace objectHooks
+
+QMutex &objectsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QSet<QObject *> &liveObjects()
+{
+    static QSet<QObject *> objects;
+    return objects;
+}
+
+void objectBorn(QObject *object)
+{
+    const QMutexLocker guard(&objectsLock());
+    liveObjects().insert(object);
+}
+
+void objectDied(QObject *object)
+{
+    const QMutexLocker guard(&objectsLock());
+    liveObjects().remove(object);
+}
+
+void startObjectCensus(qsizetype expected)
+{
+    liveObjects().reserve(expected);
+    qtHookData[objectHooks::addObject] = reinterpret_cast<quintptr>(&objectBorn);
+    qtHookData[objectHooks::removeObject] = reinterpret_cast<quintptr>(&objectDied);
+}
+
+void stopObjectCensus()
+{
+    qtHookData[objectHooks::addObject] = 0;
+    qtHookData[objectHooks::removeObject] = 0;
+    const QMutexLocker guard(&objectsLock());
+    liveObjects().clear();
+}
+
+QMap<QString, int> liveObjectsByClass()
+{
+    const QMutexLocker guard(&objectsLock());
+    QMap<QString, int> byClass;
+    for (QObject *object : std::as_const(liveObjects()))
+        ++byClass[QString::fromLatin1(object->metaObject()->className())];
+    return byClass;
+}
+
+// The connections going out of the live objects of the main thread, by sender and receiver
+// class ("sender -> receiver", or "-> a function"), read from each object's own dump: a
+// connection made at every reconnection and never broken shows here, whatever its objects.
+QStringList *capturedLines = nullptr;
+QtMessageHandler logHandler = nullptr;
+void captureLine(QtMsgType type, const QMessageLogContext &context, const QString &line)
+{
+    if (QThread::currentThread() == qApp->thread())
+        capturedLines->append(line);
+    else if (logHandler)
+        logHandler(type, context, line);
+}
+
+QMap<QString, int> connectionsByClass()
+{
+    QList<QObject *> objects;
+    {
+        const QMutexLocker guard(&objectsLock());
+        for (QObject *object : std::as_const(liveObjects()))
+            if (object->thread() == QThread::currentThread())
+                objects.append(object);
+    }
+    QMap<QString, int> byPair;
+    QStringList lines;
+    capturedLines = &lines;
+    logHandler = qInstallMessageHandler(&captureLine);
+    for (QObject *object : std::as_const(objects)) {
+        lines.clear();
+        object->dumpObjectInfo();
+        const QString sender = QString::fromLatin1(object->metaObject()->className());
+        for (const QString &line : std::as_const(lines)) {
+            // A connection to a function or lambda does not name its receiver.
+            const qsizetype arrow = line.indexOf(u"--> "_s);
+            if (arrow >= 0)
+                ++byPair[sender + u" -> "_s + line.mid(arrow + 4).section(u"::"_s, 0, 0)];
+            else if (line.contains(u"<functor or function pointer>"_s))
+                ++byPair[sender + u" -> a function"_s];
+        }
+    }
+    qInstallMessageHandler(logHandler);
+    capturedLines = nullptr;
+    return byPair;
+}
 
 long heapInUseKib()
 {
@@ -248,9 +354,12 @@ struct client
                            session.feed, rights, registry, desktop}};
 };
 
-// Lets the program work until nothing has been asked of the stand-in for a while.
+// Lets the program work until nothing has been asked of the stand-in for a while. Under a heap
+// profiler the program is several times slower: ZOV_SOAK_SLOWDOWN=N waits N times as long.
 void settle(zov::test::standInExchange &exchange, int quietMs = 400)
 {
+    static const int slowdown = std::max(1, qEnvironmentVariableIntValue("ZOV_SOAK_SLOWDOWN"));
+    quietMs *= slowdown;
     qsizetype seen = -1;
     QElapsedTimer quiet;
     while (true) {
@@ -268,22 +377,44 @@ void settle(zov::test::standInExchange &exchange, int quietMs = 400)
 struct snapshot
 {
     QMap<QString, int> items;
+    QMap<QString, int> objects;
+    QMap<QString, int> connections;
+    int logRecords = 0;
+    long heapWithLogKib = 0;
     long heapKib = 0;
     long residentKib = 0;
     double tickMs = 0;
+    double fastestTickMs = 0;
     double eventMs = 0;
+    double fastestEventMs = 0;
 };
 
-// Drops what only grows by design (the logger's records, the stand-in's request log), trims,
-// and takes the figures.
+// The live items of the program but the log's records, which are kept by design and measured
+// apart.
+QMap<QString, int> programItems()
+{
+    QMap<QString, int> items = zov::itemCensus::liveByClass();
+    items.remove(u"zov::logRecord"_s);
+    return items;
+}
+
+// Drops the stand-in's records of the run, trims, and takes the figures: the heap with the
+// logger's in-memory records (kept for the log reader since the start), then without them.
 snapshot measure(client &program, company &service)
 {
-    zov::logger::instance()->records()->clear();
     service.exchange.clearRequests();
+    service.exchange.clearFeedRecords();
     QCoreApplication::processEvents();
     malloc_trim(0);
     snapshot taken;
-    taken.items = zov::itemCensus::liveByClass();
+    taken.logRecords = int(zov::logger::instance()->records()->count());
+    taken.heapWithLogKib = heapInUseKib();
+    zov::logger::instance()->records()->clear();
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    taken.items = programItems();
+    taken.objects = liveObjectsByClass();
+    taken.connections = connectionsByClass();
     taken.heapKib = heapInUseKib();
     taken.residentKib = residentKib();
 
@@ -294,6 +425,7 @@ snapshot measure(client &program, company &service)
         ticks.push_back(threadCpuMs() - start);
     }
     taken.tickMs = median(ticks);
+    taken.fastestTickMs = *std::min_element(ticks.begin(), ticks.end());
     // A "Queue" event of one queue after another, as the service sends them (only the manager's
     // work is timed, not the feed's framing).
     std::vector<QJsonObject> events;
@@ -306,7 +438,16 @@ snapshot measure(client &program, company &service)
         times.push_back(threadCpuMs() - start);
     }
     taken.eventMs = median(times);
+    taken.fastestEventMs = *std::min_element(times.begin(), times.end());
     return taken;
+}
+
+int total(const QMap<QString, int> &byClass)
+{
+    int sum = 0;
+    for (const int count : byClass)
+        sum += count;
+    return sum;
 }
 
 QString differences(const QMap<QString, int> &before, const QMap<QString, int> &after)
@@ -337,16 +478,40 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the stand-in exchange did not start\n");
         return 1;
     }
-    zov::itemCensus::start();
+    // Both censuses hold the old and the new company for a moment in every reload: their tables
+    // get that room before the run, so that the heap measured is the program's.
+    constexpr qsizetype censusRoom = 1 << 17;
+    zov::itemCensus::start(censusRoom);
+    startObjectCensus(censusRoom);
     client program(service);
+    // The program's own waits: the test rig's short ones do not fit a company of this size.
+    program.session.connections.setLoginTimeout(std::chrono::seconds(60));
+    program.session.connections.setRequestTimeout(std::chrono::seconds(30));
     const auto account = zov::test::standInService::passwordUser();
     program.managers.auth()->login(account.username, account.password);
     if (!QTest::qWaitFor(
-            [&] { return program.managers.auth()->status() == zov::AuthStatus::Success; }, 10000)) {
+            [&] { return program.managers.auth()->status() == zov::AuthStatus::Success; }, 60000)) {
         std::fprintf(stderr, "the login did not succeed\n");
         return 1;
     }
+    // The whole company is in when every list of it is full; then the program finishes its work.
+    const bool loaded = QTest::qWaitFor(
+        [&] {
+            return program.registry.contactsModel()->master()->count() >= userCount + contactCount &&
+                   program.registry.queues()->count() == queueCount &&
+                   program.registry.queuesCallers()->count() == queueCount * callersPerQueue &&
+                   program.registry.chats()->count() == roomCount &&
+                   program.registry.voicemails()->count() > 0;
+        },
+        120000);
+    if (!loaded) {
+        std::fprintf(stderr, "the company did not load\n");
+        return 1;
+    }
     settle(service.exchange, 1000);
+    int feedConnections = 0;
+    QObject::connect(&service.exchange, &zov::test::standInExchange::feedClientConnected,
+                     [&feedConnections] { ++feedConnections; });
     std::printf(
         "company: %d users and contacts, %d queues, %d callers, %d chat rooms, %d "
         "voicemails\n",
@@ -355,28 +520,44 @@ int main(int argc, char **argv)
         int(program.registry.chats()->count()), int(program.registry.voicemails()->count()));
     const snapshot before = measure(program, data);
 
-    int logRecords = 0;
     int roundsWithOtherItems = 0;
+    int unsettled = 0;
     QString firstDifference;
     QElapsedTimer wall;
     wall.start();
-    // ZOV_SOAK_EVENTS=0 leaves out the events, whose data the stand-in (in this process) keeps.
+    // ZOV_SOAK_EVENTS=0 leaves out the events, whose data the stand-in (in this process) keeps;
+    // ZOV_SOAK_RECONNECTIONS=N makes a shorter (or longer) run.
     const bool withEvents = qEnvironmentVariable("ZOV_SOAK_EVENTS", u"1"_s) != u"0"_s;
+    bool countGiven = false;
+    const int givenCount = qEnvironmentVariableIntValue("ZOV_SOAK_RECONNECTIONS", &countGiven);
+    const int reconnections = countGiven && givenCount >= 0 ? givenCount : defaultReconnections;
     for (int round = 0; round < reconnections; ++round) {
         if (withEvents)
             data.events(round);
         settle(service.exchange, 200);
+        const int connectionsBefore = feedConnections;
         service.exchange.dropFeedConnections();
+        // The chain reruns once the feed is back. A reload under way holds the old and the new
+        // items at once (thousands more), so the run waits a while for about the number of
+        // before, then for the program to go quiet.
+        const bool back =
+            QTest::qWaitFor([&] { return feedConnections > connectionsBefore; }, 60000);
         settle(service.exchange);
-        logRecords += int(zov::logger::instance()->records()->count());
-        zov::logger::instance()->records()->clear();
+        if (!back ||
+            !QTest::qWaitFor([&] { return total(programItems()) <= total(before.items) + 16; },
+                             30000))
+            ++unsettled;
+        settle(service.exchange);
         service.exchange.clearRequests();
+        service.exchange.clearFeedRecords();
         QCoreApplication::processEvents();
-        if ((round + 1) % 25 == 0) {
+        if ((round + 1) % std::max(1, reconnections / 4) == 0) {
             malloc_trim(0);
-            std::printf("after %d reconnections: heap in use %ld KiB\n", round + 1, heapInUseKib());
+            std::printf("after %d reconnections: heap in use %ld KiB (with the log's %d records)\n",
+                        round + 1, heapInUseKib(),
+                        int(zov::logger::instance()->records()->count()));
         }
-        const QString changed = differences(before.items, zov::itemCensus::liveByClass());
+        const QString changed = differences(before.items, programItems());
         if (!changed.isEmpty()) {
             ++roundsWithOtherItems;
             if (firstDifference.isEmpty())
@@ -388,9 +569,9 @@ int main(int argc, char **argv)
     const auto change = [](double from, double to) {
         return from ? 100.0 * (to - from) / from : 0.0;
     };
-    std::printf("%d reconnections in %.0f s, %d log records meanwhile (dropped before each "
-                "measure)\n",
-                reconnections, wall.elapsed() / 1000.0, logRecords);
+    std::printf("%d reconnections in %.0f s\n", reconnections, wall.elapsed() / 1000.0);
+    if (unsettled > 0)
+        std::printf("reconnections whose reload did not end in time: %d\n", unsettled);
     std::printf("live items by class, before -> after:\n");
     QStringList classes = before.items.keys() + after.items.keys();
     classes.removeDuplicates();
@@ -398,19 +579,44 @@ int main(int argc, char **argv)
     for (const QString &name : std::as_const(classes))
         std::printf("  %-28s %7d -> %7d\n", qPrintable(name), before.items.value(name),
                     after.items.value(name));
+    const QString objectChanges = differences(before.objects, after.objects);
+    std::printf("live QObjects: %d -> %d%s%s\n", total(before.objects), total(after.objects),
+                objectChanges.isEmpty() ? "" : "; changed: ", qPrintable(objectChanges));
+    const QString connectionChanges = differences(before.connections, after.connections);
+    std::printf("connections out of main-thread objects: %d -> %d%s%s\n",
+                total(before.connections), total(after.connections),
+                connectionChanges.isEmpty() ? "" : "; changed: ", qPrintable(connectionChanges));
     std::printf("reconnections after which the live items differed from before: %d of %d "
                 "(goal: 0)%s%s\n",
                 roundsWithOtherItems, reconnections, firstDifference.isEmpty() ? "" : "; first ",
                 qPrintable(firstDifference));
-    std::printf("heap in use after a trim: %ld KiB -> %ld KiB (%+.2f %%; goal: +1 %% at most)\n",
+    std::printf("heap in use after a trim, without the log's records: %ld KiB -> %ld KiB "
+                "(%+.2f %%; goal: +1 %% at most)\n",
                 before.heapKib, after.heapKib, change(before.heapKib, after.heapKib));
+    std::printf("the log's in-memory records (kept for the log reader, no cap): %d -> %d, "
+                "heap with them %ld KiB -> %ld KiB (%+.2f %%)\n",
+                before.logRecords, after.logRecords, before.heapWithLogKib, after.heapWithLogKib,
+                change(before.heapWithLogKib, after.heapWithLogKib));
     std::printf("resident after a trim: %ld KiB -> %ld KiB (%+.2f %%)\n", before.residentKib,
                 after.residentKib, change(before.residentKib, after.residentKib));
-    std::printf("main thread CPU per queue tick (median of %d): %.3f ms -> %.3f ms (%+.1f %%)\n",
-                timedRuns, before.tickMs, after.tickMs, change(before.tickMs, after.tickMs));
-    std::printf(
-        "main thread CPU per \"Queue\" event (median of %d): %.3f ms -> %.3f ms (%+.1f %%)\n",
-        timedRuns, before.eventMs, after.eventMs, change(before.eventMs, after.eventMs));
+    // On a busy machine the median follows the load; the fastest run shows the work itself.
+    std::printf("main thread CPU per queue tick, median of %d: %.3f ms -> %.3f ms (%+.1f %%); "
+                "fastest: %.3f ms -> %.3f ms (%+.1f %%)\n",
+                timedRuns, before.tickMs, after.tickMs, change(before.tickMs, after.tickMs),
+                before.fastestTickMs, after.fastestTickMs,
+                change(before.fastestTickMs, after.fastestTickMs));
+    std::printf("main thread CPU per \"Queue\" event, median of %d: %.3f ms -> %.3f ms (%+.1f %%); "
+                "fastest: %.3f ms -> %.3f ms (%+.1f %%)\n",
+                timedRuns, before.eventMs, after.eventMs, change(before.eventMs, after.eventMs),
+                before.fastestEventMs, after.fastestEventMs,
+                change(before.fastestEventMs, after.fastestEventMs));
+    // ZOV_SOAK_KEEP=1 ends here without freeing anything, so a heap profiler reports what was
+    // live after the last reconnection (two runs of different lengths give the growth).
+    if (qEnvironmentVariable("ZOV_SOAK_KEEP") == u"1"_s) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    stopObjectCensus();
     zov::itemCensus::stop();
     return 0;
 }

@@ -126,6 +126,12 @@ public:
     int feedClientCount() const { return int(m_feedClients.size()); }
     QList<feedSession> feedSessions() const { return m_feedSessions; }
     QList<QByteArray> feedMessages() const { return m_feedMessages; }
+    // A received message may hold on to its socket's whole read buffer: long runs forget them.
+    void clearFeedRecords()
+    {
+        m_feedSessions.clear();
+        m_feedMessages.clear();
+    }
 
     static QString eventFrame(const QList<QPair<QString, QJsonObject>> &events);
     static QByteArray authenticateMessage(const QString &token);
