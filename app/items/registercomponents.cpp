@@ -3,6 +3,7 @@
 #include "emojilist.h"
 #include "items/hotkey.h"
 #include "items/localsvgicon.h"
+#include "items/textinputaccessible.h"
 #include "items/taskbarnotifier.h"
 #include "player.h"
 #include "recorder.h"
@@ -21,6 +22,8 @@ void registerComponents()
     qmlRegisterType<recorder>(uri, 1, 0, "ZOVRecorder");
     qmlRegisterSingletonType<emojiList>(uri, 1, 0, "ZOVEmoji",
                                         [](QQmlEngine *, QJSEngine *) { return new emojiList; });
+    // Text inputs reach screen readers by their names, password fields never with what was typed.
+    textInputAccessible::install();
 }
 
 } // namespace zov

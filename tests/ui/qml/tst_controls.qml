@@ -36,6 +36,16 @@ Item {
         Components.LineEdit { width: 200 }
     }
     Component {
+        id: passwordFieldComponent
+
+        Components.LineEdit {
+            width: 200
+            placeholderText: "Your password"
+            text: "hunter2"
+            Accessible.name: "Password"
+        }
+    }
+    Component {
         id: rectButtonComponent
         Components.RectButton { width: 200 }
     }
@@ -103,11 +113,22 @@ Item {
         id: faultyScreenComponent
 
         // What the walk of the window tests must find: a nameless button, a role-less focus stop,
-        // a button nobody sees and one clipped away; not a button below the fold of a page that
-        // scrolls to the focused control.
+        // a button nobody sees, one clipped away and a password field without a name (its
+        // placeholder, read as its description, does not name it); not a button below the fold of
+        // a page that scrolls to the focused control.
         Item {
             width: 300
             height: 200
+
+            Components.LineEdit {
+                objectName: "namelessPassword"
+                x: 120
+                width: 150
+                echoMode: TextInput.Password
+                placeholderText: "Password"
+                text: "hunter2"
+                Accessible.name: ""
+            }
 
             Rectangle {
                 objectName: "nameless"
@@ -209,8 +230,48 @@ Item {
             // The nameless button twice: among the focus stops and in the accessibility tree.
             compare(found, ["clipped: lies outside the window or its clipped parent",
                             "nameless: has no accessible name", "nameless: has no name",
+                            "namelessPassword: has no accessible name",
+                            "namelessPassword: has no name",
                             "roleless: has no accessible role", "unseen: is invisible to AT",
                             "unseen: is transparent"])
+        }
+
+        // A password field reaches a screen reader by its name, marked as a password field, and
+        // with one mask character for each typed character at most, in every echo mode that
+        // hides the text; typing more changes nothing of that.
+        function test_passwordFieldIsNamedAndMasked_data() {
+            return [
+                { tag: "password", echoMode: TextInput.Password, masked: true },
+                { tag: "password echo on edit", echoMode: TextInput.PasswordEchoOnEdit,
+                  masked: true },
+                { tag: "no echo", echoMode: TextInput.NoEcho, masked: false }
+            ]
+        }
+
+        function test_passwordFieldIsNamedAndMasked(data) {
+            const row = createTemporaryObject(keyRowComponent, page)
+            const field = createTemporaryObject(passwordFieldComponent, row,
+                                                { echoMode: data.echoMode })
+            field.parent = row
+            row.after.parent = null
+            row.after.parent = row
+            row.before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(field.activeFocus)
+            compare(accessibilityWalk.role(field), "EditableText")
+            compare(accessibilityWalk.name(field), "Password")
+            compare(accessibilityWalk.description(field), "Your password")
+            verify(accessibilityWalk.hidesText(field))
+            const shown = data.masked ? field.passwordCharacter.repeat(7) : ""
+            compare(accessibilityWalk.shownText(field), shown + "\n" + shown)
+            // (A field that shows the text while edited starts afresh on the first key.)
+            keyClick(Qt.Key_End)
+            keyClick(Qt.Key_X)
+            verify(field.text.endsWith("x"))
+            const typed = data.masked ? field.passwordCharacter.repeat(field.text.length) : ""
+            compare(accessibilityWalk.shownText(field), typed + "\n" + typed)
+            compare(accessibilityWalk.name(field), "Password")
+            compare(accessibilityWalk.problems(row), [])
         }
 
         function focusFrameOf(control) {

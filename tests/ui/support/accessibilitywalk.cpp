@@ -72,11 +72,7 @@ void walk(QQuickItem *item, const QRectF &windowRect, QStringList &found)
         QAccessibleInterface *iface = interfaceOf(item);
         if (!iface || iface->role() == QAccessible::NoRole || iface->role() == QAccessible::Client)
             found << describe(item) + QStringLiteral(" takes the focus but has no accessible role");
-        // Qt keeps the name of a password field from screen readers; its description names it.
-        else if (iface->text(iface->state().passwordEdit ? QAccessible::Description
-                                                         : QAccessible::Name)
-                     .trimmed()
-                     .isEmpty())
+        else if (iface->text(QAccessible::Name).trimmed().isEmpty())
             found << describe(item) + QStringLiteral(" takes the focus but has no accessible name");
         else if (iface->state().invisible)
             found << describe(item) + QStringLiteral(" takes the focus but is invisible to AT");
@@ -95,8 +91,18 @@ QString describe(QAccessibleInterface *iface)
            iface->text(QAccessible::Name) + u'"';
 }
 
+// What a screen reader gets of a field's text: its value and the whole text of its text
+// interface.
+QString shownText(QAccessibleInterface *iface)
+{
+    QString text = iface->text(QAccessible::Value);
+    if (QAccessibleTextInterface *textInterface = iface->textInterface())
+        text += u'\n' + textInterface->text(0, textInterface->characterCount());
+    return text;
+}
+
 // The accessibility tree as a screen reader gets it: every object it may focus has a role and
-// a name (a password field, whose name Qt hides, a description).
+// a name, a password field too; and a password field never hands out what was typed.
 void walk(QAccessibleInterface *iface, QStringList &found, int depth)
 {
     if (!iface || !iface->isValid() || depth > 100)
@@ -105,13 +111,14 @@ void walk(QAccessibleInterface *iface, QStringList &found, int depth)
     if (state.invisible)
         return;
     if (state.focusable && !state.disabled) {
-        const QString text = iface->text(state.passwordEdit ? QAccessible::Description
-                                                            : QAccessible::Name);
         if (iface->role() == QAccessible::NoRole || iface->role() == QAccessible::Client)
             found << describe(iface) + QStringLiteral(" may take the focus but has no role");
-        else if (text.trimmed().isEmpty())
+        else if (iface->text(QAccessible::Name).trimmed().isEmpty())
             found << describe(iface) + QStringLiteral(" may take the focus but has no name");
     }
+    const QString typed = iface->object() ? iface->object()->property("text").toString() : QString();
+    if (state.passwordEdit && !typed.isEmpty() && shownText(iface).contains(typed))
+        found << describe(iface) + QStringLiteral(" hides its text but shows what was typed");
     for (int i = 0; i < iface->childCount(); ++i)
         walk(iface->child(i), found, depth + 1);
 }
@@ -162,4 +169,16 @@ QString accessibilityWalk::description(QQuickItem *item) const
 {
     QAccessibleInterface *iface = interfaceOf(item);
     return iface ? iface->text(QAccessible::Description) : QString();
+}
+
+QString accessibilityWalk::shownText(QQuickItem *item) const
+{
+    QAccessibleInterface *iface = interfaceOf(item);
+    return iface ? ::shownText(iface) : QString();
+}
+
+bool accessibilityWalk::hidesText(QQuickItem *item) const
+{
+    QAccessibleInterface *iface = interfaceOf(item);
+    return iface && iface->state().passwordEdit;
 }

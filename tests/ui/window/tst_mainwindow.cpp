@@ -857,7 +857,7 @@ private slots:
     }
 
     // What a screen-reader user hears of the login form: each control by role and name, and
-    // nothing that takes the focus without a name.
+    // nothing that takes the focus without a name, the password field included.
     void screenReaderReadsTheLoginScreen()
     {
         QTRY_VERIFY(shownAndIdle(find(QStringLiteral("newUserAuth"))));
@@ -865,12 +865,11 @@ private slots:
         QStringList heard;
         for (const QJsonObject &object : objects) {
             heard << spoken(object);
-            // A password field's name stays hidden; its description names it.
-            if (object.value(u"focusable").toBool() && object.value(u"name").toString().isEmpty() &&
-                object.value(u"description").toString().isEmpty())
+            if (object.value(u"focusable").toBool() && object.value(u"name").toString().isEmpty())
                 QFAIL(qPrintable(u"a focusable object without a name: "_qs + spoken(object)));
         }
         const QStringList expected = {u"text: Username"_qs,
+                                      u"password text: Password"_qs,
                                       u"check box: Auto login"_qs,
                                       u"push button: Login"_qs,
                                       u"push button: Login with SSO"_qs,
@@ -878,12 +877,6 @@ private slots:
                                       u"push button: Keep on top"_qs};
         for (const QString &control : expected)
             QVERIFY2(heard.contains(control), qPrintable(heard.join(u'\n')));
-        const auto password =
-            std::find_if(objects.cbegin(), objects.cend(), [](const QJsonObject &o) {
-                return o.value(u"role").toString() == u"password text";
-            });
-        QVERIFY2(password != objects.cend(), qPrintable(heard.join(u'\n')));
-        QCOMPARE(password->value(u"description").toString(), QStringLiteral("Password"));
     }
 
     void wrongPasswordShowsItsMessage()
@@ -951,7 +944,21 @@ private slots:
         shoot(QStringLiteral("login-focus-dark"));
         setStyle(0);
         press({QStringLiteral("ctrl+a")});
-        typeText(m_exchange.account().value(u"password").toString());
+        const QString typed = m_exchange.account().value(u"password").toString();
+        typeText(typed);
+        // The screen reader hears the field's name and of the password only one mask character
+        // per typed character.
+        QTRY_COMPARE(find(QStringLiteral("passwordField"), find(QStringLiteral("newUserAuth")))
+                         ->property("text")
+                         .toString(),
+                     typed);
+        focused = screenReader(QStringLiteral("focused"));
+        QCOMPARE(focused.size(), 1);
+        QCOMPARE(spoken(focused.first()), QStringLiteral("password text: Password"));
+        const QString shown = focused.first().value(u"text").toString();
+        QCOMPARE(shown.size(), typed.size());
+        QCOMPARE(shown.count(shown.front()), shown.size());
+        QVERIFY(!typed.contains(shown.front()));
         press({QStringLiteral("Return")});
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
         QQuickItem *loader = find(QStringLiteral("rootLoader"));

@@ -6,7 +6,8 @@ accessibility bus, with Debian's pyatspi.
     probe.py focused PID   the object that has the keyboard focus (the innermost one)
 
 Each object is printed as one JSON object per line: role (AT-SPI's role name), name,
-description and whether it is focusable and focused. Exits with 2 while the program is not (yet)
+description, whether it is focusable and focused, and the text of objects that offer AT-SPI's
+text interface (what a screen reader reads out of a field). Exits with 2 while the program is not (yet)
 in the registry, so a caller can ask again.
 """
 import json
@@ -22,14 +23,26 @@ def program(pid):
     return None
 
 
+def text_of(obj):
+    try:
+        text = obj.queryText()
+    except NotImplementedError:
+        return None
+    return text.getText(0, -1)
+
+
 def describe(obj, states):
-    return {
+    found = {
         "role": obj.getRoleName(),
         "name": obj.name or "",
         "description": obj.description or "",
         "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
         "focused": states.contains(pyatspi.STATE_FOCUSED),
     }
+    text = text_of(obj)
+    if text is not None:
+        found["text"] = text
+    return found
 
 
 def walk(obj, found, only_focused):
