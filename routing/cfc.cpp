@@ -166,17 +166,28 @@ void cfc::uploadRecording(const QString &name, const QString &description, const
     if (!m_rest || path().isEmpty())
         return;
     const QDateTime added = QDateTime::currentDateTime();
-    wavUpload::send(*m_rest, this, path() + QStringLiteral("/sound"), name, description, fileName,
-                    [this, name, added](const QJsonDocument &reply) {
-                        const QJsonObject answer = reply.object();
-                        if (!answer.contains(u"id"))
-                            return;
-                        auto sound = QSharedPointer<cfcSound>::create(id(), m_rest);
-                        sound->setId(utility::parseString(answer.value(u"id")));
-                        sound->setName(name);
-                        sound->setAdded(added);
-                        m_sounds.insert(0, sound);
-                    });
+    wavUpload::refusal why = wavUpload::refusal::none;
+    const bool sent = wavUpload::send(
+        *m_rest, this, path() + QStringLiteral("/sound"), name, description, fileName,
+        [this, name, added](const sessionAnswer &reply) {
+            const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+            if (reply.failed() || !answer.contains(u"id")) {
+                emit uploadFailed(wavUpload::failureMessage(wavUpload::refusal::none));
+                return;
+            }
+            auto sound = QSharedPointer<cfcSound>::create(id(), m_rest);
+            sound->setId(utility::parseString(answer.value(u"id")));
+            sound->setName(name);
+            sound->setAdded(added);
+            m_sounds.insert(0, sound);
+        },
+        &why);
+    if (sent)
+        return;
+    // From the event loop, as the service's answer would come: the screen has finished asking.
+    QMetaObject::invokeMethod(
+        this, [this, message = wavUpload::failureMessage(why)] { emit uploadFailed(message); },
+        Qt::QueuedConnection);
 }
 
 } // namespace zov

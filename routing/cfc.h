@@ -87,6 +87,10 @@ public slots:
     // Uploads a WAV file as a new sound of this control; it is put first in `sounds`.
     void uploadRecording(const QString &name, const QString &description, const QString &fileName);
 
+signals:
+    // A recording was not saved as a sound of this control; `message` tells the user why.
+    void uploadFailed(const QString &message);
+
 private:
     // "/cfc/<id>", empty for an id that cannot be a path segment: then nothing is sent.
     QString path() const;

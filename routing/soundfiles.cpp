@@ -89,10 +89,10 @@ void soundFiles::uploadRecording(const QString &name, const QString &description
     wavUpload::refusal why = wavUpload::refusal::none;
     const bool sent = wavUpload::send(
         m_rest, this, QStringLiteral("/sound"), name, description, fileName,
-        [this, name, description](const QJsonDocument &reply) {
-            const QJsonObject answer = reply.object();
-            // A refused or failed upload has no id either.
-            if (!answer.contains(u"id")) {
+        [this, name, description](const sessionAnswer &reply) {
+            const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+            // Without an id nothing was saved: the service refused the file or failed.
+            if (reply.failed() || !answer.contains(u"id")) {
                 emit saveFailed(notSaved());
                 return;
             }
@@ -102,22 +102,16 @@ void soundFiles::uploadRecording(const QString &name, const QString &description
         &why);
     if (sent)
         return;
-    QString message = notSaved();
-    if (why == wavUpload::refusal::tooLarge)
-        message = tr("The recording is too large: at most 128 MB can be uploaded.");
-    else if (why == wavUpload::refusal::notWav)
-        message = tr("The recording is not a WAV file and cannot be uploaded.");
-    else if (why == wavUpload::refusal::unreadable)
-        message = tr("The recording could not be read.");
     // Answered from the event loop, as the service's answer would be: the screen that asked
     // has finished asking first.
     QMetaObject::invokeMethod(
-        this, [this, message] { emit saveFailed(message); }, Qt::QueuedConnection);
+        this, [this, message = wavUpload::failureMessage(why)] { emit saveFailed(message); },
+        Qt::QueuedConnection);
 }
 
 QString soundFiles::notSaved()
 {
-    return tr("The sound file could not be saved. Please try again.");
+    return wavUpload::failureMessage(wavUpload::refusal::none);
 }
 
 void soundFiles::generateTTSSound(float speed, float pitch, const QString &text, int voiceIndex)

@@ -5,6 +5,7 @@
 #include "serverrequest.h"
 #include "utility.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,7 +59,7 @@ std::optional<form> build(const QString &name, const QString &description, const
 
 bool send(restAPIManager &rest, QObject *caller, const QString &path, const QString &name,
           const QString &description, const QString &fileName,
-          std::function<void(const QJsonDocument &)> handler, refusal *whyRefused)
+          std::function<void(const sessionAnswer &)> handler, refusal *whyRefused)
 {
     refusal why = refusal::none;
     const std::optional<form> upload = build(name, description, fileName, &why);
@@ -76,7 +77,25 @@ bool send(restAPIManager &rest, QObject *caller, const QString &path, const QStr
     }
     // Without a session nothing leaves; the request helper logs it.
     return serverRequest::postMultipart(rest, caller, path, upload->body, upload->boundary,
-                                        handler);
+                                        serverRequest::answerHandler(std::move(handler)));
+}
+
+QString failureMessage(refusal why)
+{
+    switch (why) {
+    case refusal::tooLarge:
+        return QCoreApplication::translate("zov::wavUpload",
+                                           "The recording is too large: at most 128 MB can be uploaded.");
+    case refusal::notWav:
+        return QCoreApplication::translate("zov::wavUpload",
+                                           "The recording is not a WAV file and cannot be uploaded.");
+    case refusal::unreadable:
+        return QCoreApplication::translate("zov::wavUpload", "The recording could not be read.");
+    case refusal::none:
+        break;
+    }
+    return QCoreApplication::translate("zov::wavUpload",
+                                       "The sound file could not be saved. Please try again.");
 }
 
 } // namespace zov::wavUpload

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "sessionrequests.h"
+
 #include <QByteArray>
-#include <QJsonDocument>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -40,13 +41,17 @@ enum class refusal { none, unreadable, tooLarge, notWav };
 std::optional<form> build(const QString &name, const QString &description, const QString &fileName,
                           refusal *why = nullptr);
 
-// Builds the body and POSTs it to `path`; `handler` gets the parsed answer of the upload, in the
-// context of `caller`. A file that may not go sends nothing; a too large or not-WAV file is
-// logged under the caller's module name. False when nothing was sent, with the file's refusal
-// in `why` (none when no session let the request leave).
+// Builds the body and POSTs it to `path`; `handler` gets the service's answer of the upload, a
+// refused or failed one too, in the context of `caller`. A file that may not go sends nothing; a
+// too large or not-WAV file is logged under the caller's module name. False when nothing was
+// sent, with the file's refusal in `why` (none when no session let the request leave).
 bool send(restAPIManager &rest, QObject *caller, const QString &path, const QString &name,
           const QString &description, const QString &fileName,
-          std::function<void(const QJsonDocument &)> handler, refusal *why = nullptr);
+          std::function<void(const sessionAnswer &)> handler, refusal *why = nullptr);
+
+// What the user is told of a recording that was not saved: why the file may not go, or for
+// `none` that the upload did not succeed.
+QString failureMessage(refusal why);
 
 } // namespace wavUpload
 } // namespace zov

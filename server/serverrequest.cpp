@@ -109,19 +109,43 @@ QByteArray multipartBoundary(const QByteArray &content)
     return chosen;
 }
 
+namespace {
+networkRequest *makeMultipart(restAPIManager &rest, const QString &path, const QByteArray &body,
+                              const QByteArray &boundary)
+{
+    networkRequest *pending = make(rest, QNetworkAccessManager::PostOperation, path, {});
+    if (pending) {
+        pending->setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+        pending->setData(body);
+    }
+    return pending;
+}
+} // namespace
+
 bool postMultipart(restAPIManager &rest, QObject *context, const QString &path,
                    const QByteArray &body, const QByteArray &boundary, const replyHandler &handler)
 {
-    networkRequest *pending = make(rest, QNetworkAccessManager::PostOperation, path, {});
+    networkRequest *pending = makeMultipart(rest, path, body, boundary);
     if (!pending)
         return false;
-    pending->setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
-    pending->setData(body);
     if (handler) {
         QObject::connect(pending, &networkRequest::finished, context, [pending, handler] {
             handler(QJsonDocument::fromJson(pending->replyData()));
         });
     }
+    rest.send(pending);
+    return true;
+}
+
+bool postMultipart(restAPIManager &rest, QObject *context, const QString &path,
+                   const QByteArray &body, const QByteArray &boundary,
+                   const answerHandler &handler)
+{
+    networkRequest *pending = makeMultipart(rest, path, body, boundary);
+    if (!pending)
+        return false;
+    if (handler)
+        sessionRequests::whenAnswered(pending, context, handler);
     rest.send(pending);
     return true;
 }

@@ -60,6 +60,10 @@ QByteArray multipartBoundary(const QByteArray &content);
 bool postMultipart(restAPIManager &rest, QObject *context, const QString &path,
                    const QByteArray &body, const QByteArray &boundary,
                    const replyHandler &handler = {});
+// The same, `handler` getting every answer, also a failed or refused one.
+bool postMultipart(restAPIManager &rest, QObject *context, const QString &path,
+                   const QByteArray &body, const QByteArray &boundary,
+                   const answerHandler &handler);
 
 inline void get(restAPIManager &rest, QObject *context, const QString &pathAndQuery)
 {

@@ -312,6 +312,51 @@ private slots:
         // Not selected: the user chooses it.
         QCOMPARE(night->selectedSoundActive()->id(), u"501"_s);
     }
+
+    // A recording that does not become a sound of the control says why: the file's refusal, or
+    // the service's refusal or answer without an id; the control's sounds stay as they were.
+    void refusedUploadsAreTold_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("message");
+        const QString notSaved = u"The sound file could not be saved. Please try again."_s;
+        const QByteArray wav = zov::test::standInRouting::wav(100, 300);
+        QTest::newRow("refused by the service")
+            << wav << 500 << QJsonObject{{"error", "x"}} << notSaved;
+        QTest::newRow("answered without id") << wav << 200 << QJsonObject{} << notSaved;
+        QTest::newRow("no WAV") << QByteArray("ID3 an mp3 file") << 200 << QJsonObject{}
+                                << u"The recording is not a WAV file and cannot be uploaded."_s;
+        QTest::newRow("unreadable") << QByteArray() << 200 << QJsonObject{}
+                                    << u"The recording could not be read."_s;
+    }
+    void refusedUploadsAreTold()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, message);
+        zov::models registry(m_rig.rest);
+        zov::callFlowControl manager(m_rig.rest, registry, m_feed);
+        load(manager, registry);
+        const auto night = controlAt(registry, 0);
+        m_rig.exchange.setReply("POST", u"/cfc/<arg>/sound"_s,
+                                zov::test::cannedReply::json(answer, status));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"record.wav"_s);
+        if (!file.isEmpty()) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file);
+        }
+        QSignalSpy failed(night.data(), &zov::cfc::uploadFailed);
+        night->uploadRecording(u"Lost"_s, {}, path);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().first().toString(), message);
+        QCOMPARE(night->sounds()->count(), 3);
+        m_rig.routing.serve();
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_callFlowControl)

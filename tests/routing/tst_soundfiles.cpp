@@ -226,6 +226,8 @@ private slots:
             << u"tts"_s << QByteArray() << 500 << QJsonObject{{"error", "x"}} << notSaved;
         QTest::newRow("recording without id")
             << u"upload"_s << wav << 200 << QJsonObject{} << notSaved;
+        QTest::newRow("recording refused")
+            << u"upload"_s << wav << 500 << QJsonObject{{"error", "x"}} << notSaved;
         QTest::newRow("recording no WAV")
             << u"upload"_s << QByteArray("ID3 an mp3 file") << 200 << QJsonObject{}
             << u"The recording is not a WAV file and cannot be uploaded."_s;

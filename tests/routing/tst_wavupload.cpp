@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,7 +80,9 @@ private slots:
                                 zov::test::cannedReply::json(QJsonObject{{"id", 7}}));
         QJsonDocument answer;
         QVERIFY(zov::wavUpload::send(m_rig.rest, this, u"/sound"_s, name, description, path,
-                                     [&answer](const QJsonDocument &reply) { answer = reply; }));
+                                     [&answer](const zov::sessionAnswer &reply) {
+                                         answer = QJsonDocument::fromJson(reply.body);
+                                     }));
         QTRY_COMPARE(answer.object().value(u"id").toInt(), 7);
 
         const QByteArray expected = "--__zov__boundary__string__\r\n"
@@ -139,7 +142,9 @@ private slots:
         m_rig.exchange.clearRequests();
         bool answered = false;
         QVERIFY(!zov::wavUpload::send(m_rig.rest, this, u"/sound"_s, u"n"_s, u"d"_s, path,
-                                      [&answered](const QJsonDocument &) { answered = true; }));
+                                      [&answered](const zov::sessionAnswer &) {
+                                          answered = true;
+                                      }));
         QTest::qWait(50);
         QCOMPARE(m_rig.exchange.requests().size(), 0);
         QVERIFY(!answered);

@@ -27,6 +27,15 @@ Components.ModuleBackground {
     // The theme in force, read without qmllint knowing its members.
     function theme() { return CurrentStyle.object }
 
+    // A recording the control did not take is told, with the reason.
+    Connections {
+        target: ZOVApplication.models.selectedCfc
+
+        function onUploadFailed(message) {
+            messageBox.show(qsTr("Error"), message, true, false, null)
+        }
+    }
+
     content: Component {
         Item {
             ColumnLayout {
