@@ -4557,6 +4557,70 @@ private slots:
         QTRY_VERIFY(nameOf(shown()) != QStringLiteral("soundFilesCreator"));
     }
 
+    // A recording the service refuses (an HTTP error answer): the sound-file creator leaves
+    // "saving" and stays open with the recording, and a call flow control's screen says it too,
+    // each in the error notice.
+    void refusedRecordingUploadsAreTold()
+    {
+        using zov::test::cannedReply;
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        const QString notSaved = QStringLiteral("The sound file could not be saved. Please try again.");
+        const auto answerNotice = [&] {
+            QTRY_VERIFY(box->property("opened").toBool());
+            QCOMPARE(box->property("header").toString(), QStringLiteral("Error"));
+            QCOMPARE(box->property("text").toString(), notSaved);
+            press({QStringLiteral("Return")});
+            QTRY_VERIFY(!box->property("visible").toBool());
+        };
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        const int soundFiles = m_app.models()->soundFiles()->count();
+
+        QVERIFY(QMetaObject::invokeMethod(find<QObject>(QStringLiteral("globalSignals")),
+                                          "soundFileCreatorRequest",
+                                          Q_ARG(QString, QStringLiteral("soundFiles")),
+                                          Q_ARG(QVariant, QVariant())));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("soundFilesCreator"));
+        QQuickItem *creator = shown();
+        click(find(QStringLiteral("recordingCard"), creator));
+        QQuickItem *recording = nullptr;
+        QTRY_VERIFY(isShown(recording = find(QStringLiteral("soundRecordingPanel"), creator)));
+        QQuickItem *recorderBar = find(QStringLiteral("recorderBar"), recording);
+        QFile file(recorderBar->property("fileName").toString());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(zov::test::standInRouting::wav(300, 440));
+        file.close();
+        type(QStringLiteral("recordingNameField"), QStringLiteral("Refused greeting"), recording);
+        QVERIFY(QMetaObject::invokeMethod(recorderBar, "recordingStopped"));
+        m_exchange.setReply("POST", QStringLiteral("/sound"),
+                            cannedReply::json(QJsonObject{{"error", "refused"}}, 500));
+        click(find(QStringLiteral("recordingSaveButton"), recording));
+        answerNotice();
+        QCOMPARE(shown(), creator);
+        QVERIFY(!creator->property("saving").toBool());
+        QVERIFY(isShown(find(QStringLiteral("soundRecordingPanel"), creator)));
+        QCOMPARE(m_app.models()->soundFiles()->count(), soundFiles);
+        m_routing.serve();
+        click(find(QStringLiteral("recordingBackButton"), creator));
+        QTRY_VERIFY(nameOf(shown()) != QStringLiteral("soundFilesCreator"));
+
+        const auto night =
+            m_app.models()->cfc()->find(QStringLiteral("11")).objectCast<zov::cfc>();
+        QVERIFY(night);
+        m_app.models()->qmlSetSelectedCfc(night.data());
+        QMetaObject::invokeMethod(dashboard, "setCurrentIndex", Q_ARG(QVariant, 13),
+                                  Q_ARG(QVariant, QVariantMap()));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("callFlowControlDetails"));
+        const int sounds = night->sounds()->count();
+        m_exchange.setReply("POST", QStringLiteral("/cfc/<arg>/sound"),
+                            cannedReply::json(QJsonObject{{"error", "refused"}}, 500));
+        night->uploadRecording(QStringLiteral("Refused greeting"), {}, file.fileName());
+        answerNotice();
+        QCOMPARE(night->sounds()->count(), sounds);
+        m_routing.serve();
+    }
+
     void feedKeptDownShowsTheRestartPrompt()
     {
         auto *box = find<QObject>(QStringLiteral("messageBox"));
