@@ -6,10 +6,12 @@ import QtQuick.Controls as QQC
 import Styles
 import zov.utility
 import ui.Components as Components
+import ui.Effects as Effects
 
 // A call's path through the exchange as a row of segments, one per step, each as wide as its
 // share of the call's time (at least 72 pixels), with its icon, time and name; an end marker
-// after the last one counts on while the call is live. The row scrolls and keeps its end in view.
+// after the last one counts on while the call is live. The row scrolls and keeps its end in view;
+// a side with steps out of view fades out and offers an arrow that pages towards them.
 // Where it has less than its full height (the operator's selected call) each step puts its name
 // beside a smaller icon, above the line, and its time below.
 Item {
@@ -24,6 +26,8 @@ Item {
     property color lineColor: theme().callTravel.lineColor
     readonly property int minimumWidth: 72
     readonly property int endMarkerWidth: 72
+    // How far the sides with steps out of view fade out.
+    readonly property int fadeWidth: 40
     readonly property bool compact: height > 0 && height < implicitHeight - 10
     // The step's waiting-time warnings (WarningLevel of zov.enums).
     readonly property int warningNone: 0
@@ -73,6 +77,16 @@ Item {
         return ""
     }
 
+    // Pages the row by most of its width towards its start (-1) or its end (1); the end, once
+    // reached, is followed again.
+    function page(direction) {
+        const last = Math.max(0, steps.contentWidth - steps.width)
+        const to = Math.max(0, Math.min(last, steps.contentX + direction * (steps.width - fadeWidth)))
+        steps.followEnd = to >= last
+        pager.to = to
+        pager.restart()
+    }
+
     objectName: "callTravel"
     implicitHeight: 110
     Accessible.role: Accessible.List
@@ -106,7 +120,20 @@ Item {
         onWidthChanged: if (followEnd) toEnd.restart()
         onContentWidthChanged: if (followEnd) toEnd.restart()
         onMovementEnded: followEnd = contentX >= contentWidth - width - 1
+        // Drawn through a mask that fades out the sides with steps beyond them.
+        layer.enabled: interactive
+        layer.effect: Effects.OpacityMask {
+            opacityMaskSource: fade
+        }
 
+        NumberAnimation {
+            id: pager
+
+            target: steps
+            property: "contentX"
+            duration: 200
+            easing.type: Easing.OutCubic
+        }
         // Once the new widths are laid out.
         Timer {
             id: toEnd
@@ -309,6 +336,74 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The mask: opaque over the row, clear at a side with steps beyond it (only its alpha counts).
+    Item {
+        id: fade
+
+        width: steps.width
+        height: steps.height
+        visible: false
+        layer.enabled: true
+
+        Rectangle {
+            x: 0
+            width: root.fadeWidth
+            height: parent.height
+            visible: !steps.atXBeginning
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: "black" }
+            }
+        }
+        Rectangle {
+            x: steps.atXBeginning ? 0 : root.fadeWidth
+            width: parent.width - x - (steps.atXEnd ? 0 : root.fadeWidth)
+            height: parent.height
+            color: "black"
+        }
+        Rectangle {
+            anchors.right: parent.right
+            width: root.fadeWidth
+            height: parent.height
+            visible: !steps.atXEnd
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "black" }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+    }
+    // The arrows over the faded sides, level with the steps' icons.
+    Repeater {
+        model: [
+            { "name": "callTravelBack", "icon": "chevron_left.svg", "direction": -1,
+              "tip": qsTr("Earlier steps") },
+            { "name": "callTravelForward", "icon": "chevron_right.svg", "direction": 1,
+              "tip": qsTr("Later steps") }
+        ]
+
+        delegate: Components.RoundButton {
+            required property var modelData
+
+            objectName: modelData.name
+            x: modelData.direction < 0 ? 0 : root.width - width
+            y: root.compact ? 0 : 8
+            size: root.compact ? 24 : 30
+            visible: steps.interactive
+                     && (modelData.direction < 0 ? !steps.atXBeginning : !steps.atXEnd)
+            iconSource: ZOVUtility.getImage(modelData.icon)
+            iconSize: root.compact ? 18 : 22
+            iconNormalColor: root.theme().module.defaultIconColor
+            iconPressedColor: root.theme().module.defaultIconColor
+            backgroundNormalColor: root.theme().module.backgroundColor1
+            backgroundPressedColor: root.theme().module.backgroundColor2
+            tip: modelData.tip
+            activeFocusOnTab: false
+            onClicked: root.page(modelData.direction)
         }
     }
 }
