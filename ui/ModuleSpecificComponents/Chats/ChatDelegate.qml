@@ -6,8 +6,8 @@ import ui.Components as Components
 import ui.ModuleSpecificComponents.Contacts as Contacts
 
 // One room of the room list: its avatar with the members counter, its name (bold while unread),
-// the unread counter, the time and summary of its last message (rich text made from escaped
-// message text), or "Members unavailable" for a room without visible members, which is dimmed.
+// the unread counter, the time and summary of its last message (one line of its text), or
+// "Members unavailable" for a room without visible members, which is dimmed.
 Rectangle {
     id: root
 
@@ -103,18 +103,13 @@ Rectangle {
             Text {
                 objectName: "lastMessage"
                 Layout.fillWidth: true
-                // Rich text keeps its line breaks: one line is shown, the rest cut off.
-                Layout.preferredHeight: 16
-                clip: true
-                maximumLineCount: 1
                 elide: Text.ElideRight
-                // The summary is already escaped rich text; a room without visible members says
-                // so in plain text.
-                textFormat: root.membersCount === 0 && !(root.listItem && root.listItem.isBot)
-                            ? Text.PlainText : Text.RichText
+                // One line of the summary's text, cut with an ellipsis; a room without visible
+                // members says so.
+                textFormat: Text.PlainText
                 text: !root.listItem ? ""
                       : root.membersCount === 0 && !root.listItem.isBot ? qsTr("Members unavailable")
-                      : root.listItem.lastMessageContent
+                      : Format.plainSummary(root.listItem.lastMessageContent)
                 color: root.theme().module.headerTextColor
                 font.family: root.unread ? fontBold.name : fontRegular.name
                 font.bold: root.unread

@@ -32,6 +32,18 @@ QtObject {
         return Qt.formatDateTime(when, "yyyy-MM-dd hh:mm")
     }
 
+    // The text of a message's HTML form (the program's own: escaped text, line breaks, links
+    // with their style) on one line, for a summary shown as plain text.
+    function plainSummary(html) {
+        return String(html || "")
+            .replace(/<style>[^<]*<\/style>/gi, "")
+            .replace(/<br\s*\/?>/gi, " ")
+            .replace(/<[^>]*>/g, "")
+            .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
+            .replace(/&#39;/g, "'").replace(/&amp;/g, "&")
+            .replace(/\s+/g, " ").trim()
+    }
+
     // A message's link opens only as a web address; mail, news, ftp and anything else do not.
     function isWebLink(link) { return /^https?:\/\/[^\s]+$/i.test(String(link)) }
     function openLink(link) {
