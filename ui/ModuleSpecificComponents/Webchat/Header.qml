@@ -7,7 +7,8 @@ import ui.Components as Components
 import "Utility.js" as Utility
 
 // The head of a live chat: the visitor's name and channel, the inputs the visitor gave in two
-// columns, and the buttons that return the chat to the queue and end it, each after a question.
+// columns, the buttons that return the chat to the queue and end it, each after a question, and
+// the one that closes the panel.
 Rectangle {
     id: root
 
@@ -108,6 +109,18 @@ Rectangle {
                                     qsTr("Are you sure you want to resolve and end the chat?"),
                                     true, true, question)
                 }
+            }
+            // Puts the chat away; it stays the user's, behind its tab.
+            Components.ToolButton {
+                objectName: "webchatCloseButton"
+                style: root.theme().toolButton5
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                iconSource: Assets.icon("close.svg")
+                iconSize: 20
+                tip: qsTr("Close")
+                Accessible.name: tip
+                onClicked: root.closeRequested()
             }
         }
         GridLayout {

@@ -2,14 +2,18 @@
 import QtQuick
 import QtQuick.Controls as QQC
 import Styles
+import ui.Components as Components
 
-// The open chat over the window: 75 % of its height, growing in from a thin strip. Escape or a
-// press outside closes it, and so does the chat leaving the list. The session counts as
+// The open chat over the window: 75 % of its height, growing in from a thin strip, with a shadow
+// over the dimmed panes. Escape, a press outside or its close button closes it, and so does the
+// chat leaving the list. The session counts as
 // expanded exactly while it is shown here.
 QQC.Popup {
     id: root
 
     property var session: null
+    // Where the dimmed panes begin: under the strip that opened the chat.
+    property real dimTop: 0
     readonly property real fullHeight: Math.round((parent ? parent.height : 600) * 0.75)
     function theme() { return CurrentStyle.object }
 
@@ -47,10 +51,29 @@ QQC.Popup {
         }
     }
 
+    // The panes under the strip dim while the chat is open, so that the panel stands apart
+    // from the rows behind it; the strip's tabs stay in reach. A press there closes the chat.
+    dim: true
+    QQC.Overlay.modeless: Item {
+        Components.DimRect {
+            objectName: "webchatDim"
+            y: root.dimTop
+            width: parent.width
+            height: parent.height - y
+            onClicked: root.close()
+        }
+    }
+
     background: Rectangle {
         color: root.theme().module.backgroundColor1
         border.color: root.theme().popupForLightBackground.borderColor
         radius: 8
+
+        // Beneath the panel (a child below its parent).
+        Components.RectShadow {
+            target: parent
+            z: -1
+        }
     }
 
     WebchatDetails {

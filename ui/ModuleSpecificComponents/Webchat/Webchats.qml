@@ -154,8 +154,10 @@ Item {
         parent: QQC.Overlay.overlay
         session: root.models.selectedWebchatSession
         // Under the strip, so the tabs stay in reach while a chat is open.
-        onAboutToShow: y = Math.max(0, Math.min(root.mapToItem(parent, 0, root.height).y + 4,
-                                                parent.height - fullHeight))
+        onAboutToShow: {
+            dimTop = root.mapToItem(parent, 0, root.height).y
+            y = Math.max(0, Math.min(dimTop + 4, parent.height - fullHeight))
+        }
         onClosed: root.models.selectedWebchatSession = null
     }
 
