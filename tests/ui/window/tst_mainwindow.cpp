@@ -1286,11 +1286,18 @@ private slots:
                  QStringLiteral("Talking"));
         shootBoth(QStringLiteral("calls-answered"));
 
+        // The talk time counts on through a hold: each report carries the time since the
+        // answer, and the counter takes it without starting again (the service counts whole
+        // seconds, so it may trail this program's count by one).
+        QTRY_VERIFY(first->talktime() >= 2);
+        const int talked = first->talktime();
         m_calls.hold(QStringLiteral("e2e-1"));
         m_calls.ring(QStringLiteral("e2e-2"),
                      standInCalls::party(QStringLiteral("Jonas Lind"), QStringLiteral("202")),
                      QStringLiteral("OUT"));
         QTRY_COMPARE(calls->count(), 2);
+        // The report that brought the second call holds the first one's time.
+        QVERIFY(first->talktime() >= talked - 1);
         QTRY_VERIFY(find(QStringLiteral("callRow_1")));
         QTRY_COMPARE(find(QStringLiteral("callState"), find(QStringLiteral("callRow_1")))
                      ->property("text").toString(),
@@ -1921,7 +1928,8 @@ private slots:
     // A call's path wider than its row: it opens scrolled to its end, the last step whole at
     // the right edge; dragged back to its start, the first step whole at the left edge. The
     // scroll range is the steps' own width, so neither end falls short of its step.
-    void checkPathEnds(QQuickItem *path)
+    // `startShot`, when given, names the shots of the path scrolled back to its start.
+    void checkPathEnds(QQuickItem *path, const QString &startShot = {})
     {
         QQuickItem *view = find(QStringLiteral("callTravelSteps"), path);
         QVERIFY(view);
@@ -1936,6 +1944,10 @@ private slots:
         };
         QTRY_VERIFY(view->property("contentWidth").toReal() > view->width());
         QTRY_COMPARE(qRound(right(lastStep)), qRound(view->width()));
+        // Drawn through the mask that fades the sides with steps beyond them.
+        QVERIFY(view->property("layer").value<QObject *>()->property("enabled").toBool());
+        QVERIFY(isShown(find(QStringLiteral("callTravelBack"), path)));
+        QVERIFY(!isShown(find(QStringLiteral("callTravelForward"), path)));
         qreal steps = 0;
         for (int i = 0; i < count; ++i) {
             QQuickItem *step = find(QStringLiteral("callTravelStep_%1").arg(i), view);
@@ -1957,6 +1969,23 @@ private slots:
         }
         QCOMPARE(qRound(left(firstStep)), 0);
         QVERIFY(right(lastStep) > view->width());
+        if (!startShot.isEmpty())
+            shootBoth(startShot);
+        // The side with steps out of view offers an arrow; the arrows page back to the end,
+        // which the row follows again.
+        QQuickItem *back = find(QStringLiteral("callTravelBack"), path);
+        QQuickItem *forward = find(QStringLiteral("callTravelForward"), path);
+        QVERIFY(back && forward);
+        QTRY_VERIFY(!isShown(back));
+        QVERIFY(isShown(forward));
+        for (int page = 0; page < 20 && isShown(forward); ++page) {
+            click(forward);
+            QTRY_VERIFY(!view->property("moving").toBool());
+        }
+        QTRY_COMPARE(qRound(right(lastStep)), qRound(view->width()));
+        QVERIFY(!isShown(forward));
+        QVERIFY(isShown(back));
+        QVERIFY(view->property("followEnd").toBool());
     }
 
     // Drags the item by its middle onto the middle of `target`, in steps, as a hand does.
@@ -2228,6 +2257,12 @@ private slots:
         const auto queueStep = newest->callTravel()->at(3).objectCast<zov::callTravel>();
         QCOMPARE(queueStep->warningLevel(), zov::WarningLevel::Notice);
         QTRY_VERIFY(find(QStringLiteral("callTravelStep_4"), first));
+        const auto atEnd = [this](QQuickItem *row) {
+            QQuickItem *steps = find(QStringLiteral("callTravelSteps"), row);
+            return steps->property("contentWidth").toReal() > steps->width()
+                   && steps->property("atXEnd").toBool();
+        };
+        QTRY_VERIFY(atEnd(first));
         shootBoth(QStringLiteral("history-call-travel"));
         checkPathEnds(find(QStringLiteral("callTravel"), first));
         if (QTest::currentTestFailed())
@@ -2251,11 +2286,12 @@ private slots:
         click(find(QStringLiteral("callTravelButton"), wanderer));
         QTRY_COMPARE(maja->callTravel()->count(), 12);
         QTRY_VERIFY(find(QStringLiteral("callTravelStep_11"), wanderer));
+        QTRY_VERIFY(atEnd(wanderer));
         shootBoth(QStringLiteral("history-call-travel-long"));
-        checkPathEnds(find(QStringLiteral("callTravel"), wanderer));
+        checkPathEnds(find(QStringLiteral("callTravel"), wanderer),
+                      QStringLiteral("history-call-travel-long-start"));
         if (QTest::currentTestFailed())
             return;
-        shoot(QStringLiteral("history-call-travel-long-start"));
         click(find(QStringLiteral("callTravelButton"), wanderer));
         QTRY_VERIFY(!maja->expanded());
 
@@ -2447,6 +2483,20 @@ private slots:
         click(tab);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QVERIFY(!m_app.models()->selectedWebchatSession());
+        click(tab);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        // The panel stands over the panes under the strip, which dim; its own close button
+        // puts it away as Escape does, and the tab brings it back.
+        QQuickItem *dim = nullptr;
+        QTRY_VERIFY((dim = find(QStringLiteral("webchatDim"))) && isShown(dim));
+        QCOMPARE(qRound(dim->mapToScene({0, 0}).y()), qRound(strip->mapToScene({0, strip->height()}).y()));
+        // The popup frees its dimmer once it has closed.
+        const QPointer<QQuickItem> dimmed(dim);
+        click(find(QStringLiteral("webchatCloseButton"), details));
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(!m_app.models()->selectedWebchatSession());
+        QTRY_VERIFY(!dimmed || !isShown(dimmed));
+        QVERIFY(session() && !session()->isEnded());
         click(tab);
         QTRY_VERIFY(popup->property("opened").toBool());
 
