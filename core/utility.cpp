@@ -1,6 +1,7 @@
 #include "utility.h"
 
 #include "buildconfig.h"
+#include "weblinks.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -116,6 +117,9 @@ void utility::registerQmlTypes()
     qmlRegisterSingletonType<utility>(
         "zov.utility", 1, 0, "ZOVUtility",
         [](QQmlEngine *, QJSEngine *) -> QObject * { return new utility; });
+    qmlRegisterSingletonType<webLinks>(
+        "zov.utility", 1, 0, "ZOVLinks",
+        [](QQmlEngine *, QJSEngine *) -> QObject * { return new webLinks; });
 }
 
 // --- JSON readers ---------------------------------------------------------------------------

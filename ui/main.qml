@@ -59,7 +59,7 @@ ParleonWindow {
             if (action && action.type === "call" && !action.confirmed) {
                 pendingCall = action
                 messageBox.show(qsTr("Call"), qsTr("Call %1?").arg(action.data), true, true,
-                                pendingCallAnswer, true)
+                                pendingCallAnswer)
                 return
             }
         }
@@ -253,7 +253,7 @@ ParleonWindow {
         repeat: true
         triggeredOnStart: true
         running: BRANDING === "Ostrel"
-        onTriggered: messageBox.show(qsTr("Information"), qsTr("Ostrel has been discontinued and will not receive any further updates. Please download and install Halvane instead: ") + "<a href=\"" + DOCS_URL + "/download\">" + qsTr("Click here!") + "</a>", true, false, null)
+        onTriggered: messageBox.showRich(qsTr("Information"), qsTr("Ostrel has been discontinued and will not receive any further updates. Please download and install Halvane instead: ") + "<a href=\"" + DOCS_URL + "/download\">" + qsTr("Click here!") + "</a>", true, false, null)
     }
     // The tray icon loads in the background: the login screen's first frame does not wait for it.
     Loader {

@@ -4,6 +4,7 @@
 #include "networkrequest.h"
 #include "restapimanager.h"
 #include "serviceaddress.h"
+#include "weblinks.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -151,9 +152,11 @@ void updater::takeChangelog(const QJsonObject &reply)
                        .arg(QCoreApplication::translate("zov::updater", "Changelog"));
     const qsizetype first = std::max<qsizetype>(keys.size() - changelogVersions, 0);
     for (qsizetype i = keys.size() - 1; i >= first; --i) {
-        page += QStringLiteral("<b>") + keys.at(i) + QStringLiteral("</b><ol>");
+        page += QStringLiteral("<b>") + keys.at(i).toHtmlEscaped() + QStringLiteral("</b><ol>");
+        // The portal's texts may carry a link or emphasis; nothing else of them becomes markup.
         for (const QJsonValue &change : versions.value(keys.at(i)).toArray())
-            page += QStringLiteral("<li>") + change.toString() + QStringLiteral(" </li>");
+            page += QStringLiteral("<li>") + webLinks::restrictedHtml(change.toString()) +
+                    QStringLiteral(" </li>");
         page += QStringLiteral("</ol>");
     }
     page += QStringLiteral("</body></html>");

@@ -1,7 +1,9 @@
 #include "utility.h"
+#include "weblinks.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +31,10 @@ private slots:
     void fixLinks();
     void fixEmoji_data();
     void fixEmoji();
+    void restrictedHtml_data();
+    void restrictedHtml();
+    void openLink_data();
+    void openLink();
 
     void isPhoneNumber_data();
     void isPhoneNumber();
@@ -223,6 +229,85 @@ void tst_utility::fixEmoji()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(utility::fixEmoji(text), expected);
+}
+
+void tst_utility::restrictedHtml_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+
+    QTest::newRow("plain") << "Calls ring faster"
+                           << "Calls ring faster";
+    QTest::newRow("emphasis kept, attributes dropped")
+        << "<B style=\"font-size:90px\">new</B> and <i>better</i><br>too"
+        << "<b>new</b> and <i>better</i><br/>too";
+    QTest::newRow("web link kept")
+        << "See <a href=\"https://portal.example/n?a=1&amp;b=2\" onclick=\"x\">notes</a>."
+        << "See <a href=\"https://portal.example/n?a=1&amp;b=2\">notes</a>.";
+    QTest::newRow("other schemes stay text")
+        << "<a href='file:///etc/passwd'>open</a> <a href=smb://host/x>share</a>"
+        << "open share";
+    QTest::newRow("image and font escaped")
+        << "<img src=\"http://127.0.0.1:9/x.png\"><font size=7>Bank</font>"
+        << "&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;&lt;font "
+           "size=7&gt;Bank&lt;/font&gt;";
+    QTest::newRow("comparisons and entities") << "a < b > c & d &amp; e"
+                                              << "a &lt; b &gt; c &amp; d &amp; e";
+    QTest::newRow("unclosed link closed") << "<a href=\"http://a.example\">a"
+                                          << "<a href=\"http://a.example\">a</a>";
+}
+
+void tst_zov::webLinks::restrictedHtml()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QCOMPARE(zov::webLinks::restrictedHtml(text), html);
+}
+
+// Opened links are caught by handlers for every scheme tried, so nothing reaches the desktop.
+class linkCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+void tst_utility::openLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("https") << "https://shop.example/cart?a=1&b=2" << true;
+    QTest::newRow("http") << "http://a.example" << true;
+    QTest::newRow("upper-case scheme") << "HTTPS://a.example/x" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("smb") << "smb://host/share" << false;
+    QTest::newRow("mail") << "mailto:eva@b.example" << false;
+    QTest::newRow("telephone") << "tel:0701" << false;
+    QTest::newRow("custom") << "zoom-us://join" << false;
+    QTest::newRow("no host") << "https:///path" << false;
+    QTest::newRow("not a url") << "https://a b" << false;
+}
+
+void tst_zov::webLinks::open()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, opens);
+    linkCatcher catcher;
+    const QStringList schemes = {"http", "https", "file", "smb", "mailto", "tel", "zoom-us"};
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    QCOMPARE(zov::webLinks::open(link), opens);
+    for (const QString &scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+    QCOMPARE(catcher.opened.size(), opens ? 1 : 0);
+    if (opens)
+        QCOMPARE(catcher.opened.at(0).toString(QUrl::FullyEncoded),
+                 QUrl(link).toString(QUrl::FullyEncoded));
 }
 
 void tst_utility::isPhoneNumber_data()

@@ -1,4 +1,5 @@
 import QtQuick
+import zov.utility
 
 // A link from outside the company (a visitor's message, an operator note) leaves the program
 // for the browser only when the user agrees, and only as a web address. The window's message
@@ -13,7 +14,7 @@ Connections {
         target = messageBox
         messageBox.show(qsTr("Open link"),
                         qsTr("Open this address in your browser?") + "\n" + value,
-                        true, true, root, true)
+                        true, true, root)
     }
 
     target: null
@@ -21,8 +22,7 @@ Connections {
 
     function onOkClicked() {
         enabled = false
-        if (/^https?:\/\//i.test(link))
-            Qt.openUrlExternally(link)
+        ZOVLinks.open(link)
     }
     function onCancelClicked() { enabled = false }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import Styles
+import zov.utility
 
 // The window's one message box. A screen asks with show(..., connection), passing a disabled
 // Connections object that handles okClicked and cancelClicked; the box enables it only while
@@ -15,7 +16,8 @@ QQC.Popup {
     property bool okButtonVisible: false
     property bool cancelButtonVisible: false
     property Connections connector: null
-    property bool plainText: false
+    // The text shows as it stands, never as markup, unless the program asks with its own HTML.
+    property bool plainText: true
     // Where the keyboard focus was before the box came up; it goes back there on closing.
     property Item __returnFocusTo: null
 
@@ -28,8 +30,16 @@ QQC.Popup {
     property bool __up: false
     property var __waiting: []
 
-    // plainText: the text shows as it stands, never as markup (numbers from links and the like).
-    function show(header, text, okVisible, cancelVisible, connection, plainText) {
+    function show(header, text, okVisible, cancelVisible, connection) {
+        __show(header, text, okVisible, cancelVisible, connection, true)
+    }
+
+    // For the program's own HTML only (a link of its own), never with text from outside.
+    function showRich(header, html, okVisible, cancelVisible, connection) {
+        __show(header, html, okVisible, cancelVisible, connection, false)
+    }
+
+    function __show(header, text, okVisible, cancelVisible, connection, plainText) {
         // The asker of the question that is up may change its texts in place.
         if (__up && !(connection && connection === connector)) {
             const same = [header, text, okVisible, cancelVisible, connection ? connection : null]
@@ -54,7 +64,7 @@ QQC.Popup {
             root.header = header
         if (text !== "")
             root.text = text
-        root.plainText = plainText === true
+        root.plainText = plainText
         okButtonVisible = okVisible
         cancelButtonVisible = cancelVisible
         if (!visible)
@@ -93,7 +103,7 @@ QQC.Popup {
     function __showNext() {
         const next = __waiting[0]
         __waiting = __waiting.slice(1)
-        show(next[0], next[1], next[2], next[3], next[4], next[5])
+        __show(next[0], next[1], next[2], next[3], next[4], next[5])
     }
 
     // Cancel, Escape and a click beside the panel: the negative answer when there is one.
@@ -191,14 +201,14 @@ QQC.Popup {
                 Text {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    textFormat: root.plainText ? Text.PlainText : Text.AutoText
+                    textFormat: root.plainText ? Text.PlainText : Text.RichText
                     text: root.text
                     color: CurrentStyle.object.module.defaultTextColor
                     linkColor: CurrentStyle.object.label.textLinkColor
                     font.family: fontBold.name
                     font.bold: false
                     font.pixelSize: 13
-                    onLinkActivated: link => Qt.openUrlExternally(link)
+                    onLinkActivated: link => ZOVLinks.open(link)
                 }
                 Row {
                     Layout.alignment: Qt.AlignRight

@@ -231,6 +231,29 @@ private slots:
         QCOMPARE(changed.size(), 1);
     }
 
+    // The portal's change texts keep their links and emphasis; nothing else of them is markup, and
+    // a link of another scheme stays text.
+    void changelogKeepsOnlyHarmlessMarkup()
+    {
+        m_changelogReply = {
+            {"versions",
+             QJsonObject{
+                 {"2.1.0<img src=x>",
+                  QJsonArray{"<b>Faster</b> <a href=\"https://portal.example/n?a=1&amp;b=2\">"
+                             "notes</a>",
+                             "<img src=\"http://127.0.0.1:9/x.png\">a < b",
+                             "<a href=\"file:///etc/passwd\">local</a>"}}}}};
+        m_versionsReply = {};
+        auto updater = makeUpdater();
+        QSignalSpy changed(updater.get(), &zov::updater::changelogChanged);
+        QTRY_COMPARE(changed.size(), 1);
+        QVERIFY(updater->changelog().endsWith(
+            "<b>2.1.0&lt;img src=x&gt;</b><ol>"
+            "<li><b>Faster</b> <a href=\"https://portal.example/n?a=1&amp;b=2\">notes</a> </li>"
+            "<li>&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;a &lt; b </li>"
+            "<li>local </li></ol></body></html>"));
+    }
+
     void downloadIsCheckedByDigest_data()
     {
         const QByteArray digest =

@@ -7,6 +7,7 @@
 #include "player.h"
 #include "recorder.h"
 #include "utility.h"
+#include "weblinks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -197,6 +198,8 @@ int main(int argc, char **argv)
     utilityOut << "import QtQuick.tooling 1.2\n\n// Written by registrytypes from the program's "
                   "classes.\nModule {\n";
     writeComponent(utilityOut, &zov::utility::staticMetaObject, "ZOVUtility",
+                   {"zov.utility", false, true, true});
+    writeComponent(utilityOut, &zov::webLinks::staticMetaObject, "ZOVLinks",
                    {"zov.utility", false, true, true});
     utilityOut << "}\n";
     return 0;

@@ -45,9 +45,5 @@ QtObject {
     }
 
     // A message's link opens only as a web address; mail, news, ftp and anything else do not.
-    function isWebLink(link) { return /^https?:\/\/[^\s]+$/i.test(String(link)) }
-    function openLink(link) {
-        if (isWebLink(link))
-            Qt.openUrlExternally(link)
-    }
+    function openLink(link) { ZOVLinks.open(String(link)) }
 }

@@ -2,6 +2,7 @@
 // qmllint disable unqualified
 import QtQuick
 import Styles
+import zov.utility
 import ui.Components as Components
 
 // What an integration found for a call: the CRM's name in a pill, then the record's name. A
@@ -38,6 +39,7 @@ Item {
             id: caption
 
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: root.buttonName
             color: "#FFFFFF"
             font.family: fontMedium.name
@@ -51,6 +53,7 @@ Item {
         anchors.leftMargin: 6
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.text
         elide: Text.ElideRight
         color: root.theme().module.defaultTextColor
@@ -68,9 +71,7 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            // Only a web page opens.
-            if (/^https?:\/\//i.test(root.url))
-                Qt.openUrlExternally(root.url)
+            ZOVLinks.open(root.url)
             root.clicked()
         }
     }

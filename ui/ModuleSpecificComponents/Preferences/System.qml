@@ -6,6 +6,7 @@ import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import Styles
 import ui.Components as Components
+import zov.utility
 import "../../Diagnostics.js" as Diagnostics
 
 // Version and updates: the build's version, the branch to check, the change log, and the way
@@ -116,6 +117,7 @@ Item {
                 Text {
                     id: changelogText
 
+                    objectName: "changelogText"
                     width: changelog.width
                     wrapMode: Text.Wrap
                     textFormat: Text.RichText
@@ -124,7 +126,7 @@ Item {
                     linkColor: root.theme.label.textLinkColor
                     font.family: fontRegular.name
                     font.pixelSize: 13
-                    onLinkActivated: link => Qt.openUrlExternally(link)
+                    onLinkActivated: link => ZOVLinks.open(link)
                 }
             }
         }

@@ -248,4 +248,33 @@ WindowTestCase {
         app.modules.updater.changelog = "<html><body><h1>Changelog</h1><b>2.2.3</b></body></html>"
         verify(child("changelog", page).contentHeight > 20)
     }
+
+    // A link of the change log opens in the browser only when it is a web address.
+    function test_changelogLinks() {
+        const page = openPage(4)
+        windowTestSetup.catchLinks()
+        app.modules.updater.changelog = "<html><body><a href=\"file:///etc/passwd\">local file</a>"
+                                        + "<br><a href=\"https://portal.example/n?a=1&amp;b=2\">"
+                                        + "notes</a></body></html>"
+        const text = child("changelogText", page)
+        waitForRendering(text)
+        const linkAt = (target) => {
+            for (let y = 2; y < text.height; y += 3) {
+                for (let x = 2; x < text.width; x += 6) {
+                    if (text.linkAt(x, y) === target)
+                        return Qt.point(x, y)
+                }
+            }
+            return null
+        }
+        const local = linkAt("file:///etc/passwd")
+        verify(local !== null)
+        // The click's answer is at once: the desktop takes a link in the same call.
+        mouseClick(text, local.x, local.y)
+        compare(windowTestSetup.openedLinks(), [])
+        const web = linkAt("https://portal.example/n?a=1&b=2")
+        verify(web !== null)
+        mouseClick(text, web.x, web.y)
+        compare(windowTestSetup.openedLinks(), ["https://portal.example/n?a=1&b=2"])
+    }
 }

@@ -232,7 +232,7 @@ WindowTestCase {
         keyClick(Qt.Key_Return)
         verify(call.confirmed)
         compare(box.header, "Warning")
-        verify(!box.plainText)
+        verify(box.plainText)
         keyClick(Qt.Key_Return)
         tryCompare(box, "visible", false)
     }

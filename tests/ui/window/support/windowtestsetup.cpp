@@ -11,10 +11,12 @@
 #include "profiletype.h"
 #include "siperror.h"
 #include "ticket.h"
+#include "support/loopbacklistener.h"
 #include "support/standinitems.h"
 #include "user.h"
 #include "utility.h"
 
+#include <QDesktopServices>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -76,6 +78,7 @@ QObject *windowTestSetup::prepare(QQmlEngine *engine)
         zov::application::registerRegistryTypes();
         qmlRegisterType<standInItem>("zov.test", 1, 0, "StandInItem");
         qmlRegisterType<standInList>("zov.test", 1, 0, "StandInList");
+        qmlRegisterType<loopbackListener>("zov.test", 1, 0, "LoopbackListener");
         return true;
     }();
     Q_UNUSED(registered);
@@ -123,6 +126,12 @@ QObject *windowTestSetup::makeCall(const QString &guid, const QVariantMap &repor
     m_calls.append(made);
     QQmlEngine::setObjectOwnership(made.data(), QQmlEngine::CppOwnership);
     return made.data();
+}
+
+void windowTestSetup::catchLinks()
+{
+    for (const char *scheme : {"http", "https", "file", "smb", "mailto"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "linkOpened");
 }
 
 void windowTestSetup::qmlEngineAvailable(QQmlEngine *engine)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
+#include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 namespace zov {
@@ -30,11 +32,18 @@ public:
     // "remote" parties, "hold", "atxfer" ...), kept as the listed call until the run ends.
     Q_INVOKABLE QObject *makeCall(const QString &guid, const QVariantMap &report);
 
+    // From now on the links that the window hands to the desktop (web, file, share and mail
+    // addresses) are taken here in place of the browser, and listed.
+    Q_INVOKABLE void catchLinks();
+    Q_INVOKABLE QStringList openedLinks() const { return m_openedLinks; }
+
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine);
     // Ends the run as failed when any warning appeared.
     void cleanupTestCase();
+    void linkOpened(const QUrl &url) { m_openedLinks << url.toString(); }
 
 private:
     QList<QSharedPointer<zov::listItem>> m_calls;
+    QStringList m_openedLinks;
 };

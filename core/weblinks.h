@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace zov {
+
+// Links that leave the program and HTML made of outside text with links of its own. Every screen
+// opens links through `open` (QML singleton ZOVLinks, module zov.utility 1.0): only web addresses
+// (http, https) open in the browser; file:, smb:, mail, custom schemes and anything else open
+// nothing.
+class webLinks : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit webLinks(QObject *parent = nullptr);
+
+    static bool isWeb(const QString &link);
+    Q_INVOKABLE static bool open(const QString &link);
+
+    // HTML from a text that may carry a little markup of its own (the change log): everything is
+    // escaped except bold, italic, underline, code, line breaks and web links, which are written
+    // anew without attributes of the text's own. Entities stay as they are.
+    static QString restrictedHtml(const QString &text);
+};
+
+} // namespace zov
