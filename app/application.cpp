@@ -24,6 +24,7 @@
 #include "logmodulename.h"
 #include "notifications/systemtray.h"
 #include "outgoingnumber.h"
+#include "ownserviceurls.h"
 #include "processortime.h"
 #include "phonedevice.h"
 #include "phonedevicestatus.h"
@@ -222,6 +223,11 @@ application *application::instance()
 QString application::serverHost() const
 {
     return serviceAddress::api().toString();
+}
+
+QString application::serviceImage(const QString &path)
+{
+    return ownServiceUrls::add(m_restAPIManager.apiUrl(), path).toString();
 }
 
 void application::updateUserAgent()

@@ -103,6 +103,9 @@ public:
     QObject *style() const { return m_style; }
     int currentStyleIndex() const { return m_currentStyleIndex; }
     QString serverHost() const;
+    // The address of a picture of the service that a screen shows (an avatar, a profile icon):
+    // only such loads of the screens carry the user's token.
+    Q_INVOKABLE QString serviceImage(const QString &path);
     bool isWindowActive() const override { return m_isWindowActive; }
     void setIsWindowActive(bool active);
     QString currentModuleObjectName() const { return m_currentModuleObjectName; }

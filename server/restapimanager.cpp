@@ -4,6 +4,7 @@
 #include "logger.h"
 #include "logmodulename.h"
 #include "networkrequest.h"
+#include "ownserviceurls.h"
 #include "serviceaddress.h"
 #include "utility.h"
 
@@ -221,7 +222,8 @@ QNetworkReply *restAPIManager::createRequest(Operation operation, const QNetwork
                                              QIODevice *outgoingData)
 {
     QNetworkRequest copy(request);
-    if (isServiceUrl(copy.url()))
+    if (isServiceUrl(copy.url()) &&
+        !copy.attribute(ownServiceUrls::withoutServiceHeaders).toBool())
         addServiceHeaders(copy);
     // Whatever carries a token stays off the disk.
     if (copy.hasRawHeader("Authorization"))

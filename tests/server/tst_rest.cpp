@@ -1,6 +1,7 @@
 // The REST request object and client against the stand-in exchange: headers, outcomes, errors,
 // the refused-token path, the disk cache and the per-engine copies.
 #include "accessfactory.h"
+#include "ownserviceurls.h"
 #include "buildconfig.h"
 #include "logprobe.h"
 #include "networkrequest.h"
@@ -556,9 +557,11 @@ void tst_rest::engineCopiesFollowMainInstance()
     QVERIFY(copy);
     QVERIFY(!copy->cache());
 
-    const auto load = [&] {
+    const QUrl own = zov::ownServiceUrls::add(m_exchange->apiUrl(), u"/avatar/101"_qs);
+    QCOMPARE(own, at(m_exchange->apiUrl(), u"/avatar/101"_qs).url());
+    const auto load = [&](const QNetworkRequest &request = {}) {
         QMetaObject::invokeMethod(
-            &context, [&] { copy->get(at(m_exchange->apiUrl(), u"/avatar/101"_qs)); },
+            &context, [&] { copy->get(request.url().isEmpty() ? QNetworkRequest(own) : request); },
             Qt::BlockingQueuedConnection);
     };
     load();
@@ -573,6 +576,12 @@ void tst_rest::engineCopiesFollowMainInstance()
     load();
     QTRY_COMPARE(m_exchange->requests().size(), 2);
     QCOMPARE(m_exchange->requests()[1].header("Authorization"), QByteArray("Bearer after"));
+
+    // An address under the service that the program did not ask for (one out of a message's
+    // text) goes without the token.
+    load(at(m_exchange->apiUrl(), u"/avatar/102"_qs));
+    QTRY_COMPARE(m_exchange->requests().size(), 3);
+    QVERIFY(!m_exchange->requests()[2].hasHeader("Authorization"));
 
     QMetaObject::invokeMethod(
         &context, [&] { delete copy; }, Qt::BlockingQueuedConnection);

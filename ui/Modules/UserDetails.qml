@@ -251,6 +251,7 @@ Components.ModuleBackground {
                                 Layout.fillWidth: true
                                 visible: root.contact !== null && root.contact.isUser
                                 elide: Text.ElideRight
+                                textFormat: Text.PlainText
                                 text: root.contact ? qsTr("Department: %1").arg(root.contact.department) : ""
                                 color: root.theme().module.headerTextColor
                                 font.family: fontRegular.name
@@ -261,6 +262,7 @@ Components.ModuleBackground {
                                 Layout.fillWidth: true
                                 visible: root.contact !== null && root.contact.isUser
                                          && root.contact.extension !== ""
+                                textFormat: Text.PlainText
                                 text: root.contact ? qsTr("Extension: %1").arg(root.contact.extension) : ""
                                 color: root.theme().module.headerTextColor
                                 font.family: fontRegular.name
@@ -313,8 +315,8 @@ Components.ModuleBackground {
                                 objectName: "avatarChoice_" + index
                                 width: 48
                                 height: 48
-                                source: ZOVApplication.serverHost + "/user/" + root.contact.baseId
-                                        + "/avatar/" + listItem.id + "/image"
+                                source: ZOVApplication.serviceImage("/user/" + root.contact.baseId
+                                                                    + "/avatar/" + listItem.id + "/image")
                                 activeFocusOnTab: true
                                 Accessible.role: Accessible.Button
                                 Accessible.name: qsTr("Picture %1").arg(index + 1)

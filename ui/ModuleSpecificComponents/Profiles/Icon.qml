@@ -21,7 +21,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: root.margin + root.size * 0.12
         source: root.source === "" || root.source.startsWith("file://") ? root.source
-                : ZOVApplication.serverHost + root.source
+                : ZOVApplication.serviceImage(root.source)
         sourceSize: Qt.size(width * 2, height * 2)
         visible: root.source !== ""
     }

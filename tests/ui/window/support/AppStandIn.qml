@@ -32,6 +32,7 @@ QtObject {
         styleChanged()
     }
     function setClipboardText(text) { invoked("setClipboardText", [text]) }
+    function serviceImage(path) { return serverHost + path }
 
     // Back to the state of a fresh start with one known account.
     function reset() {
