@@ -14,6 +14,11 @@ QString transcriptionMessage::translateSpeakerId(const QString &speaker)
     return speaker;
 }
 
+QString transcriptionMessage::htmlText() const
+{
+    return m_text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br/>"));
+}
+
 bool transcriptionMessage::parseFromJSON(const QJsonObject &json)
 {
     readString(json, u"transcript_id", m_transcriptionId);

@@ -12,6 +12,8 @@ class transcriptionMessage : public listItem
     Q_PROPERTY(QString transcriptionId READ transcriptionId CONSTANT)
     Q_PROPERTY(QString speakerId READ speakerId NOTIFY dataChanged)
     Q_PROPERTY(QString text READ text NOTIFY dataChanged)
+    // The words as rich text: escaped, with their line breaks.
+    Q_PROPERTY(QString htmlText READ htmlText NOTIFY dataChanged)
 
 public:
     transcriptionMessage() = default;
@@ -20,6 +22,7 @@ public:
     void setTranscriptionId(const QString &id) { m_transcriptionId = id; }
     QString speakerId() const { return m_speakerId; }
     QString text() const { return m_text; }
+    QString htmlText() const;
 
     // "Unknown" reads as an unknown speaker, "Guest-2" as speaker 2; other names stay.
     static QString translateSpeakerId(const QString &speaker);

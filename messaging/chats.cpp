@@ -341,6 +341,7 @@ void chats::chatMessageCreate(const QJsonObject &event)
                                     {"headerText", tr("Chat message")},
                                     {"subHeaderText", sender ? sender->fullName() : QString()},
                                     {"contentText", message->htmlContent()},
+                                    {"html", true},
                                     {"iconName", "chat.svg"}});
     }
     const bool unread = !fromOwnUser && !isOpenAndSeen(target);

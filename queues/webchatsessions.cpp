@@ -617,7 +617,6 @@ void webchatSessions::triggerNewWebchatMessageNotification(
     const QString subHeader = !session->remoteName().isEmpty()    ? session->remoteName()
                               : !session->remoteEmail().isEmpty() ? session->remoteEmail()
                                                                   : tr("Anonymous");
-    // The name and the text are the visitor's: the notice shows them as plain text.
     m_desktop.showNotification(QStringLiteral("webchatMessage") + message->id(),
                                QStringLiteral("withTextInput"), notificationTimeout,
                                {{"itemId", session->id()},
@@ -625,8 +624,7 @@ void webchatSessions::triggerNewWebchatMessageNotification(
                                 {"headerText", QObject::tr("Live chat message")},
                                 {"subHeaderText", subHeader},
                                 {"contentText", message->textContent()},
-                                {"iconName", "chat.svg"},
-                                {"plainText", true}});
+                                {"iconName", "chat.svg"}});
 }
 
 void webchatSessions::notificationAnswered(const QString &itemId, const QString &itemType,

@@ -371,6 +371,7 @@ private slots:
             QCOMPARE(shown.data.value(u"itemId").toString(), u"r1"_s);
             QCOMPARE(shown.data.value(u"subHeaderText").toString(), u"Per Lind"_s);
             QCOMPARE(shown.data.value(u"contentText").toString(), u"&lt;b&gt;hi&lt;/b&gt;"_s);
+            QVERIFY(shown.data.value(u"html").toBool());
         }
         if (sounds)
             QVERIFY(m_sounds.constFirst().endsWith(u"/tones/notificationNewChatMessage.wav"_s));

@@ -389,7 +389,8 @@ private slots:
         QCOMPARE(notice.id, u"webchatMessage"_s + said.value(u"message_id").toString());
         QCOMPARE(notice.data.value(u"subHeaderText").toString(), u"Maja Lind"_s);
         QCOMPARE(notice.data.value(u"contentText").toString(), u"<i>Hi</i>"_s);
-        QVERIFY(notice.data.value(u"plainText").toBool());
+        // Shown as plain text: the notice says nothing of HTML.
+        QVERIFY(!notice.data.contains(u"html"));
         // Visitor messages of a colleague's or a waiting chat are not the user's news.
         m_standIn.visitorSays(u"9"_s, u"anyone?"_s);
         QTest::qWait(50);

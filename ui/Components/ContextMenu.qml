@@ -20,6 +20,7 @@ QQC.Menu {
         opacity: enabled ? 1 : 0.45
 
         contentItem: Text {
+            textFormat: Text.PlainText
             text: item.text
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter

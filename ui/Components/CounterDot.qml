@@ -27,6 +27,7 @@ Rectangle {
 
     Text {
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.text
         color: root.style.textColor
         font.family: fontRegular.name

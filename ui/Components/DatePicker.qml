@@ -171,6 +171,7 @@ ColumnLayout {
 
                         Text {
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: cell.model.day
                             opacity: cell.model.month === grid.month ? 1 : 0.5
                             color: cell.highlighted ? root.style.itemSelectedTextColor

@@ -39,6 +39,7 @@ GlobalListPopupConnector {
         visible: !root.editable
         leftPadding: root.currentTextLeftPadding
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         text: !root.enabled && root.disabledText !== "" ? root.disabledText : root.displayText
         color: root.__textColor
         font.family: fontRegular.name

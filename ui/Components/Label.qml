@@ -8,6 +8,8 @@ Text {
     property bool error: false
 
     height: 20
+    // Most labels show what the service, callers or colleagues wrote: text, never markup.
+    textFormat: Text.PlainText
     verticalAlignment: Text.AlignVCenter
     elide: Text.ElideRight
     wrapMode: Text.Wrap

@@ -26,6 +26,7 @@ Item {
             width: parent.width - additionalButtonsLoader.width
                    - (expander.visible ? expander.width : 0)
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: root.text
             color: root.style.textColor
             font.family: fontRegular.name

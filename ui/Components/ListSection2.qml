@@ -31,6 +31,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - additionalButtonsLoader.width - expander.width
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: root.text
             color: CurrentStyle.object.module.headerTextColor
             font.family: fontBold.name

@@ -192,6 +192,7 @@ QQC.Popup {
                 Text {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: root.header
                     color: CurrentStyle.object.module.defaultTextColor
                     font.family: fontBold.name

@@ -32,6 +32,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, buttons.x - x - 14)
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         text: root.text
         font.family: fontBold.name
         font.bold: true

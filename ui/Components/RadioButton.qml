@@ -42,6 +42,7 @@ QQC.RadioButton {
         leftPadding: root.indicator.width + root.spacing
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: root.text
         font: root.font
         opacity: root.enabled ? 1 : 0.3

@@ -106,6 +106,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, root.width - 2 * root.leftRightPadding
                                            - (icon.visible ? icon.width + row.spacing : 0))
+            textFormat: Text.PlainText
             text: root.text
             elide: Text.ElideRight
             opacity: root.enabled ? 1 : 0.3

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls as QQC
 import Styles
 
-// Read-only rich text that wraps and can be selected and copied (right click: "Copy").
+// Read-only text that wraps and can be selected and copied (right click: "Copy"). Plain text
+// unless a screen asks for rich text that the program built itself.
 Item {
     id: root
 
@@ -29,7 +30,7 @@ Item {
         anchors.fill: parent
         readOnly: true
         selectByMouse: true
-        textFormat: TextEdit.RichText
+        textFormat: TextEdit.PlainText
         wrapMode: TextEdit.Wrap
         font.family: fontRegular.name
         font.pixelSize: 14

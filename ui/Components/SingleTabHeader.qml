@@ -15,6 +15,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width)
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         text: root.text
         font.family: fontRegular.name
         font.pixelSize: 14

@@ -41,6 +41,7 @@ MouseArea {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         text: root.text
         font.family: fontMedium.name
         font.weight: Font.Medium

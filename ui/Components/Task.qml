@@ -39,6 +39,7 @@ Rectangle {
 
         Text {
             objectName: "taskTitle"
+            textFormat: Text.PlainText
             text: qsTr("Handle Call") + " " + (!root.row || !root.row.containsHandled
                 ? qsTr("(Unhandled)")
                 : (root.row.handledStatus === "handled" ? qsTr("(Handled by %1 %2)")
@@ -65,6 +66,7 @@ Rectangle {
                 anchors.margins: 6
                 readOnly: root.readOnly
                 wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
                 text: root.row ? root.row.handledNote : ""
                 color: root.theme().module.defaultTextColor
                 font.family: fontRegular.name

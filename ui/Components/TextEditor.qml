@@ -79,6 +79,7 @@ MouseArea {
             Text {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.header
                 color: CurrentStyle.object.module.defaultTextColor
                 font.family: fontBold.name

@@ -29,6 +29,7 @@ MouseArea {
 
         width: root.__unrolled ? implicitWidth : root.width
         height: root.height
+        textFormat: Text.PlainText
         text: root.text
         font: root.font
         color: root.color

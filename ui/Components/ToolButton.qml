@@ -86,6 +86,7 @@ QQC.Button {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.text !== ""
+                textFormat: Text.PlainText
                 text: root.text
                 color: root.style.textNormalColor
                 font.family: fontMedium.name

@@ -13,6 +13,7 @@ QQC.ToolTip {
     padding: 8
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.text
         color: root.theme().module.backgroundColor1
         font.family: fontRegular.name

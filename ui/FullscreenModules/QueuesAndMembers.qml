@@ -78,6 +78,7 @@ Rectangle {
                 objectName: "operatorMembersTitle"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.queue ? root.queue.name + " (" + root.queue.members.count + ")" : ""
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name

@@ -170,6 +170,7 @@ Rectangle {
                         objectName: "informationName"
                         Layout.fillWidth: true
                         wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                         text: root.contact ? (root.contact.name + " " + root.contact.surname).trim() : ""
                         color: root.theme().module.defaultTextColor
                         font.family: fontBold.name
@@ -228,6 +229,7 @@ Rectangle {
                     Layout.fillWidth: true
                     visible: root.contact !== null && root.contact.isUser && root.contact.department !== ""
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: root.contact ? root.contact.department : ""
                     color: root.theme().module.headerTextColor
                     font.family: fontRegular.name

@@ -81,6 +81,7 @@ Components.ModuleBackground {
                         objectName: "callDetailsName"
                         Layout.fillWidth: true
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: root.call ? root.call.contactNameOrNumber() : ""
                         color: root.theme().module.defaultTextColor
                         font.family: fontBold.name
@@ -93,6 +94,7 @@ Components.ModuleBackground {
                         objectName: "callDetailsTalkTime"
                         // A call that rings here and has no leg up yet says so: a talk time
                         // of 00:00 beside a small answer button does not.
+                        textFormat: Text.PlainText
                         text: !root.call ? ""
                               : root.call.activeChannel === null && root.call.ringChannels.count > 0
                                 ? qsTr("Incoming call") : CallsUi.Format.secs(root.call.talktime)

@@ -96,6 +96,7 @@ Components.ModuleBackground {
                             objectName: "cfcName"
                             Layout.fillWidth: true
                             elide: Text.ElideRight
+                            textFormat: Text.PlainText
                             text: row.listItem.name
                             color: root.theme().module.defaultTextColor
                             font.family: fontMedium.name
@@ -115,6 +116,7 @@ Components.ModuleBackground {
                             // takes what is left.
                             Layout.preferredWidth: Math.min(implicitWidth, 240)
                             elide: Text.ElideRight
+                            textFormat: Text.PlainText
                             text: row.playing ? row.playing.name : qsTr("Not a sound file")
                             color: root.theme().module.defaultTextColor
                             font.family: fontRegular.name

@@ -71,6 +71,7 @@ Components.ModuleBackground {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: page.control ? page.control.name : ""
                         color: root.theme().module.defaultTextColor
                         font.family: fontBold.name

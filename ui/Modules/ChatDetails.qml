@@ -269,6 +269,7 @@ Components.ModuleBackground {
                         visible: !root.botRoom
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
+                        textFormat: Text.PlainText
                         text: root.room && messages.count < root.room.allRowsCount
                               ? qsTr("Loading...") : qsTr("No more data")
                         color: root.theme().chatMessage.footerTextColor
@@ -288,7 +289,6 @@ Components.ModuleBackground {
                         height: shown ? 24 : 0
                         visible: shown
                         leftPadding: 16
-                        textFormat: Text.PlainText
                         text: shown ? qsTr("%1 is typing").arg(writer.name) + " " + ".".repeat(dots) : ""
                         color: root.theme().chatMessage.footerTextColor
                         font.family: fontRegular.name

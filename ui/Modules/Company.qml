@@ -132,6 +132,7 @@ Components.ModuleBackground {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
                                 text: card.entry.header
                                 color: card.offered ? root.theme().module.defaultTextColor
                                                     : root.theme().module.headerTextColor
@@ -143,6 +144,7 @@ Components.ModuleBackground {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
                                 text: card.entry.text
                                 color: root.theme().module.headerTextColor
                                 font.family: fontRegular.name

@@ -142,6 +142,7 @@ Components.ModuleBackground {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: root.editing ? root.schedule.displayName : root.title
                         color: root.theme().module.defaultTextColor
                         font.family: fontBold.name
@@ -199,6 +200,7 @@ Components.ModuleBackground {
                         Text {
                             Layout.preferredHeight: 32
                             verticalAlignment: Text.AlignVCenter
+                            textFormat: Text.PlainText
                             text: form.soundFiles ? qsTr("Select soundfile") : qsTr("Select destination")
                             color: root.theme().module.defaultTextColor
                             font.family: fontBold.name
@@ -279,6 +281,7 @@ Components.ModuleBackground {
                                     Text {
                                         width: parent.width
                                         elide: Text.ElideRight
+                                        textFormat: Text.PlainText
                                         text: form.soundFiles ? choice.listItem.name
                                                               : choice.listItem.displayName
                                         color: root.theme().module.defaultTextColor
@@ -289,6 +292,7 @@ Components.ModuleBackground {
                                         width: parent.width
                                         visible: !form.soundFiles
                                         elide: Text.ElideRight
+                                        textFormat: Text.PlainText
                                         text: form.soundFiles ? "" : choice.listItem.destinationLabel
                                         color: root.theme().module.headerTextColor
                                         font.family: fontRegular.name

@@ -119,6 +119,7 @@ Components.ModuleBackground {
                         visible: !entry.previous
                                  || entry.previous.sectionName !== entry.listItem.sectionName
                         topPadding: entry.index > 0 ? 8 : 0
+                        textFormat: Text.PlainText
                         text: entry.listItem.sectionName.toUpperCase()
                         color: root.theme().listSection.textColor
                         font.family: fontBold.name
@@ -168,6 +169,7 @@ Components.ModuleBackground {
                             Text {
                                 width: parent.width
                                 elide: Text.ElideRight
+                                textFormat: Text.PlainText
                                 text: entry.listItem.name
                                 color: root.theme().module.defaultTextColor
                                 font.family: fontBold.name
@@ -180,6 +182,7 @@ Components.ModuleBackground {
                                 objectName: "routingStatus"
                                 width: parent.width
                                 elide: Text.ElideRight
+                                textFormat: Text.PlainText
                                 text: root.statusText(entry.listItem)
                                 color: root.theme().module.headerTextColor
                                 font.family: fontRegular.name

@@ -65,6 +65,7 @@ Components.ModuleBackground {
 
                     Text {
                         objectName: "queueTitle"
+                        textFormat: Text.PlainText
                         text: root.queue ? root.queue.name : ""
                         color: root.theme().module.defaultTextColor
                         font.family: fontBold.name
@@ -102,6 +103,7 @@ Components.ModuleBackground {
                         objectName: "openingText"
                         Layout.fillWidth: true
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: root.openingText
                         color: root.theme().module.headerTextColor
                         font.family: fontRegular.name

@@ -146,6 +146,7 @@ Components.ModuleBackground {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: root.title
                         color: root.theme().module.defaultTextColor
                         font.family: fontBold.name

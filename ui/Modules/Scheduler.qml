@@ -149,6 +149,7 @@ Components.ModuleBackground {
                     objectName: "schedulerTitle"
                     Layout.preferredWidth: 110
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: root.periodTitle
                     color: root.theme().module.defaultTextColor
                     font.family: fontBold.name

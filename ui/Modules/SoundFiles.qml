@@ -110,6 +110,7 @@ Components.ModuleBackground {
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: row.listItem.name
                         color: root.theme().module.defaultTextColor
                         font.family: fontMedium.name

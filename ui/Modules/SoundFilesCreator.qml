@@ -151,6 +151,7 @@ Components.ModuleBackground {
                                 Text {
                                     width: parent.width
                                     elide: Text.ElideRight
+                                    textFormat: Text.PlainText
                                     text: card.modelData.header
                                     color: root.theme().module.defaultTextColor
                                     font.family: fontBold.name
@@ -160,6 +161,7 @@ Components.ModuleBackground {
                                 Text {
                                     width: parent.width
                                     elide: Text.ElideRight
+                                    textFormat: Text.PlainText
                                     text: card.modelData.text
                                     color: root.theme().module.headerTextColor
                                     font.family: fontRegular.name

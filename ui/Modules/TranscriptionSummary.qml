@@ -72,6 +72,7 @@ Components.ModuleBackground {
                         objectName: "transcriptCaller"
                         width: parent.width
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: root.remoteName !== "" ? root.remoteName : root.remoteNumber
                         color: root.theme().module.defaultTextColor
                         font.family: fontMedium.name
@@ -81,6 +82,7 @@ Components.ModuleBackground {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: (root.remoteName !== "" ? root.remoteNumber + "  ·  " : "")
                               + (root.callDate ? Qt.formatDateTime(root.callDate, "yyyy-MM-dd hh:mm")
                                                : "")

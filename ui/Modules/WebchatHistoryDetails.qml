@@ -100,6 +100,7 @@ Components.ModuleBackground {
                     height: 28
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
+                    textFormat: Text.PlainText
                     text: page.entry && page.entry.haveMore && page.entry.isLoading
                           ? qsTr("Loading...") : qsTr("No more data")
                     font.family: fontRegular.name

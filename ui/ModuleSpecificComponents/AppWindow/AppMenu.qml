@@ -224,6 +224,7 @@ QQC.Popup {
             anchors.rightMargin: 20
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: item.text
             font.family: fontRegular.name
             font.pixelSize: 13
@@ -267,6 +268,7 @@ QQC.Popup {
         Text {
             Layout.fillWidth: true
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: choice.text
             font.family: fontRegular.name
             font.pixelSize: 13

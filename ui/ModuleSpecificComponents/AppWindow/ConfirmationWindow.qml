@@ -64,6 +64,7 @@ Item {
 
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: root.title
                 elide: Text.ElideRight
                 font.family: fontBold.name
@@ -73,6 +74,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: root.text
                 wrapMode: Text.Wrap
                 font.family: fontRegular.name

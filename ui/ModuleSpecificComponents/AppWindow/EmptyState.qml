@@ -35,6 +35,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             visible: text !== ""
+            textFormat: Text.PlainText
             text: root.title
             elide: Text.ElideRight
             font.family: fontBold.name
@@ -46,6 +47,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: root.text
             font.family: fontRegular.name
             font.pixelSize: 13

@@ -311,6 +311,7 @@ Item {
                     objectName: "ownUserName"
                     Layout.maximumWidth: 130
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: root.ownUser ? root.ownUser.name + " " + root.ownUser.surname : ""
                     color: root.style.textColor
                     font.family: fontMedium.name

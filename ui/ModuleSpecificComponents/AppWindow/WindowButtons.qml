@@ -45,6 +45,7 @@ Item {
         anchors.right: pin.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.sharedUser?.fullscreenMode ? "" : window.currentModuleTitle
         elide: Text.ElideRight
         color: "#FFFFFF"

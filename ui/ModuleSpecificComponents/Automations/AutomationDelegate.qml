@@ -50,6 +50,7 @@ Rectangle {
         Text {
             Layout.preferredWidth: 160
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: root.listItem ? root.listItem.name : ""
             color: root.theme().module.defaultTextColor
             font.family: fontMedium.name
@@ -67,6 +68,7 @@ Rectangle {
             objectName: "actionText"
             Layout.fillWidth: true
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: root.listItem && root.listItem.actionType >= 0 && root.listItem.actionType <= 2
                   ? root.actionNames[root.listItem.actionType] : qsTr("Unknown")
             color: root.theme().module.defaultTextColor

@@ -68,6 +68,7 @@ Rectangle {
                 objectName: "callName"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.call ? root.call.contactNameOrNumber() : ""
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -78,6 +79,7 @@ Rectangle {
 
                 objectName: "callState"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: Format.stateText(root.call)
                 color: root.call && root.call.hold ? root.theme().basics.incomingColor
                                                    : root.theme().module.headerTextColor

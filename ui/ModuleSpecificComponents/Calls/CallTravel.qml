@@ -2,7 +2,6 @@
 // sight.
 // qmllint disable unqualified
 import QtQuick
-import QtQuick.Controls as QQC
 import Styles
 import zov.utility
 import ui.Components as Components
@@ -260,6 +259,7 @@ Item {
                         y: root.compact ? 36 : 60
                         width: Math.max(segment.lineEnd, root.minimumWidth) - 4
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: segment.step().displayTime
                         color: root.theme().callTravel.textColor
                         font.family: fontMedium.name
@@ -282,6 +282,7 @@ Item {
                         // with an ellipsis, not broken between its digits.
                         wrapMode: Text.WordWrap
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: segment.step().displayName
                         color: root.theme().callTravel.textColor
                         font.family: fontRegular.name
@@ -290,9 +291,10 @@ Item {
                         HoverHandler {
                             id: nameHover
                         }
-                        QQC.ToolTip.visible: nameHover.hovered && name.truncated
-                        QQC.ToolTip.text: segment.step().displayName
-                        QQC.ToolTip.delay: 500
+                        Components.ToolTip {
+                            visible: nameHover.hovered && name.truncated
+                            text: segment.step().displayName
+                        }
                     }
                     // After the last step: how long the call has lasted, and whether it goes on.
                     Item {
@@ -316,6 +318,7 @@ Item {
                             objectName: "callTravelEndTime"
                             y: root.compact ? 36 : 60
                             width: parent.width
+                            textFormat: Text.PlainText
                             text: segment.step().displayEndTime
                             color: root.theme().callTravel.textColor
                             font.family: fontMedium.name

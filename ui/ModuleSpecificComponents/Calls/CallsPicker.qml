@@ -79,6 +79,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: root.title
                 font.family: fontBold.name
                 font.bold: true
@@ -89,6 +90,7 @@ Item {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 text: root.text
                 font.family: fontRegular.name
                 font.pixelSize: 13

@@ -177,6 +177,7 @@ Item {
                         width: Math.min(implicitWidth, parent.width
                                         - (counter.visible ? counter.implicitWidth + 4 : 0))
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: Format.firstLine(root.call, crm.shown)
                         color: root.theme().module.defaultTextColor
                         font.family: fontMedium.name
@@ -210,6 +211,7 @@ Item {
                     Layout.fillWidth: true
                     visible: text !== ""
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: Format.secondLine(root.call, crm.shown, firstLine.text)
                     color: root.theme().module.headerTextColor
                     font.family: fontRegular.name

@@ -79,6 +79,7 @@ Rectangle {
                     objectName: "chatName"
                     Layout.fillWidth: true
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: root.listItem ? root.listItem.name : ""
                     color: root.theme().module.defaultTextColor
                     font.family: root.unread ? fontBold.name : fontMedium.name

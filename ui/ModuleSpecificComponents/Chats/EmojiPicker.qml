@@ -49,6 +49,7 @@ QQC.Popup {
                             required property var modelData
                             required property int index
 
+                            textFormat: Text.PlainText
                             text: modelData.zov_categoryName
                             color: Format.theme().module.defaultTextColor
                             font.family: fontMedium.name

@@ -130,6 +130,7 @@ Rectangle {
                 objectName: "contactName"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.contact ? (root.contact.name + " " + root.contact.surname).trim() : ""
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -160,6 +161,7 @@ Rectangle {
                     objectName: "currentProfile"
                     Layout.fillWidth: true
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: parent.name + (root.scheduleShown
                                          ? qsTr(" ends ") + Utility.profileTime(root.schedule.end)
                                          : "")

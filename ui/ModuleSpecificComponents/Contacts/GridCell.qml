@@ -139,6 +139,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.contact ? (root.contact.name + " " + root.contact.surname).trim() : ""
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -148,6 +149,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: root.contact !== null && root.contact.isUser && root.contact.selectedProfile !== null
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: visible ? root.contact.selectedProfile.name : ""
                 color: root.theme().module.headerTextColor
                 font.family: fontRegular.name

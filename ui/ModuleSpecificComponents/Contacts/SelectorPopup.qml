@@ -193,6 +193,7 @@ QQC.Popup {
                         Text {
                             Layout.fillWidth: true
                             elide: Text.ElideRight
+                            textFormat: Text.PlainText
                             text: person.fullName
                             color: root.theme().module.defaultTextColor
                             font.family: fontRegular.name
@@ -248,6 +249,7 @@ QQC.Popup {
                         id: chipText
 
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: chip.modelData.name
                         color: "#3D3D3D"
                         font.family: fontRegular.name

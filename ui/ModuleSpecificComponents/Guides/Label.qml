@@ -51,6 +51,7 @@ Rectangle {
                 objectName: "guideTitle"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.title
                 color: "#FFFFFF"
                 font.family: fontBold.name

@@ -126,6 +126,7 @@ Item {
                     objectName: "firstLine"
                     Layout.fillWidth: true
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: root.row().haveRemoteName ? root.row().remoteName : root.row().remoteNumber
                     color: root.theme().module.defaultTextColor
                     font.family: fontMedium.name
@@ -136,6 +137,7 @@ Item {
                     objectName: "secondLine"
                     Layout.fillWidth: true
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: root.row().haveRemoteName ? root.row().remoteNumber
                           : (root.row().orgSrcNumber !== "" && root.row().orgSrcNumber !== root.row().srcNumber
                              && root.row().direction === "IN") ? root.row().orgSrcNumber : ""
@@ -154,6 +156,7 @@ Item {
 
                     width: parent.width
                     horizontalAlignment: Text.AlignRight
+                    textFormat: Text.PlainText
                     text: root.row().callDate
                           ? Qt.formatDateTime(root.row().callDate,
                                               root.fullscreenLayout && !root.ownCallHistory

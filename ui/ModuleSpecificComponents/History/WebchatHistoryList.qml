@@ -75,6 +75,7 @@ Item {
                 height: 32
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
                 text: root.manager.isLoadingHistory
                       && (root.manager.allHistoryRowsCount < 0
                           || root.rows.count < root.manager.allHistoryRowsCount)

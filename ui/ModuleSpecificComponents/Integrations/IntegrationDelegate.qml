@@ -89,6 +89,7 @@ Rectangle {
             objectName: "integrationName"
             Layout.fillWidth: true
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: root.row.name
             color: root.theme().module.defaultTextColor
             font.family: fontMedium.name

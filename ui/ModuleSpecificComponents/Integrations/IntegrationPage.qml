@@ -220,6 +220,7 @@ ColumnLayout {
         }
         Text {
             objectName: "integrationTitle"
+            textFormat: Text.PlainText
             text: root.row.name
             color: root.theme().module.defaultTextColor
             font.family: fontBold.name

@@ -100,6 +100,7 @@ ListView {
 
                     Text {
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: parent.modelData.text
                         color: root.theme.module.headerTextColor
                         font.family: fontRegular.name

@@ -242,6 +242,7 @@ Flickable {
                 Text {
                     objectName: "ringToneFileName"
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: root.audio ? root.fileName(root.audio.ringToneFile) : ""
                     color: root.theme.module.defaultTextColor
                     opacity: 0.7

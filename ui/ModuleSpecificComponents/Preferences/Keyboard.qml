@@ -174,6 +174,7 @@ Item {
                     width: root.keysWidth
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: qsTr("%1 Command").arg(row.listItem.category)
                     color: root.theme.module.defaultTextColor
                     font.family: fontMedium.name
@@ -205,6 +206,7 @@ Item {
                     width: root.keysWidth
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: row.listItem.displayText
                     color: root.theme.module.defaultTextColor
                     font.family: fontRegular.name
@@ -220,6 +222,7 @@ Item {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     text: row.globalKeyMissing
                           ? qsTr("%1 (not available: this desktop has no system-wide shortcuts)").arg(row.listItem.description)
                           : row.listItem.description

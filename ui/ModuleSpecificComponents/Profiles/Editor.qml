@@ -59,6 +59,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         text: root.checkedProfile ? root.checkedProfile.name : ""
         color: root.style.textColor
         font.family: fontBold.name

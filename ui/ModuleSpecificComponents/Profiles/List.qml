@@ -112,6 +112,7 @@ ColumnLayout {
                 Text {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: row.listItem.name
                     color: root.style.textColor
                     font.family: row.selected ? fontBold.name : fontRegular.name
@@ -129,6 +130,7 @@ ColumnLayout {
                     id: typeWord
 
                     visible: text !== ""
+                    textFormat: Text.PlainText
                     text: root.typeWord(row.type)
                     color: root.style.textColor
                     font.family: fontRegular.name

@@ -53,6 +53,7 @@ Rectangle {
                 objectName: "callerName"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.displayName
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -60,6 +61,7 @@ Rectangle {
             }
             Text {
                 visible: root.showQueue
+                textFormat: Text.PlainText
                 text: root.listItem && root.listItem.queue ? root.listItem.queue.name : ""
                 color: root.theme().module.headerTextColor
                 font.family: fontRegular.name

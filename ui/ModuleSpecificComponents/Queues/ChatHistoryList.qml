@@ -60,6 +60,7 @@ ListView {
         height: 32
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
         text: root.count < root.totalCount ? qsTr("Loading...") : qsTr("No more data")
         color: root.theme().module.headerTextColor
         font.family: fontRegular.name

@@ -80,6 +80,7 @@ Rectangle {
                 objectName: "historyCaller"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.callerText
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -89,6 +90,7 @@ Rectangle {
                 objectName: "historyOutcome"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: (root.showQueue && root.listItem && root.listItem.queue
                        ? root.listItem.queue.name + " · " : "") + root.outcomeText
                 color: root.theme().module.headerTextColor

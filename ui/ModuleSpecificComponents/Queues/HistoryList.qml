@@ -135,6 +135,7 @@ ColumnLayout {
             height: 32
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
             text: list.count < root.totalCount ? qsTr("Loading...") : qsTr("No more data")
             color: root.theme().module.headerTextColor
             font.family: fontRegular.name

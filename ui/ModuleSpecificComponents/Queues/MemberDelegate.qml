@@ -74,6 +74,7 @@ Rectangle {
                 Text {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: root.listItem ? root.listItem.name : ""
                     color: root.theme().module.defaultTextColor
                     font.family: fontMedium.name
@@ -89,6 +90,7 @@ Rectangle {
             }
             Text {
                 objectName: "memberFigures"
+                textFormat: Text.PlainText
                 text: !root.listItem ? ""
                       : qsTr("Answered calls") + " " + root.listItem.callsTaken
                         + (root.queue && root.queue.webchatChannelId !== ""

@@ -90,6 +90,7 @@ Rectangle {
                 objectName: "queueName"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.listItem ? root.listItem.name : ""
                 color: root.theme().module.defaultTextColor
                 font.family: fontMedium.name
@@ -147,6 +148,7 @@ Rectangle {
                 id: waitingText
 
                 objectName: "waitingText"
+                textFormat: Text.PlainText
                 text: !root.listItem ? ""
                       : root.showChats ? root.listItem.webchatSessions.count
                       : root.listItem.waiting
@@ -177,6 +179,7 @@ Rectangle {
             }
             Text {
                 objectName: "serviceLevelText"
+                textFormat: Text.PlainText
                 text: root.serviceLevelText
                 color: root.theme().module.defaultTextColor
                 font.family: fontRegular.name

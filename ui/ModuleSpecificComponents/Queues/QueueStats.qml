@@ -85,6 +85,7 @@ RowLayout {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
             text: gauge.title
             color: root.theme().module.headerTextColor
             font.family: fontRegular.name

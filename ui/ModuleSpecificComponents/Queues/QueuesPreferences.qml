@@ -134,6 +134,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: row.listItem ? row.listItem.name : ""
                         color: root.theme().module.defaultTextColor
                         font.family: fontRegular.name

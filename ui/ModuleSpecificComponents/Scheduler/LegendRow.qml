@@ -38,6 +38,7 @@ Item {
         Text {
             width: parent.width
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: row.listItem.displayName
             color: row.theme().module.defaultTextColor
             font.family: fontRegular.name
@@ -46,6 +47,7 @@ Item {
         Text {
             width: parent.width
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: row.listItem.destinationLabel
             color: row.theme().module.headerTextColor
             font.family: fontRegular.name

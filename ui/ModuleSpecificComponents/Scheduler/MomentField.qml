@@ -42,6 +42,7 @@ ColumnLayout {
     spacing: 4
 
     Text {
+        textFormat: Text.PlainText
         text: root.header
         color: root.theme().module.defaultTextColor
         font.family: fontRegular.name

@@ -121,6 +121,7 @@ Rectangle {
             wrapMode: Text.Wrap
             maximumLineCount: Math.max(1, Math.floor((height - textTop) / lineStep))
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: root.entry().displayName
             color: root.ink
             font.family: fontRegular.name

@@ -95,6 +95,7 @@ QQC.Popup {
             objectName: "summaryCall"
             Layout.fillWidth: true
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: root.joined([root.remoteName, root.remoteNumber,
                                root.callDate ? Qt.formatDateTime(root.callDate, "yyyy-MM-dd hh:mm")
                                              : ""])

@@ -88,6 +88,7 @@ Item {
             readonly property bool own: root.ownSide(index)
             readonly property string speakerName: listItem ? listItem.speakerId : ""
             readonly property string segmentText: listItem ? listItem.text : ""
+            readonly property string segmentHtml: listItem ? listItem.htmlText : ""
 
             width: list.width
             height: bubble.height
@@ -113,6 +114,7 @@ Item {
                     y: 8
                     width: parent.width - 24
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: segment.speakerName
                     color: segment.own ? "#FFFFFF" : root.theme().module.headerTextColor
                     font.family: fontMedium.name
@@ -125,7 +127,7 @@ Item {
 
                     visible: false
                     textFormat: Text.RichText
-                    text: segment.segmentText
+                    text: segment.segmentHtml
                     font: words.font
                 }
                 Text {
@@ -137,7 +139,7 @@ Item {
                     width: parent.width - 24
                     wrapMode: Text.Wrap
                     textFormat: Text.RichText
-                    text: segment.segmentText
+                    text: segment.segmentHtml
                     color: segment.own ? "#FFFFFF" : root.theme().module.defaultTextColor
                     font.family: fontRegular.name
                     font.pixelSize: 14

@@ -39,6 +39,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: root.title !== ""
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: root.title
             font.family: fontBold.name
             font.bold: true
@@ -49,6 +50,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: root.text
             font.family: fontRegular.name
             font.pixelSize: 13

@@ -34,6 +34,7 @@ Item {
             Text {
                 objectName: "headerText"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: root.content && root.content.headerText ? String(root.content.headerText) : ""
                 elide: Text.ElideRight
                 color: root.style.textColor

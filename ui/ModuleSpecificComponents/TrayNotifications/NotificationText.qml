@@ -8,8 +8,9 @@ ColumnLayout {
 
     property var content: ({})
     property bool bodyVisible: true
-    // Texts of outside people (a web-chat visitor) are shown as they are, never as markup.
-    readonly property int textFormat: content && content.plainText === true ? Text.PlainText : Text.AutoText
+    // The texts are shown as they are, never as markup; only the body is HTML, and only when the
+    // sender says that it hands HTML built from escaped pieces (a chat message's display form).
+    readonly property int bodyFormat: content && content.html === true ? Text.RichText : Text.PlainText
     readonly property color textColor: CurrentStyle.object.trayNotification.textColor
 
     function text(key) {
@@ -21,6 +22,7 @@ ColumnLayout {
     Text {
         objectName: "headerText"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: root.text("headerText")
         elide: Text.ElideRight
         color: root.textColor
@@ -32,7 +34,7 @@ ColumnLayout {
         objectName: "subHeaderText"
         Layout.fillWidth: true
         text: root.text("subHeaderText")
-        textFormat: root.textFormat
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         color: root.textColor
         font.family: fontMedium.name
@@ -46,7 +48,7 @@ ColumnLayout {
         Layout.maximumHeight: 36
         visible: root.bodyVisible && text !== ""
         text: root.text("contentText")
-        textFormat: root.textFormat
+        textFormat: root.bodyFormat
         wrapMode: Text.Wrap
         elide: Text.ElideRight
         maximumLineCount: 2

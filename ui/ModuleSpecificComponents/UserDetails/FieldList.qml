@@ -81,6 +81,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         Layout.topMargin: 8
+        textFormat: Text.PlainText
         text: root.title
         color: root.theme().module.defaultTextColor
         font.family: fontBold.name
@@ -131,6 +132,7 @@ ColumnLayout {
                 }
                 Text {
                     visible: text !== ""
+                    textFormat: Text.PlainText
                     text: root.typeWord(entry.listItem.type)
                     color: root.theme().module.headerTextColor
                     font.family: fontRegular.name

@@ -111,6 +111,7 @@ ColumnLayout {
                     Text {
                         Layout.fillWidth: true
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: tag.listItem.value
                         color: root.theme().module.defaultTextColor
                         font.family: fontRegular.name

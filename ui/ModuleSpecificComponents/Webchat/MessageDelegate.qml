@@ -134,6 +134,7 @@ Item {
             // A deleted message shows only that it was deleted, edited before or not.
             visible: root.listItem !== null && !root.listItem.isDeleted
                      && (root.listItem.isEdited || root.listItem.isSendFailed)
+            textFormat: Text.PlainText
             text: root.listItem && root.listItem.isSendFailed ? qsTr("Not sent") : qsTr("Edited")
             font.family: fontRegular.name
             font.pixelSize: 10
