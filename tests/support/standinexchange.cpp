@@ -129,6 +129,13 @@ protected:
                                  request.body()};
         m_owner->m_requests.append(recorded);
         cannedReply reply = m_owner->answer(recorded);
+        if (!m_owner->m_markup.isEmpty()) {
+            const QJsonDocument json = QJsonDocument::fromJson(reply.body);
+            if (json.isArray())
+                reply.body = QJsonDocument(m_owner->withMarkup(json.array()).toArray()).toJson();
+            else if (json.isObject())
+                reply.body = QJsonDocument(m_owner->withMarkup(json.object()).toObject()).toJson();
+        }
         if (reply.how == cannedReply::kind::answer &&
             m_owner->m_holding.contains(recorded.method + ' ' + recorded.path.toUtf8()))
             reply.how = cannedReply::kind::hold;
@@ -365,7 +372,36 @@ void standInExchange::pushEvent(const QString &name, const QJsonObject &payload)
 
 void standInExchange::pushEvents(const QList<QPair<QString, QJsonObject>> &events)
 {
-    sendFrame(eventFrame(events));
+    QList<QPair<QString, QJsonObject>> sent = events;
+    for (auto &event : sent)
+        event.second = withMarkup(event.second).toObject();
+    sendFrame(eventFrame(sent));
+}
+
+QJsonValue standInExchange::withMarkup(const QJsonValue &value) const
+{
+    static const QSet<QString> shown = {
+        u"name"_qs,        u"surname"_qs,       u"department_name"_qs, u"cms_department_name"_qs,
+        u"remote_name"_qs, u"callerid_name"_qs, u"sender"_qs,          u"body"_qs,
+        u"message"_qs,     u"text_msg"_qs,      u"segment_text"_qs,    u"title"_qs};
+    if (m_markup.isEmpty())
+        return value;
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &entry : value.toArray())
+            array.append(withMarkup(entry));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it->isString() && shown.contains(it.key()) && !it->toString().isEmpty())
+            *it = it->toString() + m_markup;
+        else if (it->isObject() || it->isArray())
+            *it = withMarkup(*it);
+    }
+    return object;
 }
 
 void standInExchange::sendHeartbeat()

@@ -115,6 +115,12 @@ public:
     QList<recordedRequest> requests(const QByteArray &method, const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
+    // Markup mode, for tests of how the client shows outside text: the names, caller ids,
+    // department names, message and SMS texts of every JSON reply and event end with `markup`,
+    // as if callers and colleagues had typed it in. Off (empty) by default.
+    void setMarkup(const QString &markup) { m_markup = markup; }
+    QJsonValue withMarkup(const QJsonValue &value) const;
+
     // Event feed.
     void setOpenOnConnect(bool open) { m_openOnConnect = open; }
     // Checks the token of each authenticate message; a client whose token fails gets the
@@ -178,6 +184,7 @@ private:
     };
     QList<heldAnswer> m_held;
     QJsonObject m_account;
+    QString m_markup;
     bool m_openOnConnect = true;
     std::function<bool(const QString &)> m_feedTokenCheck;
     QList<QPointer<QWebSocket>> m_feedClients;

@@ -23,6 +23,7 @@
 #include "standinlogin.h"
 #include "standinqueues.h"
 #include "standinwebchat.h"
+#include "support/loopbacklistener.h"
 #include "webchatmessage.h"
 #include "webchatsession.h"
 #include "standinchats.h"
@@ -190,6 +191,8 @@ private:
     QTimer m_heartbeat;
     QQuickWindow *m_window = nullptr;
     const QDir m_shots{QStringLiteral(SCREENSHOT_DIR)};
+    // The markup run (ZOV_STANDIN_MARKUP set): the pictures that the stand-in's texts name.
+    std::unique_ptr<loopbackListener> m_markupListener;
 
     // Items made by repeaters hang in the item tree only, so both trees are searched.
     static QObject *search(QObject *parent, const QString &name)
@@ -767,6 +770,11 @@ private slots:
                             zov::test::cannedReply::json(QJsonObject{{"id", 12}}));
         m_exchange.setReply("POST", QStringLiteral("/user/crm/9"),
                             zov::test::cannedReply::json(QJsonObject{{"id", 9}}));
+        if (qEnvironmentVariableIsSet("ZOV_STANDIN_MARKUP")) {
+            m_markupListener = std::make_unique<loopbackListener>();
+            m_exchange.setMarkup(QStringLiteral("<img src=\"http://127.0.0.1:%1/x.png\"><b>!</b>")
+                                     .arg(m_markupListener->port()));
+        }
         QVERIFY(m_exchange.start());
         m_app.restAPIManager()->setApiUrl(m_exchange.apiUrl());
         m_app.websocket()->setFeedUrl(m_exchange.feedUrl());
@@ -2372,8 +2380,9 @@ private slots:
         QTRY_VERIFY(session()->isExpanded());
         QTRY_VERIFY(find(QStringLiteral("webchatTab_0"), strip));
 
-        m_webchat->visitorSays(QStringLiteral("501"),
-                               QStringLiteral("Hi! <b>Order</b> 5512 https://example.com/orders/5512"));
+        m_webchat->visitorSays(
+            QStringLiteral("501"),
+            QStringLiteral("Hi! <b>Order</b> 5512 https://example.com/orders/5512?a=1&b=2"));
         QTRY_COMPARE(session()->messages()->count(), 1);
         QQuickItem *details = find(QStringLiteral("webchatDetails"));
         QVERIFY(details);
@@ -2382,7 +2391,9 @@ private slots:
         const QString drawn =
             find(QStringLiteral("webchatMessageText"), details)->property("text").toString();
         QVERIFY(drawn.contains(QStringLiteral("&lt;b&gt;Order&lt;/b&gt;")));
-        QVERIFY(drawn.contains(QStringLiteral("<a href=\"https://example.com/orders/5512\">")));
+        // The link's target is the address as the visitor sent it, "&" and all.
+        QVERIFY(
+            drawn.contains(QStringLiteral("<a href=\"https://example.com/orders/5512?a=1&b=2\">")));
 
         click(find(QStringLiteral("webchatMessageField"), details));
         typeText(QStringLiteral("Hello Maja"));
@@ -2451,13 +2462,14 @@ private slots:
         QTRY_VERIFY(isShown(actions));
         click(find(QStringLiteral("webchatDeleteMessageButton"), actions));
         QTRY_VERIFY(own->isDeleted());
-        QTRY_COMPARE(find(QStringLiteral("webchatMessageText"), ownRow)->property("text").toString(),
-                     QStringLiteral("This message has been deleted."));
+        QTRY_COMPARE(
+            find(QStringLiteral("webchatMessageText"), ownRow)->property("text").toString(),
+            QStringLiteral("This message has been deleted."));
 
         // The visitor's link leaves the program only after Anna agrees.
-        linkOpensOnlyWhenAgreed(
-            find(QStringLiteral("webchatMessageText"), find(QStringLiteral("webchatMessage_0"), details)),
-            QStringLiteral("https://example.com/orders/5512"));
+        linkOpensOnlyWhenAgreed(find(QStringLiteral("webchatMessageText"),
+                                     find(QStringLiteral("webchatMessage_0"), details)),
+                                QStringLiteral("https://example.com/orders/5512?a=1&b=2"));
 
         // By keyboard: Escape closes the chat and leaves none selected; the tab opens it again,
         // and a click on the open chat's tab closes it.
@@ -3576,8 +3588,8 @@ private slots:
         m_directory->serveSchedules();
         const QString notePath = QStringLiteral("/operator/user/<arg>/note");
         m_exchange.setHandler("GET", notePath, [](const zov::test::recordedRequest &) {
-            return zov::test::cannedReply::json(
-                QJsonObject{{"note", "Runbook: https://example.com/runbook\nAsk <b>Maja</b>"}});
+            return zov::test::cannedReply::json(QJsonObject{
+                {"note", "Runbook: https://example.com/runbook?a=1&b=2\nAsk <b>Maja</b>"}});
         });
         zov::scheduler *calendar = m_app.modules()->scheduler();
         zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
@@ -3644,7 +3656,7 @@ private slots:
         // The operator note is the service's text: its link opens only when Anna agrees.
         QQuickItem *note = find(QStringLiteral("operatorNote"), info);
         QTRY_VERIFY(note && note->property("text").toString().contains(u"<a href"));
-        linkOpensOnlyWhenAgreed(note, QStringLiteral("https://example.com/runbook"));
+        linkOpensOnlyWhenAgreed(note, QStringLiteral("https://example.com/runbook?a=1&b=2"));
         // The keyboard reaches the scheduler's arrows: the page scrolls them into sight.
         QQuickItem *next = find(QStringLiteral("nextButton"), side);
         QMetaObject::invokeMethod(next, "forceActiveFocus", Q_ARG(Qt::FocusReason, Qt::TabFocusReason));
@@ -4735,6 +4747,98 @@ private slots:
         click(find(QStringLiteral("confirmButton"), dialog));
         QVERIFY(!m_app.settings()->autoLogin());
         QVERIFY(m_window->property("forceClose").toBool());
+    }
+
+    // The markup run only: every name, caller id, room name, message and SMS the stand-in hands
+    // ends with a picture on a loopback listener and bold markup. Through the login, a ringing
+    // call and its notification, every screen of the side menu and the operator view, the texts
+    // show as they stand and the listener hears nothing.
+    void outsideTextStaysText()
+    {
+        if (!m_markupListener)
+            QSKIP("runs in the markup run (tst_mainwindow_markup) only");
+        const QString markup = QStringLiteral("<img src=\"http://127.0.0.1:%1/x.png\"><b>!</b>")
+                                   .arg(m_markupListener->port());
+        QQuickItem *auth = find(QStringLiteral("auth"));
+        QTRY_VERIFY(isShown(auth));
+        auth->setProperty("currentPanel", QStringLiteral("newUser"));
+        QQuickItem *panel = find(QStringLiteral("newUserAuth"), auth);
+        type(QStringLiteral("usernameField"), m_exchange.account().value(u"username").toString(),
+             panel);
+        type(QStringLiteral("passwordField"), m_exchange.account().value(u"password").toString(),
+             panel);
+        click(find(QStringLiteral("loginButton"), panel));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
+        QQuickItem *welcome = nullptr;
+        QTRY_VERIFY((welcome = find(QStringLiteral("guideWelcome"))) && welcome->isVisible() &&
+                    welcome->opacity() == 1.0);
+        click(find(QStringLiteral("guideSkipButton"), welcome));
+        QTRY_VERIFY(!welcome->isVisible());
+        waitForDashboard(QStringLiteral("dashboard"));
+
+        // A caller rings while the window is in the background: the call's row and its notice.
+        m_app.setIsWindowActive(false);
+        m_calls.ring(QStringLiteral("markup-1"),
+                     zov::test::standInCalls::party(QStringLiteral("Hanna Berg"),
+                                                    QStringLiteral("+46701230001")));
+        QQuickItem *strip = find(QStringLiteral("movableCalls"));
+        QTRY_VERIFY(isShown(find(QStringLiteral("callFirstLine"), strip)));
+        QCOMPARE(find(QStringLiteral("callFirstLine"), strip)->property("text").toString(),
+                 QStringLiteral("Hanna Berg") + markup);
+        QCOMPARE(find(QStringLiteral("callFirstLine"), strip)->property("textFormat").toInt(),
+                 int(Qt::PlainText));
+        QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
+        QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 1, 15000);
+        QObject *object = nullptr;
+        QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
+                                  Q_ARG(int, 0));
+        auto *notice = qobject_cast<QQuickWindow *>(object);
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        QTRY_VERIFY(find(QStringLiteral("subHeaderText"), notice) &&
+                    find(QStringLiteral("subHeaderText"), notice)
+                        ->property("text")
+                        .toString()
+                        .endsWith(markup));
+        shootWindow(notice, QStringLiteral("markup-notification-light"));
+        setStyle(1);
+        shootWindow(notice, QStringLiteral("markup-notification-dark"));
+        setStyle(0);
+        shootBoth(QStringLiteral("markup-calls"));
+        m_app.setIsWindowActive(true);
+        m_calls.end(QStringLiteral("markup-1"));
+        QTRY_COMPARE(m_app.models()->calls()->count(), 0);
+
+        // Every screen of the side menu, and the operator view.
+        QQuickItem *menu = find(QStringLiteral("sideMenu"));
+        const QStringList screens = {QStringLiteral("voicemails"),  QStringLiteral("history"),
+                                     QStringLiteral("scheduler"),   QStringLiteral("automations"),
+                                     QStringLiteral("sms"),         QStringLiteral("chats"),
+                                     QStringLiteral("preferences"), QStringLiteral("company")};
+        for (const QString &screen : screens) {
+            QQuickItem *button = find(screen + QStringLiteral("Button"), menu);
+            if (!isShown(button))
+                continue;
+            click(button);
+            QTest::qWait(800); // the screen loads its lists
+            if (screen == QStringLiteral("chats") || screen == QStringLiteral("sms"))
+                shootBoth(QStringLiteral("markup-") + screen);
+        }
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        shared->setFullscreenMode(true);
+        QTRY_VERIFY(isShown(find(QStringLiteral("operatorDashboard"))));
+        QTest::qWait(800);
+        shootBoth(QStringLiteral("markup-operator"));
+        shared->setFullscreenMode(false);
+        QTRY_VERIFY(!isShown(find(QStringLiteral("operatorDashboard"))));
+
+        // The texts reached the screens, and nothing of them was fetched.
+        QVERIFY(std::any_of(m_exchange.requests().cbegin(), m_exchange.requests().cend(),
+                            [](const zov::test::recordedRequest &request) {
+                                return request.path.startsWith(u"/combifetch");
+                            }));
+        QVERIFY2(m_markupListener->paths().isEmpty(),
+                 qPrintable(m_markupListener->paths().join(u' ')));
     }
 
     void cleanupTestCase()
