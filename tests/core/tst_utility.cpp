@@ -257,7 +257,7 @@ void tst_utility::restrictedHtml_data()
                                           << "<a href=\"http://a.example\">a</a>";
 }
 
-void tst_zov::webLinks::restrictedHtml()
+void tst_utility::restrictedHtml()
 {
     QFETCH(QString, text);
     QFETCH(QString, html);
@@ -293,7 +293,7 @@ void tst_utility::openLink_data()
     QTest::newRow("not a url") << "https://a b" << false;
 }
 
-void tst_zov::webLinks::open()
+void tst_utility::openLink()
 {
     QFETCH(QString, link);
     QFETCH(bool, opens);
