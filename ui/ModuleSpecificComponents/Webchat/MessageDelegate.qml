@@ -41,12 +41,23 @@ Item {
                                         : (listItem ? listItem.textContent : "")
     function theme() { return CurrentStyle.object }
 
-    // The text escaped, with its web addresses as links.
+    // The text escaped piece by piece, with its web addresses as links. A link's target is the
+    // address exactly as the visitor sent it: styled text takes the attribute as written, so it is
+    // not escaped, and an address ends before any character that could close the attribute.
     function linked(text) {
-        const escaped = String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;")
-                                    .replace(/>/g, "&gt;").replace(/"/g, "&quot;")
-                                    .replace(/\n/g, "<br>")
-        return escaped.replace(/https?:\/\/[^\s<]+/gi, link => "<a href=\"" + link + "\">" + link + "</a>")
+        const escaped = piece => piece.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                                      .replace(/>/g, "&gt;").replace(/"/g, "&quot;")
+                                      .replace(/\n/g, "<br>")
+        const source = String(text)
+        const links = /https?:\/\/[^\s<>"]+/gi
+        let html = ""
+        let from = 0
+        for (let found = links.exec(source); found !== null; found = links.exec(source)) {
+            html += escaped(source.slice(from, found.index))
+                    + "<a href=\"" + found[0] + "\">" + escaped(found[0]) + "</a>"
+            from = found.index + found[0].length
+        }
+        return html + escaped(source.slice(from))
     }
 
     signal fullyShown(string messageId)
