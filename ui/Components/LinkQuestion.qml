@@ -3,26 +3,29 @@ import zov.utility
 
 // A link from outside the company (a visitor's message, an operator note) leaves the program
 // for the browser only when the user agrees, and only as a web address. The window's message
-// box asks; it turns this connection on for its answer and off when another question replaces it.
-Connections {
+// box asks; it turns `answer` on for its answer and off when another question replaces it.
+// `answer` is a child, not this file's root: a Connections at a file's root runs its handlers
+// in the context of the file that uses it, where this file's imports (ZOVLinks) are unknown.
+QtObject {
     id: root
 
     property string link: ""
+    readonly property Connections answer: Connections {
+        target: null
+        enabled: false
+
+        function onOkClicked() {
+            enabled = false
+            ZOVLinks.open(root.link)
+        }
+        function onCancelClicked() { enabled = false }
+    }
 
     function ask(value) {
         link = value
-        target = messageBox
+        answer.target = messageBox
         messageBox.show(qsTr("Open link"),
                         qsTr("Open this address in your browser?") + "\n" + value,
-                        true, true, root)
+                        true, true, answer)
     }
-
-    target: null
-    enabled: false
-
-    function onOkClicked() {
-        enabled = false
-        ZOVLinks.open(link)
-    }
-    function onCancelClicked() { enabled = false }
 }

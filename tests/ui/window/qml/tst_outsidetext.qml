@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import ui.Components as Components
 import zov.test
 
 // Text from outside the program (names, numbers, messages, CRM records) in every component and
@@ -19,6 +20,10 @@ TestCase {
 
     LoopbackListener {
         id: listener
+    }
+    // The window's message box, which asks before a link leaves the program.
+    Components.MessageBox {
+        id: messageBox
     }
 
     Item {
@@ -181,7 +186,8 @@ TestCase {
         }
     }
 
-    // A visitor's link opens as the visitor sent it, "&" and all; the rest of the text is text.
+    // A visitor's link opens as the visitor sent it, "&" and all, once the user agrees; the rest
+    // of the text is text.
     function test_webchatLinkAsSent() {
         const link = "https://shop.example/cart?a=1&b=2"
         const item = createTemporaryQmlObject(imports + "Webchat.MessageDelegate { width: 800; "
@@ -200,5 +206,13 @@ TestCase {
         }
         compare(found, link)
         verify(text.text.indexOf("&lt;b&gt;Cart&lt;/b&gt;") >= 0)
+
+        windowTestSetup.catchLinks()
+        text.linkActivated(found)
+        tryVerify(() => messageBox.opened)
+        verify(messageBox.text.indexOf(link) >= 0)
+        compare(windowTestSetup.openedLinks(), [])
+        messageBox.__accept()
+        compare(windowTestSetup.openedLinks(), [link])
     }
 }
