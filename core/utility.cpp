@@ -242,6 +242,7 @@ QString utility::fixLinks(const QString &s, QStringList *links)
         }
         // The link is written into a quoted attribute and into the text: a quote or a bare
         // ampersand in it must stay part of the link. Entities the text already carries stay.
+        // Double quotes: rich text reads entities in those only, so "&amp;" opens as "&".
         static const QRegularExpression bareAmpersand(
             QStringLiteral("&(?!(?:amp|lt|gt|quot|#[0-9]+);)"));
         QString markup = link;
@@ -249,7 +250,7 @@ QString utility::fixLinks(const QString &s, QStringList *links)
         markup.replace(u'\'', QStringLiteral("&#39;"));
         markup.replace(u'"', QStringLiteral("&quot;"));
         const QString anchor =
-            style + QStringLiteral("<a href='%1' target='_blank'>%2</a>").arg(markup, markup);
+            style + QStringLiteral("<a href=\"%1\" target=\"_blank\">%2</a>").arg(markup, markup);
         text.replace(match.capturedStart(), match.capturedLength(), anchor);
         if (links)
             links->append(link);

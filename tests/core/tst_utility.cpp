@@ -11,6 +11,8 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 using zov::utility;
@@ -180,7 +182,7 @@ void tst_utility::fixLinks()
     const QString style =
         "<style>a:link{color:#1D9BD1;text-decoration:none;background-color:transparent;}</style>";
     const auto anchor = [&](const QString &link) {
-        return style + QString("<a href='%1' target='_blank'>%1</a>").arg(link);
+        return style + QString("<a href=\"%1\" target=\"_blank\">%1</a>").arg(link);
     };
 
     QStringList links;
@@ -207,6 +209,17 @@ void tst_utility::fixLinks()
              "go " + anchor("https://e.example/?q=a&#39;onclick=&#39;x&amp;b=1&amp;c=&quot;2") +
                  " now");
     QCOMPARE(links, QStringList({"https://e.example/?q=a'onclick='x&b=1&amp;c=&quot;2"}));
+
+    // Shown as rich text, the link's target is the address as written, "&" and quotes and all.
+    QTextDocument shown;
+    shown.setHtml(utility::fixLinks(utility::fixSpecialCharacters(
+        "go https://e.example/?a=1&b='2'c now")));
+    QString target;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isAnchor())
+                target = fragment.fragment().charFormat().anchorHref();
+    QCOMPARE(target, "https://e.example/?a=1&b='2'c");
 }
 
 void tst_utility::fixEmoji_data()
@@ -564,7 +577,7 @@ void tst_utility::qmlSingleton()
     QCOMPARE(object->property("name").toString(), "Café");
     QCOMPARE(object->property("missing").toInt(), -1);
     QCOMPARE(object->property("dialable").toBool(), true);
-    QVERIFY(object->property("html").toString().contains("<a href='http://a.example'"));
+    QVERIFY(object->property("html").toString().contains("<a href=\"http://a.example\""));
 }
 
 QTEST_MAIN(tst_utility)

@@ -135,7 +135,7 @@ private slots:
         message.parseFromJSON({{"message", u"see https://example.org/a?b=1 or mail x@y.se"_s}});
         QCOMPARE(message.links(), (QStringList{u"https://example.org/a?b=1"_s, u"x@y.se"_s}));
         QVERIFY(message.htmlContent().contains(
-            u"<a href='https://example.org/a?b=1' target='_blank'>"_s));
+            u"<a href=\"https://example.org/a?b=1\" target=\"_blank\">"_s));
     }
 
     void dayLabels_data()
