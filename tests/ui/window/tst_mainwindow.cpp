@@ -58,6 +58,7 @@
 #include <QMediaDevices>
 #include <QPainter>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QProcess>
@@ -4813,32 +4814,58 @@ private slots:
         QQuickItem *menu = find(QStringLiteral("sideMenu"));
         const QStringList screens = {QStringLiteral("voicemails"),  QStringLiteral("history"),
                                      QStringLiteral("scheduler"),   QStringLiteral("automations"),
-                                     QStringLiteral("sms"),         QStringLiteral("chats"),
-                                     QStringLiteral("preferences"), QStringLiteral("company")};
+                                     QStringLiteral("sms"),         QStringLiteral("preferences"),
+                                     QStringLiteral("company")};
         for (const QString &screen : screens) {
             QQuickItem *button = find(screen + QStringLiteral("Button"), menu);
             if (!isShown(button))
                 continue;
             click(button);
-            QTest::qWait(800); // the screen loads its lists
-            if (screen == QStringLiteral("chats") || screen == QStringLiteral("sms"))
-                shootBoth(QStringLiteral("markup-") + screen);
+            QTRY_COMPARE(m_app.currentModuleObjectName(),
+                         screen == QStringLiteral("voicemails")
+                             ? QStringLiteral("voicemailsAndRecordings") : screen);
+            if (screen == QStringLiteral("sms"))
+                shootBoth(QStringLiteral("markup-sms"));
         }
+        // The chat rooms, and a room's messages.
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        click(find(QStringLiteral("chatsTab"), dashboard));
+        QQuickItem *rooms = find(QStringLiteral("chats"), dashboard);
+        QTRY_VERIFY(isShown(find(QStringLiteral("chat_r1"), rooms)));
+        click(find(QStringLiteral("chat_r1"), rooms));
+        const auto room = m_app.models()->chats()->find(QStringLiteral("r1")).objectCast<zov::chat>();
+        QVERIFY(room);
+        QTRY_COMPARE(m_app.currentModuleObjectName(), QStringLiteral("chatDetails"));
+        QTRY_VERIFY(room->messages()->count() > 0);
+        QQuickItem *messages = nullptr;
+        QTRY_VERIFY((messages = find(QStringLiteral("messagesView"))) &&
+                    messages->property("contentHeight").toReal() > messages->height());
+        shootBoth(QStringLiteral("markup-chats"));
         zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
         shared->setFullscreenMode(true);
         QTRY_VERIFY(isShown(find(QStringLiteral("operatorDashboard"))));
-        QTest::qWait(800);
         shootBoth(QStringLiteral("markup-operator"));
         shared->setFullscreenMode(false);
         QTRY_VERIFY(!isShown(find(QStringLiteral("operatorDashboard"))));
 
-        // The texts reached the screens, and nothing of them was fetched.
+        // The texts reached the screens. A picture that the program itself asks for now, in rich
+        // text, reaches the listener: any of the texts' pictures asked for before it would have
+        // come first. None did.
         QVERIFY(std::any_of(m_exchange.requests().cbegin(), m_exchange.requests().cend(),
                             [](const zov::test::recordedRequest &request) {
                                 return request.path.startsWith(u"/combifetch");
                             }));
-        QVERIFY2(m_markupListener->paths().isEmpty(),
-                 qPrintable(m_markupListener->paths().join(u' ')));
+        QQmlComponent component(m_app.engine());
+        component.setData(QStringLiteral("import QtQuick\nText { textFormat: Text.RichText; "
+                                         "text: '<img src=\"http://127.0.0.1:%1/control.png\">' }")
+                              .arg(m_markupListener->port())
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> control(component.create());
+        QVERIFY2(control, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(control.get())->setParentItem(m_window->contentItem());
+        QTRY_VERIFY(m_markupListener->paths().contains(QStringLiteral("/control.png")));
+        QCOMPARE(m_markupListener->paths(), QStringList{QStringLiteral("/control.png")});
     }
 
     void cleanupTestCase()

@@ -1,6 +1,22 @@
 #include "support/loopbacklistener.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTcpSocket>
+
+namespace {
+
+// A one-pixel picture: a control picture that a test asks for arrives without a warning.
+QByteArray pixel()
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_ARGB32).save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
 
 loopbackListener::loopbackListener(QObject *parent)
     : QObject(parent)
@@ -21,7 +37,10 @@ void loopbackListener::take()
             const QList<QByteArray> words = socket->readLine().trimmed().split(' ');
             m_paths.append(QString::fromLatin1(words.value(1)));
             emit pathsChanged();
-            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            static const QByteArray picture = pixel();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                          QByteArray::number(picture.size()) + "\r\nConnection: close\r\n\r\n" +
+                          picture);
             socket->disconnectFromHost();
         });
     }

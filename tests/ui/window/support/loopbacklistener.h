@@ -5,8 +5,8 @@
 #include <QTcpServer>
 
 // A listener on a loopback port that notes the path of every HTTP request it gets and answers
-// 404 (QML LoopbackListener): an address that outside text names points here, and a request
-// that arrives shows that the text was taken as markup.
+// with a one-pixel picture (QML LoopbackListener): an address that outside text names points
+// here, and a request that arrives shows that the text was taken as markup.
 class loopbackListener : public QObject
 {
     Q_OBJECT
