@@ -137,6 +137,7 @@ QQC.Popup {
                         verticalAlignment: Text.AlignBottom
                         bottomPadding: 4
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: rowLoader.listItem.departmentName
                         color: root.theme().listSection.textColor
                         font.family: fontBold.name
