@@ -4204,6 +4204,7 @@ private slots:
 
         // The operator view: the queue pane's buttons, statistics and two whole members.
         shared->setFullscreenMode(true);
+        waitForDashboard(u"operatorDashboard"_qs);
         QQuickItem *pane = nullptr;
         QTRY_VERIFY((pane = find(QStringLiteral("queuesAndMembers"))));
         QTRY_VERIFY(find(QStringLiteral("member_1"), pane));
