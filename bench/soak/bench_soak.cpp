@@ -41,6 +41,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <malloc.h>
 #include <unistd.h>
@@ -197,6 +198,22 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A fixed piece of work like the program's (sorting names): its time tells the processor's
+// speed at that moment.
+double referenceWorkMs()
+{
+    static const QStringList names = [] {
+        QStringList made;
+        for (int i = 0; i < 2000; ++i)
+            made.append(u"Name %1"_s.arg((i * 7919) % 2000));
+        return made;
+    }();
+    const double start = threadCpuMs();
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    return threadCpuMs() - start;
 }
 
 QString queueId(int q)
@@ -387,6 +404,9 @@ struct snapshot
     double fastestTickMs = 0;
     double eventMs = 0;
     double fastestEventMs = 0;
+    // The same fixed work timed between the runs: on a shared machine the processor's speed for
+    // this thread changes with its neighbours, and the ratio to this work does not.
+    double referenceMs = 0;
 };
 
 // The live items of the program but the log's records, which are kept by design and measured
@@ -419,10 +439,12 @@ snapshot measure(client &program, company &service)
     taken.residentKib = residentKib();
 
     std::vector<double> ticks;
+    std::vector<double> references;
     for (int i = 0; i < timedRuns; ++i) {
         const double start = threadCpuMs();
         program.managers.queues()->updateData();
         ticks.push_back(threadCpuMs() - start);
+        references.push_back(referenceWorkMs());
     }
     taken.tickMs = median(ticks);
     taken.fastestTickMs = *std::min_element(ticks.begin(), ticks.end());
@@ -436,7 +458,9 @@ snapshot measure(client &program, company &service)
         const double start = threadCpuMs();
         emit program.session.feed.queueEvent(events[size_t(i) % events.size()]);
         times.push_back(threadCpuMs() - start);
+        references.push_back(referenceWorkMs());
     }
+    taken.referenceMs = median(references);
     taken.eventMs = median(times);
     taken.fastestEventMs = *std::min_element(times.begin(), times.end());
     return taken;
@@ -448,6 +472,16 @@ int total(const QMap<QString, int> &byClass)
     for (const int count : byClass)
         sum += count;
     return sum;
+}
+
+// Every class within a few items of the other census (a new log module name, a kept selection).
+bool closeTo(const QMap<QString, int> &before, const QMap<QString, int> &now)
+{
+    QStringList classes = before.keys() + now.keys();
+    classes.removeDuplicates();
+    return std::all_of(classes.cbegin(), classes.cend(), [&](const QString &name) {
+        return std::abs(now.value(name) - before.value(name)) <= 4;
+    });
 }
 
 QString differences(const QMap<QString, int> &before, const QMap<QString, int> &after)
@@ -465,6 +499,13 @@ QString differences(const QMap<QString, int> &before, const QMap<QString, int> &
 
 int main(int argc, char **argv)
 {
+    // glibc's per-thread caches hold freed blocks that count as in use, some hundred KiB that
+    // come and go with the last frees: the run starts again without them, so the heap measured
+    // is what the program holds. Setting GLIBC_TUNABLES oneself (or to anything) keeps them.
+    if (!qEnvironmentVariableIsSet("GLIBC_TUNABLES")) {
+        qputenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0");
+        execv("/proc/self/exe", argv);
+    }
     QTemporaryDir home;
     for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(folder, QDir(home.path()).filePath(QString::fromLatin1(folder)).toUtf8());
@@ -537,15 +578,13 @@ int main(int argc, char **argv)
         settle(service.exchange, 200);
         const int connectionsBefore = feedConnections;
         service.exchange.dropFeedConnections();
-        // The chain reruns once the feed is back. A reload under way holds the old and the new
-        // items at once (thousands more), so the run waits a while for about the number of
-        // before, then for the program to go quiet.
+        // The chain reruns once the feed is back. A reload under way holds old and new items at
+        // once, or lacks the rows still to be built, so the run waits a while for about the
+        // figures of before in every class, then for the program to go quiet.
         const bool back =
             QTest::qWaitFor([&] { return feedConnections > connectionsBefore; }, 60000);
         settle(service.exchange);
-        if (!back ||
-            !QTest::qWaitFor([&] { return total(programItems()) <= total(before.items) + 16; },
-                             30000))
+        if (!back || !QTest::qWaitFor([&] { return closeTo(before.items, programItems()); }, 30000))
             ++unsettled;
         settle(service.exchange);
         service.exchange.clearRequests();
@@ -599,17 +638,30 @@ int main(int argc, char **argv)
                 change(before.heapWithLogKib, after.heapWithLogKib));
     std::printf("resident after a trim: %ld KiB -> %ld KiB (%+.2f %%)\n", before.residentKib,
                 after.residentKib, change(before.residentKib, after.residentKib));
-    // On a busy machine the median follows the load; the fastest run shows the work itself.
+    // On a busy machine the times follow the neighbours' load; the times in units of the
+    // reference work do not.
+    const auto relative = [](double time, double reference) {
+        return reference > 0 ? time / reference : 0.0;
+    };
+    std::printf("reference work (sorting 2,000 names), median: %.3f ms -> %.3f ms\n",
+                before.referenceMs, after.referenceMs);
     std::printf("main thread CPU per queue tick, median of %d: %.3f ms -> %.3f ms (%+.1f %%); "
-                "fastest: %.3f ms -> %.3f ms (%+.1f %%)\n",
+                "fastest %.3f ms -> %.3f ms; in reference units %.2f -> %.2f (%+.1f %%)\n",
                 timedRuns, before.tickMs, after.tickMs, change(before.tickMs, after.tickMs),
                 before.fastestTickMs, after.fastestTickMs,
-                change(before.fastestTickMs, after.fastestTickMs));
-    std::printf("main thread CPU per \"Queue\" event, median of %d: %.3f ms -> %.3f ms (%+.1f %%); "
-                "fastest: %.3f ms -> %.3f ms (%+.1f %%)\n",
+                relative(before.tickMs, before.referenceMs),
+                relative(after.tickMs, after.referenceMs),
+                change(relative(before.tickMs, before.referenceMs),
+                       relative(after.tickMs, after.referenceMs)));
+    std::printf("main thread CPU per \"Queue\" event, median of %d: %.3f ms -> %.3f ms "
+                "(%+.1f %%); fastest %.3f ms -> %.3f ms; in reference units %.2f -> %.2f "
+                "(%+.1f %%)\n",
                 timedRuns, before.eventMs, after.eventMs, change(before.eventMs, after.eventMs),
                 before.fastestEventMs, after.fastestEventMs,
-                change(before.fastestEventMs, after.fastestEventMs));
+                relative(before.eventMs, before.referenceMs),
+                relative(after.eventMs, after.referenceMs),
+                change(relative(before.eventMs, before.referenceMs),
+                       relative(after.eventMs, after.referenceMs)));
     // ZOV_SOAK_KEEP=1 ends here without freeing anything, so a heap profiler reports what was
     // live after the last reconnection (two runs of different lengths give the growth).
     if (qEnvironmentVariable("ZOV_SOAK_KEEP") == u"1"_s) {
