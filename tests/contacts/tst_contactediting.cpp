@@ -419,7 +419,9 @@ private slots:
             QTRY_COMPARE(loggedErrors(u"Too large image, max 15MBytes allowed"_s).size(), 1);
             return;
         }
-        QTRY_COMPARE(m_rig.exchange.requests("GET", u"/user/101/avatar"_s).size(), 1);
+        // A picture at the limit is 15 MB through the loopback service: seconds on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.exchange.requests("GET", u"/user/101/avatar"_s).size(), 1,
+                                  30000);
         settle();
         const auto uploads = m_rig.exchange.requests("POST", u"/user/avatar"_s);
         QCOMPARE(uploads.size(), 1);

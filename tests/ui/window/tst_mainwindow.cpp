@@ -61,6 +61,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQmlIncubationController>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -4904,6 +4905,15 @@ int main(int argc, char *argv[])
                         argv);
         tst_mainwindow test(app);
         result = QTest::qExec(&test, argc, argv);
+        // The user quits a settled window: what the last screen still loads in the background
+        // (on a busy machine, a screen of the closed window after the logout, which no frame
+        // drives on any more) is made first.
+        if (QQmlIncubationController *loading = app.engine()->incubationController()) {
+            QTest::qWaitFor([loading] {
+                loading->incubateFor(10);
+                return loading->incubatingObjectCount() == 0;
+            }, 20000);
+        }
         // Leaving the event loop as the program does lets the softphone thread shut down.
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
         QCoreApplication::exec();

@@ -567,8 +567,11 @@ WindowTestCase {
         for (let i = 0; i < 40 && inInfo(window.activeFocusItem); ++i) {
             const item = window.activeFocusItem
             heard.push(accessibilityWalk.role(item) + ": " + accessibilityWalk.name(item))
-            const top = item.mapToItem(page, 0, 0).y
-            verify(top >= 0 && top + item.height <= page.height, heard[heard.length - 1])
+            // The page scrolls the focused row into view, animated.
+            tryVerify(() => {
+                const top = item.mapToItem(page, 0, 0).y
+                return top >= 0 && top + item.height <= page.height
+            }, 5000, heard[heard.length - 1])
             keyClick(Qt.Key_Tab)
         }
         compare(heard, ["Button: Profile: No profile", "Button: Department: Sales",
