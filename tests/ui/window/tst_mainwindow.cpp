@@ -4681,6 +4681,8 @@ private slots:
         m_exchange.setReply("POST", QStringLiteral("/cfc/<arg>/sound"),
                             cannedReply::json(QJsonObject{{"error", "refused"}}, 500));
         night->uploadRecording(QStringLiteral("Refused greeting"), {}, file.fileName());
+        QTRY_VERIFY(box->property("opened").toBool());
+        shootBoth(QStringLiteral("error-call-flow-control-recording"));
         answerNotice();
         QCOMPARE(night->sounds()->count(), sounds);
         m_routing.serve();
