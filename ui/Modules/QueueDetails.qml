@@ -218,7 +218,6 @@ Components.ModuleBackground {
                             visible: root.tabIndex === 0
                             Layout.alignment: Qt.AlignRight
                             Layout.rightMargin: 12
-                            Layout.maximumWidth: upper.width - 24
                             Layout.preferredHeight: 26
                             leftRightPadding: 10
                             fontPixelSize: 13
