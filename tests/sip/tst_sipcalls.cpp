@@ -284,7 +284,9 @@ void tst_sipcalls::numberIsSanitised()
     QCOMPARE(QString::fromStdString(params->getCustomHeader("X-Evil")), QString());
     QCOMPARE(QString::fromStdString(peer->incoming()->getToAddress()->getUsername()),
              QStringLiteral("2005"));
-    // The program hears of the number it asked for.
+    // The program hears of the number it asked for (the worker's signal is queued, and the peer
+    // can see the INVITE before it arrives).
+    QTRY_COMPARE_WITH_TIMEOUT(initialized.size(), 1, sipTimeoutMs);
     QCOMPARE(initialized.first().at(2).toString(),
              QStringLiteral("20 05@evil.example;transport=tcp?X-Evil=yes"));
 }

@@ -3743,8 +3743,7 @@ private slots:
         QQuickItem *page = openOperatorInformation();
         QVERIFY(page);
         QQuickItem *shown = nullptr;
-        QTRY_VERIFY((shown = find(QStringLiteral("operatorNote"), page)) &&
-                    shown->property("text").toString().contains(u"<a href"));
+        QTRY_VERIFY((shown = find(QStringLiteral("operatorNote"), page)));
         const auto seen = [shown] {
             QTextDocument document;
             if (shown->property("textFormat").toInt() == Qt::RichText)
@@ -3753,7 +3752,9 @@ private slots:
                 document.setPlainText(shown->property("text").toString());
             return document.toPlainText();
         };
-        QCOMPARE(seen(), note);
+        // The page may still show the note of the test before until this one's answer is in.
+        QTRY_COMPARE(seen(), note);
+        QVERIFY(shown->property("text").toString().contains(u"<a href"));
 
         // Opened (as a click beside its link or Return does), the note is in the editor as its
         // plain text.
