@@ -11,7 +11,14 @@
 // "Queue" event. Goals: the same live items after every reconnection, heap +1 % at most, tick and
 // event times unchanged. The logger's in-memory records (kept for the log reader since the start,
 // with no cap) are measured apart: the heap is given with them and without them. The stand-in's
-// recorded requests and feed messages (in this process) are dropped after each reconnection.
+// recorded requests and feed messages (in this process) are dropped after each reconnection; the
+// data it keeps of the events, as the service does (chat messages, web chats, call records), is
+// measured apart too: the stand-in forgets it before the last figures, without telling the
+// program, which has seen it all along.
+//
+// Processor times follow the load of the machine's other work. ZOV_SOAK_INSTRUCTIONS=1 runs the
+// bench again under callgrind (valgrind), which counts the instructions of every tick and event
+// instead: a figure that two runs of the same build repeat, whatever else the machine does.
 #include "itemcensus.h"
 #include "logger.h"
 #include "models.h"
@@ -44,8 +51,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZOV_SOAK_CALLGRIND 1
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -216,6 +229,108 @@ double referenceWorkMs()
     return threadCpuMs() - start;
 }
 
+// The instructions of chosen pieces of work, when the bench runs under callgrind (started with
+// --instr-atstart=no --collect-atstart=no): counted only inside `count`, and read back from the
+// profile that each `total` writes.
+class instructionCount
+{
+public:
+    // The profiles' file, as given to callgrind; empty when not counting.
+    static QString profile() { return qEnvironmentVariable("ZOV_SOAK_CALLGRIND_OUT"); }
+
+    static bool counting()
+    {
+#ifdef ZOV_SOAK_CALLGRIND
+        return RUNNING_ON_VALGRIND && !profile().isEmpty();
+#else
+        return false;
+#endif
+    }
+
+    instructionCount()
+    {
+#ifdef ZOV_SOAK_CALLGRIND
+        if (counting())
+            CALLGRIND_START_INSTRUMENTATION;
+#endif
+    }
+
+    template<typename Work>
+    void count(Work work)
+    {
+#ifdef ZOV_SOAK_CALLGRIND
+        if (counting())
+            CALLGRIND_TOGGLE_COLLECT;
+        work();
+        if (counting())
+            CALLGRIND_TOGGLE_COLLECT;
+#else
+        work();
+#endif
+    }
+
+    // The instructions counted since the last total (of any counter).
+    double total()
+    {
+#ifdef ZOV_SOAK_CALLGRIND
+        if (!counting())
+            return 0;
+        CALLGRIND_DUMP_STATS;
+        CALLGRIND_STOP_INSTRUMENTATION;
+        // Callgrind numbers the profiles it writes on request from 1.
+        static int written = 0;
+        QFile dump(profile() + u".%1"_s.arg(++written));
+        double instructions = 0;
+        if (dump.open(QIODevice::ReadOnly)) {
+            while (!dump.atEnd()) {
+                const QByteArray line = dump.readLine();
+                if (line.startsWith("totals:"))
+                    instructions = line.mid(7).trimmed().toDouble();
+            }
+            dump.remove();
+        }
+        return instructions;
+#else
+        return 0;
+#endif
+    }
+};
+
+#ifdef ZOV_SOAK_CALLGRIND
+// Runs this program again under callgrind, counting nothing until asked, with a fixed hash seed
+// (the order of a hash's walk changes the work), and gives back its exit status.
+int runUnderCallgrind(char **argv)
+{
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return 1;
+    QTemporaryDir profiles;
+    const QByteArray profile = QDir(profiles.path()).filePath(u"callgrind.out"_s).toUtf8();
+    qputenv("ZOV_SOAK_CALLGRIND_OUT", profile);
+    qputenv("QT_HASH_SEED", "0");
+    QList<QByteArray> arguments = {"valgrind", "--tool=callgrind", "--instr-atstart=no",
+                                   "--collect-atstart=no", "--callgrind-out-file=" + profile,
+                                   self};
+    for (char **argument = argv + 1; *argument; ++argument)
+        arguments.append(*argument);
+    std::vector<char *> pointers;
+    for (QByteArray &argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp("valgrind", pointers.data());
+        std::fprintf(stderr, "valgrind did not start\n");
+        std::_Exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) < 0)
+        return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+#endif
+
 QString queueId(int q)
 {
     return QString::number(500 + q);
@@ -319,7 +434,8 @@ struct company
     }
 
     // What happens between two reconnections; it leaves the company as it found it, but for
-    // the new chat message, web chat and call record, which the service keeps.
+    // the new chat message, web chat and call record, which the service keeps (until
+    // forgetEvents).
     void events(int round)
     {
         for (int i = 0; i < 5; ++i) {
@@ -333,16 +449,35 @@ struct company
             queues->callerLeaves(q, id);
             queues->setPaused(q, u"m%1-%2"_s.arg(q.toInt() - 500).arg(i), false);
         }
-        chats->post(u"room%1"_s.arg(round % roomCount), QString::number(300 + round % roomCount),
-                    u"Message %1"_s.arg(round));
+        const QJsonObject posted =
+            chats->post(u"room%1"_s.arg(round % roomCount),
+                        QString::number(300 + round % roomCount), u"Message %1"_s.arg(round));
+        keptMessages.append(posted.value(u"id").toString());
         const QString visitor = QString::number(1000 + round);
         webchat->visitorArrives(visitor, u"g1"_s, u"Visitor %1"_s.arg(round));
         webchat->visitorSays(visitor, u"Hello"_s);
         webchat->visitorLeaves(visitor);
-        history->addRecord(
-            zov::test::standInHistory::record(u"live%1"_s.arg(round), u"IN"_s, u"CANCEL"_s,
-                                              u"+46708%1"_s.arg(round, 6, 10, QLatin1Char('0')),
-                                              u"201"_s, QDateTime::currentDateTime()));
+        keptWebchats.append(visitor);
+        const QString record = u"live%1"_s.arg(round);
+        history->addRecord(zov::test::standInHistory::record(
+            record, u"IN"_s, u"CANCEL"_s, u"+46708%1"_s.arg(round, 6, 10, QLatin1Char('0')),
+            u"201"_s, QDateTime::currentDateTime()));
+        keptRecords.append(record);
+    }
+
+    // The service's side of the events, gone without a word to the program: what is left in
+    // this process is the company of the start and what the program holds.
+    void forgetEvents()
+    {
+        for (const QString &id : std::as_const(keptMessages))
+            chats->take(id);
+        for (const QString &id : std::as_const(keptWebchats))
+            webchat->forget(id);
+        for (const QString &id : std::as_const(keptRecords))
+            history->removeRecord(id);
+        keptMessages = {};
+        keptWebchats = {};
+        keptRecords = {};
     }
 
     zov::test::standInExchange &exchange;
@@ -353,6 +488,9 @@ struct company
     std::unique_ptr<zov::test::standInMailbox> mailbox;
     std::unique_ptr<zov::test::standInHistory> history;
     std::unique_ptr<zov::test::standInRouting> routing;
+    QStringList keptMessages;
+    QStringList keptWebchats;
+    QStringList keptRecords;
     bool ready = false;
 };
 
@@ -398,12 +536,16 @@ struct snapshot
     QMap<QString, int> connections;
     int logRecords = 0;
     long heapWithLogKib = 0;
+    long heapWithServiceKib = 0;
     long heapKib = 0;
     long residentKib = 0;
     double tickMs = 0;
     double fastestTickMs = 0;
     double eventMs = 0;
     double fastestEventMs = 0;
+    // Under callgrind: instructions per tick and per event (the mean of the runs).
+    double tickInstructions = 0;
+    double eventInstructions = 0;
     // The same fixed work timed between the runs: on a shared machine the processor's speed for
     // this thread changes with its neighbours, and the ratio to this work does not.
     double referenceMs = 0;
@@ -419,7 +561,8 @@ QMap<QString, int> programItems()
 }
 
 // Drops the stand-in's records of the run, trims, and takes the figures: the heap with the
-// logger's in-memory records (kept for the log reader since the start), then without them.
+// logger's in-memory records (kept for the log reader since the start), then without them, then
+// also without the stand-in's data of the events.
 snapshot measure(client &program, company &service)
 {
     service.exchange.clearRequests();
@@ -435,17 +578,22 @@ snapshot measure(client &program, company &service)
     taken.items = programItems();
     taken.objects = liveObjectsByClass();
     taken.connections = connectionsByClass();
+    taken.heapWithServiceKib = heapInUseKib();
+    service.forgetEvents();
+    malloc_trim(0);
     taken.heapKib = heapInUseKib();
     taken.residentKib = residentKib();
 
     std::vector<double> ticks;
     std::vector<double> references;
+    instructionCount tickCount;
     for (int i = 0; i < timedRuns; ++i) {
         const double start = threadCpuMs();
-        program.managers.queues()->updateData();
+        tickCount.count([&] { program.managers.queues()->updateData(); });
         ticks.push_back(threadCpuMs() - start);
         references.push_back(referenceWorkMs());
     }
+    taken.tickInstructions = tickCount.total() / timedRuns;
     taken.tickMs = median(ticks);
     taken.fastestTickMs = *std::min_element(ticks.begin(), ticks.end());
     // A "Queue" event of one queue after another, as the service sends them (only the manager's
@@ -454,12 +602,15 @@ snapshot measure(client &program, company &service)
     for (int q = 0; q < queueCount; ++q)
         events.push_back(service.queues->event(queueId(q)));
     std::vector<double> times;
+    instructionCount eventCount;
     for (int i = 0; i < timedRuns; ++i) {
         const double start = threadCpuMs();
-        emit program.session.feed.queueEvent(events[size_t(i) % events.size()]);
+        eventCount.count(
+            [&] { emit program.session.feed.queueEvent(events[size_t(i) % events.size()]); });
         times.push_back(threadCpuMs() - start);
         references.push_back(referenceWorkMs());
     }
+    taken.eventInstructions = eventCount.total() / timedRuns;
     taken.referenceMs = median(references);
     taken.eventMs = median(times);
     taken.fastestEventMs = *std::min_element(times.begin(), times.end());
@@ -499,6 +650,16 @@ QString differences(const QMap<QString, int> &before, const QMap<QString, int> &
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariable("ZOV_SOAK_INSTRUCTIONS") == u"1"_s && !instructionCount::counting()) {
+#ifdef ZOV_SOAK_CALLGRIND
+        if (!qEnvironmentVariableIsSet("GLIBC_TUNABLES"))
+            qputenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0");
+        return runUnderCallgrind(argv);
+#else
+        std::fprintf(stderr, "built without valgrind's headers: no instruction counts\n");
+        return 1;
+#endif
+    }
     // glibc's per-thread caches hold freed blocks that count as in use, some hundred KiB that
     // come and go with the last frees: the run starts again without them, so the heap measured
     // is what the program holds. Setting GLIBC_TUNABLES oneself (or to anything) keeps them.
@@ -564,6 +725,11 @@ int main(int argc, char **argv)
     int roundsWithOtherItems = 0;
     int unsettled = 0;
     QString firstDifference;
+    // What a session adds once (a module's first log line, a selection kept across the reload)
+    // shows after the first reconnection; growth shows as a change from one to the next.
+    QMap<QString, int> previousItems = before.items;
+    int roundsThatChanged = 0;
+    QString firstChange;
     QElapsedTimer wall;
     wall.start();
     // ZOV_SOAK_EVENTS=0 leaves out the events, whose data the stand-in (in this process) keeps;
@@ -596,12 +762,20 @@ int main(int argc, char **argv)
                         round + 1, heapInUseKib(),
                         int(zov::logger::instance()->records()->count()));
         }
-        const QString changed = differences(before.items, programItems());
+        const QMap<QString, int> items = programItems();
+        const QString changed = differences(before.items, items);
         if (!changed.isEmpty()) {
             ++roundsWithOtherItems;
             if (firstDifference.isEmpty())
                 firstDifference = u"after reconnection %1: %2"_s.arg(round + 1).arg(changed);
         }
+        if (round > 0 && items != previousItems) {
+            ++roundsThatChanged;
+            if (firstChange.isEmpty())
+                firstChange = u"reconnection %1: %2"_s.arg(round + 1).arg(
+                    differences(previousItems, items));
+        }
+        previousItems = items;
     }
     const snapshot after = measure(program, data);
 
@@ -625,13 +799,22 @@ int main(int argc, char **argv)
     std::printf("connections out of main-thread objects: %d -> %d%s%s\n",
                 total(before.connections), total(after.connections),
                 connectionChanges.isEmpty() ? "" : "; changed: ", qPrintable(connectionChanges));
-    std::printf("reconnections after which the live items differed from before: %d of %d "
-                "(goal: 0)%s%s\n",
+    std::printf("reconnections after which the live items differed from before: %d of %d%s%s\n",
                 roundsWithOtherItems, reconnections, firstDifference.isEmpty() ? "" : "; first ",
                 qPrintable(firstDifference));
-    std::printf("heap in use after a trim, without the log's records: %ld KiB -> %ld KiB "
-                "(%+.2f %%; goal: +1 %% at most)\n",
+    std::printf("reconnections after the first that changed the live items: %d of %d (goal: 0)"
+                "%s%s\n",
+                roundsThatChanged, std::max(0, reconnections - 1),
+                firstChange.isEmpty() ? "" : "; first ", qPrintable(firstChange));
+    std::printf("heap in use after a trim, without the log's records and the stand-in's data of "
+                "the events: %ld KiB -> %ld KiB (%+.2f %%; goal: +1 %% at most)\n",
                 before.heapKib, after.heapKib, change(before.heapKib, after.heapKib));
+    std::printf("the stand-in's data of the events (chat messages, web chats, call records the "
+                "service keeps, in this process): %ld KiB; heap with it %ld KiB -> %ld KiB "
+                "(%+.2f %%)\n",
+                after.heapWithServiceKib - after.heapKib, before.heapWithServiceKib,
+                after.heapWithServiceKib,
+                change(before.heapWithServiceKib, after.heapWithServiceKib));
     std::printf("the log's in-memory records (kept for the log reader, no cap): %d -> %d, "
                 "heap with them %ld KiB -> %ld KiB (%+.2f %%)\n",
                 before.logRecords, after.logRecords, before.heapWithLogKib, after.heapWithLogKib,
@@ -662,6 +845,15 @@ int main(int argc, char **argv)
                 relative(after.eventMs, after.referenceMs),
                 change(relative(before.eventMs, before.referenceMs),
                        relative(after.eventMs, after.referenceMs)));
+    if (instructionCount::counting()) {
+        std::printf("instructions per queue tick (mean of %d, callgrind): %.0f -> %.0f (%+.2f %%)\n",
+                    timedRuns, before.tickInstructions, after.tickInstructions,
+                    change(before.tickInstructions, after.tickInstructions));
+        std::printf("instructions per \"Queue\" event (mean of %d, callgrind): %.0f -> %.0f "
+                    "(%+.2f %%)\n",
+                    timedRuns, before.eventInstructions, after.eventInstructions,
+                    change(before.eventInstructions, after.eventInstructions));
+    }
     // ZOV_SOAK_KEEP=1 ends here without freeing anything, so a heap profiler reports what was
     // live after the last reconnection (two runs of different lengths give the growth).
     if (qEnvironmentVariable("ZOV_SOAK_KEEP") == u"1"_s) {

@@ -78,18 +78,11 @@ void standInChats::serve()
         });
     m_exchange.setHandler("DELETE", QStringLiteral("/chat/message/<arg>"),
                           [this](const recordedRequest &request) {
-                              const QString id = request.segments().value(2);
-                              for (auto &messages : m_messages) {
-                                  for (qsizetype i = 0; i < messages.size(); ++i) {
-                                      if (messages.at(i).value(u"id").toString() == id) {
-                                          const QJsonObject gone = messages.takeAt(i);
-                                          m_exchange.pushEvent(QStringLiteral("ChatMessageDelete"),
-                                                               gone);
-                                          return cannedReply::json(QJsonObject{});
-                                      }
-                                  }
-                              }
-                              return cannedReply::json(QJsonObject{}, 404);
+                              const QJsonObject gone = take(request.segments().value(2));
+                              if (gone.isEmpty())
+                                  return cannedReply::json(QJsonObject{}, 404);
+                              m_exchange.pushEvent(QStringLiteral("ChatMessageDelete"), gone);
+                              return cannedReply::json(QJsonObject{});
                           });
     m_exchange.setHandler("POST", QStringLiteral("/chat/room"), [this](const recordedRequest &request) {
         QStringList members;
@@ -185,6 +178,17 @@ QJsonObject standInChats::post(const QString &roomId, const QString &userId, con
     m_messages[roomId].prepend(sent);
     m_exchange.pushEvent(QStringLiteral("ChatMessageCreate"), sent);
     return sent;
+}
+
+QJsonObject standInChats::take(const QString &messageId)
+{
+    for (auto &messages : m_messages) {
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            if (messages.at(i).value(u"id").toString() == messageId)
+                return messages.takeAt(i);
+        }
+    }
+    return {};
 }
 
 int standInChats::messageCount(const QString &roomId) const

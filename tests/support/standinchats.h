@@ -36,6 +36,8 @@ public:
     void fillRoom(const QString &roomId, int count, const QDateTime &newest, int step = 60);
     // A message as it arrives from someone: stored and pushed as "ChatMessageCreate".
     QJsonObject post(const QString &roomId, const QString &userId, const QString &text);
+    // Takes a message out of its room without telling anyone; empty when there is none.
+    QJsonObject take(const QString &messageId);
     int messageCount(const QString &roomId) const;
     QJsonObject room(const QString &roomId) const;
 

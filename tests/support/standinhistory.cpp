@@ -217,14 +217,20 @@ cannedReply standInHistory::removeRecord(const recordedRequest &request)
 {
     if (m_refuseDeletes)
         return refused();
-    const QString id = request.segments().last();
+    if (removeRecord(request.segments().last()))
+        return cannedReply::json(QJsonObject{{"success", true}});
+    return cannedReply::json(QJsonObject{{"error", "not found"}}, 404);
+}
+
+bool standInHistory::removeRecord(const QString &id)
+{
     for (int i = 0; i < m_records.size(); ++i) {
         if (text(m_records.at(i).toObject(), u"id") == id) {
             m_records.removeAt(i);
-            return cannedReply::json(QJsonObject{{"success", true}});
+            return true;
         }
     }
-    return cannedReply::json(QJsonObject{{"error", "not found"}}, 404);
+    return false;
 }
 
 cannedReply standInHistory::removeAll()

@@ -40,6 +40,8 @@ public:
     void fill(int count, const QDateTime &newest);
     // A finished call: the record joins the history and the feed reports it.
     void addRecord(const QJsonObject &record, bool push = true);
+    // Takes a record out of the history without telling anyone; false when there is none.
+    bool removeRecord(const QString &id);
 
     void setCallTravel(const QString &guid, const QJsonArray &steps);
     void setTranscript(const QString &id, const QJsonObject &transcript);

@@ -195,6 +195,14 @@ QJsonObject standInWebchat::addSession(const QString &sessionId, const QString &
     return one;
 }
 
+void standInWebchat::forget(const QString &sessionId)
+{
+    const int index = indexOf(sessionId);
+    if (index >= 0)
+        m_sessions.removeAt(index);
+    m_messages.remove(sessionId);
+}
+
 void standInWebchat::storeMessage(const QJsonObject &message)
 {
     const QString sessionId = message.value(u"session_id").toString();

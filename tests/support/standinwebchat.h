@@ -49,6 +49,8 @@ public:
                            const QString &agentId = u"0"_qs);
     // Adds messages to a session's store (as pages serve them), oldest first.
     void addStoredMessages(const QString &sessionId, int count, const QString &authorId = "0");
+    // Forgets a session and its messages without telling anyone.
+    void forget(const QString &sessionId);
     QJsonArray sessions() const { return m_sessions; }
     QJsonObject session(const QString &sessionId) const;
 
