@@ -173,9 +173,19 @@ void calls::takeOutgoingNumbers(const QJsonDocument &reply)
         number->parseFromJSON(entry.toObject());
         numbers->append(number);
     }
+    // A selection stays, as the same number of the new list when it is still there: the old
+    // object would show what the service said before and live beside its successor.
+    const auto fresh = [numbers](const QSharedPointer<outgoingNumber> &held) {
+        const auto same = held ? numbers->find(held->id()).objectCast<outgoingNumber>() : nullptr;
+        return same ? same : held;
+    };
+    m_registry.setPreviousSelectedOutgoingNumber(
+        fresh(m_registry.previousSelectedOutgoingNumber()));
     const auto own = m_registry.ownUser();
-    if (m_registry.selectedOutgoingNumber() || !own)
+    if (m_registry.selectedOutgoingNumber() || !own) {
+        m_registry.setSelectedOutgoingNumber(fresh(m_registry.selectedOutgoingNumber()));
         return;
+    }
     auto chosen = numbers->find(own->nextCallCallerId());
     if (!chosen)
         chosen = numbers->find(own->forceCallerId());

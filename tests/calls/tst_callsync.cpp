@@ -16,6 +16,7 @@
 #include "websocket.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -531,6 +532,32 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_registry.selectedOutgoingNumber(), gone);
         m_registry.setSelectedOutgoingNumber(nullptr);
+    }
+
+    // A reload keeps the selected and the previous number as the same numbers of the new list,
+    // with what the service says of them now.
+    void reloadKeepsTheSelectionAsTheNewNumber()
+    {
+        QTRY_COMPARE(m_registry.outgoingNumbers()->count(), 2);
+        m_registry.setSelectedOutgoingNumber(
+            m_registry.outgoingNumbers()->find(u"12"_s).objectCast<zov::outgoingNumber>());
+        m_registry.setPreviousSelectedOutgoingNumber(
+            m_registry.outgoingNumbers()->find(u"11"_s).objectCast<zov::outgoingNumber>());
+        const QPointer<zov::outgoingNumber> oldSales = m_registry.selectedOutgoingNumber().data();
+        m_rig.exchange.setReply("GET", u"/user/cid"_s,
+                                zov::test::cannedReply::json(
+                                    QJsonArray{QJsonObject{{"id", "11"}, {"label", "Main"}},
+                                               QJsonObject{{"id", "12"}, {"label", "Sales 2"}}}));
+        m_manager.init();
+        QTRY_COMPARE(m_registry.selectedOutgoingNumber()->label(), u"Sales 2"_s);
+        QCOMPARE(m_registry.selectedOutgoingNumber(),
+                 m_registry.outgoingNumbers()->find(u"12"_s).objectCast<zov::outgoingNumber>());
+        QCOMPARE(m_registry.previousSelectedOutgoingNumber(),
+                 m_registry.outgoingNumbers()->find(u"11"_s).objectCast<zov::outgoingNumber>());
+        // Nothing holds the number of before.
+        QVERIFY(!oldSales);
+        m_registry.setSelectedOutgoingNumber(nullptr);
+        m_registry.setPreviousSelectedOutgoingNumber(nullptr);
     }
 };
 
