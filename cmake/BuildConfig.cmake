@@ -12,9 +12,13 @@ set(ZOV_PORTAL_URL "https://portal.brasmoor.example" CACHE STRING "Maker's porta
 set(ZOV_DOCS_URL "https://docs.brasmoor.example" CACHE STRING "Brand's documentation address")
 set(ZOV_ORGANIZATION_DOMAIN "brasmoor.example" CACHE STRING "Organisation domain")
 
-# The folder name of the installed program's files: <prefix>/share/<name> holds its assets,
-# <prefix>/lib/<name> its SIP engine module.
+# The folder name of the installed program's files: <prefix>/share/<name> holds its assets.
 string(TOLOWER ${PROJECT_NAME} ZOV_SHARE_NAME)
+# The SIP engine module's folder, relative to the prefix and found from the program's folder as
+# ../<it>: Debian's place for a package's private modules, lib/<architecture>/<name>. No library
+# the linker looks for lies there (a shared object directly in lib/ or one folder below it would
+# give the package an ldconfig call).
+set(ZOV_ENGINE_FOLDER lib/${CMAKE_LIBRARY_ARCHITECTURE}/${ZOV_SHARE_NAME})
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/buildconfig.h.in ${CMAKE_BINARY_DIR}/generated/buildconfig.h @ONLY)
 add_library(zov_buildconfig INTERFACE)

@@ -19,8 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${ZOV_ORGANIZATION_DOMAIN}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The SIP engine is a module the program loads by path, no library for the linker's cache.
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_LDCONFIG OFF)
 # The QML modules the screens import, the media backend's GStreamer plugins (WAV tones, the
 # voicemails, the PulseAudio output), xdg-open for links and the downloaded update, ping for the
 # reachability check.
@@ -30,15 +28,29 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml6-module-qtqml, qml6-module-qtqml-models, q
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, gstreamer1.0-libav, qt6-wayland, fonts-noto-color-emoji")
 include(CPack)
 
-# The package's changelog, which Debian's tools expect of every package.
+# The package's changelog and the program's manual page, which Debian's tools expect of every
+# package and every program, gzipped as they expect them.
 string(TIMESTAMP zov_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/package/changelog @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/changelog.gz
-    COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/package/changelog
-    DEPENDS ${CMAKE_BINARY_DIR}/package/changelog)
-add_custom_target(zov_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/package/changelog.gz)
-set_property(GLOBAL APPEND PROPERTY ZOV_INSTALLED_TARGETS zov_changelog)
+configure_file(${PROJECT_SOURCE_DIR}/app/BrasmoorV2.1.in ${CMAKE_BINARY_DIR}/package/BrasmoorV2.1
+    @ONLY)
+set(zov_package_docs)
+foreach(doc changelog BrasmoorV2.1)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/${doc}.gz
+        COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/package/${doc}
+        DEPENDS ${CMAKE_BINARY_DIR}/package/${doc})
+    list(APPEND zov_package_docs ${CMAKE_BINARY_DIR}/package/${doc}.gz)
+endforeach()
+add_custom_target(zov_package_docs ALL DEPENDS ${zov_package_docs})
+set_property(GLOBAL APPEND PROPERTY ZOV_INSTALLED_TARGETS zov_package_docs)
 install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz DESTINATION share/doc/${ZOV_SHARE_NAME})
+# The headset helpers are programs in the same folder, described on the program's page.
+set(zov_manual_pages ${CMAKE_BINARY_DIR}/package/BrasmoorV2.1.gz)
+foreach(helper kelvor sorvin tandro)
+    file(CREATE_LINK BrasmoorV2.1.gz ${CMAKE_BINARY_DIR}/package/${helper}.1.gz SYMBOLIC)
+    list(APPEND zov_manual_pages ${CMAKE_BINARY_DIR}/package/${helper}.1.gz)
+endforeach()
+install(FILES ${zov_manual_pages} DESTINATION share/man/man1)
 
 # What the install rules take from the build: scripts/package builds only this.
 add_custom_target(zov_installed)

@@ -30,7 +30,7 @@ endfunction()
 function(zov_register_test test target)
     add_test(NAME ${test} COMMAND ${T_WRAPPER} $<TARGET_FILE:${target}> ${ARGN})
     set(home ${CMAKE_BINARY_DIR}/testhome/${test})
-    set(zov_sip_engine ${CMAKE_BINARY_DIR}/lib/${ZOV_SHARE_NAME}/${CMAKE_SHARED_MODULE_PREFIX}zov_sip_engine${CMAKE_SHARED_MODULE_SUFFIX})
+    set(zov_sip_engine ${CMAKE_BINARY_DIR}/${ZOV_ENGINE_FOLDER}/${CMAKE_SHARED_MODULE_PREFIX}zov_sip_engine${CMAKE_SHARED_MODULE_SUFFIX})
     set_tests_properties(${test} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;ZOV_ASSETS_DIR=${CMAKE_BINARY_DIR}/assets;ZOV_SIP_ENGINE=${zov_sip_engine};${T_ENVIRONMENT}")

@@ -10,7 +10,8 @@ namespace zov {
 
 namespace {
 
-// The engine module: ../lib/<program>/ beside the program, in the build tree as when installed.
+// The engine module: ../lib/<architecture>/<program>/ from the program's folder, in the build
+// tree as when installed.
 // Only there: a program must not load whatever lies at some other path on the user's machine.
 // Tests, which run from other folders, name the build's module in ZOV_SIP_ENGINE.
 QString engineModulePath()

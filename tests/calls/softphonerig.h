@@ -90,7 +90,7 @@ struct softphoneRig
         softphone.hangup(-999);
         QStringList lines;
         QLibrary engine(QCoreApplication::applicationDirPath() +
-                        QStringLiteral("/../lib/" PROGRAM_FOLDER "/libzov_sip_engine.so"));
+                        QStringLiteral("/../" ENGINE_FOLDER "/libzov_sip_engine.so"));
         auto take = reinterpret_cast<void (*)(QStringList *)>(engine.resolve("zovFakeSipTake"));
         if (!take)
             return {QStringLiteral("no engine")};

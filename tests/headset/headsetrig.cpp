@@ -66,7 +66,7 @@ namespace {
 QFunctionPointer engineFunction(const char *name)
 {
     QLibrary engine(QCoreApplication::applicationDirPath() +
-                    QStringLiteral("/../lib/" PROGRAM_FOLDER "/libzov_sip_engine.so"));
+                    QStringLiteral("/../" ENGINE_FOLDER "/libzov_sip_engine.so"));
     return engine.resolve(name);
 }
 

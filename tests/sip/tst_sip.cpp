@@ -702,8 +702,8 @@ void tst_sip::srtpPolicy()
     }
 }
 
-// The engine module is loaded from ../lib/<program>/ beside the program, or from where
-// ZOV_SIP_ENGINE names it, and from nowhere else: this test program has none beside it.
+// The engine module is loaded from ../lib/<architecture>/<program>/ beside the program, or from
+// where ZOV_SIP_ENGINE names it, and from nowhere else: this test program has none beside it.
 void tst_sip::engineOnlyFromTheProgramsFolder()
 {
     const QByteArray built = qgetenv("ZOV_SIP_ENGINE");
@@ -718,7 +718,7 @@ void tst_sip::engineOnlyFromTheProgramsFolder()
     QCOMPARE(errors.first().at(2).toString(), QStringLiteral("engine"));
     QCOMPARE(errors.first().at(3).toString(),
              QStringLiteral("module not found: ") + QCoreApplication::applicationDirPath() +
-                 QStringLiteral("/../lib/brasmoorv2/libzov_sip_engine.so"));
+                 QStringLiteral("/../" ENGINE_FOLDER "/libzov_sip_engine.so"));
     QVERIFY(!phone->isInitialized());
 }
 

@@ -193,14 +193,16 @@ private slots:
     {
         for (const char *file :
              {"bin/BrasmoorV2", "bin/sorvin", "bin/kelvor", "bin/tandro",
-              "lib/brasmoorv2/libzov_sip_engine.so", "share/brasmoorv2/icons/Icon.png",
+              ENGINE_FOLDER "/libzov_sip_engine.so", "share/brasmoorv2/icons/Icon.png",
               "share/brasmoorv2/images/Logo.png", "share/brasmoorv2/styles/Light.qml",
               "share/brasmoorv2/styles/Dark.qml", "share/brasmoorv2/tones/callIncomingTone.wav",
               "share/brasmoorv2/languages/Swedish.qm", "share/applications/brasmoorv2.desktop",
               "share/icons/hicolor/scalable/apps/brasmoorv2.svg",
               "share/icons/hicolor/256x256/apps/brasmoorv2.png",
               "share/metainfo/example.brasmoor.brasmoorv2.metainfo.xml",
-              "share/doc/brasmoorv2/copyright", "share/doc/brasmoorv2/changelog.gz"})
+              "share/doc/brasmoorv2/copyright", "share/doc/brasmoorv2/changelog.gz",
+              "share/man/man1/BrasmoorV2.1.gz", "share/man/man1/kelvor.1.gz",
+              "share/man/man1/sorvin.1.gz", "share/man/man1/tandro.1.gz"})
             QVERIFY2(QFile::exists(m_prefix + u'/' + QLatin1String(file)), file);
         QCOMPARE(run(QStringLiteral("desktop-file-validate"),
                      {m_prefix + QStringLiteral("/share/applications/brasmoorv2.desktop")}),
@@ -210,6 +212,34 @@ private slots:
                       m_prefix +
                           QStringLiteral("/share/metainfo/example.brasmoor.brasmoorv2.metainfo.xml")}),
                  0);
+    }
+
+    // The manual page describes every option that the program's own help lists.
+    void manualPageNamesEveryOption()
+    {
+        QByteArray page;
+        QCOMPARE(run(QStringLiteral("gzip"),
+                     {QStringLiteral("-dc"),
+                      m_prefix + QStringLiteral("/share/man/man1/BrasmoorV2.1.gz")},
+                     &page),
+                 0);
+        const QString text =
+            QString::fromUtf8(page).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        start({QStringLiteral("--help")});
+        QVERIFY(m_program->waitForFinished(30000));
+        const QString help = QString::fromUtf8(m_program->readAll());
+        m_program.reset();
+        static const QRegularExpression option(QStringLiteral("(?:^|[ ,])(--?[a-z][a-z-]*)"),
+                                               QRegularExpression::MultilineOption);
+        QStringList names;
+        for (auto match = option.globalMatch(help); match.hasNext();)
+            names << match.next().captured(1);
+        QVERIFY2(names.contains(QStringLiteral("--password-stdin")), qPrintable(help));
+        for (const QString &name : std::as_const(names)) {
+            const QRegularExpression named(QRegularExpression::escape(name) +
+                                           QStringLiteral("(?![a-z-])"));
+            QVERIFY2(text.contains(named), qPrintable(name));
+        }
     }
 
     // The login screen shows the brand's logo, which the asset provider reads from the
@@ -255,7 +285,7 @@ private slots:
             return file.open(QIODevice::ReadOnly) && file.readAll().contains(path.toUtf8());
         };
         QTRY_VERIFY_WITH_TIMEOUT(
-            engineLoaded(m_prefix + QStringLiteral("/lib/brasmoorv2/libzov_sip_engine.so")), 30000);
+            engineLoaded(m_prefix + QStringLiteral("/" ENGINE_FOLDER "/libzov_sip_engine.so")), 30000);
         QVERIFY(!engineLoaded(QStringLiteral(ZOV_BUILD_DIR)));
         stopAndVerifyItsLog();
     }
@@ -283,11 +313,18 @@ private slots:
                      &depends),
                  0);
 
+        // Nothing to run at install or removal: the one shared object is the program's private
+        // module, outside the folders that ldconfig caches.
+        const QString controlFolder = m_root.filePath(QStringLiteral("control"));
+        QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-e"), deb, controlFolder}), 0);
+        for (const char *script : {"preinst", "postinst", "prerm", "postrm", "triggers"})
+            QVERIFY2(!QFile::exists(controlFolder + u'/' + QLatin1String(script)), script);
+
         const QString unpacked = m_root.filePath(QStringLiteral("unpacked"));
         QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked}), 0);
         QStringList binaries;
         for (const char *file : {"usr/bin/BrasmoorV2", "usr/bin/sorvin", "usr/bin/kelvor",
-                                 "usr/bin/tandro", "usr/lib/brasmoorv2/libzov_sip_engine.so"}) {
+                                 "usr/bin/tandro", "usr/" ENGINE_FOLDER "/libzov_sip_engine.so"}) {
             binaries << unpacked + u'/' + QLatin1String(file);
             QVERIFY2(QFile::exists(binaries.last()), file);
         }
