@@ -19,6 +19,8 @@
 // Processor times follow the load of the machine's other work. ZOV_SOAK_INSTRUCTIONS=1 runs the
 // bench again under callgrind (valgrind), which counts the instructions of every tick and event
 // instead: a figure that two runs of the same build repeat, whatever else the machine does.
+// (Valgrind 3.19 cannot read a Debug build's split debug information: run a copy stripped of it,
+// `objcopy --strip-debug`.)
 #include "itemcensus.h"
 #include "logger.h"
 #include "models.h"
@@ -584,6 +586,13 @@ snapshot measure(client &program, company &service)
     taken.heapKib = heapInUseKib();
     taken.residentKib = residentKib();
 
+    // A tick's work depends on how long the callers have waited (past a queue's service level it
+    // also weighs a long-wait notice): both measures run at the same moment of their wait, the
+    // first measure's.
+    static const QDateTime measuredAt = QDateTime::currentDateTime();
+    zov::queueEnvironment &environment = program.managers.queues()->environment();
+    const std::function<QDateTime()> clock = environment.now;
+    environment.now = [] { return measuredAt; };
     std::vector<double> ticks;
     std::vector<double> references;
     instructionCount tickCount;
@@ -611,6 +620,7 @@ snapshot measure(client &program, company &service)
         references.push_back(referenceWorkMs());
     }
     taken.eventInstructions = eventCount.total() / timedRuns;
+    environment.now = clock;
     taken.referenceMs = median(references);
     taken.eventMs = median(times);
     taken.fastestEventMs = *std::min_element(times.begin(), times.end());
