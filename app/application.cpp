@@ -166,6 +166,15 @@ application::application(const QString &appId, int &argc, char **argv)
     // The "Pick up" button of a new queue caller's notification.
     connect(this, &application::notificationUiEvent, m_modules.queues(),
             &queues::notificationAnswered);
+    // Told to end from outside (a desktop logout, Ctrl+C in a terminal), the program ends as
+    // from its menu: past "Minimize on Close", with the settings written and the helpers stopped.
+    connect(&m_quitSignals, &quitSignals::received, this, [this](int signal) {
+        logger::instance()->info(moduleName(this), QStringLiteral("quit by signal"),
+                                 QString::number(signal));
+        if (m_mainWindow)
+            m_mainWindow->setProperty("forceClose", true);
+        QCoreApplication::quit();
+    });
     // Waking up makes the session check its token again.
     connect(&m_osServices, &osServices::hibernatedChanged, this,
             [this] { m_connectionManager.setHibernated(m_osServices.hibernated()); });

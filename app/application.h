@@ -8,6 +8,7 @@
 #include "instance/qtsingleapplication.h"
 #include "integrations.h"
 #include "os/osservices.h"
+#include "os/quitsignals.h"
 #include "permissions.h"
 #include "registry/models.h"
 #include "registry/modules.h"
@@ -34,8 +35,8 @@ namespace zov {
  * member, built in this order and destroyed in the reverse one: the QML engine, the command
  * line, the connection manager, single sign-on, the REST client with its factory for the QML
  * engine, the event feed, the softphone, the permissions, the settings, the registries of lists
- * and managers, the operating-system services, the headsets, the integrations, the translator
- * and the busy light. The managers are handed what they use by the manager registry, and the
+ * and managers, the operating-system services, the signals that ask it to end, the headsets, the
+ * integrations, the translator and the busy light. The managers are handed what they use by the manager registry, and the
  * application itself as their notifier; the shell reaches the members through instance(), QML
  * through the context property ZOVApplication.
  *
@@ -201,6 +202,7 @@ private:
     zov::modules m_modules{{m_restAPIManager, m_connectionManager, m_settings, m_saml, m_websocket,
                             m_permissions, m_models, *this}};
     zov::osServices m_osServices;
+    quitSignals m_quitSignals;
     zov::headsetsManager m_headsetsManager{
         {m_sip, m_settings, m_connectionManager, *m_modules.auth(), m_models}};
     zov::integrations m_integrations;

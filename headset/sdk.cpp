@@ -7,6 +7,10 @@
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir)
     : sdk(type, port, applicationDir, timing{}, {})
 {}
@@ -26,6 +30,14 @@ sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir, const tim
     // Nothing reads the helper's own output; a pipe left unread would stall it once full.
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
+    // A program that dies without ending its helper (killed, crashed) must not leave the helper
+    // holding its port and the headset: the helper gets SIGTERM when its parent goes. Checked
+    // once more after the request, for a parent that went before it.
+    m_process.setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::raise(SIGTERM);
+    });
     m_pingTimer.setInterval(m_timing.pingInterval);
 
     connect(&m_process, &QProcess::started, this, [this] {

@@ -1,6 +1,7 @@
 #include "fakeloginmanager.h"
 #include "os/desktopentry.h"
 #include "os/osservices.h"
+#include "os/quitsignals.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using zov::osServices;
 
@@ -217,6 +220,31 @@ private slots:
         QFETCH(bool, reachable);
         osServices services;
         QCOMPARE(services.ping(host), reachable);
+    }
+
+    // A request to end reaches the event loop as a Qt signal, twice in a row as well; once the
+    // object is gone the signal has its default effect again.
+    void quitSignals_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void quitSignals()
+    {
+        QFETCH(int, number);
+        {
+            zov::quitSignals handler;
+            QSignalSpy received(&handler, &zov::quitSignals::received);
+            QCOMPARE(::raise(number), 0);
+            QCOMPARE(::raise(number), 0);
+            QTRY_COMPARE(received.size(), 2);
+            QCOMPARE(received.at(0).at(0).toInt(), number);
+            QCOMPARE(received.at(1).at(0).toInt(), number);
+        }
+        struct sigaction now = {};
+        QCOMPARE(::sigaction(number, nullptr, &now), 0);
+        QVERIFY(now.sa_handler == SIG_DFL);
     }
 };
 

@@ -1,5 +1,4 @@
-#include "standinexchange.h"
-#include "standinlogin.h"
+#include "programservice.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <csignal>
 #include <memory>
 
 // The program as a packager installs it: `cmake --install` of this build into a private folder
@@ -83,8 +81,10 @@ private:
             m_program->waitForFinished();
         }
         const QString log = QString::fromUtf8(m_program->readAll());
+        // Ended by a signal as at a desktop logout, it ends as from its menu, helpers and all.
+        QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
         m_program.reset();
-        endInstalledHelpers();
+        QCOMPARE(installedProcesses(), 0);
         static const QRegularExpression complaint(
             QStringLiteral("Failed to open|not found|Component is not ready|Failed to get image|"
                            "\\.qml:\\d+(:\\d+)?: "),
@@ -97,19 +97,18 @@ private:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
-    // The program's headset helpers outlive it for a while when it is ended by a signal; they
-    // would hold the helper ports after this test.
-    void endInstalledHelpers() const
+    // The processes of the installed programs that still run (a zombie has ended).
+    int installedProcesses() const
     {
+        int count = 0;
         const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
         for (const QString &entry : entries) {
-            bool number = false;
-            const int pid = entry.toInt(&number);
             const QString exe =
                 QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget();
-            if (number && exe.startsWith(m_prefix + QStringLiteral("/bin/")))
-                ::kill(pid, SIGTERM);
+            if (exe.startsWith(m_prefix + QStringLiteral("/bin/")))
+                ++count;
         }
+        return count;
     }
 
     // The screen of this test's X display.
@@ -257,20 +256,11 @@ private slots:
     // end, and the softphone's engine comes from the installed library folder.
     void logsInWithTheInstalledEngine()
     {
-        zov::test::standInExchange exchange;
-        zov::test::standInLogin login(exchange);
-        QVERIFY(exchange.loadCompany(QStringLiteral(ZOV_STANDIN_DATA_DIR) +
-                                     QStringLiteral("/program-company.json")));
-        login.addAccount(zov::test::standInAccount::fromJson(exchange.account()));
-        QVERIFY(exchange.start());
-        QProcessEnvironment service;
-        service.insert(QStringLiteral("ZOV_API_URL"), exchange.apiUrl().toString());
-        service.insert(QStringLiteral("ZOV_FEED_URL"), exchange.feedUrl().toString());
-        service.insert(QStringLiteral("ZOV_PORTAL_URL"), exchange.apiUrl().toString());
-        start({QStringLiteral("-u"), exchange.account().value(u"username").toString(),
-               QStringLiteral("--password-stdin")},
-              service);
-        m_program->write(exchange.account().value(u"password").toString().toUtf8() + '\n');
+        zov::test::programService service;
+        QVERIFY(service.started());
+        zov::test::standInExchange &exchange = service.exchange();
+        start(service.loginArguments(), service.environment());
+        m_program->write(service.passwordLine());
         m_program->closeWriteChannel();
 
         const auto requested = [&exchange](const QString &path) {

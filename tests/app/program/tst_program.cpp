@@ -1,17 +1,67 @@
 #include "instance/qtsingleapplication.h"
-#include "standinexchange.h"
-#include "standinlogin.h"
+#include "programservice.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <csignal>
 #include <memory>
 
 namespace {
 const QString programId = QStringLiteral("zentoParleonApp2");
+
+// A process's state letter and parent from /proc; an empty state once it is gone.
+struct processStatus
+{
+    QByteArray name;
+    QByteArray state;
+    qint64 parent = 0;
+};
+
+processStatus statusOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // "pid (name) state parent ...": the name may hold blanks and parentheses.
+    const QByteArray line = file.readAll();
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+    if (open < 0 || close < open || rest.size() < 2)
+        return {};
+    return {line.mid(open + 1, close - open - 1), rest[0], rest[1].toLongLong()};
+}
+
+// The headset helper programs that the process started and that still run.
+QList<qint64> helpersOf(qint64 parent)
+{
+    const QList<QByteArray> helpers{"sorvin", "kelvor", "tandro"};
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const processStatus status = statusOf(pid);
+        if (status.parent == parent && helpers.contains(status.name) && status.state != "Z")
+            found.append(pid);
+    }
+    return found;
+}
+
+// Gone, or a zombie that nobody reaps yet: either way it no longer runs.
+bool ended(qint64 pid)
+{
+    const QByteArray state = statusOf(pid).state;
+    return state.isEmpty() || state == "Z" || state == "X";
+}
 } // namespace
 
 // Starts BrasmoorV2 with its own home folder; the test process itself is registered as an
@@ -48,6 +98,13 @@ private:
         process->start(qEnvironmentVariable("ZOV_PROGRAM"), arguments);
         process->waitForStarted();
         return process;
+    }
+
+    // A runtime folder as the user's session gives one: the owner's alone.
+    static void ownerOnly(const QTemporaryDir &runtime)
+    {
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
     }
 
     // Waits for the program to end while this process keeps answering messages.
@@ -110,8 +167,7 @@ private slots:
     void killedInstanceDoesNotBlock()
     {
         QTemporaryDir runtime;
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner);
+        ownerOnly(runtime);
         auto first = start({}, runtime.path());
         QVERIFY(keepsRunning(*first));
         first->kill();
@@ -122,25 +178,15 @@ private slots:
 
     void commandLineLoginRunsTheChainOnEachConnection()
     {
-        zov::test::standInExchange exchange;
-        zov::test::standInLogin login(exchange);
-        QVERIFY(exchange.loadCompany(QStringLiteral(ZOV_STANDIN_DATA_DIR) +
-                                     QStringLiteral("/program-company.json")));
-        login.addAccount(zov::test::standInAccount::fromJson(exchange.account()));
-        QVERIFY(exchange.start());
-        QProcessEnvironment service;
-        service.insert(QStringLiteral("ZOV_API_URL"), exchange.apiUrl().toString());
-        service.insert(QStringLiteral("ZOV_FEED_URL"), exchange.feedUrl().toString());
-        service.insert(QStringLiteral("ZOV_PORTAL_URL"), exchange.apiUrl().toString());
+        zov::test::programService service;
+        QVERIFY(service.started());
+        zov::test::standInExchange &exchange = service.exchange();
 
         QTemporaryDir runtime;
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner);
+        ownerOnly(runtime);
         // The password comes on standard input, where other local users cannot read it.
-        m_program = start({QStringLiteral("-u"), exchange.account().value(u"username").toString(),
-                           QStringLiteral("--password-stdin")},
-                          runtime.path(), service);
-        m_program->write(exchange.account().value(u"password").toString().toUtf8() + '\n');
+        m_program = start(service.loginArguments(), runtime.path(), service.environment());
+        m_program->write(service.passwordLine());
         m_program->closeWriteChannel();
 
         const auto firstRow = [&exchange](const QString &path, int from = 0) {
@@ -177,6 +223,71 @@ private slots:
         verifyChainFrom(cut);
         QCOMPARE(exchange.feedClientCount(), 1);
         QVERIFY(m_program->state() == QProcess::Running);
+    }
+
+    // Told to end by a signal, as a desktop logout ends programs, the program ends as from its
+    // menu even where closing the window only minimizes it: a normal exit, the settings written,
+    // the helpers stopped.
+    void endsOnSignalAsFromItsMenu()
+    {
+        zov::test::programService service;
+        QVERIFY(service.started());
+        // Where the settings files go for this home folder.
+        const QString folder = m_home.filePath(QStringLiteral(".local/share/BrasmoorV2"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString local = folder + QStringLiteral("/localSettings.json");
+        QFile shared(folder + QStringLiteral("/sharedSettings.json"));
+        QVERIFY(shared.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QString login = service.exchange().account().value(u"username").toString();
+        shared.write(QJsonDocument(QJsonObject{{QStringLiteral("users"),
+                                                QJsonArray{QJsonObject{
+                                                    {QStringLiteral("login"), login},
+                                                    {QStringLiteral("appMinimizeOnClose"), true}}}},
+                                               {QStringLiteral("lastSelectedLogin"), login}})
+                         .toJson());
+        shared.close();
+
+        QTemporaryDir runtime;
+        ownerOnly(runtime);
+        m_program = start(service.loginArguments(), runtime.path(), service.environment());
+        m_program->write(service.passwordLine());
+        m_program->closeWriteChannel();
+        const qint64 pid = m_program->processId();
+        QTRY_COMPARE_WITH_TIMEOUT(helpersOf(pid).size(), 3, 30000);
+        const QList<qint64> helpers = helpersOf(pid);
+        const auto requested = [&service](const QString &path) {
+            const auto requests = service.exchange().requests();
+            return std::any_of(requests.cbegin(), requests.cend(),
+                               [&path](const auto &request) { return request.path == path; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(requested(QStringLiteral("/sound/tts/language")), 60000);
+        // Whatever the login wrote goes: what is there after the signal, the quit wrote.
+        QFile::remove(local);
+
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(finishes(*m_program));
+        QCOMPARE(m_program->exitCode(), 0);
+        for (qint64 helper : helpers)
+            QVERIFY2(ended(helper), qPrintable(QString::number(helper)));
+        QVERIFY(QFile::exists(local));
+        QVERIFY(m_program->readAll().contains("quit by signal"));
+    }
+
+    // A program that dies without a word (killed, crashed) takes its helpers with it: they hold
+    // the headset and their ports, and would otherwise wait out their idle time.
+    void helpersEndWithAKilledProgram()
+    {
+        QTemporaryDir runtime;
+        ownerOnly(runtime);
+        m_program = start({}, runtime.path());
+        const qint64 pid = m_program->processId();
+        QTRY_COMPARE_WITH_TIMEOUT(helpersOf(pid).size(), 3, 30000);
+        const QList<qint64> helpers = helpersOf(pid);
+        m_program->kill();
+        QVERIFY(m_program->waitForFinished());
+        // Well within the helpers' own idle time of 30 seconds.
+        for (qint64 helper : helpers)
+            QTRY_VERIFY_WITH_TIMEOUT(ended(helper), 5000);
     }
 
     void runScriptNamesAMissingDisplay()
