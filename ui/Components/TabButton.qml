@@ -10,6 +10,11 @@ MouseArea {
     property int fontPixelSize: 14
     property bool checked: false
     property string tip: ""
+    // The room beside the text at either side; a compact bar narrows it.
+    property int sidePadding: 14
+    // The width that shows the whole text: the bar may size itself to its tabs' texts.
+    readonly property real fitWidth: label.implicitWidth + 2 * sidePadding
+                                     + additionalButtonsLoader.width
     property alias additionalButtons: additionalButtonsLoader.sourceComponent
     property alias unreadDot: dot
 
@@ -36,8 +41,8 @@ MouseArea {
         id: label
 
         anchors.fill: parent
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14 + additionalButtonsLoader.width
+        anchors.leftMargin: root.sidePadding
+        anchors.rightMargin: root.sidePadding + additionalButtonsLoader.width
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

@@ -107,23 +107,6 @@ Components.ModuleBackground {
                     focused: callers.activeFocus && ListView.isCurrentItem
                 }
             }
-            Components.TabBar {
-                objectName: "allHistoryKindTabs"
-                visible: root.tabIndex === 1 && root.hasChats
-                Layout.fillWidth: true
-                Layout.preferredHeight: 32
-                currentIndex: root.historyKind
-                onCurrentIndexChanged: root.historyKind = currentIndex
-
-                Components.TabButton {
-                    objectName: "allCallHistoryTab"
-                    text: qsTr("Calls")
-                }
-                Components.TabButton {
-                    objectName: "allChatHistoryTab"
-                    text: qsTr("Chats")
-                }
-            }
             Queues.ChatHistoryList {
                 objectName: "allQueuesChatHistory"
                 visible: root.chatsShown
@@ -132,6 +115,7 @@ Components.ModuleBackground {
                 model: root.registry.allQueuesWebchatsHistory
                 totalCount: root.manager.allWebchatsRowsCount
                 onRequestMore: root.manager.requestNextWebchatRows()
+                onKindChosen: chosen => root.historyKind = chosen
             }
             Queues.HistoryList {
                 objectName: "allQueuesHistory"
@@ -139,6 +123,7 @@ Components.ModuleBackground {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 showQueue: true
+                chatsOffered: root.hasChats
                 model: root.registry.allQueuesHistory
                 totalCount: root.manager.allCdrRowsCount
                 answered: root.manager.historyFilterAnswered
@@ -147,6 +132,7 @@ Components.ModuleBackground {
                 onRequestMore: root.manager.requestNextCdrRows()
                 onFiltersRequested: (answered, handled, unhandled) =>
                     root.manager.updateFilters(answered, handled, unhandled)
+                onKindChosen: chosen => root.historyKind = chosen
             }
         }
     }

@@ -22,6 +22,8 @@ Components.ModuleBackground {
     property bool reordering: false
     // The lower area: the callers (0) or, for a queue with a web chat, its waiting chats (1).
     property int lowerIndex: 0
+    // The history's calls (0) or, for a queue with a web chat, its finished chats (1).
+    property int historyKind: 0
     readonly property bool hasChats: queue !== null && queue.webchatChannelId !== ""
     // The upper area's height as last left, the default one when none was kept.
     readonly property int storedUpperHeight: sharedUser && sharedUser.queueDetailsSplitterSizes > 0
@@ -272,38 +274,22 @@ Components.ModuleBackground {
                             }
                         }
                         // A queue with a web chat keeps a history of its chats beside its calls.
-                        Components.TabBar {
-                            id: historyKind
-
-                            objectName: "historyKindTabs"
-                            visible: root.tabIndex === 1 && root.hasChats
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 30
-                            currentIndex: 0
-
-                            Components.TabButton {
-                                objectName: "callHistoryTab"
-                                text: qsTr("Calls")
-                            }
-                            Components.TabButton {
-                                objectName: "chatHistoryTab"
-                                text: qsTr("Chats")
-                            }
-                        }
                         Queues.ChatHistoryList {
                             objectName: "queueChatHistory"
-                            visible: root.tabIndex === 1 && root.hasChats && historyKind.currentIndex === 1
+                            visible: root.tabIndex === 1 && root.hasChats && root.historyKind === 1
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             model: root.hasChats ? root.queue.webchatHistory : null
                             totalCount: root.queue ? root.queue.allWebchatsRowsCount : 0
                             onRequestMore: root.queue.requestNextWebchatRows()
+                            onKindChosen: chosen => root.historyKind = chosen
                         }
                         Queues.HistoryList {
                             objectName: "queueHistory"
-                            visible: root.tabIndex === 1 && (!root.hasChats || historyKind.currentIndex === 0)
+                            visible: root.tabIndex === 1 && (!root.hasChats || root.historyKind === 0)
                             Layout.fillWidth: true
                             Layout.fillHeight: true
+                            chatsOffered: root.hasChats
                             model: root.queue ? root.queue.history : null
                             totalCount: root.queue ? root.queue.allCdrRowsCount : 0
                             answered: root.queue ? root.queue.historyFilterAnswered : false
@@ -312,6 +298,7 @@ Components.ModuleBackground {
                             onRequestMore: root.queue.requestNextCdrRows()
                             onFiltersRequested: (answered, handled, unhandled) =>
                                 root.queue.updateFilters(answered, handled, unhandled)
+                            onKindChosen: chosen => root.historyKind = chosen
                         }
                     }
                     ColumnLayout {

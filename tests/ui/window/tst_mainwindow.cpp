@@ -1798,7 +1798,7 @@ private slots:
         m_queues->setChatRecords(chatRecords);
         zov::list *allChats = m_app.models()->allQueuesWebchatsHistory();
         QCOMPARE(allChats->count(), 0);
-        click(find(QStringLiteral("allChatHistoryTab"), shown()));
+        click(findShown(shown(), QStringLiteral("chatHistoryTab")));
         QTRY_COMPARE(allChats->count(), 20);
         QQuickItem *chatList = find(QStringLiteral("allQueuesChatHistory"), shown());
         QTRY_VERIFY(isShown(find(QStringLiteral("queueChatHistoryRow_0"), chatList)));
@@ -1806,18 +1806,19 @@ private slots:
         QCOMPARE(find(QStringLiteral("chatHistoryFooter"), chatList)->property("text").toString(),
                  QStringLiteral("Loading..."));
         shootBoth(QStringLiteral("all-queues-chats"));
-        QMetaObject::invokeMethod(chatList, "positionViewAtEnd");
+        QMetaObject::invokeMethod(find(QStringLiteral("chatHistoryListView"), chatList),
+                                  "positionViewAtEnd");
         QTRY_COMPARE(allChats->count(), 25);
         QTRY_COMPARE(find(QStringLiteral("chatHistoryFooter"), chatList)->property("text").toString(),
                      QStringLiteral("No more data"));
-        click(find(QStringLiteral("allCallHistoryTab"), shown()));
+        click(findShown(shown(), QStringLiteral("callHistoryTab")));
         QTRY_VERIFY(isShown(find(QStringLiteral("allQueuesHistory"), shown())));
         click(find(QStringLiteral("missedUnhandledFilter"), shown()));
         QTRY_COMPARE(m_app.models()->allQueuesHistory()->count(), 3);
         QCOMPARE(allChats->count(), 0);
-        click(find(QStringLiteral("allChatHistoryTab"), shown()));
+        click(findShown(shown(), QStringLiteral("chatHistoryTab")));
         QTRY_COMPARE(allChats->count(), 20);
-        click(find(QStringLiteral("allCallHistoryTab"), shown()));
+        click(findShown(shown(), QStringLiteral("callHistoryTab")));
         click(find(QStringLiteral("missedUnhandledFilter"), shown()));
         QTRY_COMPARE(m_app.models()->allQueuesHistory()->count(), 6);
 
@@ -1899,6 +1900,26 @@ private slots:
             pending << item->childItems();
         }
         return nullptr;
+    }
+
+    // The shown item named `name` under `root`, where hidden ones of that name lie beside it.
+    static QQuickItem *findShown(QQuickItem *root, const QString &name)
+    {
+        return findRow(root, name, "objectName", name);
+    }
+
+    // How many of a view's rows (its delegates named `prefix` and their index) show whole in it.
+    static int wholeRows(QQuickItem *view, const QString &prefix)
+    {
+        int whole = 0;
+        const auto *content = view->property("contentItem").value<QQuickItem *>();
+        for (QQuickItem *row : content->childItems()) {
+            if (!row->isVisible() || !row->objectName().startsWith(prefix))
+                continue;
+            const QRectF at = row->mapRectToItem(view, row->boundingRect());
+            whole += at.height() > 0 && at.top() >= -0.5 && at.bottom() <= view->height() + 0.5;
+        }
+        return whole;
     }
 
     // Scrolls the picker's list until the row (a delegate's content) is wholly in view.
@@ -2140,7 +2161,7 @@ private slots:
         support->updateFilters(false, false, false);
         QTRY_COMPARE(support->history()->count(), 7);
         QTRY_COMPARE(support->webchatHistory()->count(), 2);
-        click(find(QStringLiteral("chatHistoryTab"), shown()));
+        click(findShown(shown(), QStringLiteral("chatHistoryTab")));
         QQuickItem *own = nullptr;
         QTRY_VERIFY(isShown(own = find(QStringLiteral("queueChatHistoryRow_0"), shown())));
         QQuickItem *missedChat = find(QStringLiteral("queueChatHistoryRow_1"), shown());
@@ -2162,7 +2183,7 @@ private slots:
         click(find(QStringLiteral("queue_7"), list));
         QTRY_COMPARE(shown()->objectName(), QStringLiteral("queueDetails"));
         click(find(QStringLiteral("historyTab"), shown()));
-        click(find(QStringLiteral("callHistoryTab"), shown()));
+        click(findShown(shown(), QStringLiteral("callHistoryTab")));
         QQuickItem *transcribed = nullptr;
         QTRY_VERIFY(isShown(transcribed = find(QStringLiteral("historyRow_0"), shown())));
         QVERIFY(!isShown(find(QStringLiteral("summaryButton"),
@@ -4097,11 +4118,12 @@ private slots:
         QTRY_COMPARE(windows->property("count").toInt(), 0);
     }
 
-    // The queue details, the operator view's queue pane and the notifications at the smallest
+    // The queue details, the operator view's panes and the notifications at the smallest
     // size the window takes: every named control lies inside its pane, the sort button under
-    // the tabs, two members whole, the history's filters and first row, the member picker
-    // under its own button with its people in line; in each notification the texts and
-    // buttons keep clear of the close button.
+    // the tabs, two members whole, the history's filters with the calls/chats choice and two
+    // whole calls, the member picker under its own button with its people in line, the
+    // operator's callers in whole rows right over a history that shows a whole call; in each
+    // notification the texts and buttons keep clear of the close button.
     void queuePanesAndNotificationsFitTheSmallestWindow()
     {
         QQuickItem *dashboard = find(QStringLiteral("dashboard"));
@@ -4190,18 +4212,40 @@ private slots:
         QMetaObject::invokeMethod(picker, "close");
         QTRY_VERIFY(!picker->property("visible").toBool());
 
+        // The history in the upper pane's first height: the choice of calls or chats on the
+        // filters' row, and two whole calls under them; the chats, chosen there, take the same
+        // place.
+        const auto support =
+            m_app.models()->queues()->find(QStringLiteral("7")).objectCast<zov::queue>();
+        support->updateFilters(false, false, false);
+        QTRY_VERIFY(support->history()->count() >= 3);
         click(find(QStringLiteral("historyTab"), shown()));
+        QTRY_COMPARE(find(QStringLiteral("queueDetailsUpper"), shown())->height(), 208.0);
         QQuickItem *history = nullptr;
         QTRY_VERIFY(isShown(history = find(QStringLiteral("historyListView"), shown())));
-        QTRY_VERIFY(find(QStringLiteral("historyRow_0"), history));
-        QTRY_COMPARE(outside(shown(), {QStringLiteral("historyKindTabs"),
-                                       QStringLiteral("missedUnhandledFilter"),
+        QTRY_VERIFY(find(QStringLiteral("historyRow_1"), history));
+        QTRY_COMPARE(outside(shown(), {QStringLiteral("missedUnhandledFilter"),
                                        QStringLiteral("missedHandledFilter"),
                                        QStringLiteral("answeredFilter"),
                                        QStringLiteral("historyListView")}).join(u"; "),
                      QString());
-        QTRY_COMPARE(outside(history, {QStringLiteral("historyRow_0")}).join(u"; "), QString());
+        QTRY_COMPARE(wholeRows(history, QStringLiteral("historyRow_")), 2);
+        QQuickItem *kinds = findShown(shown(), QStringLiteral("historyKindTabs"));
+        QQuickItem *firstFilter = find(QStringLiteral("missedUnhandledFilter"), shown());
+        QVERIFY(kinds);
+        QTRY_COMPARE(sceneRect(kinds).top(), sceneRect(firstFilter).top());
+        const QRectF kindsAt = sceneRect(kinds);
+        QVERIFY(sceneRect(shown()).contains(kindsAt));
+        QVERIFY(kindsAt.right() < sceneRect(firstFilter).left());
         shootBoth(QStringLiteral("queue-history-smallest-window"));
+        click(findShown(shown(), QStringLiteral("chatHistoryTab")));
+        QQuickItem *chats = nullptr;
+        QTRY_VERIFY(isShown(chats = find(QStringLiteral("chatHistoryListView"), shown())));
+        QVERIFY(!history->isVisible());
+        QTRY_COMPARE(sceneRect(findShown(shown(), QStringLiteral("historyKindTabs"))), kindsAt);
+        QTRY_COMPARE(sceneRect(chats).top(), sceneRect(history).top());
+        click(findShown(shown(), QStringLiteral("callHistoryTab")));
+        QTRY_VERIFY(history->isVisible());
         click(find(QStringLiteral("membersTab"), shown()));
 
         // The operator view: the queue pane's buttons, statistics and two whole members.

@@ -20,24 +20,27 @@ ColumnLayout {
     property bool missedHandled: false
     property bool missedUnhandled: false
     property bool showQueue: false
+    // A queue with a web chat: the filters' row also offers its chats' history.
+    property bool chatsOffered: false
+    readonly property int sectionHeight: 26
+    // The filters, a day's heading and one whole (closed) call row: a pane that shares its
+    // height with the history keeps at least this for it.
+    readonly property real leastHeight: filters.implicitHeight + 2 * filters.Layout.margins
+                                        + sectionHeight + 48
     function theme() { return CurrentStyle.object }
 
     signal requestMore
     signal filtersRequested(bool answered, bool missedHandled, bool missedUnhandled)
+    signal kindChosen(int kind)
 
     spacing: 0
 
-    // The filters wrap onto a second line in a narrow pane.
-    Flow {
+    HistoryBar {
         id: filters
 
         objectName: "historyFilters"
-        Layout.fillWidth: true
-        Layout.preferredHeight: implicitHeight
-        Layout.margins: 5
-        Layout.leftMargin: 8
-        Layout.rightMargin: 8
-        spacing: 6
+        kindShown: root.chatsOffered
+        onKindChosen: chosen => root.kindChosen(chosen)
 
         Components.RectButton {
             objectName: "missedUnhandledFilter"
@@ -109,7 +112,7 @@ ColumnLayout {
             required property string section
 
             width: ListView.view ? ListView.view.width : 0
-            height: 26
+            height: root.sectionHeight
             leftPadding: 12
             verticalAlignment: Text.AlignVCenter
             text: section
