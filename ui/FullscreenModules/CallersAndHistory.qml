@@ -24,114 +24,123 @@ Rectangle {
 
     objectName: "callersAndHistory"
     color: root.theme().module.backgroundColor1
+    // What the pane needs: the callers' choices, one caller, the history's tabs and its filters
+    // with one whole call (the split it lies in keeps at least this).
+    implicitHeight: 2 * layout.anchors.margins + callersChoice.implicitHeight + callers.rowHeight
+                    + historyTabs.Layout.topMargin + historyTabs.Layout.preferredHeight
+                    + 3 * layout.spacing + history.leastHeight
 
     onHistoryOfChanged: if (historyOf === 1 && registry.allQueuesHistory.count === 0)
                             allCallers.requestNextCdrRows()
 
     ColumnLayout {
+        id: layout
+
         anchors.fill: parent
         anchors.margins: 8
-        spacing: 8
+        spacing: 4
 
-        ColumnLayout {
+        // The three choices wrap onto a second line in a narrow pane.
+        Flow {
+            id: callersChoice
+
+            objectName: "operatorCallersChoice"
             Layout.fillWidth: true
-            Layout.preferredHeight: parent.height * 0.4
+            Layout.preferredHeight: implicitHeight
             spacing: 4
 
-            // The three choices wrap onto a second line in a narrow pane.
-            Flow {
-                id: callersChoice
+            Repeater {
+                model: [qsTr("Selected Queue"), qsTr("Queues you are a member of"),
+                        qsTr("All Queues")]
 
-                objectName: "operatorCallersChoice"
-                Layout.fillWidth: true
-                Layout.preferredHeight: childrenRect.height
-                spacing: 4
+                Components.RectButton {
+                    required property string modelData
+                    required property int index
 
-                Repeater {
-                    model: [qsTr("Selected Queue"), qsTr("Queues you are a member of"),
-                            qsTr("All Queues")]
-
-                    Components.RectButton {
-                        required property string modelData
-                        required property int index
-
-                        width: Math.min(implicitWidth, callersChoice.width)
-                        height: 28
-                        leftRightPadding: 10
-                        fontPixelSize: 13
-                        text: modelData
-                        checked: root.callersOf === index
-                        Accessible.name: text
-                        onClicked: root.callersOf = index
-                    }
-                }
-            }
-            ListView {
-                id: callers
-
-                objectName: "operatorCallersList"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
-                model: root.callersOf === 0 ? (root.queue ? root.queue.callers : null)
-                     : root.callersOf === 1 ? root.registry.queuesOwnCallers
-                     : root.registry.queuesCallers
-                boundsBehavior: Flickable.StopAtBounds
-                activeFocusOnTab: count > 0
-                keyNavigationEnabled: true
-                highlightMoveDuration: 0
-                Accessible.role: Accessible.List
-                Accessible.name: qsTr("Callers")
-                QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
-                Keys.onReturnPressed: (currentItem as Queues.CallerDelegate)?.listItem.answer()
-
-                delegate: Queues.CallerDelegate {
-                    width: callers.width
-                    showQueue: root.callersOf !== 0
-                    focused: callers.activeFocus && ListView.isCurrentItem
+                    width: Math.min(implicitWidth, callersChoice.width)
+                    height: 28
+                    leftRightPadding: 10
+                    fontPixelSize: 13
+                    text: modelData
+                    checked: root.callersOf === index
+                    Accessible.name: text
+                    onClicked: root.callersOf = index
                 }
             }
         }
-        ColumnLayout {
+        ListView {
+            id: callers
+
+            // Whole caller rows, as many as wait and at least one: up to 40 % of the pane with
+            // the choices above them, and no more than the history's least height leaves. The
+            // history takes the rest, with no empty band between the two.
+            readonly property int rowHeight: 44
+            readonly property int shareRows: Math.floor((root.height * 0.4 - callersChoice.implicitHeight
+                                                         - layout.spacing) / rowHeight)
+            readonly property int roomRows: Math.floor((root.height - root.implicitHeight) / rowHeight) + 1
+
+            objectName: "operatorCallersList"
+            Layout.fillWidth: true
+            Layout.preferredHeight: rowHeight * Math.max(1, Math.min(count, shareRows, roomRows))
+            clip: true
+            model: root.callersOf === 0 ? (root.queue ? root.queue.callers : null)
+                 : root.callersOf === 1 ? root.registry.queuesOwnCallers
+                 : root.registry.queuesCallers
+            boundsBehavior: Flickable.StopAtBounds
+            activeFocusOnTab: count > 0
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Callers")
+            QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
+            Keys.onReturnPressed: (currentItem as Queues.CallerDelegate)?.listItem.answer()
+
+            delegate: Queues.CallerDelegate {
+                width: callers.width
+                showQueue: root.callersOf !== 0
+                focused: callers.activeFocus && ListView.isCurrentItem
+            }
+        }
+        Components.TabBar {
+            id: historyTabs
+
+            objectName: "operatorHistoryTabs"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 34
+            Layout.topMargin: 4
+            currentIndex: root.historyOf
+            onCurrentIndexChanged: root.historyOf = currentIndex
+
+            Components.TabButton { text: qsTr("Selected Queue") }
+            Components.TabButton { text: qsTr("All Queues") }
+        }
+        Queues.HistoryList {
+            id: history
+
+            objectName: "operatorHistory"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 4
-
-            Components.TabBar {
-                objectName: "operatorHistoryTabs"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 34
-                currentIndex: root.historyOf
-                onCurrentIndexChanged: root.historyOf = currentIndex
-
-                Components.TabButton { text: qsTr("Selected Queue") }
-                Components.TabButton { text: qsTr("All Queues") }
-            }
-            Queues.HistoryList {
-                objectName: "operatorHistory"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                showQueue: root.historyOf === 1
-                model: root.historyOf === 0 ? (root.queue ? root.queue.history : null)
-                                            : root.registry.allQueuesHistory
-                totalCount: root.historyOf === 0 ? (root.queue ? root.queue.allCdrRowsCount : 0)
-                                                 : root.allCallers.allCdrRowsCount
-                answered: root.historyOf === 0 ? (root.queue ? root.queue.historyFilterAnswered : false)
-                                               : root.allCallers.historyFilterAnswered
-                missedHandled: root.historyOf === 0
-                               ? (root.queue ? root.queue.historyFilterMissedHandled : false)
-                               : root.allCallers.historyFilterMissedHandled
-                missedUnhandled: root.historyOf === 0
-                                 ? (root.queue ? root.queue.historyFilterMissedUnhandled : false)
-                                 : root.allCallers.historyFilterMissedUnhandled
-                onRequestMore: root.historyOf === 0 ? root.queue.requestNextCdrRows()
-                                                    : root.allCallers.requestNextCdrRows()
-                onFiltersRequested: (answered, handled, unhandled) => {
-                    if (root.historyOf === 0)
-                        root.queue.updateFilters(answered, handled, unhandled)
-                    else
-                        root.allCallers.updateFilters(answered, handled, unhandled)
-                }
+            Layout.minimumHeight: leastHeight
+            showQueue: root.historyOf === 1
+            model: root.historyOf === 0 ? (root.queue ? root.queue.history : null)
+                                        : root.registry.allQueuesHistory
+            totalCount: root.historyOf === 0 ? (root.queue ? root.queue.allCdrRowsCount : 0)
+                                             : root.allCallers.allCdrRowsCount
+            answered: root.historyOf === 0 ? (root.queue ? root.queue.historyFilterAnswered : false)
+                                           : root.allCallers.historyFilterAnswered
+            missedHandled: root.historyOf === 0
+                           ? (root.queue ? root.queue.historyFilterMissedHandled : false)
+                           : root.allCallers.historyFilterMissedHandled
+            missedUnhandled: root.historyOf === 0
+                             ? (root.queue ? root.queue.historyFilterMissedUnhandled : false)
+                             : root.allCallers.historyFilterMissedUnhandled
+            onRequestMore: root.historyOf === 0 ? root.queue.requestNextCdrRows()
+                                                : root.allCallers.requestNextCdrRows()
+            onFiltersRequested: (answered, handled, unhandled) => {
+                if (root.historyOf === 0)
+                    root.queue.updateFilters(answered, handled, unhandled)
+                else
+                    root.allCallers.updateFilters(answered, handled, unhandled)
             }
         }
     }

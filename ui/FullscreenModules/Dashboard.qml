@@ -230,6 +230,7 @@ Rectangle {
                 }
                 CallersAndHistory {
                     QQC.SplitView.fillHeight: true
+                    QQC.SplitView.minimumHeight: implicitHeight
                 }
             }
         }

@@ -4262,6 +4262,29 @@ private slots:
         QCOMPARE(outside(find(QStringLiteral("operatorMembersList"), pane),
                          {QStringLiteral("member_0"), QStringLiteral("member_1")}).join(u"; "),
                  QString());
+        // Its callers and history: as many whole callers as wait with no band under them,
+        // and the history's tabs, filters and a whole call under them.
+        QQuickItem *lower = find(QStringLiteral("callersAndHistory"));
+        QVERIFY(lower);
+        QQuickItem *callersList = find(QStringLiteral("operatorCallersList"), lower);
+        QQuickItem *operatorHistory = find(QStringLiteral("historyListView"), lower);
+        for (int i = support->callers()->count(); i < 2; ++i)
+            m_queues->callerArrives(QStringLiteral("7"), QStringLiteral("fit-%1").arg(i),
+                                    QStringLiteral("+4670555020%1").arg(i));
+        QTRY_VERIFY(support->callers()->count() >= 2);
+        QTRY_COMPARE(callersList->property("count").toInt(), support->callers()->count());
+        QTRY_VERIFY(find(QStringLiteral("historyRow_0"), operatorHistory));
+        QTRY_COMPARE(outside(lower, {QStringLiteral("operatorCallersChoice"),
+                                     QStringLiteral("operatorCallersList"),
+                                     QStringLiteral("operatorHistoryTabs"),
+                                     QStringLiteral("historyFilters"),
+                                     QStringLiteral("historyListView")}).join(u"; "),
+                     QString());
+        QTRY_COMPARE(wholeRows(callersList, QStringLiteral("caller_")), 2);
+        QCOMPARE(callersList->height(), 2 * 44.0);
+        QVERIFY(sceneRect(find(QStringLiteral("operatorHistoryTabs"), lower)).top() -
+                    sceneRect(callersList).bottom() <= 8.5);
+        QTRY_VERIFY(wholeRows(operatorHistory, QStringLiteral("historyRow_")) >= 1);
         shootBoth(QStringLiteral("operator-queues-smallest-window"));
         shared->setFullscreenMode(false);
         QTRY_VERIFY(!find(QStringLiteral("queuesAndMembers")));
