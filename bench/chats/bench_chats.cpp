@@ -5,9 +5,10 @@
 #include "chat.h"
 #include "chatmessage.h"
 #include "chats.h"
-#include "items/registercomponents.h"
 #include "contact.h"
+#include "items/registercomponents.h"
 #include "models.h"
+#include "qmlbench.h"
 #include "quietdesktop.h"
 #include "restapimanager.h"
 #include "settings.h"
@@ -87,7 +88,8 @@ struct company
 
 QString text(int i)
 {
-    return QStringLiteral("Message %1 :) see https://example.org/page/%1 and ;-) \"quoted\" <b>x</b>")
+    return QStringLiteral(
+               "Message %1 :) see https://example.org/page/%1 and ;-) \"quoted\" <b>x</b>")
         .arg(i);
 }
 
@@ -159,16 +161,6 @@ void arrivalsInTheOpenRoom(benchmark::State &state)
     arrivals = of(times);
 }
 
-QObject *create(QQmlEngine &engine, const QByteArray &qml)
-{
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/inline.qml")));
-    QObject *object = component.create();
-    if (!object)
-        qFatal("%s", qPrintable(component.errorString()));
-    return object;
-}
-
 void drawAPage(benchmark::State &state)
 {
     company office;
@@ -178,13 +170,12 @@ void drawAPage(benchmark::State &state)
     QList<zov::list::itemPtr> page;
     for (int i = 0; i < 50; ++i) {
         auto message = QSharedPointer<zov::chatMessage>::create();
-        message->parseFromJSON({{"id", QString::number(i)},
-                                {"pbx_chat_room_id", "drawn"},
-                                {"pbx_user_id", i % 3 ? "102" : "101"},
-                                {"message", text(i)},
-                                {"created", QDateTime::currentDateTime()
-                                                .addSecs(-i * 200)
-                                                .toString(Qt::ISODate)}});
+        message->parseFromJSON(
+            {{"id", QString::number(i)},
+             {"pbx_chat_room_id", "drawn"},
+             {"pbx_user_id", i % 3 ? "102" : "101"},
+             {"message", text(i)},
+             {"created", QDateTime::currentDateTime().addSecs(-i * 200).toString(Qt::ISODate)}});
         page.append(message);
     }
     for (int i = 0; i + 1 < page.size(); ++i)
@@ -195,24 +186,18 @@ void drawAPage(benchmark::State &state)
     QQmlEngine engine;
     zov::utility::registerQmlTypes();
     zov::registerComponents();
-    engine.addImportPath(QStringLiteral(":/Styles"));
-    engine.addImportPath(QStringLiteral(":/"));
-    engine.rootContext()->setContextProperty(
-        QStringLiteral("ZOVApplication"),
-        create(engine, "import QtQuick\nQtObject { property int currentStyleIndex: 0 }"));
+    qmlBench::prepareEngine(engine);
     for (const char *name : {"fontRegular", "fontMedium", "fontBold"})
-        engine.rootContext()->setContextProperty(
-            QString::fromLatin1(name),
-            create(engine, "import QtQuick\nFontLoader { source: \"qrc:/ui/Fonts/"
-                           "Inter_24pt-Regular.ttf\" }"));
-    std::unique_ptr<QObject> root(create(
-        engine, "import QtQuick\nimport ui.ModuleSpecificComponents.Chats as Chats\n"
-                "Window { width: 800; height: 3000; visible: true\n"
-                "  property var owner: null\n"
-                "  property alias list: list\n"
-                "  ListView { id: list; anchors.fill: parent; spacing: 8\n"
-                "    verticalLayoutDirection: ListView.BottomToTop\n"
-                "    delegate: Chats.MessageDelegate { listWidth: list.width; ownUser: owner } } }"));
+        qmlBench::addFont(engine, QString::fromLatin1(name), "Regular");
+    std::unique_ptr<QObject> root(qmlBench::create(
+        engine,
+        "import QtQuick\nimport ui.ModuleSpecificComponents.Chats as Chats\n"
+        "Window { width: 800; height: 3000; visible: true\n"
+        "  property var owner: null\n"
+        "  property alias list: list\n"
+        "  ListView { id: list; anchors.fill: parent; spacing: 8\n"
+        "    verticalLayoutDirection: ListView.BottomToTop\n"
+        "    delegate: Chats.MessageDelegate { listWidth: list.width; ownUser: owner } } }"));
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     root->setProperty("owner", QVariant::fromValue<QObject *>(office.registry.qmlOwnUser()));
     auto *list = root->property("list").value<QQuickItem *>();

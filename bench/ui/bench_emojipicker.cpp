@@ -4,6 +4,7 @@
 // the opening should not grow with the list; the goal is under 50 ms on the software renderer.
 
 #include "emojilist.h"
+#include "qmlbench.h"
 #include "stallmeter.h"
 #include "utility.h"
 
@@ -22,16 +23,6 @@ Q_IMPORT_QML_PLUGIN(StylesPlugin)
 
 namespace {
 
-QObject *create(QQmlEngine &engine, const QByteArray &qml)
-{
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/inline.qml")));
-    QObject *object = component.create();
-    if (!object)
-        qFatal("%s", qPrintable(component.errorString()));
-    return object;
-}
-
 QQuickItem *findItem(QQuickItem *parent, const QString &name)
 {
     for (QQuickItem *child : parent->childItems()) {
@@ -46,22 +37,14 @@ QQuickItem *findItem(QQuickItem *parent, const QString &name)
 void BM_OpenEmojiPicker(benchmark::State &state)
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(":/Styles"));
-    engine.addImportPath(QStringLiteral(":/"));
-    engine.addImportPath(QStringLiteral(":/ui"));
-    engine.rootContext()->setContextProperty(
-        QStringLiteral("ZOVApplication"),
-        create(engine, "import QtQuick\nQtObject { property int currentStyleIndex: 0 }"));
-    engine.rootContext()->setContextProperty(
-        QStringLiteral("fontMedium"),
-        create(engine, "import QtQuick\nFontLoader { source: \"qrc:/ui/Fonts/"
-                       "Inter_24pt-Medium.ttf\" }"));
+    qmlBench::prepareEngine(engine);
+    qmlBench::addFont(engine, QStringLiteral("fontMedium"), "Medium");
     std::unique_ptr<QObject> root(
-        create(engine, "import QtQuick\n"
-                       "import \"qrc:/ui/ModuleSpecificComponents/Chats\" as Chats\n"
-                       "Window { width: 400; height: 400; visible: true\n"
-                       "  property alias picker: picker\n"
-                       "  Chats.EmojiPicker { id: picker; y: 50 } }"));
+        qmlBench::create(engine, "import QtQuick\n"
+                                 "import \"qrc:/ui/ModuleSpecificComponents/Chats\" as Chats\n"
+                                 "Window { width: 400; height: 400; visible: true\n"
+                                 "  property alias picker: picker\n"
+                                 "  Chats.EmojiPicker { id: picker; y: 50 } }"));
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     auto *picker = root->property("picker").value<QObject *>();
     picker->setProperty("categoryIndex", int(state.range(0)));
@@ -106,10 +89,7 @@ BENCHMARK(BM_OpenEmojiPicker)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QUICK_BACKEND", "software");
+    qmlBench::useHeadlessPlatform();
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QGuiApplication app(argc, argv);
     zov::utility::registerQmlTypes();

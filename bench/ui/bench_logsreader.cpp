@@ -2,6 +2,7 @@
 // the longest time the window's thread is held up meanwhile (what the user sees as a freeze).
 
 #include "logger.h"
+#include "qmlbench.h"
 #include "stallmeter.h"
 
 #include <QElapsedTimer>
@@ -37,16 +38,6 @@ QByteArray dayOfRecords(int count)
     return bytes;
 }
 
-QObject *create(QQmlEngine &engine, const QByteArray &qml)
-{
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/inline.qml")));
-    QObject *object = component.create();
-    if (!object)
-        qFatal("%s", qPrintable(component.errorString()));
-    return object;
-}
-
 void BM_ShowDayOfRecords(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -60,24 +51,15 @@ void BM_ShowDayOfRecords(benchmark::State &state)
     }
 
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(":/Styles"));
-    engine.addImportPath(QStringLiteral(":/"));
-    engine.addImportPath(QStringLiteral(":/ui"));
+    qmlBench::prepareEngine(engine);
     engine.rootContext()->setContextProperty(QStringLiteral("zentoLog"), &log);
-    // The styles read the theme from the application object.
-    engine.rootContext()->setContextProperty(
-        QStringLiteral("ZOVApplication"),
-        create(engine, "import QtQuick\nQtObject { property int currentStyleIndex: 0 }"));
-    engine.rootContext()->setContextProperty(
-        QStringLiteral("fontRegular"),
-        create(engine, "import QtQuick\nFontLoader { source: \"qrc:/ui/Fonts/"
-                       "Inter_24pt-Regular.ttf\" }"));
-    std::unique_ptr<QObject> root(
-        create(engine, "import QtQuick\n"
-                       "import \"qrc:/ui/ModuleSpecificComponents/LogsReader\" as LogsReader\n"
-                       "Window { width: 1024; height: 460; visible: true\n"
-                       "  property alias list: list\n"
-                       "  LogsReader.RecordsList { id: list; anchors.fill: parent } }"));
+    qmlBench::addFont(engine, QStringLiteral("fontRegular"), "Regular");
+    std::unique_ptr<QObject> root(qmlBench::create(
+        engine, "import QtQuick\n"
+                "import \"qrc:/ui/ModuleSpecificComponents/LogsReader\" as LogsReader\n"
+                "Window { width: 1024; height: 460; visible: true\n"
+                "  property alias list: list\n"
+                "  LogsReader.RecordsList { id: list; anchors.fill: parent } }"));
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     auto *list = root->property("list").value<QQuickItem *>();
     bool framed = false;
@@ -122,10 +104,7 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QUICK_BACKEND", "software");
+    qmlBench::useHeadlessPlatform();
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
