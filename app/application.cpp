@@ -62,6 +62,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTextStream>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -414,8 +415,12 @@ void application::setCurrentSubmoduleObjectName(const QString &name)
 
 // --- Requests from outside ------------------------------------------------------------------
 
-void application::processCommandLine()
+std::optional<int> application::processCommandLine()
 {
+    if (const auto answer = m_commandLine.answerFor(arguments())) {
+        QTextStream(answer->exitCode == 0 ? stdout : stderr) << answer->text;
+        return answer->exitCode;
+    }
     for (const auto &action : m_commandLine.actions(arguments())) {
         // A login stays with this process; it is never sent to another one.
         if (action->type() != QLatin1String("login") && isRunning())
@@ -423,6 +428,7 @@ void application::processCommandLine()
         else
             appendAction(action);
     }
+    return std::nullopt;
 }
 
 void application::forwardAction(const pendingCmdlAction &action)

@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <chrono>
+#include <optional>
 
 namespace zov {
 
@@ -119,8 +120,9 @@ public:
     void init();
     void setDrawMode(const QString &mode);
     // Turns the command line into pending actions; with another instance running, calls and
-    // hang-ups go to it instead.
-    void processCommandLine();
+    // hang-ups go to it instead. Help, the version or a wrong option is printed instead, and
+    // the exit code to end with is returned.
+    std::optional<int> processCommandLine();
     // `cache` when it is this program's own cache folder: below the user's cache folder and
     // named after the program; empty otherwise, so that a restart never removes anything else.
     static QString ownCacheFolder(const QString &cache, const QString &userCache,

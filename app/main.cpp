@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QQuickStyle>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cstring>
@@ -57,16 +58,23 @@ int main(int argc, char *argv[])
         qputenv("QT_QUICK_FLICKABLE_WHEEL_DECELERATION", "3500");
 
         zov::application app(QStringLiteral("zentoParleonApp2"), argc, argv);
-        for (const char *scheme : {"tel", "callto", "sip"})
+        static constexpr const char *linkSchemes[] = {"tel", "callto", "sip"};
+        for (const char *scheme : linkSchemes)
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &app,
                                             "calltoProtocolHandler");
+        // Qt wants a link handler unset before its object goes.
+        const auto unsetLinkHandlers = qScopeGuard([] {
+            for (const char *scheme : linkSchemes)
+                QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        });
         // Docks and the window manager find the installed launcher entry by this name.
         QGuiApplication::setDesktopFileName(zov::launcherEntry::installedDesktopFileName());
         QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
         QCoreApplication::setOrganizationDomain(
             QString::fromLatin1(zov::build::organizationDomain));
         app.setDrawMode(drawMode);
-        app.processCommandLine();
+        if (const auto ended = app.processCommandLine())
+            return *ended;
 
         const bool forced = argc >= 2 && std::strcmp(argv[1], "forcestart") == 0;
         if (app.isRunning() && !forced) {

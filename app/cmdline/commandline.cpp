@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "buildconfig.h"
 #include "utility.h"
 
 #include <QCoreApplication>
@@ -40,12 +41,25 @@ commandLine::commandLine()
     m_parser.addOptions({m_call, m_hangup, m_user, m_password, m_passwordStdin, m_opengl});
 }
 
+std::optional<commandLine::answer> commandLine::answerFor(const QStringList &arguments)
+{
+    if (!m_parser.parse(arguments))
+        return answer{1, QCoreApplication::applicationName() + QStringLiteral(": ") +
+                             m_parser.errorText() + u'\n'};
+    // Qt's own options (--help-all lists them) are not ours to describe.
+    if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all")))
+        return answer{0, m_parser.helpText()};
+    if (m_parser.isSet(QStringLiteral("version")))
+        return answer{0, QCoreApplication::applicationName() + u' ' +
+                             QString::fromLatin1(build::version) + u'\n'};
+    return std::nullopt;
+}
+
 QList<QSharedPointer<pendingCmdlAction>> commandLine::actions(const QStringList &arguments)
 {
     QList<QSharedPointer<pendingCmdlAction>> result;
-    if (arguments.size() < 2)
+    if (arguments.size() < 2 || !m_parser.parse(arguments))
         return result;
-    m_parser.process(arguments);
 
     const QString number = callNumber(arguments);
     if (!number.isEmpty())

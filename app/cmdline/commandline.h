@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <optional>
+
 namespace zov {
 
 // The program's command line: options call, hangup, user, password (or the password on standard
@@ -20,9 +22,18 @@ public:
     // Built before any translation is installed, so the descriptions stay in English.
     commandLine();
 
-    // Parses like QCommandLineParser::process: an unknown option, a missing value, help or
-    // version prints its text and ends the process. Then the actions, in the order call, login,
-    // hangup; a lone program path gives none.
+    // What the arguments ask to be told instead of a start: the help, the version, or what is
+    // wrong with them (an unknown option, a missing value), with the exit code to end with.
+    // QCommandLineParser::process would print it and call exit(), which tears the statics down
+    // under the threads the application has started by then.
+    struct answer
+    {
+        int exitCode = 0;
+        QString text;
+    };
+    std::optional<answer> answerFor(const QStringList &arguments);
+    // The actions of arguments that need no answer, in the order call, login, hangup; a lone
+    // program path gives none.
     QList<QSharedPointer<pendingCmdlAction>> actions(const QStringList &arguments);
     // The number of the call option, else of a link given as the first argument; the option's
     // value must itself be a link, so a bare number gives nothing.

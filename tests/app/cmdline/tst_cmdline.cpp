@@ -1,3 +1,4 @@
+#include "buildconfig.h"
 #include "commandline.h"
 #include "pendingcmdlaction.h"
 
@@ -57,6 +58,39 @@ private slots:
         for (const auto &action : commandLine.actions(arguments))
             actions << action->type() + QLatin1Char(':') + action->data();
         QCOMPARE(actions, expected);
+    }
+
+    // Help, the version and wrong options are answered without a start; the program prints the
+    // text and returns the code from main.
+    void answersInsteadOfAStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode"); // -1: no answer, the program starts
+        QTest::addColumn<QString>("saying");
+
+        const QString program = QStringLiteral("BrasmoorV2");
+        QTest::newRow("help") << QStringList{program, "--help"} << 0 << "--password-stdin";
+        QTest::newRow("short help") << QStringList{program, "-h"} << 0 << "--call <call>";
+        QTest::newRow("help with Qt's options") << QStringList{program, "--help-all"} << 0
+                                                << "--password-stdin";
+        QTest::newRow("version") << QStringList{program, "--version", "-u", "a"} << 0
+                                 << QString::fromLatin1(zov::build::version);
+        QTest::newRow("unknown option") << QStringList{program, "--bogus"} << 1 << "bogus";
+        QTest::newRow("missing value") << QStringList{program, "--user"} << 1 << "user";
+        QTest::newRow("login") << QStringList{program, "-u", "a", "-p", "b"} << -1 << QString();
+        QTest::newRow("program alone") << QStringList{program} << -1 << QString();
+    }
+
+    void answersInsteadOfAStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, saying);
+        zov::commandLine commandLine;
+        const auto answer = commandLine.answerFor(arguments);
+        QCOMPARE(answer ? answer->exitCode : -1, exitCode);
+        if (answer)
+            QVERIFY2(answer->text.contains(saying), qPrintable(answer->text));
     }
 
     void compactJsonCrossesUnchanged()

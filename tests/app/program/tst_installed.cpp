@@ -227,6 +227,8 @@ private slots:
         start({QStringLiteral("--help")});
         QVERIFY(m_program->waitForFinished(30000));
         const QString help = QString::fromUtf8(m_program->readAll());
+        QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program->exitCode(), 0);
         m_program.reset();
         static const QRegularExpression option(QStringLiteral("(?:^|[ ,])(--?[a-z][a-z-]*)"),
                                                QRegularExpression::MultilineOption);
