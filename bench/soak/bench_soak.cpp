@@ -568,6 +568,18 @@ QMap<QString, int> programItems()
 // also without the stand-in's data of the events.
 snapshot measure(client &program, company &service)
 {
+    // A "Queue" event of one queue after another, as the service sends them (only the manager's
+    // work is timed, not the feed's framing): the events of the first measure, every time, since
+    // the rounds leave fields in the service's queues (a member's pause, the call counts) that
+    // make another event more work to read. Kept as text made before the first heap figure: an
+    // object would share the service's queue and keep its first version alive once it changes.
+    static const std::vector<QByteArray> eventTexts = [&service] {
+        std::vector<QByteArray> made;
+        for (int q = 0; q < queueCount; ++q)
+            made.push_back(QJsonDocument(service.queues->event(queueId(q)))
+                               .toJson(QJsonDocument::Compact));
+        return made;
+    }();
     service.exchange.clearRequests();
     service.exchange.clearFeedRecords();
     QCoreApplication::processEvents();
@@ -606,16 +618,9 @@ snapshot measure(client &program, company &service)
     taken.tickInstructions = tickCount.total() / timedRuns;
     taken.tickMs = median(ticks);
     taken.fastestTickMs = *std::min_element(ticks.begin(), ticks.end());
-    // A "Queue" event of one queue after another, as the service sends them (only the manager's
-    // work is timed, not the feed's framing): the events of the first measure, every time, since
-    // the rounds leave fields in the service's queues (a member's pause, the call counts) that
-    // make another event more work to read.
-    static const std::vector<QJsonObject> events = [&service] {
-        std::vector<QJsonObject> made;
-        for (int q = 0; q < queueCount; ++q)
-            made.push_back(service.queues->event(queueId(q)));
-        return made;
-    }();
+    std::vector<QJsonObject> events;
+    for (const QByteArray &text : eventTexts)
+        events.push_back(QJsonDocument::fromJson(text).object());
     std::vector<double> times;
     instructionCount eventCount;
     for (int i = 0; i < timedRuns; ++i) {
