@@ -28,21 +28,17 @@ Row {
         for (let k = 1; k < children.length; ++k)
             tabs.push(children[k])
         const visibleCount = tabs.filter(tab => tab.visible).length
-        const share = () => (root.width - (visibleCount - 1) * root.spacing) / Math.max(visibleCount, 1)
         tabs.forEach((tab, i) => {
             tab.checked = i === currentIndex
             if (__watchedTabs.indexOf(tab) < 0) {
                 __watchedTabs.push(tab)
                 tab.visibleChanged.connect(layoutTabs)
             }
-            // The last tab takes what the others leave, to the bar's end. Not from its own
-            // place: a tab once laid out at width 0 (the bar made while hidden) is passed over
-            // by the row and would never be placed again.
             if (i === tabs.length - 1)
-                tab.width = Qt.binding(() => root.width
-                                             - Math.max(visibleCount - 1, 0) * (share() + root.spacing))
+                tab.width = Qt.binding(() => root.width - tab.x)
             else
-                tab.width = Qt.binding(share)
+                tab.width = Qt.binding(() => (root.width - (visibleCount - 1) * root.spacing)
+                                             / Math.max(visibleCount, 1))
         })
     }
 

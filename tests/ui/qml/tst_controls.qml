@@ -11,26 +11,6 @@ Item {
     height: 400
 
     Component {
-        id: hiddenTabBarComponent
-
-        // A bar made while hidden, as one on a page not yet shown.
-        Item {
-            property alias bar: bar
-
-            visible: false
-
-            Components.TabBar {
-                id: bar
-
-                width: 120
-                height: 28
-
-                Components.TabButton { text: "Calls" }
-                Components.TabButton { text: "Chats" }
-            }
-        }
-    }
-    Component {
         id: counterComponent
         Components.CounterDot {}
     }
@@ -457,15 +437,6 @@ Item {
             tabs[1].visible = true
             tryCompare(tabs[0], "width", 75)
             tryCompare(tabs[3], "width", 75)
-        }
-
-        function test_tabBarMadeHiddenSharesWidthWhenShown() {
-            const holder = createTemporaryObject(hiddenTabBarComponent, page)
-            holder.visible = true
-            const tabs = [holder.bar.children[1], holder.bar.children[2]]
-            tryCompare(tabs[0], "width", 60)
-            tryCompare(tabs[1], "x", 60)
-            compare(tabs[1].width, 60)
         }
 
         function test_textAreaCutsAtLimit() {

@@ -55,5 +55,12 @@ Flow {
             sidePadding: 10
             text: qsTr("Chats")
         }
+        // The bar stretches its last tab to the bar's end from that tab's own place; made while
+        // hidden (the history under the members tab), that last tab is laid out at width 0 and
+        // the row never places it again. This unseen one takes that part, so "Chats" keeps its
+        // share.
+        Components.TabButton {
+            visible: false
+        }
     }
 }
