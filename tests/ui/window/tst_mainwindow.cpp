@@ -4977,16 +4977,20 @@ int main(int argc, char *argv[])
         result = QTest::qExec(&test, argc, argv);
         // The user quits a settled window: what the last screen still loads in the background
         // (on a busy machine, a screen of the closed window after the logout, which no frame
-        // drives on any more) is made first.
-        if (QQmlIncubationController *loading = app.engine()->incubationController()) {
-            QTest::qWaitFor([loading] {
-                loading->incubateFor(10);
-                return loading->incubatingObjectCount() == 0;
-            }, 20000);
-        }
+        // drives on any more) is made first, and so is what the quit itself starts loading.
+        const auto finishLoading = [&app] {
+            if (QQmlIncubationController *loading = app.engine()->incubationController()) {
+                QTest::qWaitFor([loading] {
+                    loading->incubateFor(10);
+                    return loading->incubatingObjectCount() == 0;
+                }, 20000);
+            }
+        };
+        finishLoading();
         // Leaving the event loop as the program does lets the softphone thread shut down.
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
         QCoreApplication::exec();
+        finishLoading();
         // The window must go down quietly with the application, as it does when the user quits.
         warnings.clear();
         previousHandler = qInstallMessageHandler(collectWarning);
