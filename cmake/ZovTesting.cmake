@@ -31,9 +31,13 @@ function(zov_register_test test target)
     add_test(NAME ${test} COMMAND ${T_WRAPPER} $<TARGET_FILE:${target}> ${ARGN})
     set(home ${CMAKE_BINARY_DIR}/testhome/${test})
     set(zov_sip_engine ${CMAKE_BINARY_DIR}/${ZOV_ENGINE_FOLDER}/${CMAKE_SHARED_MODULE_PREFIX}zov_sip_engine${CMAKE_SHARED_MODULE_SUFFIX})
+    # Qt 6.4's test watchdog can miss the step from one test function to the next and then counts
+    # from the last step it saw: it stopped long executables mid-run after its 300 s although no
+    # function hung. Its limit is put just under ctest's own, so a hang still ends with a stack.
+    math(EXPR watchdog_ms "(${T_TIMEOUT} - 10) * 1000")
     set_tests_properties(${test} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;ZOV_ASSETS_DIR=${CMAKE_BINARY_DIR}/assets;ZOV_SIP_ENGINE=${zov_sip_engine};${T_ENVIRONMENT}")
+        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${watchdog_ms};QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;ZOV_ASSETS_DIR=${CMAKE_BINARY_DIR}/assets;ZOV_SIP_ENGINE=${zov_sip_engine};${T_ENVIRONMENT}")
     if(T_RESOURCE_LOCK)
         set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
     endif()

@@ -4668,6 +4668,7 @@ private slots:
         QTRY_VERIFY(!calls->find(QStringLiteral("e2e-refused")));
 
         QQuickItem *area = find(QStringLiteral("moduleArea"), find(QStringLiteral("dashboard")));
+        QVERIFY(area);
         const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
         QVERIFY(QMetaObject::invokeMethod(find<QObject>(QStringLiteral("globalSignals")),
                                           "soundFileCreatorRequest",
@@ -4940,6 +4941,19 @@ private slots:
         QCOMPARE(m_markupListener->paths(), QStringList{QStringLiteral("/control.png")});
     }
 
+    // A failed case may leave the operator view up: the cases after it start from the dashboard
+    // all the same, and fail on their own faults only.
+    void cleanup()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        if (shared && shared->fullscreenMode()) {
+            shared->setFullscreenMode(false);
+            waitForDashboard(u"dashboard"_qs);
+        }
+    }
+
     void cleanupTestCase()
     {
         qInstallMessageHandler(previousHandler);
@@ -4978,12 +4992,14 @@ int main(int argc, char *argv[])
         // The user quits a settled window: what the last screen still loads in the background
         // (on a busy machine, a screen of the closed window after the logout, which no frame
         // drives on any more) is made first, and so is what the quit itself starts loading.
-        const auto finishLoading = [&app] {
-            if (QQmlIncubationController *loading = app.engine()->incubationController()) {
-                QTest::qWaitFor([loading] {
+        const auto finishLoading = [&app, &result] {
+            QQmlIncubationController *loading = app.engine()->incubationController();
+            if (loading && !QTest::qWaitFor([loading] {
                     loading->incubateFor(10);
                     return loading->incubatingObjectCount() == 0;
-                }, 20000);
+                }, 20000)) {
+                qCritical("the window still loads %d objects", loading->incubatingObjectCount());
+                result = 1;
             }
         };
         finishLoading();
