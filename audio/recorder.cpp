@@ -3,7 +3,6 @@
 #include "logger.h"
 #include "logmodulename.h"
 
-#include <QAudioDevice>
 #include <QAudioInput>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -11,33 +10,30 @@
 
 namespace zov {
 
+namespace {
+
+// A healthy microphone's first sound takes up to a few seconds to reach the file on a busy
+// machine.
+constexpr int defaultSoundWait = 8000;
+
+} // namespace
+
 recorder::recorder(QQuickItem *parent)
     : QQuickItem(parent)
+    , m_microphone(QMediaDevices::defaultAudioInput())
 {
+    m_soundWait.setSingleShot(true);
+    m_soundWait.setInterval(defaultSoundWait);
+    connect(&m_soundWait, &QTimer::timeout, this, &recorder::noSound);
     connect(this, &QQuickItem::visibleChanged, this, [this] {
         if (!m_mediaRecorder)
             return;
-        m_mediaRecorder->stop();
+        stop();
         m_mediaRecorder->setOutputLocation(QUrl());
         emit durationChanged(0);
     });
-    const QAudioDevice microphone = QMediaDevices::defaultAudioInput();
-    if (microphone.isNull())
-        return;
-    m_captureSession = new QMediaCaptureSession(this);
-    m_mediaRecorder = new QMediaRecorder(this);
-    m_audioInput = new QAudioInput(microphone, this);
-    m_captureSession->setAudioInput(m_audioInput);
-    m_captureSession->setRecorder(m_mediaRecorder);
-    m_mediaRecorder->setQuality(QMediaRecorder::NormalQuality);
-    connect(m_mediaRecorder, &QMediaRecorder::recorderStateChanged, this,
-            &recorder::recorderStateChanged);
-    connect(m_mediaRecorder, &QMediaRecorder::durationChanged, this, &recorder::durationChanged);
-    connect(m_mediaRecorder, &QMediaRecorder::errorOccurred, this,
-            [this](QMediaRecorder::Error, const QString &text) {
-                logger::instance()->error(moduleName(this), QStringLiteral("audio recorder error"),
-                                          text);
-            });
+    if (!m_microphone.isNull())
+        buildCapture();
 }
 
 void recorder::setFileName(const QString &fileName)
@@ -59,6 +55,8 @@ recorder::State recorder::state() const
 {
     if (!m_mediaRecorder)
         return Unknown;
+    if (m_recordPending)
+        return Recording;
     switch (m_mediaRecorder->recorderState()) {
     case QMediaRecorder::RecordingState:
         return Recording;
@@ -74,9 +72,41 @@ void recorder::start(const QString &fileName)
 {
     if (!m_mediaRecorder)
         return;
-    m_mediaRecorder->stop();
     if (!fileName.isEmpty())
         setFileName(fileName);
+    m_retried = false;
+    m_soundWait.start();
+    record();
+}
+
+void recorder::stop()
+{
+    m_soundWait.stop();
+    const bool waiting = std::exchange(m_recordPending, false);
+    if (!m_mediaRecorder)
+        return;
+    // The last recording has ended already; only the next one was still to start.
+    if (waiting && m_mediaRecorder->recorderState() == QMediaRecorder::StoppedState)
+        emit recorderStateChanged(QMediaRecorder::StoppedState);
+    m_mediaRecorder->stop();
+}
+
+void recorder::record()
+{
+    // The file is opened again only after the last recording has finished it: a WAV file's
+    // lengths are written at its end.
+    if (m_mediaRecorder->recorderState() != QMediaRecorder::StoppedState) {
+        m_recordPending = true;
+        m_mediaRecorder->stop();
+        return;
+    }
+    if (std::exchange(m_renewCapture, false)) {
+        delete m_mediaRecorder;
+        delete m_captureSession;
+        delete m_audioInput;
+        buildCapture();
+    }
+    m_recordPending = false;
     // The file holds what its name says: the service takes sound uploads as WAV only.
     const bool wave = m_fileName.endsWith(QLatin1String(".wav"));
     QMediaFormat format(wave ? QMediaFormat::Wave : QMediaFormat::MP3);
@@ -86,10 +116,68 @@ void recorder::start(const QString &fileName)
     m_mediaRecorder->record();
 }
 
-void recorder::stop()
+void recorder::buildCapture()
 {
-    if (m_mediaRecorder)
-        m_mediaRecorder->stop();
+    m_captureSession = new QMediaCaptureSession(this);
+    m_mediaRecorder = new QMediaRecorder(this);
+    m_audioInput = new QAudioInput(m_microphone, this);
+    m_captureSession->setAudioInput(m_audioInput);
+    m_captureSession->setRecorder(m_mediaRecorder);
+    m_mediaRecorder->setQuality(QMediaRecorder::NormalQuality);
+    connect(m_mediaRecorder, &QMediaRecorder::recorderStateChanged, this, &recorder::followState);
+    connect(m_mediaRecorder, &QMediaRecorder::durationChanged, this, &recorder::followDuration);
+    connect(m_mediaRecorder, &QMediaRecorder::errorOccurred, this,
+            [this](QMediaRecorder::Error, const QString &text) {
+                logger::instance()->error(moduleName(this), QStringLiteral("audio recorder error"),
+                                          text);
+            });
+}
+
+void recorder::followState(QMediaRecorder::RecorderState state)
+{
+    if (state == QMediaRecorder::StoppedState) {
+        if (m_recordPending) {
+            // Later: record() replaces the recorder that is emitting this.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_recordPending)
+                        record();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        // Ended by the user or by an error: no sound is awaited any more.
+        m_soundWait.stop();
+    }
+    emit recorderStateChanged(state);
+}
+
+void recorder::followDuration(qint64 duration)
+{
+    // The length grows only with the sound that has reached the file.
+    if (duration > 0)
+        m_soundWait.stop();
+    emit durationChanged(duration);
+}
+
+void recorder::noSound()
+{
+    if (!m_retried) {
+        m_retried = true;
+        m_renewCapture = true;
+        logger::instance()->warning(moduleName(this),
+                                    QStringLiteral("no sound from the microphone, recording again"),
+                                    m_fileName);
+        m_soundWait.start();
+        record();
+        return;
+    }
+    logger::instance()->error(moduleName(this), QStringLiteral("no sound from the microphone"),
+                              m_fileName);
+    stop();
+    m_renewCapture = true;
+    emit failed(tr("No sound arrives from the microphone. Check the input device and try again."));
 }
 
 } // namespace zov

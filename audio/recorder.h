@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAudioDevice>
 #include <QMediaRecorder>
 #include <QQuickItem>
+#include <QTimer>
 
 class QAudioInput;
 class QMediaCaptureSession;
@@ -13,6 +15,9 @@ namespace zov {
  * name ends in ".wav", otherwise to an MP3 file. Made on a
  * machine without a default input, it stays inactive (state Unknown, duration 0). Hiding or
  * showing the item ends a recording and clears the shown duration.
+ * A recording whose microphone sends no sound within soundWait is started once more on a
+ * fresh capture session (the sound source of a capture session may never start streaming on a
+ * busy machine); without sound then either, it stops and `failed` tells why.
  */
 class recorder : public QQuickItem
 {
@@ -32,6 +37,8 @@ public:
     // Whole seconds recorded; 0 while hidden or before a recording was asked for.
     int duration() const;
     State state() const;
+    // How long a recording may wait for its first sound; for tests.
+    void setSoundWait(int milliseconds) { m_soundWait.setInterval(milliseconds); }
 
 public slots:
     void start(const QString &fileName);
@@ -44,12 +51,30 @@ signals:
     void recorderStateChanged(QMediaRecorder::RecorderState state);
     // Milliseconds.
     void durationChanged(qlonglong duration);
+    // A recording ended without sound; the message is for the user.
+    void failed(const QString &message);
 
 private:
+    void record();
+    void buildCapture();
+    void followState(QMediaRecorder::RecorderState state);
+    void followDuration(qint64 duration);
+    void noSound();
+
     QString m_fileName;
+    // The default input when the item was made; none leaves the item inactive.
+    QAudioDevice m_microphone;
+    // The microphone's capture; replaced when it sent no sound.
     QMediaCaptureSession *m_captureSession = nullptr;
     QMediaRecorder *m_mediaRecorder = nullptr;
     QAudioInput *m_audioInput = nullptr;
+    // Runs from the request of a recording to its first sound.
+    QTimer m_soundWait;
+    bool m_retried = false;
+    // The capture sent no sound: the next recording gets a fresh one.
+    bool m_renewCapture = false;
+    // A recording waits for the one before to finish its file; the item shows it recording.
+    bool m_recordPending = false;
 };
 
 } // namespace zov

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QMediaDevices>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,9 +325,9 @@ private slots:
         item.start(file);
         QCOMPARE(item.fileName(), file);
         QTRY_COMPARE(item.state(), recorder::Recording);
-        // The recorder reports its length now and then.
+        // The recorder reports its length now and then; a capture without sound is renewed.
         QTRY_VERIFY_WITH_TIMEOUT(!durations.isEmpty() && durations.last().at(0).toLongLong() >= 500,
-                                 10000);
+                                 30000);
         item.stop();
         QTRY_COMPARE(item.state(), recorder::Stopped);
         QFile recorded(file);
@@ -356,6 +357,69 @@ private slots:
         QVERIFY(!durations.isEmpty());
         QCOMPARE(durations.last().at(0).toLongLong(), 0);
         QCOMPARE(item.duration(), 0);
+    }
+
+    // A microphone that sends no sound: the recording is started once more on a fresh capture;
+    // with no sound then either it stops and tells the user, and sound that is back by then is
+    // recorded as usual. The item shows it recording all the while.
+    void recorder_withoutSound_data()
+    {
+        QTest::addColumn<bool>("soundReturns");
+        // The test microphone's first sound takes about 4 s to reach a file.
+        QTest::addColumn<int>("wait");
+        QTest::newRow("never") << false << 1500;
+        QTest::newRow("back for the second try") << true << 8000;
+    }
+    void recorder_withoutSound()
+    {
+        QFETCH(bool, soundReturns);
+        QFETCH(int, wait);
+        const QString again = u"no sound from the microphone, recording again"_qs;
+        const QString none = u"no sound from the microphone"_qs;
+        const QString file = path(u"silent.wav"_qs);
+        const int retries = records(again, file);
+        const int failures = records(none, file);
+        QVERIFY(m_pulse.suspendMicrophone(true));
+        const auto resume = qScopeGuard([this] { m_pulse.suspendMicrophone(false); });
+        recorder item;
+        item.setSoundWait(wait);
+        QSignalSpy failed(&item, &recorder::failed);
+        QSignalSpy states(&item, &recorder::recorderStateChanged);
+        QSignalSpy durations(&item, &recorder::durationChanged);
+        QFile::remove(file);
+        item.start(file);
+        QTRY_COMPARE(item.state(), recorder::Recording);
+        QTRY_COMPARE_WITH_TIMEOUT(records(again, file), retries + 1, wait + 5000);
+        QCOMPARE(item.state(), recorder::Recording);
+        if (soundReturns) {
+            QVERIFY(m_pulse.suspendMicrophone(false));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !durations.isEmpty() && durations.last().at(0).toLongLong() >= 500, 10000);
+            QCOMPARE(item.state(), recorder::Recording);
+            item.stop();
+            QTRY_COMPARE(item.state(), recorder::Stopped);
+            QCOMPARE(failed.count(), 0);
+            QCOMPARE(records(none, file), failures);
+            // The microphone's tone, from the retry's capture.
+            QVERIFY2(testSound::duration(file) >= 0.4,
+                     qPrintable(QString::number(testSound::duration(file))));
+            QVERIFY(testSound::toneShare(file, pulseServer::microphoneFrequency, 0.1, 0.4) > 0.5);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+            QCOMPARE(failed.at(0).at(0).toString(),
+                     u"No sound arrives from the microphone. Check the input device and try "
+                     "again."_qs);
+            QCOMPARE(records(none, file), failures + 1);
+            // Given up after one retry.
+            QCOMPARE(records(again, file), retries + 1);
+            QTRY_COMPARE(item.state(), recorder::Stopped);
+        }
+        // Only the end of the recording showed: the replaced capture's end did not.
+        const auto stops = std::count_if(states.cbegin(), states.cend(), [](const auto &state) {
+            return state.at(0).template value<QMediaRecorder::RecorderState>() ==
+                   QMediaRecorder::StoppedState;
+        });
+        QCOMPARE(stops, 1);
     }
 };
 

@@ -117,6 +117,15 @@ void pulseServer::record(QProcess &recorder, const QString &sink, const QString 
                QStringLiteral("--rate=16000"), QStringLiteral("--latency-msec=20"), wavFile});
 }
 
+bool pulseServer::suspendMicrophone(bool suspended)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("suspend-source"), QStringLiteral("micA"),
+                                          suspended ? QStringLiteral("1") : QStringLiteral("0")});
+    return pactl.waitForFinished() && pactl.exitStatus() == QProcess::NormalExit &&
+           pactl.exitCode() == 0;
+}
+
 namespace testSound {
 
 void writeTone(const QString &file, double frequency, double seconds, int rate)

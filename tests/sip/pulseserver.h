@@ -6,8 +6,8 @@
 
 // A private PulseAudio server for one test process, with null devices only: the outputs
 // "SpeakerA" (sink spkA, the default) and "HeadsetB" (spkB), and the input micA, the default,
-// which hears a steady tone of microphoneFrequency. start() points this process's sound at it, so it
-// must run before anything opens a sound device. Stopped when the object goes.
+// which hears a steady tone of microphoneFrequency. start() points this process's sound at it, so
+// it must run before anything opens a sound device. Stopped when the object goes.
 class pulseServer
 {
 public:
@@ -19,6 +19,8 @@ public:
     QString start();
     // Records what a sink plays (its monitor) to a mono 16 kHz WAV file.
     void record(QProcess &recorder, const QString &sink, const QString &wavFile);
+    // A suspended microphone sends no sound to its recordings; false when pactl failed.
+    bool suspendMicrophone(bool suspended);
 
 private:
     QTemporaryDir dir;

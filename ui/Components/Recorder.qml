@@ -1,3 +1,6 @@
+// The window's message box (an id of the main window) exists at run time only, out of
+// qmllint's sight.
+// qmllint disable unqualified
 import QtQuick
 import Styles
 // The program registers these modules at run time; qmllint cannot read them.
@@ -34,7 +37,9 @@ Item {
     }
     ZOVRecorder {
         id: recorder
+        objectName: "recorder"
         fileName: root.fileName
+        onFailed: message => messageBox.show(qsTr("Error"), message, true, false, null)
     }
 
     Row {

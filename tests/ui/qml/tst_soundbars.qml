@@ -11,6 +11,10 @@ Item {
     width: 600
     height: 200
 
+    // The window's message box, where the bars tell their failures.
+    Components.MessageBox {
+        id: messageBox
+    }
     Component {
         id: playerComponent
         Components.Player { width: 400 }
@@ -75,6 +79,16 @@ Item {
             verify(!findChild(recorder, "recorderRecord").visible)
             recorder.fileName = ""
             verify(!findChild(recorder, "recorderPlay").enabled)
+        }
+
+        function test_recorderFailureIsTold() {
+            const recorder = createTemporaryObject(recorderComponent, page)
+            findChild(recorder, "recorder").failed("No sound arrives from the microphone.")
+            tryCompare(messageBox, "opened", true)
+            compare(messageBox.header, "Error")
+            compare(messageBox.text, "No sound arrives from the microphone.")
+            messageBox.close()
+            tryCompare(messageBox, "visible", false)
         }
     }
 }
