@@ -42,8 +42,11 @@ bool channel::parseFromJSON(const QJsonObject &json)
     readString(json, u"state_text", m_server.statusText);
     readInt(json, u"pjsip_callid", m_server.sipCallId);
     int state = m_server.status;
+    // A state outside the known ones (a null one reads as -1) is Unknown: the enum holds no other.
     if (readInt(json, u"state", state))
-        m_server.status = ChannelStatus::Enum(state);
+        m_server.status = state >= ChannelStatus::Down && state <= ChannelStatus::Unknown
+                              ? ChannelStatus::Enum(state)
+                              : ChannelStatus::Unknown;
     if (json.contains(u"answer"))
         m_server.answer = readAnswerFlag(json.value(u"answer"));
     m_phoneDevice =

@@ -19,10 +19,18 @@ constexpr uint16_t usedModifiers =
 constexpr uint16_t numLock = XCB_MOD_MASK_2;
 constexpr uint16_t lockVariants[] = {0, XCB_MOD_MASK_LOCK, numLock, XCB_MOD_MASK_LOCK | numLock};
 
+// The running application when it has a display connection; a program or test running on
+// QCoreApplication has none.
+QGuiApplication *guiApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+}
+
 xcb_connection_t *x11Connection()
 {
-    auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                           : nullptr;
+    QGuiApplication *application = guiApplication();
+    auto *native =
+        application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return native ? native->connection() : nullptr;
 }
 
@@ -84,10 +92,10 @@ public:
 void installFilterOnce()
 {
     static std::unique_ptr<keyPressFilter> filter;
-    if (filter || !qGuiApp)
+    if (filter || !guiApplication())
         return;
     filter = std::make_unique<keyPressFilter>();
-    qGuiApp->installNativeEventFilter(filter.get());
+    guiApplication()->installNativeEventFilter(filter.get());
 }
 
 } // namespace

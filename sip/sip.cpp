@@ -44,7 +44,7 @@ sip::sip(QObject *parent)
     // An ended call's id may come again with a new call, which must be mutable then.
     connect(this, &sip::callHangup, this, [this](int callId) { mutedCalls.remove(callId); });
     // The worker's shutdown ends the thread (finished); a thread without a worker just ends.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
         post([this] {
             if (worker)
                 QMetaObject::invokeMethod(worker, "shutdown", Qt::QueuedConnection);

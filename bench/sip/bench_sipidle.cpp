@@ -71,7 +71,7 @@ public:
     }
     ~softphone()
     {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         front.reset();
     }

@@ -151,7 +151,7 @@ QStringList *capturedLines = nullptr;
 QtMessageHandler logHandler = nullptr;
 void captureLine(QtMsgType type, const QMessageLogContext &context, const QString &line)
 {
-    if (QThread::currentThread() == qApp->thread())
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
         capturedLines->append(line);
     else if (logHandler)
         logHandler(type, context, line);

@@ -102,7 +102,7 @@ struct rig
     ~rig()
     {
         manager.reset();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
     }
 

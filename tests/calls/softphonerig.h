@@ -52,7 +52,7 @@ struct softphoneRig
         stopped = true;
         manager.setSoftphone(nullptr);
         feed.closeConnection();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
     }
     bool stopped = false;

@@ -123,7 +123,8 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::newRow("state number") << QJsonObject{{"state", 6}} << 6 << false;
         QTest::newRow("state text") << QJsonObject{{"state", "6"}} << 6 << false;
-        QTest::newRow("state null") << QJsonObject{{"state", QJsonValue()}} << -1 << false;
+        QTest::newRow("state null") << QJsonObject{{"state", QJsonValue()}} << 10 << false;
+        QTest::newRow("state unknown to us") << QJsonObject{{"state", 42}} << 10 << false;
         QTest::newRow("no state") << QJsonObject{} << int(ChannelStatus::Unknown) << false;
         QTest::newRow("answer 1") << QJsonObject{{"answer", 1}} << 10 << true;
         QTest::newRow("answer \"1\"") << QJsonObject{{"answer", "1"}} << 10 << true;

@@ -95,7 +95,7 @@ managerRig::managerRig(const QList<HeadsetType> &faked, const QHash<HeadsetType,
 managerRig::~managerRig()
 {
     manager.reset();
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
     softphone.reset();
 }

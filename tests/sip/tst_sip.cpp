@@ -115,7 +115,7 @@ public:
         if (!front) {
             return;
         }
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         front.reset();
     }

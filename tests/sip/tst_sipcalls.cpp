@@ -49,7 +49,7 @@ public:
     {
         if (!front)
             return;
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         front.reset();
     }

@@ -76,7 +76,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         front.reset();
     }
