@@ -179,6 +179,10 @@ public:
     {}
 
 private:
+    // The operator's information page with its week grid is the heaviest page the operator pane
+    // loads: a sanitized build takes longer than the usual wait to make it.
+    static constexpr int pageLoadMs = 20000;
+
     application &m_app;
     zov::test::standInExchange m_exchange;
     zov::test::standInLogin m_login{m_exchange};
@@ -3632,7 +3636,8 @@ private slots:
         QQuickItem *pane = nullptr;
         QTRY_VERIFY((pane = find(QStringLiteral("modulePane"))));
         const auto pageItem = [pane] { return pane->property("item").value<QQuickItem *>(); };
-        QTRY_VERIFY(pageItem() && pageItem()->objectName() == QStringLiteral("userDetails"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageItem() && pageItem()->objectName() == QStringLiteral("userDetails"), pageLoadMs);
         QQuickItem *page = pageItem();
         QQuickItem *info = find(QStringLiteral("informationColumn"), page);
         QQuickItem *side = find(QStringLiteral("informationSide"), page);
@@ -3740,7 +3745,7 @@ private slots:
         (void)QTest::qWaitFor([&] {
             page = pane->property("item").value<QQuickItem *>();
             return page && page->objectName() == QStringLiteral("userDetails");
-        });
+        }, pageLoadMs);
         return page;
     }
 
