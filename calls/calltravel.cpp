@@ -200,7 +200,6 @@ void callTravelBuilder::build(zov::list &steps, const QString &direction,
                               const QJsonObject &reply, variant kind, const QDateTime &now,
                               const zov::list *queues)
 {
-    steps.clear();
     QDateTime pathEnd = now;
     QDateTime pathStart;
     bool inboundKept = false;
@@ -225,7 +224,11 @@ void callTravelBuilder::build(zov::list &steps, const QString &direction,
         step->setStartTime(pathStart);
         kept.append(step);
     }
+    // The new path takes the old one's place without the list passing through empty: a path
+    // fetched again at each change of a live call leaves its view standing.
+    const int before = steps.count();
     steps.insert(0, kept);
+    steps.remove(int(kept.size()), before);
     if (kind == variant::live && !kept.isEmpty())
         kept.last().objectCast<callTravel>()->runTimer(true);
     if (kept.size() < 2)

@@ -280,6 +280,34 @@ private slots:
         QCOMPARE(last->displayEndTime(), u"+00:00:00"_qs);
     }
 
+    // A live call's path is fetched again at each of its changes: the new one replaces the old
+    // without the list passing through empty, which would take the path's view down and make it
+    // anew; a reply without steps empties it.
+    void pathFetchedAgainReplacesTheOld()
+    {
+        const QJsonArray first{step(u"dremox_did"_qs, 0, {{"dst", "+468"}}),
+                               step(u"PbxAppUser"_qs, 25, {{"app_id", "9"}})};
+        const QJsonArray second{step(u"dremox_did"_qs, 0, {{"dst", "+468"}}),
+                                step(u"PbxAppUser"_qs, 25, {{"app_id", "9"}}),
+                                step(u"PbxAppUser"_qs, 40, {{"app_id", "10"}})};
+        zov::list path;
+        callTravelBuilder::build(path, u"IN"_qs, {{"info", first}},
+                                 callTravelBuilder::variant::history, base.addSecs(60), nullptr);
+        QCOMPARE(path.count(), 2);
+        const auto old = path.at(0);
+        QList<int> counts;
+        connect(&path, &zov::list::countChanged, this, [&] { counts << path.count(); });
+        callTravelBuilder::build(path, u"IN"_qs, {{"info", second}},
+                                 callTravelBuilder::variant::history, base.addSecs(60), nullptr);
+        QCOMPARE(path.count(), 3);
+        QVERIFY(!counts.contains(0));
+        QVERIFY(!path.contains(old));
+        QCOMPARE(stepAt(path, 2)->timestamp(), base.addSecs(40));
+        callTravelBuilder::build(path, u"IN"_qs, {{"info", QJsonArray{}}},
+                                 callTravelBuilder::variant::history, base.addSecs(60), nullptr);
+        QCOMPARE(path.count(), 0);
+    }
+
     void setterSignals()
     {
         callTravel one;
