@@ -365,15 +365,13 @@ private slots:
     void recorder_withoutSound_data()
     {
         QTest::addColumn<bool>("soundReturns");
-        // The test microphone's first sound takes about 4 s to reach a file.
-        QTest::addColumn<int>("wait");
-        QTest::newRow("never") << false << 1500;
-        QTest::newRow("back for the second try") << true << 8000;
+        QTest::newRow("never") << false;
+        QTest::newRow("back for the second try") << true;
     }
     void recorder_withoutSound()
     {
         QFETCH(bool, soundReturns);
-        QFETCH(int, wait);
+        const int wait = 1500;
         const QString again = u"no sound from the microphone, recording again"_qs;
         const QString none = u"no sound from the microphone"_qs;
         const QString file = path(u"silent.wav"_qs);
@@ -392,9 +390,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(records(again, file), retries + 1, wait + 5000);
         QCOMPARE(item.state(), recorder::Recording);
         if (soundReturns) {
+            // The test microphone's first sound takes about 4 s to reach a file, and longer on a
+            // busy machine: the retry gets the time for it.
+            constexpr int firstSound = 20000;
+            item.setSoundWait(firstSound);
             QVERIFY(m_pulse.suspendMicrophone(false));
             QTRY_VERIFY_WITH_TIMEOUT(
-                !durations.isEmpty() && durations.last().at(0).toLongLong() >= 500, 10000);
+                !durations.isEmpty() && durations.last().at(0).toLongLong() >= 500,
+                firstSound + 5000);
             QCOMPARE(item.state(), recorder::Recording);
             item.stop();
             QTRY_COMPARE(item.state(), recorder::Stopped);

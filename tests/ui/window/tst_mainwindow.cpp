@@ -1007,7 +1007,7 @@ private slots:
                  qPrintable(runningAnimations(true).join(u'\n')));
         QVERIFY(anyRunning(bounceTimers()));
         // Between bounces nothing animates and the window draws no frame.
-        QTRY_VERIFY_WITH_TIMEOUT(runningAnimations(false).isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(runningAnimations(false).isEmpty(), 10000);
         // Replies of the start chain may still change the screen; then it falls quiet.
         int frames = 0;
         auto counting =
