@@ -15,6 +15,9 @@ namespace {
 // A healthy microphone's first sound takes up to a few seconds to reach the file on a busy
 // machine.
 constexpr int defaultSoundWait = 8000;
+// A fresh capture most often streams where the last one stalled; a second one catches most of the
+// rest on a loaded machine.
+constexpr int maxRenewals = 2;
 
 } // namespace
 
@@ -74,7 +77,7 @@ void recorder::start(const QString &fileName)
         return;
     if (!fileName.isEmpty())
         setFileName(fileName);
-    m_retried = false;
+    m_renewals = 0;
     m_soundWait.start();
     record();
 }
@@ -163,8 +166,8 @@ void recorder::followDuration(qint64 duration)
 
 void recorder::noSound()
 {
-    if (!m_retried) {
-        m_retried = true;
+    if (m_renewals < maxRenewals) {
+        ++m_renewals;
         m_renewCapture = true;
         logger::instance()->warning(moduleName(this),
                                     QStringLiteral("no sound from the microphone, recording again"),

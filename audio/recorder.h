@@ -15,9 +15,9 @@ namespace zov {
  * name ends in ".wav", otherwise to an MP3 file. Made on a
  * machine without a default input, it stays inactive (state Unknown, duration 0). Hiding or
  * showing the item ends a recording and clears the shown duration.
- * A recording whose microphone sends no sound within soundWait is started once more on a
- * fresh capture session (the sound source of a capture session may never start streaming on a
- * busy machine); without sound then either, it stops and `failed` tells why.
+ * A recording whose microphone sends no sound within soundWait is started again on a fresh
+ * capture session, up to twice (the sound source of a capture session may never start streaming
+ * on a busy machine); without sound then either, it stops and `failed` tells why.
  */
 class recorder : public QQuickItem
 {
@@ -70,7 +70,8 @@ private:
     QAudioInput *m_audioInput = nullptr;
     // Runs from the request of a recording to its first sound.
     QTimer m_soundWait;
-    bool m_retried = false;
+    // Fresh captures the current recording has been started on.
+    int m_renewals = 0;
     // The capture sent no sound: the next recording gets a fresh one.
     bool m_renewCapture = false;
     // A recording waits for the one before to finish its file; the item shows it recording.

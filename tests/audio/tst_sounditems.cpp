@@ -359,9 +359,9 @@ private slots:
         QCOMPARE(item.duration(), 0);
     }
 
-    // A microphone that sends no sound: the recording is started once more on a fresh capture;
-    // with no sound then either it stops and tells the user, and sound that is back by then is
-    // recorded as usual. The item shows it recording all the while.
+    // A microphone that sends no sound: the recording is started again on a fresh capture, up to
+    // twice; with no sound then either it stops and tells the user, and sound that is back by then
+    // is recorded as usual. The item shows it recording all the while.
     void recorder_withoutSound_data()
     {
         QTest::addColumn<bool>("soundReturns");
@@ -391,13 +391,15 @@ private slots:
         QCOMPARE(item.state(), recorder::Recording);
         if (soundReturns) {
             // The test microphone's first sound takes about 4 s to reach a file, and longer on a
-            // busy machine: the retry gets the time for it.
+            // busy machine: the retry gets the time for it, and so does the second retry when the
+            // first one's capture stalls.
             constexpr int firstSound = 20000;
             item.setSoundWait(firstSound);
             QVERIFY(m_pulse.suspendMicrophone(false));
             QTRY_VERIFY_WITH_TIMEOUT(
                 !durations.isEmpty() && durations.last().at(0).toLongLong() >= 500,
-                firstSound + 5000);
+                2 * firstSound + 5000);
+            QVERIFY(records(again, file) <= retries + 2);
             QCOMPARE(item.state(), recorder::Recording);
             item.stop();
             QTRY_COMPARE(item.state(), recorder::Stopped);
@@ -413,8 +415,8 @@ private slots:
                      u"No sound arrives from the microphone. Check the input device and try "
                      "again."_qs);
             QCOMPARE(records(none, file), failures + 1);
-            // Given up after one retry.
-            QCOMPARE(records(again, file), retries + 1);
+            // Given up after two retries.
+            QCOMPARE(records(again, file), retries + 2);
             QTRY_COMPARE(item.state(), recorder::Stopped);
         }
         // Only the end of the recording showed: the replaced capture's end did not.
