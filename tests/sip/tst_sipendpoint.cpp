@@ -19,6 +19,7 @@ private slots:
     void codecPriorities_data();
     void codecPriorities();
     void unknownCodecIsReported();
+    void transportSkipsBusyPorts_data();
     void transportSkipsBusyPorts();
     void transportWithoutFreePortFails();
     void pace_data();
@@ -101,10 +102,20 @@ void tst_sipendpoint::unknownCodecIsReported()
     QCOMPARE(enabledCodecs(), before);
 }
 
+void tst_sipendpoint::transportSkipsBusyPorts_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("held alone") << false;
+    // As another SIP program holds its port: binding it again would succeed and steal its traffic.
+    QTest::newRow("held sharing its address") << true;
+}
+
 void tst_sipendpoint::transportSkipsBusyPorts()
 {
+    QFETCH(bool, shared);
     QUdpSocket busy;
-    QVERIFY(busy.bind(QHostAddress::Any, 0));
+    QVERIFY(busy.bind(QHostAddress::Any, 0,
+                      shared ? QAbstractSocket::ReuseAddressHint : QAbstractSocket::DefaultForPlatform));
     const int port = busy.localPort();
 
     library->transportCreate(endpoint::transportType::udp, port, 10);
