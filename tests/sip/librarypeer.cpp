@@ -1,4 +1,5 @@
 #include "librarypeer.h"
+#include "peerprocess.h"
 
 #include <QDir>
 #include <linphone++/linphone.hh>
@@ -61,7 +62,9 @@ libraryPeer::libraryPeer(const QString &identity)
                                         "calls.db\n"),
         nullptr);
     auto transports = factory->createTransports();
-    transports->setUdpPort(-1); // any free port
+    // A port nobody holds: the library's own random choice may take one that another socket
+    // holds sharing its address (the registrar's, another phone's) and then shares its traffic.
+    transports->setUdpPort(freePort());
     transports->setTcpPort(0);
     transports->setTlsPort(0);
     core->setTransports(transports);

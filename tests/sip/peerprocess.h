@@ -9,5 +9,5 @@
 void startPeer(QProcess &process, const QString &program, const QStringList &arguments);
 // Ends a peer started with startPeer and waits for it.
 void stopPeer(QProcess &process);
-// A loopback port that is free for UDP and TCP alike at the moment of the call.
+// A port that no UDP or TCP socket holds at the moment of the call.
 int freePort();

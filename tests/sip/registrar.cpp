@@ -128,6 +128,17 @@ int registrar::registrations(const QString &user)
     return log.count("REGISTER saved for " + user.toUtf8() + '\n');
 }
 
+QString registrar::traffic()
+{
+    log += kamailio.readAll();
+    QStringList lines;
+    for (const QByteArray &line : log.split('\n')) {
+        if (const int at = line.indexOf("traffic: "); at >= 0)
+            lines << QString::fromUtf8(line.mid(at + 9));
+    }
+    return lines.join(u'\n');
+}
+
 QString registrar::makeCertificates()
 {
     const QString openssl = QStringLiteral("openssl");

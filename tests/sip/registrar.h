@@ -33,6 +33,8 @@ public:
     QList<contact> contacts(const QString &user) const;
     // How many REGISTER requests of the user the registrar has accepted so far.
     int registrations(const QString &user);
+    // The requests and replies that passed so far, for the message of a failed test.
+    QString traffic();
 
 private:
     QString makeCertificates();

@@ -134,6 +134,7 @@ class tst_sip : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void startAndShutdown();
     void failedInit();
     void heldStart();
@@ -160,6 +161,7 @@ private:
     QString calleeUri(const QString &user) const;
 
     registrar server;
+    qsizetype trafficBefore = 0;
 };
 
 void tst_sip::initTestCase()
@@ -172,12 +174,26 @@ void tst_sip::initTestCase()
 void tst_sip::init()
 {
     qputenv("SSL_CERT_FILE", server.caFile().toLocal8Bit());
+    trafficBefore = server.traffic().size();
+}
+
+// What passed the registrar explains most failures of a call test.
+void tst_sip::cleanup()
+{
+    if (QTest::currentTestFailed())
+        qWarning().noquote() << "registrar traffic:\n" + server.traffic().mid(trafficBefore);
 }
 
 bool tst_sip::startRegistered(softphone &phone, const QString &user, const QString &srtp)
 {
     if (!phone.started()) {
         return false;
+    }
+    {
+        // Only this phone's own registration counts: the last one logged may be of a phone
+        // before it, whose contact the registrar may still hold while it unregisters.
+        const QMutexLocker lock(&registrationLogMutex);
+        registrationLog.clear();
     }
     phone->createAccount(QStringLiteral("localhost"), user, registrar::password, srtp,
                          QStringLiteral("udp"), server.port());
