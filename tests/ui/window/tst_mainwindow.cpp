@@ -4096,8 +4096,9 @@ private slots:
                  {"buttonName", i == 0 ? QStringLiteral("Call") : QString()}});
         }
         QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
-        // Three top-level windows to map: seconds on a busy two-core machine.
-        QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 3, 15000);
+        // Three top-level windows to map, and later to close: seconds on a busy two-core machine.
+        constexpr int windowsMs = 15000;
+        QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 3, windowsMs);
         QTest::qWait(600);
         // What the desktop shows: the main window and the notifications above it, in place.
         const QRect screen = m_window->screen()->geometry();
@@ -4120,7 +4121,7 @@ private slots:
         QVERIFY(desktop.save(m_shots.filePath(QStringLiteral("notifications.png"))));
         for (const QString &id : std::as_const(shownIds))
             m_app.removeNotification(id);
-        QTRY_COMPARE(windows->property("count").toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 0, windowsMs);
     }
 
     // The queue details, the operator view's panes and the notifications at the smallest
