@@ -1,6 +1,7 @@
 #include "endpoint.h"
 
 #include "libraryerror.h"
+#include "portprobe.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -17,7 +18,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -79,25 +79,6 @@ void setPort(linphone::Transports &transports, endpoint::transportType type, int
     case endpoint::transportType::tls:
         return transports.setTlsPort(port);
     }
-}
-
-// Whether no socket of this machine holds the port. The library binds its SIP sockets sharing
-// their address (SO_REUSEADDR), so its own bind also succeeds on a port another SIP program holds
-// the same way, and the two then take each other's requests; a socket that does not share its
-// address is refused there.
-bool portFree(endpoint::transportType type, int port)
-{
-    const int fd = ::socket(AF_INET, type == endpoint::transportType::udp ? SOCK_DGRAM : SOCK_STREAM, 0);
-    if (fd < 0) {
-        return true;
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = htons(quint16(port));
-    const bool free = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return free;
 }
 
 int portOf(const linphone::Transports &transports, endpoint::transportType type)
@@ -404,7 +385,9 @@ void endpoint::transportCreate(transportType type, int port, int portRange)
 {
     auto core = this->core();
     for (int candidate = port; candidate < port + portRange; ++candidate) {
-        if (!portFree(type, candidate)) {
+        // The library's own bind would also take a port another SIP program holds.
+        if (bindUnshared(type == transportType::udp ? SOCK_DGRAM : SOCK_STREAM, candidate) !=
+            candidate) {
             continue;
         }
         auto transports = noTransports();
