@@ -77,7 +77,7 @@ class tst_sounditems : public QObject
 private slots:
     void initTestCase()
     {
-        const QString failure = m_pulse.start();
+        const QString failure = m_pulse.start(pulseServer::microphone::steadyStream);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(!qtOutput(u"HeadsetB"_qs).isNull());
         QCOMPARE(QMediaDevices::defaultAudioOutput().description(), u"SpeakerA"_qs);

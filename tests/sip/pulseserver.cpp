@@ -59,37 +59,48 @@ samples readWav(const QString &file)
 
 pulseServer::~pulseServer()
 {
+    stopPeer(tone);
+    stopPeer(toneFeed);
     for (QProcess &keeper : keepers)
         stopPeer(keeper);
     stopPeer(daemon);
 }
 
-QString pulseServer::start()
+QString pulseServer::start(microphone kind)
 {
+    const QStringList microphoneModules =
+        kind == microphone::sineSource
+            ? QStringList{QStringLiteral("--load=module-sine-source source_name=micA "
+                                         "frequency=%1")
+                              .arg(microphoneFrequency)}
+            // micA hears what is played into MicFeed (below).
+            : QStringList{QStringLiteral("--load=module-null-sink sink_name=micFeed "
+                                         "sink_properties=device.description=MicFeed"),
+                          QStringLiteral("--load=module-remap-source master=micFeed.monitor "
+                                         "source_name=micA")};
     const QString folder = dir.path();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
     environment.insert(QStringLiteral("HOME"), folder);
     daemon.setProcessEnvironment(environment);
     startPeer(daemon, QStringLiteral("pulseaudio"),
-              {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-               QStringLiteral("--disallow-exit"), QStringLiteral("-n"),
-               QStringLiteral("--use-pid-file=no"),
-               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
-               QStringLiteral("--load=module-null-sink sink_name=spkA "
-                              "sink_properties=device.description=SpeakerA"),
-               QStringLiteral("--load=module-null-sink sink_name=spkB "
-                              "sink_properties=device.description=HeadsetB"),
-               QStringLiteral("--load=module-sine-source source_name=micA frequency=%1")
-                   .arg(microphoneFrequency)});
+              QStringList{QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                          QStringLiteral("--disallow-exit"), QStringLiteral("-n"),
+                          QStringLiteral("--use-pid-file=no"),
+                          QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
+                          QStringLiteral("--load=module-null-sink sink_name=spkA "
+                                         "sink_properties=device.description=SpeakerA"),
+                          QStringLiteral("--load=module-null-sink sink_name=spkB "
+                                         "sink_properties=device.description=HeadsetB")} +
+                  microphoneModules);
     qputenv("PULSE_SERVER", serverAddress(folder).toLocal8Bit());
     const bool up = QTest::qWaitFor(
         [&] {
             if (daemon.state() != QProcess::Running)
                 return true;
             QProcess info;
-            info.start(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"),
-                                                 QStringLiteral("spkA")});
+            info.start(QStringLiteral("pactl"),
+                       {QStringLiteral("set-default-sink"), QStringLiteral("spkA")});
             info.waitForFinished();
             return info.exitCode() == 0;
         },
@@ -97,8 +108,8 @@ QString pulseServer::start()
     if (!up || daemon.state() != QProcess::Running)
         return QStringLiteral("pulseaudio did not start: ") + daemon.readAll();
     QProcess source;
-    source.start(QStringLiteral("pactl"), {QStringLiteral("set-default-source"),
-                                           QStringLiteral("micA")});
+    source.start(QStringLiteral("pactl"),
+                 {QStringLiteral("set-default-source"), QStringLiteral("micA")});
     source.waitForFinished();
     const QString sinks[] = {QStringLiteral("spkA"), QStringLiteral("spkB")};
     for (int i = 0; i < 2; ++i)
@@ -106,6 +117,21 @@ QString pulseServer::start()
                   {QStringLiteral("--playback"), QStringLiteral("--device=") + sinks[i],
                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"),
                    QStringLiteral("--channels=1"), QStringLiteral("/dev/zero")});
+    if (kind == microphone::sineSource)
+        return {};
+    // The steady microphone's tone, played in 10 ms steps.
+    tone.setStandardOutputProcess(&toneFeed);
+    startPeer(toneFeed, QStringLiteral("pacat"),
+              {QStringLiteral("--playback"), QStringLiteral("--device=micFeed"),
+               QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"),
+               QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+    startPeer(tone, QStringLiteral("sox"),
+              {QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-t"),
+               QStringLiteral("raw"), QStringLiteral("-r"), QStringLiteral("16000"),
+               QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-b"),
+               QStringLiteral("16"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-"),
+               QStringLiteral("synth"), QStringLiteral("86400"), QStringLiteral("sine"),
+               QString::number(microphoneFrequency), QStringLiteral("vol"), QStringLiteral("0.5")});
     return {};
 }
 
@@ -133,7 +159,8 @@ void writeTone(const QString &file, double frequency, double seconds, int rate)
     const quint32 count = quint32(seconds * rate);
     QByteArray data(qsizetype(count) * 2, Qt::Uninitialized);
     for (quint32 i = 0; i < count; ++i) {
-        const auto value = qint16(std::lround(0.5 * 32767 * std::sin(2 * M_PI * frequency * i / rate)));
+        const auto value =
+            qint16(std::lround(0.5 * 32767 * std::sin(2 * M_PI * frequency * i / rate)));
         qToLittleEndian(value, data.data() + 2 * i);
     }
     QByteArray header("RIFF");
