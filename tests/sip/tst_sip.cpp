@@ -17,6 +17,7 @@
 #include <chrono>
 #include <linphone++/linphone.hh>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -58,15 +59,35 @@ int threadsNamed(const QByteArray &name)
 // The registration states that the SIP thread has written to the debug output so far.
 QMutex registrationLogMutex;
 QStringList registrationLog;
+// The debug output of the running test function, shown only when it fails: passing functions
+// stay quiet, so a failure's own lines come first in a long log.
+QStringList heldDebug;
 QtMessageHandler testMessageHandler = nullptr;
 
 void recordRegistration(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.startsWith(QLatin1String("SIP: registration"))) {
+    {
         const QMutexLocker lock(&registrationLogMutex);
-        registrationLog.append(message);
+        if (message.startsWith(QLatin1String("SIP: registration")))
+            registrationLog.append(message);
+        if (type == QtDebugMsg) {
+            heldDebug.append(message);
+            return;
+        }
     }
     testMessageHandler(type, context, message);
+}
+
+QStringList heldDebugSoFar()
+{
+    const QMutexLocker lock(&registrationLogMutex);
+    return heldDebug;
+}
+
+QString takeHeldDebug()
+{
+    const QMutexLocker lock(&registrationLogMutex);
+    return std::exchange(heldDebug, {}).join(QLatin1Char('\n'));
 }
 
 // Whether the last registration that the SIP thread reported has gone through.
@@ -175,13 +196,17 @@ void tst_sip::init()
 {
     qputenv("SSL_CERT_FILE", server.caFile().toLocal8Bit());
     trafficBefore = server.traffic().size();
+    takeHeldDebug();
 }
 
-// What passed the registrar explains most failures of a call test.
+// What the softphone logged and what passed the registrar explain most failures of a call test.
 void tst_sip::cleanup()
 {
-    if (QTest::currentTestFailed())
+    const QString debug = takeHeldDebug();
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << "debug output:\n" + debug;
         qWarning().noquote() << "registrar traffic:\n" + server.traffic().mid(trafficBefore);
+    }
 }
 
 bool tst_sip::startRegistered(softphone &phone, const QString &user, const QString &srtp)
@@ -209,16 +234,17 @@ QString tst_sip::calleeUri(const QString &user) const
 void tst_sip::startAndShutdown()
 {
     const int threadsBefore = threadCount();
-    for (const char *codec : {"G722 priority set to 255", "opus priority set to 254",
-                              "PCMA/8000 priority set to 253", "PCMU/8000 priority set to 252"}) {
-        QTest::ignoreMessage(QtDebugMsg, QByteArray("Codec ") + codec);
-    }
     softphone phone;
     QSignalSpy initialized(phone.get(), &zov::sip::initialized);
     phone.start();
     QVERIFY(!phone->isInitialized());
     QVERIFY(initialized.wait(sipTimeoutMs));
     QVERIFY(phone->isInitialized());
+    const QStringList logged = heldDebugSoFar();
+    for (const char *codec : {"G722 priority set to 255", "opus priority set to 254",
+                              "PCMA/8000 priority set to 253", "PCMU/8000 priority set to 252"}) {
+        QVERIFY2(logged.contains(QLatin1String("Codec ") + QLatin1String(codec)), codec);
+    }
     // Debian's media library ships a plugin linked to Qt 5; it must not have been loaded.
     QVERIFY(!holdsQt5());
 
