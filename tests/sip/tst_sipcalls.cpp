@@ -26,6 +26,18 @@ constexpr double disconnectTone = 1000;
 constexpr double ringingTone = 1300;
 constexpr double busyTone = 1600;
 
+// Whether the tone comes out within the call timeout: it fills the last 0.4 s of the speaker's
+// growing recording. On a loaded machine a tone starts late, and a fixed wait misses it.
+bool toneHeard(const QString &recording, double frequency)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const double end = testSound::duration(recording);
+            return end > 0.4 && testSound::toneShare(recording, frequency, end - 0.4, end) > 0.5;
+        },
+        sipTimeoutMs);
+}
+
 using state = linphone::Call::State;
 
 } // namespace
@@ -193,47 +205,51 @@ void tst_sipcalls::audioPassesBothWays()
     QTRY_COMPARE_WITH_TIMEOUT(peer->digits(), QStringLiteral("12#*9"), sipTimeoutMs);
 
     // Hung up: the call ends as connected, and the disconnect tone plays.
-    const QString ending = recordSpeaker("ending.wav", [&] {
+    bool disconnectHeard = false;
+    recordSpeaker("ending.wav", [&] {
         (*phone)->hangup(100);
         hungUp.wait(sipTimeoutMs);
-        QTest::qWait(700);
+        disconnectHeard = toneHeard(file("ending.wav"), disconnectTone);
     });
     QCOMPARE(hungUp.size(), 1);
     QCOMPARE(hungUp.first(), QVariantList({100, true, false}));
-    QVERIFY2(testSound::toneShare(ending, disconnectTone, 0, testSound::duration(ending)) > 0.2,
-             qPrintable(QString::number(
-                 testSound::toneShare(ending, disconnectTone, 0, testSound::duration(ending)))));
+    QVERIFY(disconnectHeard);
 }
 
 void tst_sipcalls::outgoingEnds_data()
 {
     QTest::addColumn<int>("declineStatus");
-    QTest::addColumn<double>("toneHeard"); // 0: none
+    QTest::addColumn<bool>("busy");
 
-    QTest::newRow("busy") << 486 << busyTone;
-    QTest::newRow("declined") << 603 << 0.0;
+    QTest::newRow("busy") << 486 << true;
+    QTest::newRow("declined") << 603 << false;
 }
 
 // A call that never connects ends as rejected; busy gives the busy tone, other refusals none.
 void tst_sipcalls::outgoingEnds()
 {
     QFETCH(int, declineStatus);
-    QFETCH(double, toneHeard);
+    QFETCH(bool, busy);
 
     QVERIFY(setUp(QStringLiteral("2002"), false, declineStatus));
     QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+    bool busyHeard = false;
     const QString speaker = recordSpeaker("refused.wav", [&] {
         (*phone)->makeCall(QStringLiteral("2002"));
         hungUp.wait(sipTimeoutMs);
-        QTest::qWait(700);
+        if (busy)
+            busyHeard = toneHeard(file("refused.wav"), busyTone);
+        else
+            QTest::qWait(700);
     });
     QCOMPARE(hungUp.size(), 1);
     QCOMPARE(hungUp.first(), QVariantList({100, true, true}));
-    const double share = testSound::toneShare(speaker, busyTone, 0, testSound::duration(speaker));
-    if (toneHeard > 0)
-        QVERIFY2(testSound::duration(speaker) > 0.5 && share > 0.2, qPrintable(QString::number(share)));
-    else
+    if (busy) {
+        QVERIFY(busyHeard);
+    } else {
+        const double share = testSound::toneShare(speaker, busyTone, 0, testSound::duration(speaker));
         QVERIFY2(share < 0.05, qPrintable(QString::number(share)));
+    }
 }
 
 void tst_sipcalls::incomingCall()
