@@ -1,6 +1,7 @@
 #include "baresippeer.h"
 
 #include "peerprocess.h"
+#include "portprobe.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <sys/socket.h>
 
 bareSipPeer::~bareSipPeer()
 {
@@ -21,18 +23,47 @@ bool bareSipPeer::available()
     return !QStandardPaths::findExecutable(QStringLiteral("baresip")).isEmpty();
 }
 
+namespace {
+
+// baresip listens on its SIP port (UDP and TCP) and, for TLS, on the port after it.
+int freeSipPorts()
+{
+    for (;;) {
+        const int port = freePort();
+        if (port < 65535 && bindUnshared(SOCK_STREAM, port + 1) == port + 1)
+            return port;
+    }
+}
+
+} // namespace
+
 QString bareSipPeer::start(const QString &user, int registrarPort, const QString &password,
                            const QString &soundFile)
 {
     if (!dir.isValid())
         return QStringLiteral("no temporary folder");
-    const int controlPort = freePort();
+    // A port found free may be taken by another program before baresip binds it: then it ends at
+    // once, and starts again on other ports.
+    for (int attempt = 1;; ++attempt) {
+        const QString failure = startOnFreePorts(user, registrarPort, password, soundFile);
+        if (failure.isEmpty() || attempt == 3 || !failure.contains("Address already in use"))
+            return failure;
+        written.clear();
+    }
+}
+
+QString bareSipPeer::startOnFreePorts(const QString &user, int registrarPort,
+                                      const QString &password, const QString &soundFile)
+{
+    sipPort = freeSipPorts();
+    int controlPort = freePort();
+    while (controlPort == sipPort || controlPort == sipPort + 1)
+        controlPort = freePort();
     QFile config(dir.filePath(QStringLiteral("config")));
     QFile accounts(dir.filePath(QStringLiteral("accounts")));
     if (!config.open(QIODevice::WriteOnly) || !accounts.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write the configuration");
     // No stdio module: its input is no terminal. The control port is the only way in.
-    sipPort = freePort();
     config.write(QStringLiteral("sip_listen 127.0.0.1:%1\n"
                                 "net_interface 127.0.0.1\n"
                                 "module_path /usr/lib/baresip/modules\n"
@@ -64,7 +95,10 @@ QString bareSipPeer::start(const QString &user, int registrarPort, const QString
         if (control.waitForConnected(200))
             return {};
         control.abort();
-        if (deadline.hasExpired() || program.state() == QProcess::NotRunning)
+        // An ended program is noticed, and what it wrote read to its end, only by waiting on it.
+        if (program.waitForFinished(0) || program.state() == QProcess::NotRunning)
+            return QStringLiteral("baresip ended at its start: ") + output();
+        if (deadline.hasExpired())
             return QStringLiteral("baresip did not start: ") + output();
         QThread::msleep(50);
     }

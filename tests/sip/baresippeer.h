@@ -41,6 +41,9 @@ public:
     QStringList received(const QString &method);
 
 private:
+    QString startOnFreePorts(const QString &user, int registrarPort, const QString &password,
+                             const QString &soundFile);
+
     QTemporaryDir dir;
     QProcess program;
     QTcpSocket control;
