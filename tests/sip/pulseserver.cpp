@@ -99,8 +99,8 @@ QString pulseServer::start(microphone kind)
             if (daemon.state() != QProcess::Running)
                 return true;
             QProcess info;
-            info.start(QStringLiteral("pactl"),
-                       {QStringLiteral("set-default-sink"), QStringLiteral("spkA")});
+            info.start(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"),
+                                                 QStringLiteral("spkA")});
             info.waitForFinished();
             return info.exitCode() == 0;
         },
@@ -108,8 +108,8 @@ QString pulseServer::start(microphone kind)
     if (!up || daemon.state() != QProcess::Running)
         return QStringLiteral("pulseaudio did not start: ") + daemon.readAll();
     QProcess source;
-    source.start(QStringLiteral("pactl"),
-                 {QStringLiteral("set-default-source"), QStringLiteral("micA")});
+    source.start(QStringLiteral("pactl"), {QStringLiteral("set-default-source"),
+                                           QStringLiteral("micA")});
     source.waitForFinished();
     const QString sinks[] = {QStringLiteral("spkA"), QStringLiteral("spkB")};
     for (int i = 0; i < 2; ++i)
@@ -159,8 +159,7 @@ void writeTone(const QString &file, double frequency, double seconds, int rate)
     const quint32 count = quint32(seconds * rate);
     QByteArray data(qsizetype(count) * 2, Qt::Uninitialized);
     for (quint32 i = 0; i < count; ++i) {
-        const auto value =
-            qint16(std::lround(0.5 * 32767 * std::sin(2 * M_PI * frequency * i / rate)));
+        const auto value = qint16(std::lround(0.5 * 32767 * std::sin(2 * M_PI * frequency * i / rate)));
         qToLittleEndian(value, data.data() + 2 * i);
     }
     QByteArray header("RIFF");
