@@ -56,18 +56,18 @@ int threadsNamed(const QByteArray &name)
     return count;
 }
 
-// The registration states that the SIP thread has written to the debug output so far.
-QMutex registrationLogMutex;
+// What the SIP thread writes to the debug output, kept under one lock: the registration states
+// so far, and the whole output of the running test function, shown only when it fails (passing
+// functions stay quiet, so a failure's own lines come first in a long log).
+QMutex debugLogMutex;
 QStringList registrationLog;
-// The debug output of the running test function, shown only when it fails: passing functions
-// stay quiet, so a failure's own lines come first in a long log.
 QStringList heldDebug;
 QtMessageHandler testMessageHandler = nullptr;
 
-void recordRegistration(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void holdDebugOutput(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     {
-        const QMutexLocker lock(&registrationLogMutex);
+        const QMutexLocker lock(&debugLogMutex);
         if (message.startsWith(QLatin1String("SIP: registration")))
             registrationLog.append(message);
         if (type == QtDebugMsg) {
@@ -80,20 +80,20 @@ void recordRegistration(QtMsgType type, const QMessageLogContext &context, const
 
 QStringList heldDebugSoFar()
 {
-    const QMutexLocker lock(&registrationLogMutex);
+    const QMutexLocker lock(&debugLogMutex);
     return heldDebug;
 }
 
 QString takeHeldDebug()
 {
-    const QMutexLocker lock(&registrationLogMutex);
+    const QMutexLocker lock(&debugLogMutex);
     return std::exchange(heldDebug, {}).join(QLatin1Char('\n'));
 }
 
 // Whether the last registration that the SIP thread reported has gone through.
 bool registrationDone()
 {
-    const QMutexLocker lock(&registrationLogMutex);
+    const QMutexLocker lock(&debugLogMutex);
     return !registrationLog.isEmpty() &&
            registrationLog.last() == QLatin1String("SIP: registration Registration successful");
 }
@@ -187,7 +187,7 @@ private:
 
 void tst_sip::initTestCase()
 {
-    testMessageHandler = qInstallMessageHandler(recordRegistration);
+    testMessageHandler = qInstallMessageHandler(holdDebugOutput);
     const QString failure = server.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
@@ -217,7 +217,7 @@ bool tst_sip::startRegistered(softphone &phone, const QString &user, const QStri
     {
         // Only this phone's own registration counts: the last one logged may be of a phone
         // before it, whose contact the registrar may still hold while it unregisters.
-        const QMutexLocker lock(&registrationLogMutex);
+        const QMutexLocker lock(&debugLogMutex);
         registrationLog.clear();
     }
     phone->createAccount(QStringLiteral("localhost"), user, registrar::password, srtp,
