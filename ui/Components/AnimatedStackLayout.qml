@@ -50,26 +50,21 @@ Rectangle {
         __previousIndex = currentIndex
     }
 
-    SequentialAnimation {
+    NumberAnimation {
         id: fadeOut
 
-        property Item target
-
-        NumberAnimation {
-            target: fadeOut.target
-            property: "opacity"
-            from: 1
-            to: 0
-            duration: 200
-            easing.type: Easing.InOutQuad
-        }
-        ScriptAction {
-            script: {
-                fadeOut.target.visible = false
-                if (root.__fadingIn) {
-                    root.__fadingIn.visible = true
-                    fadeIn.restart()
-                }
+        from: 1
+        to: 0
+        property: "opacity"
+        duration: 200
+        easing.type: Easing.InOutQuad
+        // A handler rather than a ScriptAction: the layout may go while a page fades, and a
+        // script would then be evaluated in a context that is gone.
+        onFinished: {
+            fadeOut.target.visible = false
+            if (root.__fadingIn) {
+                root.__fadingIn.visible = true
+                fadeIn.restart()
             }
         }
     }

@@ -45,27 +45,26 @@ MouseArea {
         target.Drag.active = drag.active
     }
 
-    SequentialAnimation {
+    // The last step is a handler, not a ScriptAction: a list may release the delegate while its
+    // animation runs, and a script would then be evaluated in a context that is gone.
+    ParallelAnimation {
         id: returnAnimation
 
-        ParallelAnimation {
-            NumberAnimation {
-                target: root.target
-                property: "x"
-                to: root.__origin.x
-                duration: 100
-                easing.type: Easing.OutQuad
-            }
-            NumberAnimation {
-                target: root.target
-                property: "y"
-                to: root.__origin.y
-                duration: 100
-                easing.type: Easing.OutQuad
-            }
+        onFinished: root.__returnHome()
+
+        NumberAnimation {
+            target: root.target
+            property: "x"
+            to: root.__origin.x
+            duration: 100
+            easing.type: Easing.OutQuad
         }
-        ScriptAction {
-            script: root.__returnHome()
+        NumberAnimation {
+            target: root.target
+            property: "y"
+            to: root.__origin.y
+            duration: 100
+            easing.type: Easing.OutQuad
         }
     }
 }

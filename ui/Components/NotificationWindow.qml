@@ -62,21 +62,19 @@ Window {
         duration: root.animationDuration
         easing.type: root.animationEasing
     }
-    SequentialAnimation {
+    NumberAnimation {
         id: hideAnimation
 
-        NumberAnimation {
-            target: root.contentItem
-            property: "opacity"
-            to: 0
-            duration: root.animationDuration
-            easing.type: root.animationEasing
-        }
-        ScriptAction {
-            script: {
-                root.hideAnimationFinished()
-                root.visible = false
-            }
+        target: root.contentItem
+        property: "opacity"
+        to: 0
+        duration: root.animationDuration
+        easing.type: root.animationEasing
+        // A handler rather than a ScriptAction: the owner may drop the window while it fades, and
+        // a script would then be evaluated in a context that is gone.
+        onFinished: {
+            root.hideAnimationFinished()
+            root.visible = false
         }
     }
     Timer {

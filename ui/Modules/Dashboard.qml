@@ -328,11 +328,15 @@ Rectangle {
         // A dashboard made in the slim window starts covered.
         Component.onCompleted: opacity = root.localUser?.windowSlim ? 1 : 0
 
-        SequentialAnimation {
+        NumberAnimation {
             id: slimIn
 
-            NumberAnimation { target: mask; property: "opacity"; to: 1; duration: 250 }
-            ScriptAction { script: window.collapse() }
+            target: mask
+            property: "opacity"
+            to: 1
+            duration: 250
+            // A handler rather than a ScriptAction, which warns when the dashboard goes first.
+            onFinished: window.collapse()
         }
         NumberAnimation {
             id: slimOut
