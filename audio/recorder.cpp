@@ -4,6 +4,7 @@
 #include "logmodulename.h"
 
 #include <QAudioInput>
+#include <QEventLoop>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMediaFormat>
@@ -18,6 +19,8 @@ constexpr int defaultSoundWait = 8000;
 // A fresh capture most often streams where the last one stalled; a second one catches most of the
 // rest on a loaded machine.
 constexpr int maxRenewals = 2;
+// A capture finishes its file in well under a second; one that takes this long hangs.
+constexpr int finishWait = 5000;
 
 } // namespace
 
@@ -28,6 +31,9 @@ recorder::recorder(QQuickItem *parent)
     m_soundWait.setSingleShot(true);
     m_soundWait.setInterval(defaultSoundWait);
     connect(&m_soundWait, &QTimer::timeout, this, &recorder::noSound);
+    m_finishWait.setSingleShot(true);
+    m_finishWait.setInterval(finishWait);
+    connect(&m_finishWait, &QTimer::timeout, this, &recorder::captureHangs);
     connect(this, &QQuickItem::visibleChanged, this, [this] {
         if (!m_mediaRecorder)
             return;
@@ -37,6 +43,31 @@ recorder::recorder(QQuickItem *parent)
     });
     if (!m_microphone.isNull())
         buildCapture();
+}
+
+recorder::~recorder()
+{
+    if (!m_mediaRecorder)
+        return;
+    // A recording still running finishes its file here, as deleting its capture would make it do,
+    // but only for as long as a capture that works takes; nothing of this item runs meanwhile.
+    m_recordPending = false;
+    m_soundWait.stop();
+    m_finishWait.stop();
+    disconnect(m_mediaRecorder, nullptr, this, nullptr);
+    if (m_mediaRecorder->recorderState() != QMediaRecorder::StoppedState) {
+        QEventLoop finishing;
+        connect(m_mediaRecorder, &QMediaRecorder::recorderStateChanged, &finishing,
+                [&finishing](QMediaRecorder::RecorderState state) {
+                    if (state == QMediaRecorder::StoppedState)
+                        finishing.quit();
+                });
+        QTimer::singleShot(m_finishWait.interval(), &finishing, &QEventLoop::quit);
+        m_mediaRecorder->stop();
+        if (m_mediaRecorder->recorderState() != QMediaRecorder::StoppedState)
+            finishing.exec();
+    }
+    releaseCapture();
 }
 
 void recorder::setFileName(const QString &fileName)
@@ -91,7 +122,16 @@ void recorder::stop()
     // The last recording has ended already; only the next one was still to start.
     if (waiting && m_mediaRecorder->recorderState() == QMediaRecorder::StoppedState)
         emit recorderStateChanged(QMediaRecorder::StoppedState);
+    stopCapture();
+}
+
+void recorder::stopCapture()
+{
+    if (m_mediaRecorder->recorderState() == QMediaRecorder::StoppedState)
+        return;
     m_mediaRecorder->stop();
+    if (m_mediaRecorder->recorderState() != QMediaRecorder::StoppedState)
+        m_finishWait.start();
 }
 
 void recorder::record()
@@ -100,16 +140,15 @@ void recorder::record()
     // lengths are written at its end.
     if (m_mediaRecorder->recorderState() != QMediaRecorder::StoppedState) {
         m_recordPending = true;
-        m_mediaRecorder->stop();
+        stopCapture();
         return;
     }
     if (std::exchange(m_renewCapture, false)) {
-        delete m_mediaRecorder;
-        delete m_captureSession;
-        delete m_audioInput;
+        releaseCapture();
         buildCapture();
     }
     m_recordPending = false;
+    m_lastDuration = 0;
     // The file holds what its name says: the service takes sound uploads as WAV only.
     const bool wave = m_fileName.endsWith(QLatin1String(".wav"));
     QMediaFormat format(wave ? QMediaFormat::Wave : QMediaFormat::MP3);
@@ -136,9 +175,38 @@ void recorder::buildCapture()
             });
 }
 
+// Deleting a capture whose recorder has not stopped waits for the end of its file in a nested
+// event loop of Qt's GStreamer back end, for ever when its pipeline hangs: such a capture is
+// deleted once it stops, if ever.
+void recorder::releaseCapture()
+{
+    disconnect(m_mediaRecorder, nullptr, this, nullptr);
+    QMediaRecorder *const mediaRecorder = std::exchange(m_mediaRecorder, nullptr);
+    QMediaCaptureSession *const session = std::exchange(m_captureSession, nullptr);
+    QAudioInput *const input = std::exchange(m_audioInput, nullptr);
+    if (mediaRecorder->recorderState() == QMediaRecorder::StoppedState) {
+        delete mediaRecorder;
+        delete session;
+        delete input;
+        return;
+    }
+    for (QObject *part : std::initializer_list<QObject *>{mediaRecorder, session, input})
+        part->setParent(nullptr);
+    connect(mediaRecorder, &QMediaRecorder::recorderStateChanged, mediaRecorder,
+            [mediaRecorder, session, input](QMediaRecorder::RecorderState state) {
+                if (state != QMediaRecorder::StoppedState)
+                    return;
+                mediaRecorder->deleteLater();
+                session->deleteLater();
+                input->deleteLater();
+            });
+    mediaRecorder->stop();
+}
+
 void recorder::followState(QMediaRecorder::RecorderState state)
 {
     if (state == QMediaRecorder::StoppedState) {
+        m_finishWait.stop();
         if (m_recordPending) {
             // Later: record() replaces the recorder that is emitting this.
             QMetaObject::invokeMethod(
@@ -158,9 +226,11 @@ void recorder::followState(QMediaRecorder::RecorderState state)
 
 void recorder::followDuration(qint64 duration)
 {
-    // The length grows only with the sound that has reached the file.
-    if (duration > 0)
-        m_soundWait.stop();
+    // The length grows only with the sound that has reached the file; the wait for sound runs
+    // again from there while the recording is wanted.
+    if (duration > m_lastDuration && m_soundWait.isActive())
+        m_soundWait.start();
+    m_lastDuration = duration;
     emit durationChanged(duration);
 }
 
@@ -181,6 +251,17 @@ void recorder::noSound()
     stop();
     m_renewCapture = true;
     emit failed(tr("No sound arrives from the microphone. Check the input device and try again."));
+}
+
+void recorder::captureHangs()
+{
+    logger::instance()->warning(moduleName(this),
+                                QStringLiteral("the capture did not finish the file, left behind"),
+                                m_fileName);
+    releaseCapture();
+    buildCapture();
+    m_renewCapture = false;
+    followState(QMediaRecorder::StoppedState);
 }
 
 } // namespace zov

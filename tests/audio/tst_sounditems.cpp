@@ -45,6 +45,10 @@ int records(const QString &description, const QString &data = QString())
     return count;
 }
 
+// A capture that has not finished its file five seconds after its stop is left behind, and the
+// recorder shows the end then.
+constexpr int stopWait = 8000;
+
 } // namespace
 
 class tst_sounditems : public QObject
@@ -329,7 +333,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!durations.isEmpty() && durations.last().at(0).toLongLong() >= 500,
                                  30000);
         item.stop();
-        QTRY_COMPARE(item.state(), recorder::Stopped);
+        QTRY_COMPARE_WITH_TIMEOUT(item.state(), recorder::Stopped, stopWait);
         QFile recorded(file);
         QVERIFY(recorded.open(QIODevice::ReadOnly));
         const QByteArray head = recorded.read(4096);
@@ -353,7 +357,7 @@ private slots:
         item.start(path(u"hidden.mp3"_qs));
         QTRY_COMPARE(item.state(), recorder::Recording);
         item.setVisible(false);
-        QTRY_COMPARE(item.state(), recorder::Stopped);
+        QTRY_COMPARE_WITH_TIMEOUT(item.state(), recorder::Stopped, stopWait);
         QVERIFY(!durations.isEmpty());
         QCOMPARE(durations.last().at(0).toLongLong(), 0);
         QCOMPARE(item.duration(), 0);
@@ -402,7 +406,7 @@ private slots:
             QVERIFY(records(again, file) <= retries + 2);
             QCOMPARE(item.state(), recorder::Recording);
             item.stop();
-            QTRY_COMPARE(item.state(), recorder::Stopped);
+            QTRY_COMPARE_WITH_TIMEOUT(item.state(), recorder::Stopped, stopWait);
             QCOMPARE(failed.count(), 0);
             QCOMPARE(records(none, file), failures);
             // The microphone's tone, from the retry's capture.
@@ -417,7 +421,7 @@ private slots:
             QCOMPARE(records(none, file), failures + 1);
             // Given up after two retries.
             QCOMPARE(records(again, file), retries + 2);
-            QTRY_COMPARE(item.state(), recorder::Stopped);
+            QTRY_COMPARE_WITH_TIMEOUT(item.state(), recorder::Stopped, stopWait);
         }
         // Only the end of the recording showed: the replaced capture's end did not.
         const auto stops = std::count_if(states.cbegin(), states.cend(), [](const auto &state) {
@@ -425,6 +429,41 @@ private slots:
                    QMediaRecorder::StoppedState;
         });
         QCOMPARE(stops, 1);
+    }
+
+    // A microphone that falls silent in the middle of a recording is waited for as one that never
+    // sent sound: the recording starts again on a fresh capture, which records the sound once it
+    // is back.
+    void recorder_soundStopsMidway()
+    {
+        const int wait = 1500;
+        const QString again = u"no sound from the microphone, recording again"_qs;
+        const QString file = path(u"midway.wav"_qs);
+        recorder item;
+        item.setSoundWait(20000);
+        QSignalSpy failed(&item, &recorder::failed);
+        QSignalSpy durations(&item, &recorder::durationChanged);
+        QFile::remove(file);
+        item.start(file);
+        const auto recorded = [&durations](qint64 least) {
+            return !durations.isEmpty() && durations.last().at(0).toLongLong() >= least;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(recorded(300), 45000);
+
+        const int retries = records(again, file);
+        item.setSoundWait(wait);
+        QVERIFY(m_pulse.suspendMicrophone(true));
+        const auto resume = qScopeGuard([this] { m_pulse.suspendMicrophone(false); });
+        QTRY_COMPARE_WITH_TIMEOUT(records(again, file), retries + 1, wait + 5000);
+        QCOMPARE(item.state(), recorder::Recording);
+        item.setSoundWait(20000);
+        QVERIFY(m_pulse.suspendMicrophone(false));
+        durations.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(recorded(500), 45000);
+        item.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(item.state(), recorder::Stopped, stopWait);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(testSound::toneShare(file, pulseServer::microphoneFrequency, 0.1, 0.4) > 0.5);
     }
 };
 
