@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <linphone++/linphone.hh>
 #include <memory>
 #include <vector>
 
@@ -32,26 +31,6 @@ bool waitUntil(const std::function<bool()> &done, int ms = timeoutMs)
 {
     return QTest::qWaitFor(done, ms);
 }
-
-// Notes the moment the peer's call is answered, from inside the peer's iteration.
-class answeredAt : public linphone::CallListener
-{
-public:
-    answeredAt(QElapsedTimer &clock, qint64 &at)
-        : clock(clock)
-        , at(at)
-    {}
-    void onStateChanged(const std::shared_ptr<linphone::Call> &, linphone::Call::State state,
-                        const std::string &) override
-    {
-        if (state == linphone::Call::State::Connected && at < 0)
-            at = clock.nsecsElapsed();
-    }
-
-private:
-    QElapsedTimer &clock;
-    qint64 &at;
-};
 
 void print(const char *what, std::vector<double> ms)
 {
@@ -121,17 +100,15 @@ int main(int argc, char *argv[])
         }
         incomingMs.push_back(double(arrived) / 1e6);
 
-        qint64 answered = -1;
-        auto listener = std::make_shared<answeredAt>(clock, answered);
-        call->addListener(listener);
-        const qint64 asked = clock.nsecsElapsed();
+        // The peer notes the moment its call is answered, from inside its iteration.
+        const auto asked = std::chrono::steady_clock::now();
         phone->answer(incomingId);
-        if (!(ok = waitUntil([&answered] { return answered >= 0; })))
+        if (!(ok = waitUntil([&call] { return call.connectedAt().time_since_epoch() > 0ns; })))
             break;
-        answerMs.push_back(double(answered - asked) / 1e6);
-        call->removeListener(listener);
-        call->terminate();
-        ok = waitUntil([&call] { return call->getState() == linphone::Call::State::Released; });
+        answerMs.push_back(
+            std::chrono::duration<double, std::milli>(call.connectedAt() - asked).count());
+        call.terminate();
+        ok = waitUntil([&call] { return call.state() == linphone::Call::State::Released; });
     }
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     QCoreApplication::exec();

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <linphone++/linphone.hh>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -134,8 +133,8 @@ bool run(registrar &server, const iteratePace::intervals &pace, const QString &u
         if (!waitUntil([&arrived] { return arrived >= 0; }))
             return false;
         out.latenciesMs.push_back(double(arrived) / 1e6);
-        call->terminate();
-        if (!waitUntil([&call] { return call->getState() == linphone::Call::State::Released; }))
+        call.terminate();
+        if (!waitUntil([&call] { return call.state() == linphone::Call::State::Released; }))
             return false;
     }
     return true;

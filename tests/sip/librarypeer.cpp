@@ -1,157 +1,166 @@
 #include "librarypeer.h"
+#include "librarypeerprotocol.h"
 #include "peerprocess.h"
 
-#include <QDir>
-#include <linphone++/linphone.hh>
+#include <QDeadlineTimer>
+#include <QTest>
 
 namespace {
-// The library's C++ factory wraps its C object anew whenever nobody holds the wrapper, and two
-// threads wrapping it at once (this peer here, the softphone's SIP thread there) free the same
-// memory twice. Held from the start of the test program, the wrapper is only ever looked up.
-const std::shared_ptr<linphone::Factory> heldFactory = linphone::Factory::get();
+
+// Generous for a loaded machine: the first answer waits for the program's core to start.
+constexpr int answerTimeoutMs = 10000;
+// The program ends its calls and stops its core at the end of its input.
+constexpr int endTimeoutMs = 10000;
+// What the program wrote last is what tells why it failed; its whole log can be long.
+constexpr qsizetype shownErrorOutput = 8000;
+
 } // namespace
 
-class libraryPeer::listener : public linphone::CoreListener
+linphone::Call::State libraryPeer::callRef::state() const
 {
-public:
-    explicit listener(libraryPeer &owner)
-        : owner(owner)
-    {}
+    return linphone::Call::State(ask("state").toInt());
+}
 
-    void onCallStateChanged(const std::shared_ptr<linphone::Core> &core,
-                            const std::shared_ptr<linphone::Call> &call,
-                            linphone::Call::State state, const std::string &) override
-    {
-        if (state != linphone::Call::State::IncomingReceived)
-            return;
-        owner.lastIncoming = call;
-        if (owner.autoAnswer) {
-            call->accept();
-        } else if (owner.declineStatus != 0) {
-            auto error = linphone::Factory::get()->createErrorInfo();
-            error->set("SIP", linphone::Reason::None, owner.declineStatus, "Declined", "");
-            call->declineWithErrorInfo(error);
-        }
-        Q_UNUSED(core)
-    }
+int libraryPeer::callRef::failureStatus() const
+{
+    return ask("failure").toInt();
+}
 
-    void onDtmfReceived(const std::shared_ptr<linphone::Core> &,
-                        const std::shared_ptr<linphone::Call> &, int dtmf) override
-    {
-        owner.receivedDigits.append(QChar(dtmf));
-    }
+QString libraryPeer::callRef::customHeader(const QString &name) const
+{
+    return QString::fromUtf8(ask("header", {name.toUtf8()}));
+}
 
-private:
-    libraryPeer &owner;
-};
+QString libraryPeer::callRef::toUsername() const
+{
+    return QString::fromUtf8(ask("to-user"));
+}
+
+QString libraryPeer::callRef::remoteUsername() const
+{
+    return QString::fromUtf8(ask("remote-user"));
+}
+
+std::chrono::steady_clock::time_point libraryPeer::callRef::connectedAt() const
+{
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(ask("connected-at").toLongLong()));
+}
+
+void libraryPeer::callRef::terminate() const
+{
+    ask("terminate");
+}
+
+QByteArray libraryPeer::callRef::ask(const QByteArray &command,
+                                     const QByteArrayList &arguments) const
+{
+    return peer->request(QByteArrayList{command, QByteArray::number(id)} + arguments).value(0);
+}
 
 libraryPeer::libraryPeer(const QString &identity)
-    : events(std::make_shared<listener>(*this))
+    : identity(identity)
 {
-    auto factory = linphone::Factory::get();
-    const std::string folder = dir.path().toStdString() + '/';
-    QDir(dir.path()).mkpath(QStringLiteral("plugins"));
-    factory->setDataDir(folder);
-    factory->setConfigDir(folder);
-    factory->setMspluginsDir(folder + "plugins");
-    core = factory->createCoreWithConfig(
-        factory->createConfigFromString("[sip]\nuse_ipv6=0\nguess_hostname=0\n"
-                                        "register_only_when_network_is_up=0\n[rtp]\nbind_address=127.0.0.1\n"
-                                        "[storage]\nuri=" +
-                                        folder + "peer.db\ncall_logs_db_uri=" + folder +
-                                        "calls.db\n"),
-        nullptr);
-    auto transports = factory->createTransports();
-    // A port nobody holds: the library's own random choice may take one that another socket
-    // holds sharing its address (the registrar's, another phone's) and then shares its traffic.
-    transports->setUdpPort(freePort());
-    transports->setTcpPort(0);
-    transports->setTlsPort(0);
-    core->setTransports(transports);
-    core->enableIpv6(false);
-    core->setAudioPortRange(20000, 40000);
-    core->setUseFiles(true);
-    core->enableVideoCapture(false);
-    core->enableVideoDisplay(false);
-    core->setPrimaryContact(identity.toStdString());
-    core->addListener(events);
-    core->removeSupportedTag("gruu"); // the test registrar does not route GRUUs
-    core->start();
-    // The contact carries the port the peer listens on, for requests within its calls.
-    if (auto contact = factory->createAddress(identity.toStdString())) {
-        contact->setPort(core->getTransportsUsed()->getUdpPort());
-        core->setPrimaryContact(contact->asString());
-    }
-    connect(&iterateTimer, &QTimer::timeout, this, [this] { core->iterate(); });
-    iterateTimer.start(10);
+    startPeer(program, QStringLiteral(LIBRARY_PEER_PROGRAM), {identity},
+              QProcess::SeparateChannels);
 }
 
 libraryPeer::~libraryPeer()
 {
-    iterateTimer.stop();
-    core->terminateAllCalls();
-    // The call's wrapper goes while its core still runs: released after the core has stopped,
-    // the library calls back into a wrapper that is already being destroyed.
-    lastIncoming.reset();
-    core->removeListener(events);
-    core->stop();
+    if (failed)
+        return;
+    program.closeWriteChannel();
+    if (!program.waitForFinished(endTimeoutMs))
+        fail(QStringLiteral("it did not end at the end of its input"));
+    else if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        fail(QStringLiteral("it did not end cleanly"));
 }
 
 void libraryPeer::registerAt(int registrarPort, const QString &user, const QString &password)
 {
-    auto factory = linphone::Factory::get();
-    auto params = core->createAccountParams();
-    params->setIdentityAddress(
-        factory->createAddress(QStringLiteral("sip:%1@localhost").arg(user).toStdString()));
-    params->setServerAddress(factory->createAddress(
-        QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(registrarPort).toStdString()));
-    params->enableRegister(true);
-    core->addAuthInfo(
-        factory->createAuthInfo(user.toStdString(), "", password.toStdString(), "", "", ""));
-    auto account = core->createAccount(params);
-    core->addAccount(account);
-    core->setDefaultAccount(account);
-    core->setNetworkReachable(true);
+    request({"register", QByteArray::number(registrarPort), user.toUtf8(), password.toUtf8()});
 }
 
-bool libraryPeer::isRegistered() const
+bool libraryPeer::isRegistered()
 {
-    const auto account = core->getDefaultAccount();
-    return account && account->getState() == linphone::RegistrationState::Ok;
+    return request({"registered"}).value(0) == "1";
 }
 
 void libraryPeer::setAnswerMode(bool autoAnswer, int declineStatus)
 {
-    this->autoAnswer = autoAnswer;
-    this->declineStatus = declineStatus;
+    request({"answer-mode", autoAnswer ? "1" : "0", QByteArray::number(declineStatus)});
 }
 
 void libraryPeer::setFiles(const QString &microphoneWav, const QString &heardWav)
 {
-    core->setPlayFile(microphoneWav.toStdString());
-    core->setRecordFile(heardWav.toStdString());
+    request({"files", microphoneWav.toUtf8(), heardWav.toUtf8()});
 }
 
-std::shared_ptr<linphone::Call> libraryPeer::call(const QString &uri, const headerList &headers,
-                                                  bool srtpOnly)
+libraryPeer::callRef libraryPeer::incoming()
 {
-    core->setMediaEncryptionMandatory(srtpOnly);
-    auto params = core->createCallParams(nullptr);
-    params->setMediaEncryption(srtpOnly ? linphone::MediaEncryption::SRTP
-                                        : linphone::MediaEncryption::None);
-    for (const auto &[name, value] : headers) {
-        params->addCustomHeader(name.toStdString(), value.toStdString());
+    return callRef(this, request({"incoming"}).value(0).toInt());
+}
+
+QString libraryPeer::digits()
+{
+    return QString::fromUtf8(request({"digits"}).value(0));
+}
+
+libraryPeer::callRef libraryPeer::call(const QString &uri, const headerList &headers, bool srtpOnly)
+{
+    QByteArrayList command{"call", uri.toUtf8(), srtpOnly ? "1" : "0"};
+    for (const auto &[name, value] : headers)
+        command << name.toUtf8() << value.toUtf8();
+    return callRef(this, request(command).value(0).toInt());
+}
+
+QByteArrayList libraryPeer::request(const QByteArrayList &command)
+{
+    if (failed)
+        return {};
+    program.write(peerLine::join(command));
+    const QDeadlineTimer deadline(answerTimeoutMs);
+    while (!program.canReadLine()) {
+        if (!program.waitForReadyRead(int(deadline.remainingTime()))) {
+            fail(QStringLiteral("\"%1\" got no answer: %2")
+                     .arg(QString::fromUtf8(command.join(' ')),
+                          program.state() == QProcess::NotRunning
+                              ? QStringLiteral("the program ended")
+                              : QStringLiteral("none within %1 ms").arg(answerTimeoutMs)));
+            return {};
+        }
     }
-    return core->inviteAddressWithParams(core->createAddress(uri.toStdString()), params);
+    const QByteArrayList answer = peerLine::split(program.readLine().chopped(1));
+    if (answer.value(0) != "ok") {
+        fail(QStringLiteral("\"%1\" was answered \"%2\"")
+                 .arg(QString::fromUtf8(command.join(' ')), QString::fromUtf8(answer.join(' '))));
+        return {};
+    }
+    return answer.mid(1);
 }
 
-bool libraryPeer::isRinging(const std::shared_ptr<linphone::Call> &call)
+void libraryPeer::fail(const QString &what)
 {
-    return call->getState() == linphone::Call::State::OutgoingRinging;
-}
-
-int libraryPeer::failureStatus(const std::shared_ptr<linphone::Call> &call)
-{
-    const auto error = call->getErrorInfo();
-    return error ? error->getProtocolCode() : 0;
+    if (std::exchange(failed, true))
+        return;
+    QString ending;
+    if (program.error() == QProcess::FailedToStart) {
+        ending = QStringLiteral("it did not start: ") + program.errorString();
+    } else if (program.state() != QProcess::NotRunning) {
+        stopPeer(program);
+        ending = QStringLiteral("it was stopped");
+    } else if (program.exitStatus() == QProcess::CrashExit) {
+        ending = QStringLiteral("it was killed by signal %1").arg(program.exitCode());
+    } else {
+        ending = QStringLiteral("it ended with status %1").arg(program.exitCode());
+    }
+    const QString message =
+        QStringLiteral("library peer %1: %2; %3. The end of its error output:\n%4")
+            .arg(identity, what, ending,
+                 QString::fromUtf8(program.readAllStandardError().right(shownErrorOutput)));
+    // The benchmarks run no test function: there it is a warning, and their wait fails.
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    else
+        qWarning().noquote() << message;
 }

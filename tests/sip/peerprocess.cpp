@@ -6,10 +6,11 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 
-void startPeer(QProcess &process, const QString &program, const QStringList &arguments)
+void startPeer(QProcess &process, const QString &program, const QStringList &arguments,
+               QProcess::ProcessChannelMode channels)
 {
     process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(channels);
     process.start(program, arguments);
     process.waitForStarted();
 }

@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
-#include <linphone++/linphone.hh>
 #include <memory>
 #include <utility>
 
@@ -412,7 +411,7 @@ void tst_sip::reprovisioning()
     QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, sipTimeoutMs);
     phone->createAccount(QStringLiteral("localhost"), second, QStringLiteral("wrong"),
                          QStringLiteral("no"), QStringLiteral("udp"), server.port());
-    QTRY_COMPARE_WITH_TIMEOUT(call->getState(), linphone::Call::State::Released, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(call.state(), linphone::Call::State::Released, sipTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, sipTimeoutMs);
     QCOMPARE(errors.first().at(1).toInt(), 401);
     QCOMPARE(created.size(), 1);
@@ -521,7 +520,7 @@ void tst_sip::incomingCallsFromLibraryPeer()
 
     // Four callers fill the call table; a fifth is refused as busy.
     std::vector<std::unique_ptr<libraryPeer>> peers;
-    std::vector<std::shared_ptr<linphone::Call>> calls;
+    std::vector<libraryPeer::callRef> calls;
     for (int i = 0; i < 5; ++i) {
         peers.push_back(std::make_unique<libraryPeer>(
             QStringLiteral("\"Peer %1\" <sip:20%1;ext=7@127.0.0.1>").arg(i)));
@@ -534,15 +533,15 @@ void tst_sip::incomingCallsFromLibraryPeer()
                                                     QStringLiteral("channel-%1").arg(i),
                                                     QStringLiteral("Peer %1").arg(i),
                                                     QStringLiteral("20%1").arg(i)}));
-            QTRY_VERIFY_WITH_TIMEOUT(libraryPeer::isRinging(calls[i]), sipTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(calls[i].isRinging(), sipTimeoutMs);
         }
     }
-    QTRY_COMPARE_WITH_TIMEOUT(libraryPeer::failureStatus(calls[4]), 486, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(calls[4].failureStatus(), 486, sipTimeoutMs);
     QCOMPARE(incoming.size(), 4);
 
     // The id of an ended call is taken again once it is the only free one.
-    calls[1]->terminate();
-    QTRY_COMPARE_WITH_TIMEOUT(calls[1]->getState(), linphone::Call::State::Released, sipTimeoutMs);
+    calls[1].terminate();
+    QTRY_COMPARE_WITH_TIMEOUT(calls[1].state(), linphone::Call::State::Released, sipTimeoutMs);
     peers[4]->call(callee, {{QStringLiteral("X-GUID"), QStringLiteral("guid-5")}});
     QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 5, sipTimeoutMs);
     QCOMPARE(incoming.last().at(0).toInt(), 101);
@@ -735,11 +734,11 @@ void tst_sip::srtpPolicy()
     const auto call = peer.call(calleeUri(QStringLiteral("srtp-callee")), {}, peerSrtpOnly);
 
     if (rings) {
-        QTRY_VERIFY_WITH_TIMEOUT(libraryPeer::isRinging(call), sipTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(call.isRinging(), sipTimeoutMs);
         // The worker tells the caller that it rings before its news reaches this thread.
         QTRY_COMPARE(incoming.size(), 1);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(libraryPeer::failureStatus(call), 488, sipTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(call.failureStatus(), 488, sipTimeoutMs);
         QVERIFY(incoming.isEmpty());
     }
 }

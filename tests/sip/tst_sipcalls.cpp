@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <linphone++/linphone.hh>
 #include <memory>
 
 namespace {
@@ -188,10 +187,9 @@ void tst_sipcalls::audioPassesBothWays()
     QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, sipTimeoutMs);
     QCOMPARE(answered.first(), QVariantList({100, true}));
     // The service learns the call by the id that the program knows it by.
-    QCOMPARE(QString::fromStdString(peer->incoming()->getRemoteParams()->getCustomHeader(
-                 "X-PJSIP-CallId")),
+    QCOMPARE(peer->incoming().customHeader(QStringLiteral("X-PJSIP-CallId")),
              QStringLiteral("100"));
-    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::StreamsRunning, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::StreamsRunning, sipTimeoutMs);
 
     // The peer's tone comes out of the default output.
     const QString speaker = recordSpeaker("speaker.wav", [] { QTest::qWait(listenMs); });
@@ -261,12 +259,12 @@ void tst_sipcalls::incomingCall()
     const auto call = peer->call(QStringLiteral("sip:1000@localhost:%1").arg(server.port()),
                                  {{QStringLiteral("X-GUID"), QStringLiteral("g-1")}});
     QVERIFY(incoming.wait(sipTimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(call->getState(), state::OutgoingRinging, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(call.state(), state::OutgoingRinging, sipTimeoutMs);
 
     (*phone)->answer(100);
     QVERIFY(answered.wait(sipTimeoutMs));
     QCOMPARE(answered.first(), QVariantList({100, false}));
-    QTRY_COMPARE_WITH_TIMEOUT(call->getState(), state::StreamsRunning, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(call.state(), state::StreamsRunning, sipTimeoutMs);
     (*phone)->hangup(100);
     QVERIFY(hungUp.wait(sipTimeoutMs));
     QCOMPARE(hungUp.first(), QVariantList({100, false, false}));
@@ -278,7 +276,7 @@ void tst_sipcalls::answerRefusedForOutgoing()
     QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
     const QString speaker = recordSpeaker("ringback.wav", [&] {
         (*phone)->makeCall(QStringLiteral("2004"));
-        QTRY_VERIFY_WITH_TIMEOUT(peer->incoming() != nullptr, sipTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(peer->incoming().isValid(), sipTimeoutMs);
         QTest::ignoreMessage(QtDebugMsg, "answer error: its not incoming call");
         (*phone)->answer(100);
         QTest::qWait(listenMs);
@@ -286,7 +284,7 @@ void tst_sipcalls::answerRefusedForOutgoing()
     // Ringing back on the call's output while the peer rings; our answer changed nothing.
     const double share = testSound::toneShare(speaker, ringingTone, 0.3, testSound::duration(speaker));
     QVERIFY2(share > 0.3, qPrintable(QString::number(share) + " over " + QString::number(testSound::duration(speaker))));
-    QCOMPARE(peer->incoming()->getState(), state::IncomingReceived);
+    QCOMPARE(peer->incoming().state(), state::IncomingReceived);
     QVERIFY(answered.isEmpty());
 }
 
@@ -295,11 +293,9 @@ void tst_sipcalls::numberIsSanitised()
     QVERIFY(setUp(QStringLiteral("2005"), false));
     QSignalSpy initialized((*phone).get(), &zov::sip::callInitialized);
     (*phone)->makeCall(QStringLiteral("20 05@evil.example;transport=tcp?X-Evil=yes"));
-    QTRY_VERIFY_WITH_TIMEOUT(peer->incoming() != nullptr, sipTimeoutMs);
-    const auto params = peer->incoming()->getRemoteParams();
-    QCOMPARE(QString::fromStdString(params->getCustomHeader("X-Evil")), QString());
-    QCOMPARE(QString::fromStdString(peer->incoming()->getToAddress()->getUsername()),
-             QStringLiteral("2005"));
+    QTRY_VERIFY_WITH_TIMEOUT(peer->incoming().isValid(), sipTimeoutMs);
+    QCOMPARE(peer->incoming().customHeader(QStringLiteral("X-Evil")), QString());
+    QCOMPARE(peer->incoming().toUsername(), QStringLiteral("2005"));
     // The program hears of the number it asked for (the worker's signal is queued, and the peer
     // can see the INVITE before it arrives).
     QTRY_COMPARE_WITH_TIMEOUT(initialized.size(), 1, sipTimeoutMs);
@@ -324,7 +320,7 @@ void tst_sipcalls::failedCallsDoNotBlock()
     QCOMPARE(errors.first().at(0).value<SipError>(), SipError::MakeCall);
     (*phone)->makeCall(QStringLiteral("2006"));
     QTRY_COMPARE_WITH_TIMEOUT(initialized.size(), 5, sipTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(peer->incoming() != nullptr, sipTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(peer->incoming().isValid(), sipTimeoutMs);
 }
 
 // A service code ends with '#', which a SIP URI takes only escaped: the call goes out (the
@@ -408,19 +404,19 @@ void tst_sipcalls::holdResumeAndFarEnd()
     QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
     (*phone)->makeCall(QStringLiteral("2010"));
     QVERIFY(answered.wait(sipTimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::StreamsRunning, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::StreamsRunning, sipTimeoutMs);
 
     (*phone)->hold(100);
-    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::PausedByRemote, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::PausedByRemote, sipTimeoutMs);
     (*phone)->unhold(100);
-    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::StreamsRunning, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::StreamsRunning, sipTimeoutMs);
 
     // The peer's recording (restarted by the resume) is whole once the call ends: the
     // microphone's tone before the mute, silence after it.
     QTest::qWait(listenMs);
     (*phone)->muteMicrophone(100);
     QTest::qWait(listenMs);
-    peer->incoming()->terminate();
+    peer->incoming().terminate();
     QVERIFY(hungUp.wait(sipTimeoutMs));
     QCOMPARE(hungUp.first(), QVariantList({100, true, false}));
     const QString heard = file(QStringLiteral("2010-heard.wav"));
@@ -436,7 +432,7 @@ void tst_sipcalls::holdResumeAndFarEnd()
     QSignalSpy incoming((*phone).get(), &zov::sip::callIncoming);
     const auto again = peer->call(QStringLiteral("sip:1000@localhost:%1").arg(server.port()), {});
     QVERIFY(incoming.wait(sipTimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(again->getState(), state::OutgoingRinging, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(again.state(), state::OutgoingRinging, sipTimeoutMs);
 }
 
 // A blind transfer sends the connected peer to the target, which gets the call.
@@ -451,12 +447,11 @@ void tst_sipcalls::blindTransfer()
     QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
     (*phone)->makeCall(QStringLiteral("2011"));
     QVERIFY(answered.wait(sipTimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming()->getState(), state::StreamsRunning, sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::StreamsRunning, sipTimeoutMs);
 
     (*phone)->transfer(100, QStringLiteral("2012"));
-    QTRY_VERIFY_WITH_TIMEOUT(target.incoming() != nullptr, sipTimeoutMs);
-    QCOMPARE(QString::fromStdString(target.incoming()->getRemoteAddress()->getUsername()),
-             QStringLiteral("2011"));
+    QTRY_VERIFY_WITH_TIMEOUT(target.incoming().isValid(), sipTimeoutMs);
+    QCOMPARE(target.incoming().remoteUsername(), QStringLiteral("2011"));
 }
 
 QTEST_GUILESS_MAIN(tst_sipcalls)
