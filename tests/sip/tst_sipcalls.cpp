@@ -445,12 +445,19 @@ void tst_sipcalls::blindTransfer()
     QTRY_VERIFY_WITH_TIMEOUT(target.isRegistered() && server.contacts("2012").size() == 1,
                              sipTimeoutMs);
     QSignalSpy answered((*phone).get(), &zov::sip::callAnswered);
+    const qsizetype trafficBefore = server.traffic().size();
     (*phone)->makeCall(QStringLiteral("2011"));
     QVERIFY(answered.wait(sipTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::StreamsRunning, sipTimeoutMs);
+    // The transfer follows the phone's ACK: a REFER that reaches the peer before the ACK that
+    // confirms the call is answered 491 (request pending), as the protocol has it.
+    QTRY_VERIFY_WITH_TIMEOUT(server.traffic().mid(trafficBefore).contains(u"ACK sip:2011@"),
+                             sipTimeoutMs);
 
+    const qsizetype transferBefore = server.traffic().size();
     (*phone)->transfer(100, QStringLiteral("2012"));
-    QTRY_VERIFY_WITH_TIMEOUT(target.incoming().isValid(), sipTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(target.incoming().isValid(),
+                              qPrintable(server.traffic().mid(transferBefore)), sipTimeoutMs);
     QCOMPARE(target.incoming().remoteUsername(), QStringLiteral("2011"));
 }
 
