@@ -222,9 +222,6 @@ application::~application()
     // The engine is among the first members and so goes late, but the window's bindings read the
     // registries and managers: take the window down while they still exist.
     qDeleteAll(m_engine.rootObjects());
-    // The window hands some of its parts to deferred deletion, which no event loop runs any more;
-    // a part still being made would outlive the engine.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_style;
 }
 
