@@ -384,6 +384,8 @@ private:
         QTRY_VERIFY(box->property("opened").toBool());
         press({QStringLiteral("Return")});
         QTRY_COMPARE(opened, QStringList{expected});
+        // The box hands the keyboard back as it goes: keys pressed next reach the screen again.
+        QTRY_VERIFY(!box->property("visible").toBool());
     }
 
     void type(const QString &field, const QString &text, QQuickItem *panel)
@@ -3204,9 +3206,12 @@ private slots:
         QTRY_COMPARE(m_routing.exceptions(QStringLiteral("31"))
                          .last().toObject().value(u"schedule").toObject().value(u"end").toString(),
                      inUtc(at(12, 30)));
-        QTRY_COMPARE(m_app.models()->tbrScheduleList()->find(createdId)
-                         ->property("end").toDateTime(),
-                     at(12, 30));
+        // The week is fetched anew after the save and stands empty until the answer comes.
+        const auto endOfCreated = [this, &createdId] {
+            const auto entry = m_app.models()->tbrScheduleList()->find(createdId);
+            return entry ? entry->property("end").toDateTime() : QDateTime();
+        };
+        QTRY_COMPARE(endOfCreated(), at(12, 30));
 
         // Removed after the question.
         QTRY_VERIFY(entryOf(createdId));
@@ -4337,13 +4342,23 @@ private slots:
             m_app.showNotification(QStringLiteral("fit%1").arg(i), toasts[i].kind, 0,
                                    data);
         }
+        // The queue's callers above may ring in a notification of their own meanwhile: the
+        // three are found by their ids.
         QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
-        QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 3, 15000);
+        const auto fitted = [windows](int i) -> QQuickWindow * {
+            for (int row = 0; row < windows->property("count").toInt(); ++row) {
+                QObject *object = nullptr;
+                QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
+                                          Q_ARG(int, row));
+                if (object &&
+                    object->property("notificationId").toString() == QStringLiteral("fit%1").arg(i))
+                    return qobject_cast<QQuickWindow *>(object);
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fitted(0) && fitted(1) && fitted(2), 15000);
         for (int row = 0; row < toasts.size(); ++row) {
-            QObject *object = nullptr;
-            QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
-                                      Q_ARG(int, row));
-            auto *notification = qobject_cast<QQuickWindow *>(object);
+            QQuickWindow *notification = fitted(row);
             QVERIFY(notification);
             QTRY_VERIFY(notification->isVisible());
             QQuickItem *frame = notification->contentItem();
@@ -4366,10 +4381,7 @@ private slots:
             QPainter painter(&sheet);
             int y = sheet.height();
             for (int row = 0; row < toasts.size(); ++row) {
-                QObject *object = nullptr;
-                QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
-                                          Q_ARG(int, row));
-                const QImage toast = qobject_cast<QQuickWindow *>(object)->grabWindow();
+                const QImage toast = fitted(row)->grabWindow();
                 y -= toast.height() + 20;
                 painter.drawImage(20, y, toast);
             }
@@ -4382,7 +4394,7 @@ private slots:
         setStyle(0);
         for (int i = 0; i < toasts.size(); ++i)
             m_app.removeNotification(QStringLiteral("fit%1").arg(i));
-        QTRY_COMPARE(windows->property("count").toInt(), 0);
+        QTRY_VERIFY(!fitted(0) && !fitted(1) && !fitted(2));
     }
 
     // Calls from links wait for the user's word: Return confirms one, Escape drops the next.
