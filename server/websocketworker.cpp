@@ -134,8 +134,18 @@ void websocketWorker::initConnection()
     }
     // The address carries the token: it is never logged.
     zov::logger::instance()->info(zov::moduleName(this), u"websocket connection initialization"_qs);
-    m_socket->close(normalClose);
+    closeSocket();
     m_socket->open(connectionUrl());
+}
+
+// Only an open connection has a peer to say goodbye to: Qt would write the close frame of one
+// still being made into a socket that is not connected yet, warn, and report a socket error.
+void websocketWorker::closeSocket()
+{
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->close(normalClose);
+    else
+        m_socket->abort();
 }
 
 QUrl websocketWorker::connectionUrl() const
@@ -152,7 +162,7 @@ QUrl websocketWorker::connectionUrl() const
 void websocketWorker::closeConnection()
 {
     if (m_socket)
-        m_socket->close(normalClose);
+        closeSocket();
 }
 
 void websocketWorker::setProxy(const QNetworkProxy &proxy)

@@ -112,6 +112,7 @@ private slots:
 
 private:
     QUrl connectionUrl() const;
+    void closeSocket();
     void applyMaxFrameSize();
     void readEvents(QStringView frame);
     void readClose(QStringView frame);

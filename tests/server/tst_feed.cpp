@@ -49,6 +49,7 @@ private slots:
     void frames();
     void oversizedMessageEndsTheConnection();
     void unauthorizedCloseFrame();
+    void restartedWhileConnecting();
     void refusesWithoutTokenOrConnection();
     void feedAddressFromEnvironment();
 
@@ -216,6 +217,25 @@ void tst_feed::unauthorizedCloseFrame()
     m_exchange->closeUnauthorized();
     QTRY_COMPARE(refused.count(), 1);
     QTRY_COMPARE(closed.count(), 1); // the client closed the connection itself
+}
+
+// A new connection asked for while the last one is still being made (the token refreshed just
+// after a reconnection began): the half-made one is dropped without a word, as there is no peer yet
+// to say goodbye to, and the new one comes up.
+void tst_feed::restartedWhileConnecting()
+{
+    QTest::failOnWarning(QRegularExpression(u".+"_qs));
+    websocketWorker worker;
+    worker.setFeedUrl(m_exchange->feedUrl());
+    worker.setAccessToken(token);
+    worker.initialize();
+    QSignalSpy errors(&worker, &websocketWorker::socketError);
+    QSignalSpy authenticated(&worker, &websocketWorker::authorizationSuccess);
+    worker.initConnection();
+    worker.initConnection();
+    QTRY_COMPARE(authenticated.count(), 1);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(m_exchange->feedSessions().size(), 1);
 }
 
 void tst_feed::refusesWithoutTokenOrConnection()
