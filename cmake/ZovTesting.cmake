@@ -1,9 +1,3 @@
-# The environment of a test whose windows render under Xvfb through OpenGL, as on a desktop (there
-# Mesa's software renderer). Mesa's present is not safe from several render threads at once: with
-# one render thread per window it crashed inside swrast_dri.so while another window's thread was in
-# it, so these tests render every window on the GUI thread.
-set(ZOV_XVFB_GL_ENVIRONMENT QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND= QSG_RENDER_LOOP=basic)
-
 # zov_add_test(NAME SOURCES ... LIBS ... [WRAPPER cmd ...] [TIMEOUT s] [ENVIRONMENT k=v ...]
 #              [RESOURCE_LOCK name ...] [QUICK_INPUTS file.qml ...])
 # One Qt Test executable, run headless by ctest. Each test gets its own XDG folders in the
