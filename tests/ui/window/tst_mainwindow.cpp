@@ -388,6 +388,15 @@ private:
         QTRY_VERIFY(!box->property("visible").toBool());
     }
 
+    // The notification window at this row of the notification list ("notificationWindows").
+    static QQuickWindow *notificationWindow(QObject *windows, int row)
+    {
+        QObject *object = nullptr;
+        QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
+                                  Q_ARG(int, row));
+        return qobject_cast<QQuickWindow *>(object);
+    }
+
     void type(const QString &field, const QString &text, QQuickItem *panel)
     {
         QQuickItem *input = find(field, panel);
@@ -4113,10 +4122,7 @@ private slots:
         painter.drawImage(m_window->position(), m_window->grabWindow());
         QStringList shownIds;
         for (int row = 0; row < 3; ++row) {
-            QObject *object = nullptr;
-            QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
-                                      Q_ARG(int, row));
-            auto *notification = qobject_cast<QQuickWindow *>(object);
+            QQuickWindow *notification = notificationWindow(windows, row);
             QVERIFY(notification && notification->isVisible());
             QCOMPARE(notification->x() + notification->width(), screen.right() + 1 - 20);
             painter.drawImage(notification->position(), notification->grabWindow());
@@ -4347,12 +4353,10 @@ private slots:
         QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
         const auto fitted = [windows](int i) -> QQuickWindow * {
             for (int row = 0; row < windows->property("count").toInt(); ++row) {
-                QObject *object = nullptr;
-                QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
-                                          Q_ARG(int, row));
-                if (object &&
-                    object->property("notificationId").toString() == QStringLiteral("fit%1").arg(i))
-                    return qobject_cast<QQuickWindow *>(object);
+                QQuickWindow *window = notificationWindow(windows, row);
+                if (window &&
+                    window->property("notificationId").toString() == QStringLiteral("fit%1").arg(i))
+                    return window;
             }
             return nullptr;
         };
@@ -4881,10 +4885,7 @@ private slots:
                  int(Qt::PlainText));
         QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
         QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 1, 15000);
-        QObject *object = nullptr;
-        QMetaObject::invokeMethod(windows, "objectAt", Q_RETURN_ARG(QObject *, object),
-                                  Q_ARG(int, 0));
-        auto *notice = qobject_cast<QQuickWindow *>(object);
+        QQuickWindow *notice = notificationWindow(windows, 0);
         QVERIFY(notice);
         QTRY_VERIFY(notice->isVisible());
         QTRY_VERIFY(find(QStringLiteral("subHeaderText"), notice) &&
