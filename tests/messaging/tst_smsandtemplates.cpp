@@ -309,7 +309,10 @@ private slots:
         zov::test::cannedReply garbage;
         garbage.body = "not json";
         m_rig.rig.exchange.setReply("POST", u"/user/sms"_s, garbage);
+        // One send at a time: two at once go on two connections and may be answered in either
+        // order, and a message stands on top when its answer comes.
         manager.qmlSendRequest(u"Me"_s, u"first"_s, QJsonArray{u"1"_s});
+        QTRY_COMPARE(finished.size(), 1);
         manager.qmlSendRequest(u"Me"_s, u"second"_s, QJsonArray{u"2"_s});
         QTRY_COMPARE(finished.size(), 2);
         QCOMPARE(registry.smsMessages()->count(), 2);
