@@ -7,6 +7,7 @@
 #include "registrar.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -37,6 +38,8 @@ class tst_callpeers : public QObject
     QTemporaryDir m_files;
     softphoneRig m_rig;
     bareSipPeer m_peer;
+    qsizetype m_trafficBefore = 0;
+    qsizetype m_peerOutputBefore = 0;
 
     QSharedPointer<zov::call> listed(const QString &guid) { return m_rig.listed(guid); }
 
@@ -153,8 +156,22 @@ private slots:
 
     void cleanupTestCase() { m_rig.stop(); }
 
+    void init()
+    {
+        m_trafficBefore = m_registrar.traffic().size();
+        m_peerOutputBefore = m_peer.output().size();
+    }
+
     void cleanup()
     {
+        // What passed the registrar and what the peer saw explain most failures of a case.
+        const auto explain = qScopeGuard([this] {
+            if (!QTest::currentTestFailed())
+                return;
+            qWarning().noquote() << "registrar traffic:\n" +
+                                        m_registrar.traffic().mid(m_trafficBefore);
+            qWarning().noquote() << "peer output:\n" + m_peer.output().mid(m_peerOutputBefore);
+        });
         // A call still up at the peer ends there; the service forgets its calls.
         if (m_peer.openCalls() > 0) {
             m_peer.command(u"hangup"_s);
