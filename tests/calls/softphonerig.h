@@ -74,10 +74,13 @@ struct softphoneRig
         QSignalSpy initialized(&softphone, &sip::initialized);
         softphone.init(QStringLiteral("Brasmoor"), QStringLiteral("2.2.2"), QStringLiteral("test"),
                        QStringLiteral("test"));
-        if (!initialized.wait(5000))
+        // The SIP library takes seconds to start on a loaded machine (over 5 s with a dozen test
+        // programs starting at once on six cores).
+        constexpr int startWaitMs = 20000;
+        if (!initialized.wait(startWaitMs))
             return false;
         manager.setSoftphone(&softphone);
-        return QTest::qWaitFor([this] { return feed.connected(); }, 5000);
+        return QTest::qWaitFor([this] { return feed.connected(); }, startWaitMs);
     }
 
     // The engine requests since the last look, once every request sent before has arrived.
