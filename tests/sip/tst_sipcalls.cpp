@@ -1,5 +1,6 @@
 #include "librarypeer.h"
 #include "peerprocess.h"
+#include "pulsestreamrelease.h"
 #include "pulseserver.h"
 #include "registrar.h"
 #include "sip.h"
@@ -406,8 +407,12 @@ void tst_sipcalls::holdResumeAndFarEnd()
     QVERIFY(answered.wait(sipTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::StreamsRunning, sipTimeoutMs);
 
+    // The hold stops the call's sound streams; the library releases them under the sound
+    // server connection's lock.
+    const auto releasedBefore = pulseStreamsReleasedUnderLock();
     (*phone)->hold(100);
     QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::PausedByRemote, sipTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pulseStreamsReleasedUnderLock() >= releasedBefore + 2, sipTimeoutMs);
     (*phone)->unhold(100);
     QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::StreamsRunning, sipTimeoutMs);
 
