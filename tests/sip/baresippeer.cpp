@@ -168,13 +168,19 @@ QString bareSipPeer::output()
 
 QStringList bareSipPeer::received(const QString &method)
 {
+    return requestsIn(output(), sipPort, method);
+}
+
+QStringList bareSipPeer::requestsIn(const QString &trace, int sipPort, const QString &method)
+{
     QStringList found;
     // The trace puts each message after a line "#" (coloured) and a line "UDP <from> -> <to>";
-    // the call's status line before it ends with a carriage return only.
+    // the call's status line before it ends with a carriage return only, and a warning before it
+    // (a late sound frame on a loaded machine) ends with its own colour reset after the newline.
     static const QRegularExpression separator(
-        QStringLiteral("(?:^|[\r\n])(?:\x1b\\[[0-9;]*m)?#\n"));
+        QStringLiteral("(?:^|[\r\n])(?:\x1b\\[[0-9;]*m)*#\n"));
     const QString toHere = QStringLiteral(" -> 127.0.0.1:%1").arg(sipPort);
-    for (const QString &block : output().split(separator)) {
+    for (const QString &block : trace.split(separator)) {
         const QStringList lines = block.split(u'\n');
         if (lines.size() > 1 && lines.at(0).endsWith(toHere) &&
             lines.at(1).startsWith(method + u' '))

@@ -39,6 +39,8 @@ public:
     // The SIP requests of that method ("INVITE", "BYE" ...) that it has received, whole,
     // oldest first: a re-INVITE whose offer says "a=sendonly" puts it on hold.
     QStringList received(const QString &method);
+    // The same, read from a trace that baresip listening on `sipPort` wrote.
+    static QStringList requestsIn(const QString &trace, int sipPort, const QString &method);
 
 private:
     QString startOnFreePorts(const QString &user, int registrarPort, const QString &password,
