@@ -96,6 +96,19 @@ class tst_callpeers : public QObject
         return !all.isEmpty() && all.last().contains(u"a=sendonly"_s);
     }
 
+    // Answers the ringing call once it is the selected call and the manager has told the
+    // softphone that it keeps the audio (queued). A user's answer always comes after that; an
+    // answer before it makes the call the active one only once its media runs, and the softphone
+    // then re-INVITEs to move the media onto its devices, which holds back a hold asked meanwhile.
+    bool answerWhenSelected(const QSharedPointer<zov::call> &item)
+    {
+        if (!QTest::qWaitFor([&] { return m_rig.registry.selectedCall() == item; }, peerWaitMs))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        item->answer();
+        return true;
+    }
+
     // The leg's status and the call's active leg once the softphone has confirmed the call.
     static bool upAtTheSoftphone(const QSharedPointer<zov::call> &item)
     {
@@ -311,7 +324,7 @@ private slots:
             item = ringFromPeer(u"c"_s);
             QVERIFY(item);
             const int established = m_peer.count(u"CALL_ESTABLISHED"_s);
-            item->answer();
+            QVERIFY(answerWhenSelected(item));
             QTRY_VERIFY_WITH_TIMEOUT(m_peer.count(u"CALL_ESTABLISHED"_s) > established,
                                      peerWaitMs);
             m_rig.script.answer(u"c"_s);
