@@ -96,16 +96,16 @@ class tst_callpeers : public QObject
         return !all.isEmpty() && all.last().contains(u"a=sendonly"_s);
     }
 
-    // Answers the ringing call once it is the selected call and the manager has told the
-    // softphone that it keeps the audio (queued). A user's answer always comes after that; an
-    // answer before it makes the call the active one only once its media runs, and the softphone
-    // then re-INVITEs to move the media onto its devices, which holds back a hold asked meanwhile.
-    bool answerWhenSelected(const QSharedPointer<zov::call> &item)
+    // Whether the ringing call has become the selected call, and the manager's queued choice of
+    // who keeps the audio has been sent to the softphone. A user's answer always comes after that;
+    // an answer before it makes the call the active one only once its media runs, and the
+    // softphone then re-INVITEs to move the media onto its devices, which holds back a hold asked
+    // meanwhile.
+    bool selectedAtTheSoftphone(const QSharedPointer<zov::call> &item)
     {
         if (!QTest::qWaitFor([&] { return m_rig.registry.selectedCall() == item; }, peerWaitMs))
             return false;
         QCoreApplication::sendPostedEvents();
-        item->answer();
         return true;
     }
 
@@ -212,6 +212,7 @@ private slots:
         QVERIFY(item->containsRingChannel());
         QCOMPARE(m_peer.count(u"CALL_ESTABLISHED"_s), 0);
 
+        QVERIFY(selectedAtTheSoftphone(item));
         m_rig.manager.qmlAnswerSelectedOrFirstIncomingCall();
         QTRY_COMPARE_WITH_TIMEOUT(m_peer.count(u"CALL_ESTABLISHED"_s), 1, peerWaitMs);
         // The softphone answers by itself: the service is not asked to, it only sees the call up.
@@ -324,7 +325,8 @@ private slots:
             item = ringFromPeer(u"c"_s);
             QVERIFY(item);
             const int established = m_peer.count(u"CALL_ESTABLISHED"_s);
-            QVERIFY(answerWhenSelected(item));
+            QVERIFY(selectedAtTheSoftphone(item));
+            item->answer();
             QTRY_VERIFY_WITH_TIMEOUT(m_peer.count(u"CALL_ESTABLISHED"_s) > established,
                                      peerWaitMs);
             m_rig.script.answer(u"c"_s);
