@@ -227,9 +227,11 @@ void recorder::followState(QMediaRecorder::RecorderState state)
 void recorder::followDuration(qint64 duration)
 {
     // The length grows only with the sound that has reached the file; the wait for sound runs
-    // again from there while the recording is wanted.
-    if (duration > m_lastDuration && m_soundWait.isActive())
+    // again from there while the recording is wanted, and a later silence has its own renewals.
+    if (duration > m_lastDuration && m_soundWait.isActive()) {
         m_soundWait.start();
+        m_renewals = 0;
+    }
     m_lastDuration = duration;
     emit durationChanged(duration);
 }

@@ -80,7 +80,7 @@ private:
     QTimer m_finishWait;
     // The length of the current capture's file, in milliseconds.
     qint64 m_lastDuration = 0;
-    // Fresh captures the current recording has been started on.
+    // Fresh captures the current recording has been started on since sound last arrived.
     int m_renewals = 0;
     // The capture sent no sound: the next recording gets a fresh one.
     bool m_renewCapture = false;

@@ -465,6 +465,44 @@ private slots:
         QCOMPARE(failed.count(), 0);
         QVERIFY(testSound::toneShare(file, pulseServer::microphoneFrequency, 0.1, 0.4) > 0.5);
     }
+
+    // Each silence between stretches of sound gets the renewals: a capture that stalled at its
+    // start and a microphone that falls silent twice later do not end the recording.
+    void recorder_renewalsForEachSilence()
+    {
+        const int wait = 1500;
+        const QString again = u"no sound from the microphone, recording again"_qs;
+        const QString file = path(u"silences.wav"_qs);
+        recorder item;
+        item.setSoundWait(20000);
+        QSignalSpy failed(&item, &recorder::failed);
+        QSignalSpy durations(&item, &recorder::durationChanged);
+        QFile::remove(file);
+        const auto recorded = [&durations](qint64 least) {
+            return !durations.isEmpty() && durations.last().at(0).toLongLong() >= least;
+        };
+        const auto resume = qScopeGuard([this] { m_pulse.suspendMicrophone(false); });
+        const int retries = records(again, file);
+        for (int silence = 1; silence <= 3; ++silence) {
+            if (silence == 1) {
+                QVERIFY(m_pulse.suspendMicrophone(true));
+                item.setSoundWait(wait);
+                item.start(file);
+            } else {
+                item.setSoundWait(wait);
+                QVERIFY(m_pulse.suspendMicrophone(true));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(records(again, file), retries + silence, wait + 5000);
+            item.setSoundWait(20000);
+            QVERIFY(m_pulse.suspendMicrophone(false));
+            durations.clear();
+            QTRY_VERIFY_WITH_TIMEOUT(recorded(300), 45000);
+        }
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(item.state(), recorder::Recording);
+        item.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(item.state(), recorder::Stopped, stopWait);
+    }
 };
 
 QTEST_MAIN(tst_sounditems)
