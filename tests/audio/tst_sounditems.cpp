@@ -49,6 +49,15 @@ int records(const QString &description, const QString &data = QString())
 // recorder shows the end then.
 constexpr int stopWait = 8000;
 
+// The recorder's warning when it starts a recording again on a fresh capture.
+const QString again = QStringLiteral("no sound from the microphone, recording again");
+
+// Whether the last length a recorder reported (durationChanged) is at least `least` ms.
+bool recordedAtLeast(const QSignalSpy &durations, qint64 least)
+{
+    return !durations.isEmpty() && durations.last().at(0).toLongLong() >= least;
+}
+
 } // namespace
 
 class tst_sounditems : public QObject
@@ -330,8 +339,7 @@ private slots:
         QCOMPARE(item.fileName(), file);
         QTRY_COMPARE(item.state(), recorder::Recording);
         // The recorder reports its length now and then; a capture without sound is renewed.
-        QTRY_VERIFY_WITH_TIMEOUT(!durations.isEmpty() && durations.last().at(0).toLongLong() >= 500,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(recordedAtLeast(durations, 500), 30000);
         item.stop();
         QTRY_COMPARE_WITH_TIMEOUT(item.state(), recorder::Stopped, stopWait);
         QFile recorded(file);
@@ -376,7 +384,6 @@ private slots:
     {
         QFETCH(bool, soundReturns);
         const int wait = 1500;
-        const QString again = u"no sound from the microphone, recording again"_qs;
         const QString none = u"no sound from the microphone"_qs;
         const QString file = path(u"silent.wav"_qs);
         const int retries = records(again, file);
@@ -400,9 +407,7 @@ private slots:
             constexpr int firstSound = 20000;
             item.setSoundWait(firstSound);
             QVERIFY(m_pulse.suspendMicrophone(false));
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !durations.isEmpty() && durations.last().at(0).toLongLong() >= 500,
-                2 * firstSound + 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(recordedAtLeast(durations, 500), 2 * firstSound + 5000);
             QVERIFY(records(again, file) <= retries + 2);
             QCOMPARE(item.state(), recorder::Recording);
             item.stop();
@@ -437,7 +442,6 @@ private slots:
     void recorder_soundStopsMidway()
     {
         const int wait = 1500;
-        const QString again = u"no sound from the microphone, recording again"_qs;
         const QString file = path(u"midway.wav"_qs);
         recorder item;
         item.setSoundWait(20000);
@@ -445,10 +449,7 @@ private slots:
         QSignalSpy durations(&item, &recorder::durationChanged);
         QFile::remove(file);
         item.start(file);
-        const auto recorded = [&durations](qint64 least) {
-            return !durations.isEmpty() && durations.last().at(0).toLongLong() >= least;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(recorded(300), 45000);
+        QTRY_VERIFY_WITH_TIMEOUT(recordedAtLeast(durations, 300), 45000);
 
         const int retries = records(again, file);
         item.setSoundWait(wait);
@@ -459,7 +460,7 @@ private slots:
         item.setSoundWait(20000);
         QVERIFY(m_pulse.suspendMicrophone(false));
         durations.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(recorded(500), 45000);
+        QTRY_VERIFY_WITH_TIMEOUT(recordedAtLeast(durations, 500), 45000);
         item.stop();
         QTRY_COMPARE_WITH_TIMEOUT(item.state(), recorder::Stopped, stopWait);
         QCOMPARE(failed.count(), 0);
@@ -471,32 +472,24 @@ private slots:
     void recorder_renewalsForEachSilence()
     {
         const int wait = 1500;
-        const QString again = u"no sound from the microphone, recording again"_qs;
         const QString file = path(u"silences.wav"_qs);
         recorder item;
         item.setSoundWait(20000);
         QSignalSpy failed(&item, &recorder::failed);
         QSignalSpy durations(&item, &recorder::durationChanged);
         QFile::remove(file);
-        const auto recorded = [&durations](qint64 least) {
-            return !durations.isEmpty() && durations.last().at(0).toLongLong() >= least;
-        };
         const auto resume = qScopeGuard([this] { m_pulse.suspendMicrophone(false); });
         const int retries = records(again, file);
         for (int silence = 1; silence <= 3; ++silence) {
-            if (silence == 1) {
-                QVERIFY(m_pulse.suspendMicrophone(true));
-                item.setSoundWait(wait);
+            item.setSoundWait(wait);
+            QVERIFY(m_pulse.suspendMicrophone(true));
+            if (silence == 1)
                 item.start(file);
-            } else {
-                item.setSoundWait(wait);
-                QVERIFY(m_pulse.suspendMicrophone(true));
-            }
             QTRY_COMPARE_WITH_TIMEOUT(records(again, file), retries + silence, wait + 5000);
             item.setSoundWait(20000);
             QVERIFY(m_pulse.suspendMicrophone(false));
             durations.clear();
-            QTRY_VERIFY_WITH_TIMEOUT(recorded(300), 45000);
+            QTRY_VERIFY_WITH_TIMEOUT(recordedAtLeast(durations, 300), 45000);
         }
         QCOMPARE(failed.count(), 0);
         QCOMPARE(item.state(), recorder::Recording);
