@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -24,9 +25,8 @@ sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir, const tim
 {
     m_process.setWorkingDirectory(applicationDir);
     m_process.setProgram(applicationDir + QLatin1Char('/') + headsetTypeToProcessFileName(type));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZOV_HELPER_PORT"), QString::number(port));
-    m_process.setProcessEnvironment(environment);
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(QStringLiteral("ZOV_HELPER_PORT"), QString::number(port));
     // Nothing reads the helper's own output; a pipe left unread would stall it once full.
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
@@ -132,6 +132,12 @@ void sdk::startProcess()
     if (m_ending || !m_foreignHolderWait.hasExpired() ||
         m_process.state() != QProcess::NotRunning || !helperInstalled())
         return;
+    QByteArray secret(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    m_token = secret.toHex();
+    QProcessEnvironment environment = m_environment;
+    environment.insert(QStringLiteral("ZOV_HELPER_TOKEN"), QString::fromLatin1(m_token));
+    m_process.setProcessEnvironment(environment);
     m_process.start(QIODevice::ReadWrite);
 }
 
@@ -175,6 +181,10 @@ void sdk::socketConnected()
     // Small messages one at a time: a button press must not wait for a delayed acknowledgement.
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_stream = {};
+    // The helper serves a connection only after this greeting.
+    m_socket.write(jsonToByteArray({{QStringLiteral("type"), QStringLiteral("hello")},
+                                    {QStringLiteral("token"), QString::fromLatin1(m_token)}}));
+    m_socket.flush();
     emit log(QStringLiteral("Connected to %1 SDK process").arg(displayText()));
     m_pingTimer.start();
 }

@@ -20,6 +20,12 @@
  * after a failure. The helper is told its port through the environment ("ZOV_HELPER_PORT"), so
  * links on other ports (tests) run side by side.
  *
+ * Every start of the helper gets a fresh random token in its environment ("ZOV_HELPER_TOKEN";
+ * never on its command line, which every local user can read), and the link's first message on
+ * each connection is the greeting that carries it: the helper serves nothing else, not even a
+ * web page in the user's browser. A helper that this link did not start (the port was taken)
+ * drops the link; the link then starts its own once that one has ended.
+ *
  * Two things are not retried: a helper program that is not installed (reported once), and a port
  * held by another user's process, which is neither talked to nor listened to; the link looks
  * again only after foreignHolderDelay.
@@ -91,6 +97,9 @@ private:
     timing m_timing;
     peerCheck m_ownPeer;
     QProcess m_process;
+    QProcessEnvironment m_environment;
+    // The token of the latest start of the helper.
+    QByteArray m_token;
     QTcpSocket m_socket;
     QTimer m_pingTimer;
     zov::jsonObjectStream m_stream;

@@ -76,6 +76,7 @@ abstractSdkProcess::abstractSdkProcess(int argc, char **argv, ushort port)
     , m_port(port)
     , m_idleTimer(std::make_unique<QTimer>())
     , m_ownPeer(&peerIsOwnUser)
+    , m_token(qgetenv("ZOV_HELPER_TOKEN"))
 {
     bool ok = false;
     const int idleMs = qEnvironmentVariableIntValue("ZOV_HELPER_IDLE_MS", &ok);
@@ -98,6 +99,8 @@ int abstractSdkProcess::exec()
 {
     if (!listen())
         return 1;
+    if (m_token.isEmpty())
+        qWarning("No client token in ZOV_HELPER_TOKEN: no connection will be served");
     return QCoreApplication::exec();
 }
 
@@ -165,58 +168,107 @@ void abstractSdkProcess::clientConnect()
         // Another user's process would receive the headset's buttons and could drive it; its
         // connection changes nothing here, neither the current client nor the vendor session.
         if (!m_ownPeer(*socket)) {
-            refuse(socket);
+            refuse(socket, m_refusalLogged,
+                   QStringLiteral("Refused a connection on port %1 from another user's process "
+                                  "(port %2)")
+                       .arg(m_server->serverPort())
+                       .arg(socket->peerPort()));
             continue;
         }
-        // An earlier connection stays served; messages of the helper's own now go here.
-        m_client = socket;
         // Messages are small and written one by one: without this a button press can wait for
         // the acknowledgement of the previous write (Nagle's algorithm against delayed ACKs).
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_streams.insert(socket, {});
+        m_connections.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, &abstractSdkProcess::clientReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_streams.remove(socket);
+            m_connections.remove(socket);
             socket->deleteLater();
         });
-        initProcess();
     }
 }
 
-void abstractSdkProcess::refuse(QTcpSocket *socket)
+void abstractSdkProcess::refuse(QTcpSocket *socket, bool &logged, const QString &text)
 {
     // Once: a process that keeps connecting must not fill the log.
-    if (!m_refusalLogged) {
-        m_refusalLogged = true;
-        const QString text = QStringLiteral("Refused a connection on port %1 from another user's "
-                                            "process (port %2)")
-                                 .arg(m_server->serverPort())
-                                 .arg(socket->peerPort());
+    if (!logged) {
+        logged = true;
         qWarning().noquote() << text;
         sendLog(text);
     }
+    m_connections.remove(socket);
+    socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
 }
 
 void abstractSdkProcess::clientReadyRead()
 {
-    resetConnectionTimer();
     auto *socket = qobject_cast<QTcpSocket *>(sender());
     if (!socket)
         return;
-    const auto stream = m_streams.find(socket);
-    if (stream == m_streams.end())
+    const auto state = m_connections.find(socket);
+    if (state == m_connections.end())
         return;
-    const QList<QJsonObject> messages = stream->append(socket->readAll());
-    for (const QJsonObject &message : messages) {
+    const QByteArray bytes = socket->readAll();
+    QList<QJsonObject> messages;
+    if (!state->proven) {
+        if (!takeGreeting(socket, *state, messages, bytes))
+            return;
+    } else {
+        messages = state->stream.append(bytes);
+    }
+    resetConnectionTimer();
+    for (const QJsonObject &message : std::as_const(messages)) {
         // The connection may go away while a request is handled (nested event loops).
-        if (!m_streams.contains(socket))
+        if (!m_connections.contains(socket))
             return;
         m_requester = socket;
         dispatch(message);
         m_requester = nullptr;
     }
+}
+
+bool abstractSdkProcess::takeGreeting(QTcpSocket *socket, connection &state,
+                                      QList<QJsonObject> &messages, const QByteArray &bytes)
+{
+    // The program's greeting is small; a browser's request starts with its method.
+    constexpr qsizetype greetingLimit = 4096;
+    const auto unproven = [&] {
+        refuse(socket, m_unprovenLogged,
+               QStringLiteral("Dropped a connection on port %1 that did not prove to be the "
+                              "program (port %2)")
+                   .arg(m_server->serverPort())
+                   .arg(socket->peerPort()));
+        return false;
+    };
+    if (bytes.isEmpty())
+        return false;
+    if (state.stream.pending() == 0 && !bytes.startsWith('{'))
+        return unproven();
+    messages = state.stream.append(bytes);
+    if (messages.isEmpty())
+        return state.stream.pending() > greetingLimit ? unproven() : false;
+    if (!isGreeting(messages.takeFirst()))
+        return unproven();
+    state.proven = true;
+    // An earlier connection stays served; messages of the helper's own now go here.
+    m_client = socket;
+    initProcess();
+    return m_connections.contains(socket);
+}
+
+bool abstractSdkProcess::isGreeting(const QJsonObject &message) const
+{
+    if (message.value(QLatin1String("type")).toString() != QLatin1String("hello"))
+        return false;
+    const QByteArray token = message.value(QLatin1String("token")).toString().toUtf8();
+    // Compared in full whatever differs first, so the time taken tells nothing of the token.
+    if (m_token.isEmpty() || token.size() != m_token.size())
+        return false;
+    char difference = 0;
+    for (qsizetype i = 0; i < token.size(); ++i)
+        difference |= char(token[i] ^ m_token[i]);
+    return difference == 0;
 }
 
 void abstractSdkProcess::dispatch(const QJsonObject &message)

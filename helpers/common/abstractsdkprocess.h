@@ -26,6 +26,14 @@ namespace zov {
 // virtual call operations, answers pings and writes the helper's messages back. It serves only
 // processes of its own user: on a shared machine anyone may connect to a loopback port.
 //
+// The user's own browser may connect too, for any web page (a text/plain POST needs no
+// preflight), so a connection counts only once it proves that it is the program: its first
+// message must be the greeting {"token":...,"type":"hello"} with the token that the program put
+// in this helper's environment ("ZOV_HELPER_TOKEN") when it started it. A connection whose first
+// bytes are not a message (an HTTP request line) or whose first message is anything else is
+// closed unread; until the greeting it is not the current client and its data does not keep the
+// helper alive.
+//
 // Compact JSON objects travel back to back over TCP. Replies (pong, errors, and whatever a
 // request's operation writes) go to the connection that sent the request; messages the helper
 // starts on its own (headset buttons, devices) go to the connection accepted last. The helper ends
@@ -39,8 +47,9 @@ public:
     // Whether the far end of an accepted connection belongs to this user.
     using peerCheck = std::function<bool(const QTcpSocket &)>;
 
-    // Builds the program's application object unless one exists already (as in tests). The idle
-    // interval may be shortened by the environment variable "ZOV_HELPER_IDLE_MS" (tests).
+    // Builds the program's application object unless one exists already (as in tests), and takes
+    // the client's token from the environment. The idle interval may be shortened by the
+    // environment variable "ZOV_HELPER_IDLE_MS" (tests).
     abstractSdkProcess(int argc, char **argv, ushort port);
     ~abstractSdkProcess() override;
 
@@ -52,7 +61,7 @@ public:
     // The port actually listened on (port 0 asks the system for a free one).
     ushort serverPort() const;
 
-    // The open client connections, the current one among them.
+    // The open client connections, the current one among them, and those not yet proven.
     QList<QTcpSocket *> connections() const;
 
     void setIdleInterval(std::chrono::milliseconds interval);
@@ -110,10 +119,22 @@ private slots:
     void finishProcess();
 
 private:
+    struct connection
+    {
+        jsonObjectStream stream;
+        bool proven = false; // its greeting carried the token
+    };
+
+    // Reads a connection's first message; true once it has proven itself (and is the current
+    // client), false while the greeting is incomplete or after the connection was dropped.
+    bool takeGreeting(QTcpSocket *socket, connection &state, QList<QJsonObject> &messages,
+                      const QByteArray &bytes);
+    bool isGreeting(const QJsonObject &message) const;
     void dispatch(const QJsonObject &message);
     void write(const QJsonObject &message);
-    // Closes a connection of another user's process unread; the first is logged.
-    void refuse(QTcpSocket *socket);
+    // Closes a connection unread: another user's process, or one that did not prove itself. The
+    // first of each kind is logged.
+    void refuse(QTcpSocket *socket, bool &logged, const QString &text);
 
     int m_argc; // QCoreApplication keeps a reference to it
     std::unique_ptr<QCoreApplication> m_application;
@@ -123,9 +144,11 @@ private:
     std::unique_ptr<QTimer> m_idleTimer;
     // The connection whose request is being handled: replies go back to it.
     QPointer<QTcpSocket> m_requester;
-    QHash<QTcpSocket *, jsonObjectStream> m_streams;
+    QHash<QTcpSocket *, connection> m_connections;
     peerCheck m_ownPeer;
+    QByteArray m_token;
     bool m_refusalLogged = false;
+    bool m_unprovenLogged = false;
 };
 
 } // namespace zov

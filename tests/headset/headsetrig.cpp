@@ -26,7 +26,7 @@ fakeHelper::fakeHelper()
                     const QString type = message.value(QLatin1String("type")).toString();
                     if (type == QLatin1String("ping"))
                         ++pings;
-                    else
+                    else if (type != QLatin1String("hello"))
                         requests.append(
                             type + QLatin1Char(' ') +
                             QString::number(message.value(QLatin1String("callId")).toInt(-1)));

@@ -38,7 +38,7 @@ public:
     int connectionCount() const { return m_connections; }
     void send(const QByteArray &bytes);
     void send(const QJsonObject &message);
-    // Requests received, as "type id", pings left out.
+    // Requests received, as "type id", pings and the link's greeting left out.
     QStringList requests;
     int pings = 0;
 

@@ -2,7 +2,11 @@
 #include "headsetrig.h"
 #include "peerowner.h"
 
+#include <QFile>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -137,6 +141,7 @@ private slots:
     void helperKilledAndRestarted();
     void foreignPortHolderIsNotTrusted();
     void ownHelperIsTrusted();
+    void webPageCannotTakeTheHelper();
 };
 
 void tst_headset::typeTexts()
@@ -405,6 +410,46 @@ void tst_headset::ownHelperIsTrusted()
     socket.connectToHost(QHostAddress::LocalHost, helper.port());
     QVERIFY(socket.waitForConnected(5000));
     QVERIFY(zov::peerIsOwnUser(socket));
+}
+
+// The helper that a link starts serves that link alone: the link hands it a token in its
+// environment, never on its command line. A web page in the user's browser that posts a request
+// to the helper's port is dropped, and the headset's button presses keep reaching the program.
+void tst_headset::webPageCannotTakeTheHelper()
+{
+    helperFolder folder({HeadsetType::Jabra});
+    headset client(folder.dir.path(), folder.options);
+    recorder record(client);
+    client.enableHeadset(HeadsetType::Jabra);
+    QTRY_VERIFY(record.lines.contains("headsetConnected Jabra protocol"));
+    sdk *jabra = client.link(HeadsetType::Jabra);
+
+    const QString process = QStringLiteral("/proc/%1/").arg(jabra->processId());
+    QFile environment(process + "environ");
+    QVERIFY(environment.open(QIODevice::ReadOnly));
+    QByteArray token;
+    for (const QByteArray &variable : environment.readAll().split('\0'))
+        if (variable.startsWith("ZOV_HELPER_TOKEN="))
+            token = variable.mid(int(qstrlen("ZOV_HELPER_TOKEN=")));
+    QCOMPARE(token.size(), 64);
+    QFile commandLine(process + "cmdline");
+    QVERIFY(commandLine.open(QIODevice::ReadOnly));
+    QVERIFY(!commandLine.readAll().contains(token));
+
+    QNetworkAccessManager browser;
+    browser.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(jabra->port())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
+    std::unique_ptr<QNetworkReply> reply(
+        browser.post(request, QByteArray(R"({"callId":5,"type":"callMicrophoneMute"})")));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+    QCOMPARE(reply->error(), QNetworkReply::RemoteHostClosedError);
+
+    // The helper's headset reports the mute as a button press, to its current client.
+    client.setCallMicrophoneMute(7);
+    QTRY_VERIFY(record.lines.contains("callMuted 7"));
+    QVERIFY(!record.lines.contains("callMuted 5"));
+    QVERIFY(jabra->isConnected());
 }
 
 QTEST_GUILESS_MAIN(tst_headset)

@@ -11,10 +11,25 @@ helperClient::helperClient(QObject *parent)
             [this] { received.append(m_stream.append(socket.readAll())); });
 }
 
-bool helperClient::connectTo(quint16 port)
+bool helperClient::connectTo(quint16 port, bool greet)
 {
     socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(5000);
+    if (!socket.waitForConnected(5000))
+        return false;
+    if (greet)
+        send(greeting(token()));
+    return true;
+}
+
+QByteArray helperClient::token()
+{
+    return qgetenv("ZOV_HELPER_TOKEN");
+}
+
+QByteArray helperClient::greeting(const QByteArray &token)
+{
+    return QJsonDocument(QJsonObject{{"type", "hello"}, {"token", QString::fromLatin1(token)}})
+        .toJson(QJsonDocument::Compact);
 }
 
 void helperClient::send(const QByteArray &bytes)

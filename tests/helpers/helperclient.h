@@ -8,7 +8,9 @@
 #include "jsonobjectstream.h"
 
 // The main program's end of a helper connection, for tests: sends raw bytes and collects the
-// helper's messages as they arrive.
+// helper's messages as they arrive. The tests run with a token in the environment
+// ("ZOV_HELPER_TOKEN"), as the program starts its helpers, so helpers built or started by a test
+// take it as theirs.
 class helperClient : public QObject
 {
     Q_OBJECT
@@ -16,7 +18,12 @@ class helperClient : public QObject
 public:
     explicit helperClient(QObject *parent = nullptr);
 
-    bool connectTo(quint16 port);
+    // Connects and, unless told not to, greets the helper with the token as the program does.
+    bool connectTo(quint16 port, bool greet = true);
+    // The token of the tests' helpers.
+    static QByteArray token();
+    // The greeting with a token.
+    static QByteArray greeting(const QByteArray &token);
     void send(const QByteArray &bytes);
     void send(const QJsonObject &message);
 

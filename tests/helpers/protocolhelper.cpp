@@ -1,7 +1,10 @@
-// A helper with no vendor side: each call request is echoed as a log line "operation id".
+// A helper with no vendor side: each call request is echoed as a log line "operation id". Its
+// headset follows a microphone mute as a real one does and reports it as a press of its button:
+// from the event loop, to the current client.
 #include "abstractsdkprocess.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -16,7 +19,11 @@ protected:
     void setCallUnhold(int id) override { echo("callUnhold", id); }
     void setCallIncoming(int id) override { echo("callIncoming", id); }
     void setCallOutgoing(int id) override { echo("callOutgoing", id); }
-    void setCallMicrophoneMute(int id) override { echo("callMicrophoneMute", id); }
+    void setCallMicrophoneMute(int id) override
+    {
+        echo("callMicrophoneMute", id);
+        QTimer::singleShot(0, this, [this, id] { sendCallMuted(id); });
+    }
     void setCallMicrophoneUnmute(int id) override { echo("callMicrophoneUnmute", id); }
     void setCallLocalAnswer(int id) override { echo("callLocalAnswer", id); }
     void setCallLocalHangup(int id) override { echo("callLocalHangup", id); }

@@ -1,6 +1,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -11,6 +14,8 @@
 
 #include "abstractsdkprocess.h"
 #include "helperclient.h"
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -80,6 +85,9 @@ private slots:
     void program_idleExit();
     void foreignConnectionIsRefused();
     void otherUserIsRefused();
+    void webPageIsDropped();
+    void unprovenClientsAreDropped_data();
+    void unprovenClientsAreDropped();
 };
 
 void tst_abstractSdkProcess::requests_data()
@@ -427,6 +435,89 @@ void tst_abstractSdkProcess::otherUserIsRefused()
     QVERIFY(own.received[0].value("text").toString().startsWith("Refused a connection on port"));
     QCOMPARE(compact(own.received[2]), QStringLiteral(R"({"type":"pong"})"));
     QCOMPARE(helper.operations, QStringList{"callHold 3"});
+}
+
+// A web page in the user's browser posts a request to the helper's port, as any page may (a
+// text/plain body needs no preflight): the connection is closed unread, and the program's own
+// connection keeps the headset's messages.
+void tst_abstractSdkProcess::webPageIsDropped()
+{
+    recordingProcess helper;
+    QVERIFY(helper.listen());
+    helperClient own;
+    QVERIFY(own.connectTo(helper.serverPort()));
+    QTRY_COMPARE(helper.initCount, 1);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Dropped a connection on port "));
+    QNetworkAccessManager browser;
+    browser.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(helper.serverPort())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
+    std::unique_ptr<QNetworkReply> reply(
+        browser.post(request, QByteArray(R"({"callId":1,"type":"callHold"})")));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+    QCOMPARE(reply->error(), QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(reply->readAll(), QByteArray());
+    QCOMPARE(helper.initCount, 1);
+    QCOMPARE(helper.operations, QStringList());
+
+    helper.sendCallAccepted(7);
+    QVERIFY(own.waitFor(2));
+    QVERIFY(own.received[0].value("text").toString().startsWith("Dropped a connection on port"));
+    QCOMPARE(compact(own.received[1]), QStringLiteral(R"({"callId":7,"type":"callAccepted"})"));
+    QTRY_COMPARE(helper.connections().size(), 1);
+}
+
+void tst_abstractSdkProcess::unprovenClientsAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray requests = R"({"callId":1,"type":"callHold"}{"type":"ping"})";
+    const QByteArray greeting = helperClient::greeting(helperClient::token());
+    QTest::newRow("no greeting") << requests;
+    QTest::newRow("wrong token") << helperClient::greeting("0123456789abcdef") + requests;
+    QTest::newRow("token one character short")
+        << helperClient::greeting(helperClient::token().chopped(1)) + requests;
+    QTest::newRow("token in another message")
+        << QByteArray(R"({"token":")") + helperClient::token() + R"(","type":"ping"})" + requests;
+    // A page can choose the body of its request, not the request line before it.
+    QTest::newRow("greeting in the body of an HTTP request")
+        << "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: " +
+               QByteArray::number(greeting.size() + requests.size()) + "\r\n\r\n" + greeting +
+               requests;
+    QTest::newRow("greeting that never ends")
+        << R"({"token":")" + QByteArray(8192, 'a');
+}
+
+// A connection of the user's own processes counts only after the greeting with the helper's
+// token: without it, it neither takes the helper's messages, nor restarts the vendor side, nor
+// has its requests handled.
+void tst_abstractSdkProcess::unprovenClientsAreDropped()
+{
+    QFETCH(QByteArray, bytes);
+
+    recordingProcess helper;
+    QVERIFY(helper.listen());
+    helperClient own;
+    QVERIFY(own.connectTo(helper.serverPort()));
+    QTRY_COMPARE(helper.initCount, 1);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Dropped a connection on port "));
+    helperClient other;
+    QVERIFY(other.connectTo(helper.serverPort(), false));
+    other.send(bytes);
+    QTRY_COMPARE(other.socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(other.received.size(), 0);
+    QCOMPARE(helper.initCount, 1);
+    QCOMPARE(helper.operations, QStringList());
+
+    helper.sendCallAccepted(7);
+    own.send(QByteArray(R"({"type":"ping"})"));
+    QVERIFY(own.waitFor(3));
+    QVERIFY(own.received[0].value("text").toString().startsWith("Dropped a connection on port"));
+    QCOMPARE(compact(own.received[1]), QStringLiteral(R"({"callId":7,"type":"callAccepted"})"));
+    QCOMPARE(compact(own.received[2]), QStringLiteral(R"({"type":"pong"})"));
+    QTRY_COMPARE(helper.connections().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_abstractSdkProcess)
