@@ -6,23 +6,37 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 // A second instance sends a few hundred bytes; anything far larger is not one of ours.
 constexpr quint32 maxMessageSize = 1024 * 1024;
+
+// A folder that only this user can enter: a folder itself, not a link to one, owned by the user,
+// without access for group or others.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat info = {};
+    return QDir::isAbsolutePath(path) &&
+           ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
 } // namespace
 
 QtLocalPeer::QtLocalPeer(QObject *parent, const QString &appId)
     : QObject(parent)
     , m_id(appId)
-    , m_socketName(runtimeFolder() + appSessionId(appId))
     , m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A bare name would put the socket in the shared temporary folder.
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty())
+        return;
+    m_socketName = folder + appSessionId(appId);
     m_lockFile.setFileName(m_socketName + QStringLiteral("-lockfile"));
-    m_lockFile.open(QIODevice::ReadWrite);
-    m_lockFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_lockFile.openPrivately();
 }
 
 QString QtLocalPeer::appSessionId(const QString &appId)
@@ -35,9 +49,21 @@ QString QtLocalPeer::appSessionId(const QString &appId)
 
 QString QtLocalPeer::runtimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    // Without a private runtime folder Qt falls back to a fixed name in the shared temporary
+    // folder, which another user may have made first or put a link at: whoever holds the socket
+    // and lock there would keep this program from starting and receive its command line.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!isPrivateFolder(folder)) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        folder = cache + QStringLiteral("/qtsingleapplication");
+        if (!QDir::isAbsolutePath(cache) || !QDir().mkpath(cache))
+            return {};
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+        if (!isPrivateFolder(folder)) {
+            qWarning("QtLocalPeer: no private folder for the instance channel");
+            return {};
+        }
+    }
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
@@ -45,6 +71,8 @@ QString QtLocalPeer::runtimeFolder()
 
 bool QtLocalPeer::isClient()
 {
+    if (m_socketName.isEmpty())
+        return false;
     if (m_lockFile.isLocked())
         return false;
     if (!m_lockFile.lock(SharedTools::QtLockedFile::WriteLock, false))

@@ -11,8 +11,9 @@ class QLocalSocket;
 
 // One end of the single-instance channel for one peer id. The lock file tells whether a process
 // holds the id; the holder listens on a local socket named after the id and answers each
-// message with "ack". Socket and lock file lie in the user's runtime folder, which only the user
-// can enter, and the socket itself is readable by the user alone.
+// message with "ack". Socket and lock file lie in a folder that only the user can enter (the
+// session's runtime folder, or one of the user's own under the cache folder), and the socket
+// itself is readable by the user alone.
 class QtLocalPeer : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,10 @@ public:
 
     // "qtsingleapplication-<checksum of the text>-<user id>", both in lower-case hexadecimal.
     static QString appSessionId(const QString &appId);
-    // The user's runtime folder (created with mode 0700 when missing), with a trailing "/".
+    // The folder of sockets and lock files, with a trailing "/": the session's runtime folder
+    // when it is the user's own with mode 0700, else "qtsingleapplication" under the user's cache
+    // folder (made with mode 0700 when missing). Empty when neither is private: the guard then
+    // neither listens nor locks.
     static QString runtimeFolder();
 
 signals:

@@ -4,12 +4,36 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace SharedTools {
 
 QtLockedFile::QtLockedFile(const QString &name)
     : QFile(name)
 {}
+
+bool QtLockedFile::openPrivately()
+{
+    // Created with its final mode: no chmod after the open, which would follow a link.
+    const int fd = ::open(QFile::encodeName(fileName()).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd == -1) {
+        qWarning("QtLockedFile: cannot open %s: %s", qPrintable(fileName()), std::strerror(errno));
+        return false;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        qWarning("QtLockedFile: %s is not a file of this user", qPrintable(fileName()));
+        ::close(fd);
+        return false;
+    }
+    if (!open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
 
 QtLockedFile::~QtLockedFile()
 {

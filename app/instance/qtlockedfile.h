@@ -16,6 +16,10 @@ public:
     // Releases a held lock.
     ~QtLockedFile() override;
 
+    // Opens the file for reading and writing, creating it readable by the user alone. A link at
+    // the name is not followed, and a file that is not a plain file of this user is refused.
+    bool openPrivately();
+
     // Takes the lock; with block false it fails at once when another process holds one.
     bool lock(LockMode mode, bool block = true);
     bool unlock();

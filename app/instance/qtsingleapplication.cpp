@@ -22,8 +22,7 @@ public:
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_file = std::make_unique<SharedTools::QtLockedFile>(path);
-            m_file->open(QIODevice::ReadWrite);
-            m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            m_file->openPrivately();
             if (m_file->lock(SharedTools::QtLockedFile::WriteLock, true) && isNamed(path))
                 return;
             // Closed without unlocking, so the new file of that name stays.
@@ -50,7 +49,9 @@ QtSingleApplication::QtSingleApplication(const QString &appId, int &argc, char *
     , m_appId(appId)
 {
     // One table per runtime folder: the instances of one user session, guarded by the table
-    // lock file of that folder.
+    // lock file of that folder. Without a private folder this process runs as the only one.
+    if (QtLocalPeer::runtimeFolder().isEmpty())
+        return;
     m_instances =
         new QSharedMemory(QtLocalPeer::appSessionId(appId) + QtLocalPeer::runtimeFolder(), this);
     const bool created = m_instances->create(tableSize);

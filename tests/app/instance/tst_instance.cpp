@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <atomic>
 #include <memory>
+#include <pwd.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,18 +27,13 @@ private:
     QTemporaryDir m_runtime;
     QString m_appId;
     std::unique_ptr<QProcess> m_holder;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        return env;
-    }
+    // The environment of the guard's processes: by default the runtime folder above.
+    QProcessEnvironment m_environment;
 
     std::unique_ptr<QProcess> start(const QStringList &arguments)
     {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment());
+        process->setProcessEnvironment(m_environment);
         process->start(qEnvironmentVariable("INSTANCE_PEER"), arguments);
         return process;
     }
@@ -57,9 +53,10 @@ private:
         return sender->readAllStandardOutput().simplified();
     }
 
-    QString lockFilePath(qint64 pid) const
+    QString lockFilePath(qint64 pid) const { return lockFilePath(m_runtime.path(), pid); }
+    QString lockFilePath(const QString &folder, qint64 pid) const
     {
-        return m_runtime.path() + QLatin1Char('/') +
+        return folder + QLatin1Char('/') +
                QtLocalPeer::appSessionId(m_appId + QLatin1Char('-') + QString::number(pid)) +
                QStringLiteral("-lockfile");
     }
@@ -70,6 +67,8 @@ private slots:
         QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner);
         m_appId = QStringLiteral("tst-") + QUuid::createUuid().toString(QUuid::Id128);
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     }
 
     void cleanup()
@@ -162,6 +161,71 @@ private slots:
         // The next instance takes over as the first one.
         startHolder();
         QCOMPARE(send(QStringLiteral("y")), QByteArray("running 1 sent 1"));
+    }
+
+    // Without a private runtime folder Qt would use a fixed name in the shared temporary folder,
+    // where another user may have put links: the guard uses a 0700 folder of the user's own under
+    // the cache folder instead, follows no link, and still runs alone and takes messages.
+    void withoutRuntimeFolderNoSharedNameIsUsed_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::newRow("unset") << QString();
+        QTest::newRow("not private") << QStringLiteral("open");
+    }
+    void withoutRuntimeFolderNoSharedNameIsUsed()
+    {
+        QFETCH(QString, runtime);
+        QTemporaryDir shared;
+        QTemporaryDir cache;
+        QTemporaryDir target; // where the links lead: a folder and a file of this user
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(target.path(), open));
+        QFile victim(target.filePath(QStringLiteral("file")));
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("kept");
+        victim.close();
+        const auto victimMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(victim.setPermissions(victimMode));
+        const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        const QString session = QtLocalPeer::appSessionId(m_appId);
+        QVERIFY(QFile::link(target.path(), shared.filePath(QStringLiteral("runtime-") + user)));
+        QVERIFY(QFile::link(victim.fileName(), shared.filePath(session + QStringLiteral("-instances"))));
+
+        m_environment.insert(QStringLiteral("TMPDIR"), shared.path());
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        if (runtime.isEmpty())
+            m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            QVERIFY(QFile::setPermissions(m_runtime.path(), open));
+
+        startHolder();
+        QCOMPARE(send(QStringLiteral("x")), QByteArray("running 1 sent 1"));
+        QTRY_VERIFY(m_holder->canReadLine());
+        QCOMPARE(m_holder->readLine().trimmed(), QByteArray("message 1 x"));
+
+        // Nothing was made or changed through the links or in the shared folder.
+        QCOMPARE(QFileInfo(target.path()).permissions() & 0x7077, open);
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("file")});
+        QCOMPARE(victim.permissions() & 0x7077, victimMode);
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("kept"));
+        QCOMPARE(QDir(shared.path()).entryList({QStringLiteral("qtsingleapplication*")},
+                                               QDir::AllEntries | QDir::System),
+                 QStringList{session + QStringLiteral("-instances")});
+        // The guard's own folder holds the lock files instead.
+        const QString own = cache.filePath(QStringLiteral("qtsingleapplication"));
+        QCOMPARE(QFileInfo(own).permissions() & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QFileInfo::exists(lockFilePath(own, m_holder->processId())));
+        QVERIFY(!QFileInfo::exists(lockFilePath(m_holder->processId())));
+        QCOMPARE(QFileInfo(m_runtime.path()).permissions() & 0x7077,
+                 runtime.isEmpty() ? QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner
+                                   : open);
     }
 
     void unlockDeletesOnlyALockedFile()
