@@ -120,11 +120,7 @@ bool oauthCodeFlow::grant()
 {
     if (signInPending())
         return true;
-    if (!m_listener) {
-        m_listener = new QTcpServer(this);
-        connect(m_listener, &QTcpServer::newConnection, this, &oauthCodeFlow::acceptBrowser);
-    }
-    if (!m_listener->isListening() && !m_listener->listen(QHostAddress::LocalHost, m_port))
+    if (!listen())
         return false;
     m_state = randomText(24);
     m_grantRedirect = redirectUri();
@@ -153,16 +149,46 @@ bool oauthCodeFlow::grant()
     return true;
 }
 
+bool oauthCodeFlow::listen()
+{
+    if (!m_listener) {
+        m_listener = new QTcpServer(this);
+        m_listener6 = new QTcpServer(this);
+        for (QTcpServer *listener : {m_listener.data(), m_listener6.data()})
+            connect(listener, &QTcpServer::newConnection, this,
+                    [this, listener] { acceptBrowser(listener); });
+    }
+    if (m_listener->isListening())
+        return true;
+    // A free port (0) on 127.0.0.1 may be taken on ::1: another one is tried.
+    const int attempts = m_port == 0 ? 5 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (!m_listener->listen(QHostAddress::LocalHost, m_port))
+            return false;
+        if (m_listener6->listen(QHostAddress::LocalHostIPv6, m_listener->serverPort()))
+            return true;
+        // Without IPv6 on this machine no browser reaches ::1 either.
+        const QAbstractSocket::SocketError error = m_listener6->serverError();
+        if (error == QAbstractSocket::UnsupportedSocketOperationError ||
+            error == QAbstractSocket::SocketAddressNotAvailableError)
+            return true;
+        m_listener->close();
+    }
+    return false;
+}
+
 void oauthCodeFlow::stopListening()
 {
     m_signInTimer.stop();
     if (m_listener)
         m_listener->close();
+    if (m_listener6)
+        m_listener6->close();
 }
 
-void oauthCodeFlow::acceptBrowser()
+void oauthCodeFlow::acceptBrowser(QTcpServer *listener)
 {
-    while (QTcpSocket *socket = m_listener->nextPendingConnection()) {
+    while (QTcpSocket *socket = listener->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answerBrowser(socket); });
     }

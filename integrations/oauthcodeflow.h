@@ -19,10 +19,12 @@ class QTcpSocket;
 namespace zov {
 
 /*
- * OAuth 2 authorization-code sign-in in the user's browser, answered on a listener on the
- * loopback address, with PKCE (S256) and a fresh state per sign-in; and the refresh of the
- * tokens. Every value of the token requests goes form-encoded in the body, so a secret or a
- * refresh token with "+", "&" or "=" reaches the CRM as it is.
+ * OAuth 2 authorization-code sign-in in the user's browser, answered on a listener on the loopback
+ * address, with PKCE (S256) and a fresh state per sign-in; and the refresh of the tokens. The
+ * browser is sent to "localhost", which it may try as ::1 before 127.0.0.1, so the listener holds
+ * the port on both; a ::1 held by another process fails the sign-in rather than hand it the code.
+ * Every value of the token requests goes form-encoded in the body, so a secret or a refresh token
+ * with "+", "&" or "=" reaches the CRM as it is.
  *
  * The listener opens only for a sign-in and answers only the browser request that carries the
  * state of the sign-in under way; a second grant while one is pending opens nothing new.
@@ -98,7 +100,9 @@ signals:
     void tokensReceived(const QJsonObject &reply);
 
 private:
-    void acceptBrowser();
+    // Opens the listener on both loopback addresses at one port; false when it cannot.
+    bool listen();
+    void acceptBrowser(QTcpServer *listener);
     void answerBrowser(QTcpSocket *socket);
     void exchangeCode(const QString &code);
     void requestTokens(const QList<std::pair<QString, QString>> &fields, const QUrl &url,
@@ -130,6 +134,7 @@ private:
     std::function<QString(quint16)> m_redirectUri;
     QByteArray m_userAgent;
     QPointer<QTcpServer> m_listener;
+    QPointer<QTcpServer> m_listener6; // ::1, at the port of m_listener
     QString m_state;
     QString m_verifier;
     // The redirect address of the sign-in under way; the code exchange repeats it.

@@ -13,10 +13,16 @@
 #include "user.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using zov::test::cannedReply;
@@ -80,6 +86,20 @@ class tst_oauthcrm : public QObject
                                                 {"lastname", value(last)},
                                                 {"company", value(company)},
                                                 {"associatedcompanyid", value(companyId)}}}}}}};
+    }
+
+    // The service relays Pipedrive's answer to the local listener.
+    void serveRelay()
+    {
+        m_rig.exchange.setHandler("GET", u"/redirect/<arg>/<arg>"_s,
+                                  [](const recordedRequest &request) {
+                                      cannedReply relay;
+                                      relay.status = 302;
+                                      relay.headers = {{"Location", "http://localhost:" +
+                                                                        request.segments().last().section(u':', 1).toUtf8() +
+                                                                        "/?" + request.query.toUtf8()}};
+                                      return relay;
+                                  });
     }
 
     void serveContactSearch()
@@ -176,16 +196,7 @@ private slots:
         QFETCH(QString, which);
         if (!m_signIn.useRealBrowser())
             QSKIP("chromium is not installed (scripts/setup installs it)");
-        // The service relays Pipedrive's answer to the local listener.
-        m_rig.exchange.setHandler("GET", u"/redirect/<arg>/<arg>"_s,
-                                  [](const recordedRequest &request) {
-                                      cannedReply relay;
-                                      relay.status = 302;
-                                      relay.headers = {{"Location", "http://localhost:" +
-                                                                        request.segments().last().section(u':', 1).toUtf8() +
-                                                                        "/?" + request.query.toUtf8()}};
-                                      return relay;
-                                  });
+        serveRelay();
         const int exchanges = auth(which).codeExchanges();
         QSignalSpy authorized(crm(which), &zov::oauthCrm::authorized);
         item(which)->setEnabled(true);
@@ -209,6 +220,71 @@ private slots:
                                       u"s3cr+t/&="_s, u"c+1/z="_s})
             QVERIFY2(!logged.contains(secret), qPrintable(secret));
         m_signIn.closeBrowser();
+    }
+
+    // A browser that takes "localhost" as ::1 first brings the answer back over ::1: the listener
+    // holds its port there too, so the sign-in completes, and no other process on ::1 gets the
+    // code.
+    void signInOverIPv6Loopback_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("hubspot") << u"hubspot"_s;
+        QTest::newRow("pipedrive") << u"pipedrive"_s;
+    }
+    void signInOverIPv6Loopback()
+    {
+        QFETCH(QString, which);
+        serveRelay();
+        QSignalSpy authorized(crm(which), &zov::oauthCrm::authorized);
+        item(which)->setEnabled(true);
+        crm(which)->appAuthorizationSuccess();
+        QCOMPARE(m_signIn.opened.size(), 1);
+
+        // The browser follows each redirect, and reaches "localhost" at ::1.
+        QNetworkAccessManager browser;
+        browser.setProxy(QNetworkProxy::NoProxy);
+        QUrl page = m_signIn.opened.last();
+        QUrl last;
+        QByteArray answer;
+        for (int hop = 0; hop < 5 && page.isValid(); ++hop) {
+            if (page.host() == u"localhost"_s)
+                page.setHost(u"::1"_s);
+            QNetworkRequest request(page);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                 QNetworkRequest::ManualRedirectPolicy);
+            std::unique_ptr<QNetworkReply> reply(browser.get(request));
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+            last = page;
+            answer = reply->readAll();
+            const QUrl target =
+                reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            page = target.isValid() ? page.resolved(target) : QUrl();
+        }
+        QCOMPARE(last.host(), u"::1"_s);
+        QVERIFY2(answer.contains("You are signed in"), answer.constData());
+        QTRY_VERIFY(!authorized.isEmpty());
+        QVERIFY(authorized.last().at(0).toBool());
+        QCOMPARE(item(which)->refreshToken(), auth(which).refreshToken());
+        QVERIFY(!crm(which)->flow()->signInPending());
+    }
+
+    // Another process that holds ::1 at the sign-in's port would get the code from such a
+    // browser: the sign-in does not start, and says so.
+    void heldIPv6LoopbackStopsTheSignIn()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHostIPv6));
+        m_hubspot->flow()->setListenPort(holder.serverPort());
+        QSignalSpy authorized(m_hubspot.get(), &zov::oauthCrm::authorized);
+        hubItem()->setEnabled(true);
+        crm(u"hubspot"_s)->appAuthorizationSuccess();
+        QVERIFY(m_signIn.opened.isEmpty());
+        QVERIFY(!m_hubspot->flow()->signInPending());
+        QVERIFY(!authorized.isEmpty());
+        QCOMPARE(authorized.last().at(0).toBool(), false);
+        QTcpSocket browser;
+        browser.connectToHost(QHostAddress::LocalHost, holder.serverPort());
+        QVERIFY(!browser.waitForConnected(2000));
     }
 
     // The access token is renewed five minutes before it expires; one that lives five minutes
