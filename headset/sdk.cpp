@@ -132,9 +132,14 @@ void sdk::startProcess()
     if (m_ending || !m_foreignHolderWait.hasExpired() ||
         m_process.state() != QProcess::NotRunning || !helperInstalled())
         return;
-    QByteArray secret(32, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(secret.begin(), secret.end());
-    m_token = secret.toHex();
+    // A token in the program's own environment is handed on as it is: benchmarks that serve a
+    // helper in their own process give both sides the same one.
+    m_token = m_environment.value(QStringLiteral("ZOV_HELPER_TOKEN")).toLatin1();
+    if (m_token.isEmpty()) {
+        QByteArray secret(32, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(secret.begin(), secret.end());
+        m_token = secret.toHex();
+    }
     QProcessEnvironment environment = m_environment;
     environment.insert(QStringLiteral("ZOV_HELPER_TOKEN"), QString::fromLatin1(m_token));
     m_process.setProcessEnvironment(environment);

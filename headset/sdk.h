@@ -24,7 +24,8 @@
  * never on its command line, which every local user can read), and the link's first message on
  * each connection is the greeting that carries it: the helper serves nothing else, not even a
  * web page in the user's browser. A helper that this link did not start (the port was taken)
- * drops the link; the link then starts its own once that one has ended.
+ * drops the link; the link then starts its own once that one has ended. A token set in the
+ * program's own environment replaces the random one (benchmarks that serve a helper themselves).
  *
  * Two things are not retried: a helper program that is not installed (reported once), and a port
  * held by another user's process, which is neither talked to nor listened to; the link looks

@@ -22,6 +22,8 @@ qint64 steadyNs()
 
 void buttonToAnswer(benchmark::State &state)
 {
+    // The helper serves only a client with its token: it and the program's side share this one.
+    qputenv("ZOV_HELPER_TOKEN", "bench-token");
     zov::bench::jabraPresses jabra(QStringLiteral(FAKE_JABRA));
     if (const char *error = jabra.startError()) {
         state.SkipWithError(error);

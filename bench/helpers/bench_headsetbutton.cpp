@@ -10,6 +10,8 @@ using zov::bench::waitUntil;
 
 void buttonToMainProgram(benchmark::State &state)
 {
+    // The helper serves only a client with its token: it and the program's side share this one.
+    qputenv("ZOV_HELPER_TOKEN", "bench-token");
     zov::bench::jabraPresses jabra(QStringLiteral(FAKE_JABRA));
     helperClient client;
     if (const char *error = jabra.startError()) {
