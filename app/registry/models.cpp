@@ -177,6 +177,9 @@ void models::writeOutgoingNumber(QSharedPointer<zov::outgoingNumber> &held,
 
 void models::assignCounter(int &counter, int value, changeSignal changed)
 {
+    // The service and the feed report an unknown count as -1: it counts none, so the badge's
+    // sum never wraps.
+    value = std::max(0, value);
     if (counter == value)
         return;
     counter = value;
@@ -512,10 +515,8 @@ void models::takeUnreadCounters(const QJsonObject &reply)
         {u"chatmessage", &models::setUnreadChatMessagesCount},
         {u"callhistory", &models::setUnreadMissedCallsCount},
     };
-    // A count that is no number or below zero is none: the badge adds the counters up.
-    const auto count = [](const QJsonValue &value) {
-        return std::max(0, utility::parseInt(value, 0));
-    };
+    // A count that is no number is unknown (-1); the setters count it as none.
+    const auto count = [](const QJsonValue &value) { return utility::parseInt(value, -1); };
     for (const auto &[key, setter] : counters) {
         if (reply.contains(key))
             (this->*setter)(count(reply.value(key)));

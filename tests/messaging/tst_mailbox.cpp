@@ -321,6 +321,26 @@ private slots:
         QCOMPARE(m_registry.unreadRecordingsCount(), 0);
         QTRY_COMPARE(m_rig.mailbox.recordings().size(), 0);
     }
+
+    // The feed's counts that cannot be read count none, and new arrivals count on from there:
+    // a counter at -1 would hide the first arrival and wrap the badge's sum.
+    void unreadableFeedCountsCountNone()
+    {
+        m_registry.setUnreadVoicemailsCount(4);
+        m_registry.setUnreadRecordingsCount(4);
+        m_rig.rig.exchange.pushEvent(
+            u"UnreadCount"_s,
+            QJsonObject{{"voicemail", u"many"_s}, {"recording", QJsonValue::Null}});
+        QTRY_COMPARE(m_registry.unreadVoicemailsCount(), 0);
+        QTRY_COMPARE(m_registry.unreadRecordingsCount(), 0);
+        const QString when = u"2026-12-12T11:00:00Z"_s;
+        m_rig.rig.exchange.pushEvent(
+            u"VoicemailWaiting"_s, standInMailbox::voicemail(u"v10"_s, u"\"Nils\" <0709>"_s, 4, when));
+        m_rig.rig.exchange.pushEvent(
+            u"Recording"_s, standInMailbox::recording(u"r10"_s, u"Nils"_s, u"0709"_s, 5, when));
+        QTRY_COMPARE(m_registry.unreadVoicemailsCount(), 1);
+        QTRY_COMPARE(m_registry.unreadRecordingsCount(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_mailbox)

@@ -86,6 +86,28 @@ private slots:
         QCOMPARE(registry.unreadTicketsCommonCount(), 0);
     }
 
+    // Every writer of a counter (the feed's events, the history and mailbox pages, QML) may hand
+    // an unknown count as -1: each counter keeps none, and counts on from there.
+    void everyCounterSetterStoresNoneForANegativeCount_data()
+    {
+        // Each property writes through its counter's setter.
+        QTest::addColumn<QByteArray>("counter");
+        for (const char *name : {"unreadRecordingsCount", "unreadVoicemailsCount",
+                                 "unreadTicketsCommonCount", "unreadMissedCallsCount",
+                                 "unreadChatMessagesCount", "unreadWebchatMessagesCount"})
+            QTest::newRow(name) << QByteArray(name);
+    }
+    void everyCounterSetterStoresNoneForANegativeCount()
+    {
+        QFETCH(QByteArray, counter);
+        zov::models registry(m_rig.rest);
+        QVERIFY(registry.setProperty(counter, 3));
+        QVERIFY(registry.setProperty(counter, -1));
+        QCOMPARE(registry.property(counter).toInt(), 0);
+        registry.setProperty(counter, registry.property(counter).toInt() + 1);
+        QCOMPARE(registry.property(counter).toInt(), 1);
+    }
+
     void selectedCallFollowsTheCalls()
     {
         zov::models registry(m_rig.rest);
