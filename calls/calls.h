@@ -135,6 +135,9 @@ signals:
     void transcriptionStartedChanged();
     void showInteractions(const QString &reason);
     void newIncomingCall();
+    // The service did not ring the chosen phone device for a call the user placed; `message`
+    // says so to the user.
+    void callFailed(const QString &message);
 
 private slots:
     void sipCallInitialized(int callId, int accountId, const QString &number);

@@ -218,11 +218,22 @@ void calls::call(const QString &number, const QVariant &device)
         m_softphone->makeCall(cleaned);
         return;
     }
+    // The call shows up through the feed once the device rings; a refusal shows nothing there,
+    // so the user is told.
     serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
                         QStringLiteral("/account/") +
                             QString::fromLatin1(utility::escape(deviceId)) +
                             QStringLiteral("/call"),
-                        serverRequest::form({{QLatin1String("exten"), cleaned}}));
+                        serverRequest::form({{QLatin1String("exten"), cleaned}}),
+                        serverRequest::answerHandler([this](const sessionAnswer &answer) {
+                            if (!answer.failed())
+                                return;
+                            logger::instance()->warning(moduleName(this),
+                                                        QStringLiteral("call request failed"),
+                                                        QStringLiteral("status: ") +
+                                                            QString::number(answer.status));
+                            emit callFailed(tr("The call could not be placed."));
+                        }));
 }
 
 void calls::callDefaultNumber()

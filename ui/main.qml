@@ -169,6 +169,10 @@ ParleonWindow {
         function onNewIncomingCall() {
             window.alertAndRaise(window.sharedUser?.appRaiseOnIncomingCall)
         }
+        // The service did not ring the phone device the user placed a call from.
+        function onCallFailed(message) {
+            messageBox.show(qsTr("Error"), message, true, false, null)
+        }
     }
     Connections {
         property int previousCount: 0

@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +80,32 @@ private slots:
         m_manager.call(number, device);
         QTRY_COMPARE(m_rig.exchange.requests("POST", callPath).size(), before + 1);
         QCOMPARE(m_rig.exchange.requests("POST", callPath).constLast().body, body);
+    }
+
+    // The service does not ring the device: the user is told, whether it refused or did not
+    // answer at all.
+    void aRefusedCallRequestIsTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused") << 403;
+        QTest::newRow("failed") << 500;
+        QTest::newRow("no answer") << -1;
+    }
+    void aRefusedCallRequestIsTold()
+    {
+        using zov::test::cannedReply;
+        QFETCH(int, status);
+        QTRY_VERIFY(m_registry.selectedPhoneDevice());
+        const QString route = u"/account/<arg>/call"_s;
+        m_rig.exchange.setReply("POST", route,
+                                status < 0 ? cannedReply::of(cannedReply::kind::drop)
+                                           : cannedReply::json(QJsonObject{{"error", "no"}}, status));
+        const auto served = qScopeGuard(
+            [&] { m_rig.exchange.setReply("POST", route, cannedReply::json(QJsonObject{})); });
+        QSignalSpy failed(&m_manager, &zov::calls::callFailed);
+        m_manager.call(u"0704"_s);
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), u"The call could not be placed."_s);
     }
 
     void automationRunsARecordingProgram()

@@ -122,7 +122,9 @@ WindowTestCase {
             { tag: "microphone status", emit: () => app.sip.error(SipError.MakeCall, 450001, "", "", ""),
               header: "Error", text: "There seems to be a problem accessing your Microphone" },
             { tag: "other softphone error", emit: () => app.sip.error(SipError.MakeCall, 486, "", "", ""),
-              header: "", text: "" }
+              header: "", text: "" },
+            { tag: "call not placed", emit: () => app.modules.calls.callFailed("The call could not be placed."),
+              header: "Error", text: "The call could not be placed." }
         ]
     }
 

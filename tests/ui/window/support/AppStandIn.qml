@@ -387,6 +387,7 @@ QtObject {
 
             signal newIncomingCall
             signal showInteractions(string reason)
+            signal callFailed(string message)
 
             property StandInList inactiveCalls: StandInList {}
 
