@@ -114,6 +114,11 @@ QString soundFiles::notSaved()
     return wavUpload::failureMessage(wavUpload::refusal::none);
 }
 
+QString soundFiles::notGenerated()
+{
+    return tr("The sound could not be generated. Please try again.");
+}
+
 void soundFiles::generateTTSSound(float speed, float pitch, const QString &text, int voiceIndex)
 {
     if (voiceIndex < 0 || voiceIndex >= m_voices.count())
@@ -125,13 +130,17 @@ void soundFiles::generateTTSSound(float speed, float pitch, const QString &text,
                              {QLatin1String("tts_pitch"), QString::number(double(pitch), 'g', 6)},
                              {QLatin1String("tts"), text},
                              {QLatin1String("tts_voice"), voice->id()}});
-    serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
-                        QStringLiteral("/sound/tts/generate"), body,
-                        serverRequest::replyHandler([this](const QJsonDocument &reply) {
-                            const QJsonObject answer = reply.object();
-                            if (answer.contains(u"sound_id"))
-                                downloadTTSSound(utility::parseString(answer.value(u"sound_id")));
-                        }));
+    serverRequest::send(
+        m_rest, this, QNetworkAccessManager::PostOperation, QStringLiteral("/sound/tts/generate"),
+        body, serverRequest::answerHandler([this](const sessionAnswer &reply) {
+            const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+            // Without a sound id there is nothing to fetch: the screen waits no longer.
+            if (reply.failed() || !answer.contains(u"sound_id")) {
+                emit generateFailed(notGenerated());
+                return;
+            }
+            downloadTTSSound(utility::parseString(answer.value(u"sound_id")));
+        }));
 }
 
 void soundFiles::downloadTTSSound(const QString &soundId)
@@ -143,8 +152,10 @@ void soundFiles::downloadTTSSound(const QString &soundId)
                          fileName, [this, fileName, soundId](bool written) {
                              // A failed request was logged by the client; a file that could not be
                              // written by the download itself.
-                             if (!written)
+                             if (!written) {
+                                 emit generateFailed(notGenerated());
                                  return;
+                             }
                              logger::instance()->info(
                                  moduleName(this), QStringLiteral("downloading tts file finished"),
                                  QStringLiteral("fileName: ") + fileName);

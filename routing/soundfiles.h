@@ -37,7 +37,8 @@ public:
     int defaultVoiceIndex() const { return m_defaultVoiceIndex; }
     QString searchText() const { return m_searchText; }
 
-    // Fetches a generated sound into the cache file "ttsFile.mp3".
+    // Fetches a generated sound into the cache file "ttsFile.mp3"; one that does not arrive is
+    // announced with generateFailed.
     void downloadTTSSound(const QString &soundId);
 
 public slots:
@@ -48,7 +49,8 @@ public slots:
     void setSearchText(const QString &value);
     // Uploads a WAV file as a new sound file.
     void uploadRecording(const QString &name, const QString &description, const QString &fileName);
-    // Asks the service to speak `text` with the voice of row `voiceIndex` of `voices`.
+    // Asks the service to speak `text` with the voice of row `voiceIndex` of `voices`; a refusal
+    // or an answer without a sound is announced with generateFailed.
     void generateTTSSound(float speed, float pitch, const QString &text, int voiceIndex);
     // Keeps a generated sound as a sound file.
     void saveTTSSound(const QString &name, const QString &description, const QString &soundId);
@@ -61,9 +63,12 @@ signals:
     void ttsSoundSaveFinished();
     // A recording or a generated sound was not saved; `message` tells the user why.
     void saveFailed(const QString &message);
+    // No generated sound came to be listened to; `message` tells the user.
+    void generateFailed(const QString &message);
 
 private:
     static QString notSaved();
+    static QString notGenerated();
     // A new sound file the service took under `id`, put first in the list.
     void addFirst(const QJsonObject &answer, const QString &name, const QString &description);
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +168,41 @@ private slots:
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), zov::test::standInRouting::wav(600, 660));
+    }
+
+    // A generate that brings no sound to listen to is told: the service refuses or does not
+    // answer, answers without a sound id, or the generated sound cannot be fetched.
+    void failedGeneratesAreTold_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::newRow("refused") << u"/sound/tts/generate"_s << 400 << QJsonObject{{"error", "x"}};
+        QTest::newRow("no answer") << u"/sound/tts/generate"_s << -1 << QJsonObject{};
+        QTest::newRow("no sound id") << u"/sound/tts/generate"_s << 200 << QJsonObject{};
+        QTest::newRow("sound not fetched")
+            << u"/sound/tts/<arg>/download"_s << 404 << QJsonObject{{"error", "x"}};
+    }
+    void failedGeneratesAreTold()
+    {
+        using zov::test::cannedReply;
+        QFETCH(QString, route);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        loaded with(m_rig);
+        with.manager.init();
+        QTRY_COMPARE(with.manager.voices()->count(), 5);
+        m_rig.exchange.setReply(route.endsWith(u"download") ? "GET" : "POST", route,
+                                status < 0 ? cannedReply::of(cannedReply::kind::drop)
+                                           : cannedReply::json(answer, status));
+        const auto served = qScopeGuard([this] { m_rig.routing.serve(); });
+        QSignalSpy failed(&with.manager, &zov::soundFiles::generateFailed);
+        QSignalSpy ready(&with.manager, &zov::soundFiles::downloadingTTSSoundFinished);
+        with.manager.generateTTSSound(1, 1, u"Hej"_s, 0);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().first().toString(),
+                 u"The sound could not be generated. Please try again."_s);
+        QCOMPARE(ready.size(), 0);
     }
 
     // Saved speech and uploaded recordings come first; a save the service does not confirm with

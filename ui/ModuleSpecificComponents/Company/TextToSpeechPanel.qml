@@ -8,9 +8,9 @@ import ui
 import ui.Components as Components
 
 // Makes a sound file from a text: the text, a voice, its speed and pitch; Generate asks the
-// service to speak it (and then may not be pressed again for a minute), the generated sound
-// comes back into the player bar to be listened to, and Save keeps it as a company sound file
-// under a name and a description.
+// service to speak it (and then may not be pressed again for a minute, unless no sound came),
+// the generated sound comes back into the player bar to be listened to, and Save keeps it as a
+// company sound file under a name and a description.
 Item {
     id: root
 
@@ -42,6 +42,10 @@ Item {
         remainingSeconds = lockSeconds
         lockTimer.start()
     }
+    function unlock() {
+        lockTimer.stop()
+        remainingSeconds = lockSeconds
+    }
     function stopPlayer() {
         if (playerBar)
             playerBar.stop()
@@ -67,6 +71,11 @@ Item {
             if (shown)
                 shown.play(fileName)
         }
+        // No sound came: the text may be sent again at once, and the user hears why.
+        function onGenerateFailed(message) {
+            root.unlock()
+            messageBox.show(qsTr("Error"), message, true, false, null)
+        }
     }
     Timer {
         id: lockTimer
@@ -78,8 +87,7 @@ Item {
                 --root.remainingSeconds
                 return
             }
-            stop()
-            root.remainingSeconds = root.lockSeconds
+            root.unlock()
         }
     }
     ColumnLayout {

@@ -84,6 +84,21 @@ WindowTestCase {
         verify(!lock.visible)
         verify(generate.enabled)
 
+        // A generate that brings no sound frees the button at once and says why.
+        mouseClick(generate)
+        verify(panel.locked)
+        app.modules.soundFiles.generateFailed("The sound could not be generated. Please try again.")
+        verify(!panel.locked)
+        compare(panel.remainingSeconds, 3)
+        verify(!lock.visible)
+        verify(generate.enabled)
+        const box = child("messageBox", window)
+        tryVerify(() => box.opened)
+        compare(box.header, "Error")
+        compare(box.text, "The sound could not be generated. Please try again.")
+        box.close()
+        tryCompare(box, "visible", false)
+
         // Nothing to save before a sound has been generated.
         child("ttsNameField", panel).text = "Welcome"
         verify(!child("ttsSaveButton", panel).enabled)

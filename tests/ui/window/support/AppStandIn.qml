@@ -509,6 +509,7 @@ QtObject {
             signal downloadingTTSSoundFinished(string fileName, string soundId)
             signal ttsSoundSaveFinished
             signal saveFailed(string message)
+            signal generateFailed(string message)
 
             function uploadRecording(name, description, fileName) {
                 app.invoked("soundFiles.uploadRecording", [name, description, fileName])
