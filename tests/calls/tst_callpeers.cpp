@@ -283,6 +283,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_rig.registry.calls()->count(), 0, peerWaitMs);
     }
 
+    // A service code dialled from the program goes out through the softphone as digits and
+    // stars: its '#' is cleaned off with everything else that is no digit, as for a number
+    // rung at another device. The registrar knows no such user and refuses the call.
+    void serviceCodeDialledWithoutItsHash()
+    {
+        const auto softphone = m_rig.registry.phoneDevices()->find(
+            QLatin1String(softphoneRig::softphoneId));
+        QVERIFY(softphone);
+        m_rig.manager.call(u"*21*0701234567#"_s, QVariant::fromValue<QObject *>(softphone.data()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_registrar.traffic().mid(m_trafficBefore).contains(u"INVITE sip:*21*0701234567@"_s),
+            peerWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.registry.calls()->count(), 0, peerWaitMs);
+        QVERIFY(!m_registrar.traffic().mid(m_trafficBefore).contains(u"%23"_s));
+        QCOMPARE(m_rig.restRequests(), QStringList());
+    }
+
     // Hold, a key and hang-up on a call at the softphone and at the desk phone, served and
     // refused by the service: what the service is asked, what reaches the peer, and the call
     // after it. A refused request leaves the call as it was, at the peer too, with a message.

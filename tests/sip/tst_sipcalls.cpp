@@ -87,7 +87,7 @@ private slots:
     void answerRefusedForOutgoing();
     void numberIsSanitised();
     void failedCallsDoNotBlock();
-    void serviceCodesAreDialled();
+    void hashInANumberGoesOutEscaped();
     void deviceList();
     void muteThroughFront();
     void holdResumeAndFarEnd();
@@ -324,19 +324,24 @@ void tst_sipcalls::failedCallsDoNotBlock()
     QTRY_VERIFY_WITH_TIMEOUT(peer->incoming().isValid(), sipTimeoutMs);
 }
 
-// A service code ends with '#', which a SIP URI takes only escaped: the call goes out (the
-// registrar knows no such user and refuses it) instead of failing in the program.
-void tst_sipcalls::serviceCodesAreDialled()
+// The front dials a number as it is handed over (a headset's own call comes with its '#'); a
+// '#' would start the SIP URI's fragment, so it goes out escaped: the INVITE reaches the
+// registrar for the whole number (no such user: refused) instead of failing in the program. The
+// program's own call path keeps no '#' (the calls manager's test of the peers).
+void tst_sipcalls::hashInANumberGoesOutEscaped()
 {
     QVERIFY(setUp(QStringLiteral("2008"), false));
     QSignalSpy initialized((*phone).get(), &zov::sip::callInitialized);
     QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
     QSignalSpy errors((*phone).get(), &zov::sip::error);
+    const qsizetype trafficBefore = server.traffic().size();
     (*phone)->makeCall(QStringLiteral("*21*0701234567#"));
     QTRY_COMPARE_WITH_TIMEOUT(hungUp.size(), 1, sipTimeoutMs);
     QCOMPARE(errors.size(), 0);
     QCOMPARE(initialized.size(), 1);
     QCOMPARE(initialized.first().at(2).toString(), QStringLiteral("*21*0701234567#"));
+    const QString traffic = server.traffic().mid(trafficBefore);
+    QVERIFY2(traffic.contains(u"INVITE sip:*21*0701234567%23@"), qPrintable(traffic));
 }
 
 void tst_sipcalls::deviceList()
