@@ -310,6 +310,11 @@ TestCase {
         button("trayNotification.closeButton", "trayNotification.backgroundColor", false)
         add("notification input text", "notificationInput.input.textColor", "notificationInput.backgroundColor", text)
         add("notification input placeholder", "notificationInput.input.placeholderTextColor", "notificationInput.backgroundColor", text)
+
+        // Text on the status colours: a ringing or busy line's cell in the operator's contacts.
+        for (const status of ["basics.incomingColor", "basics.hangupColor", "basics.errorColor",
+                              "basics.favoriteColor", "basics.successColor", "basics.answerColor"])
+            add("status text", "basics.textOnStatusColor", status, text)
         return rows
     }
 

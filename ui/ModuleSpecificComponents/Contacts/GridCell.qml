@@ -28,6 +28,8 @@ Rectangle {
     readonly property bool inCall: status === ContactUtility.status.InUse || status === ContactUtility.status.Busy
                                    || status === ContactUtility.status.Hold
                                    || status === ContactUtility.status.InUseAndHold
+    // The cell wears the line's status colour: its texts take the colour that reads on it.
+    readonly property bool onStatusColor: ringing || inCall
     readonly property var call: models.selectedCall
     readonly property bool transferShown: call !== null && call.ringChannels.count === 0
                                           && call.atxferId === ""
@@ -141,7 +143,8 @@ Rectangle {
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.contact ? (root.contact.name + " " + root.contact.surname).trim() : ""
-                color: root.theme().module.defaultTextColor
+                color: root.onStatusColor ? root.theme().basics.textOnStatusColor
+                                          : root.theme().module.defaultTextColor
                 font.family: fontMedium.name
                 font.pixelSize: 13
             }
@@ -151,7 +154,8 @@ Rectangle {
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: visible ? root.contact.selectedProfile.name : ""
-                color: root.theme().module.headerTextColor
+                color: root.onStatusColor ? root.theme().basics.textOnStatusColor
+                                          : root.theme().module.headerTextColor
                 font.family: fontRegular.name
                 font.pixelSize: 11
             }

@@ -10,4 +10,7 @@ QtObject {
     readonly property color incomingColor: favoriteColor
     readonly property color todayColor: favoriteColor
     readonly property color answerColor: "#4BAA50"
+    // Text drawn on one of the colours above (a ringing or busy line's cell): near-black reads
+    // at 4.5:1 or better on each of them, white does not.
+    readonly property color textOnStatusColor: "#141414"
 }
