@@ -8,9 +8,21 @@
 #include "player.h"
 #include "recorder.h"
 
+#include <QFontDatabase>
 #include <QQmlEngine>
 
 namespace zov {
+
+namespace {
+
+// The colour emoji font the package recommends, when it is installed.
+QString colourEmojiFamily()
+{
+    const QString noto = QStringLiteral("Noto Color Emoji");
+    return QFontDatabase::hasFamily(noto) ? noto : QString();
+}
+
+} // namespace
 
 void registerComponents()
 {
@@ -21,7 +33,9 @@ void registerComponents()
     qmlRegisterType<player>(uri, 1, 0, "ZOVPlayer");
     qmlRegisterType<recorder>(uri, 1, 0, "ZOVRecorder");
     qmlRegisterSingletonType<emojiList>(uri, 1, 0, "ZOVEmoji",
-                                        [](QQmlEngine *, QJSEngine *) { return new emojiList; });
+                                        [](QQmlEngine *, QJSEngine *) {
+                                            return new emojiList(colourEmojiFamily());
+                                        });
     // Text inputs reach screen readers by their names, password fields never with what was typed.
     textInputAccessible::install();
 }

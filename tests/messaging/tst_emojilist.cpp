@@ -1,6 +1,7 @@
 #include "emojilist.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -112,6 +113,78 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, found);
         QCOMPARE(m_list.find(text), found);
+    }
+
+    // A message's emoji are set in the colour emoji font, run by run; the text around them, the
+    // tags and a link's address stay as they are.
+    void messagesSetEmojiInTheEmojiFont_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("shown");
+        const QString open = uR"(<span style="font-family:'Noto Color Emoji'">)"_s;
+        const QString close = u"</span>"_s;
+        QTest::newRow("text") << u"Hello &lt;b&gt;"_s << u"Hello &lt;b&gt;"_s;
+        QTest::newRow("emoji in text") << u"ok 👍 fine"_s << u"ok "_s + open + u"👍"_s + close + u" fine"_s;
+        QTest::newRow("one run") << u"🙂🎉"_s << open + u"🙂🎉"_s + close;
+        QTest::newRow("presentation selector") << u"I ❤️ it"_s << u"I "_s + open + u"❤️"_s + close + u" it"_s;
+        QTest::newRow("presented without selector") << u"⌚ now"_s << open + u"⌚"_s + close + u" now"_s;
+        QTest::newRow("text presentation") << u"© 2024, ❤"_s << u"© 2024, ❤"_s;
+        QTest::newRow("joined sequence") << u"🏳️‍🌈!"_s << open + u"🏳️‍🌈"_s + close + u"!"_s;
+        QTest::newRow("skin tone") << u"👍🏽"_s << open + u"👍🏽"_s + close;
+        QTest::newRow("keycap") << u"press 1️⃣"_s << u"press "_s + open + u"1️⃣"_s + close;
+        QTest::newRow("flag") << u"🇸🇪<br/>"_s << open + u"🇸🇪"_s + close + u"<br/>"_s;
+        QTest::newRow("link") << uR"(<a href="https://x.se/🙂">🙂</a>)"_s
+                              << uR"(<a href="https://x.se/🙂">)"_s + open + u"🙂"_s + close + u"</a>"_s;
+    }
+    void messagesSetEmojiInTheEmojiFont()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, shown);
+        const zov::emojiList withFont(u"Noto Color Emoji"_s);
+        QCOMPARE(withFont.fontFamily(), u"Noto Color Emoji"_s);
+        QCOMPARE(withFont.withEmojiFont(html), shown);
+        // Without a colour emoji font the text stays as it is.
+        QCOMPARE(m_list.withEmojiFont(html), html);
+    }
+
+    // An emoji whose character reads as text unless a presentation selector follows it carries
+    // the selector wherever Unicode's variation sequences list one.
+    void pickerEmojiCarryThePresentationSelector()
+    {
+        QFile sequences(u"/usr/share/unicode/emoji/emoji-variation-sequences.txt"_s);
+        QFile properties(u"/usr/share/unicode/emoji/emoji-data.txt"_s);
+        if (!sequences.open(QIODevice::ReadOnly | QIODevice::Text) ||
+            !properties.open(QIODevice::ReadOnly | QIODevice::Text))
+            QSKIP("Unicode's emoji data (unicode-data) is not installed");
+        // "2764 FE0F ; emoji style ; ..."
+        QSet<char32_t> listed;
+        for (const QByteArray &line : sequences.readAll().split('\n')) {
+            if (line.contains("FE0F") && line.contains("emoji style"))
+                listed.insert(line.left(line.indexOf(' ')).toUInt(nullptr, 16));
+        }
+        // "231A..231B    ; Emoji_Presentation ..." : drawn as emoji without a selector.
+        QSet<char32_t> presented;
+        for (const QByteArray &line : properties.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(';');
+            if (fields.size() < 2 || !fields.at(1).trimmed().startsWith("Emoji_Presentation"))
+                continue;
+            const QList<QByteArray> range = fields.at(0).trimmed().split('.');
+            const uint first = range.first().toUInt(nullptr, 16);
+            for (uint point = first; point <= range.last().toUInt(nullptr, 16); ++point)
+                presented.insert(point);
+        }
+        QVERIFY(listed.contains(0x2764));
+        QStringList bare;
+        for (int index = 0; index < m_list.categories().size(); ++index) {
+            QAbstractItemModel *model = category(index);
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QList<uint> points = text(model, row, "zov_icon").toUcs4();
+                if (listed.contains(points.first()) && !presented.contains(points.first()) &&
+                    (points.size() < 2 || points.at(1) != 0xFE0F))
+                    bare << text(model, row, "zov_icon");
+            }
+        }
+        QCOMPARE(bare.join(u' '), QString());
     }
 };
 

@@ -52,6 +52,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1243,6 +1245,63 @@ private slots:
         shootBoth(u"chat-emoji-picker"_qs);
         QVERIFY(picker->setProperty("categoryIndex", 7));
         QTRY_COMPARE(grid->property("count").toInt(), 268);
+        QMetaObject::invokeMethod(picker, "close");
+        QTRY_VERIFY(!picker->property("visible").toBool());
+    }
+
+    // The emoji picker draws every cell in one font, the colour emoji font where it is
+    // installed, and that font holds every emoji of every category, so none falls back to
+    // another font's outline; the messages' emoji are set in it too.
+    void emojiPickerDrawsEveryEmojiInOneFont()
+    {
+        QQuickItem *dashboard = find(u"dashboard"_qs);
+        QQuickItem *area = find(u"moduleArea"_qs, dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        click(find(u"chatsTab"_qs, dashboard));
+        QQuickItem *list = find(u"chats"_qs, dashboard);
+        QTRY_VERIFY(find(u"chat_r1"_qs, list));
+        click(find(u"chat_r1"_qs, list));
+        QTRY_COMPARE(nameOf(shown()), u"chatDetails"_qs);
+        QQuickItem *details = shown();
+        if (!QFontDatabase::hasFamily(u"Noto Color Emoji"_qs))
+            QSKIP("the colour emoji font (fonts-noto-color-emoji) is not installed");
+        const QString family = u"Noto Color Emoji"_qs;
+
+        m_chats->post(u"r1"_qs, u"102"_qs, u"🦖 roar"_qs);
+        QTRY_VERIFY(find(u"message_0"_qs, details) &&
+                    find(u"messageText"_qs, find(u"message_0"_qs, details))
+                        ->property("text").toString().contains(u"font-family:'%1'"_qs.arg(family)));
+
+        click(find(u"emojiButton"_qs, details));
+        auto *picker = find<QObject>(u"emojiPicker"_qs, details);
+        QTRY_VERIFY(picker->property("opened").toBool());
+        const QFontMetrics metrics{QFont(family)};
+        for (int index = 0; index < 8; ++index) {
+            QVERIFY(picker->setProperty("categoryIndex", index));
+            QQuickItem *grid = nullptr;
+            QTRY_VERIFY((grid = find(u"emojiGrid"_qs, details)) &&
+                        grid->property("count").toInt() > 0);
+            auto *emoji = grid->property("model").value<QAbstractItemModel *>();
+            QVERIFY(emoji);
+            QTRY_COMPARE(grid->property("count").toInt(), emoji->rowCount());
+            QStringList missing;
+            for (int row = 0; row < emoji->rowCount(); ++row) {
+                const QString icon = emoji->data(emoji->index(row, 0)).toString();
+                for (const uint point : icon.toUcs4()) {
+                    if (point != 0xFE0F && point != 0x200D && !metrics.inFontUcs4(point))
+                        missing << icon;
+                }
+            }
+            QCOMPARE(missing.join(u' '), QString());
+            QSet<QString> families;
+            QTRY_VERIFY(find(u"emojiGlyph"_qs, grid));
+            for (QObject *object : sceneObjects(m_window)) {
+                auto *glyph = qobject_cast<QQuickItem *>(object);
+                if (glyph && glyph->objectName() == u"emojiGlyph" && glyph->isVisible())
+                    families << glyph->property("font").value<QFont>().family();
+            }
+            QCOMPARE(families, QSet<QString>{family});
+        }
         QMetaObject::invokeMethod(picker, "close");
         QTRY_VERIFY(!picker->property("visible").toBool());
     }

@@ -9,6 +9,11 @@ import zov.components
 // one of them (the chat view shows such a message large).
 QtObject {
     readonly property var categories: ZOVEmoji.categories
+    // The colour emoji font, or the text font when none is installed.
+    readonly property string fontFamily: ZOVEmoji.fontFamily !== "" ? ZOVEmoji.fontFamily
+                                                                     : Qt.application.font.family
 
     function find(text) { return ZOVEmoji.find(String(text)) }
+    // A message's rich text with its emoji in the colour emoji font.
+    function withEmojiFont(html) { return ZOVEmoji.withEmojiFont(String(html)) }
 }

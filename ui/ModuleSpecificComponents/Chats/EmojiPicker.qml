@@ -101,8 +101,10 @@ QQC.Popup {
         Accessible.name: zov_note
 
         Text {
+            objectName: "emojiGlyph"
             anchors.centerIn: parent
             text: parent.zov_icon
+            font.family: EmojiModel.fontFamily
             font.pixelSize: 24
         }
         MouseArea {

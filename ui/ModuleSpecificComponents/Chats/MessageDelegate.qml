@@ -93,7 +93,7 @@ Item {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.RichText
-                text: root.listItem ? root.listItem.htmlContent : ""
+                text: root.listItem ? EmojiModel.withEmojiFont(root.listItem.htmlContent) : ""
                 color: root.own ? root.theme().chatMessage.ownTextColor
                                 : root.theme().chatMessage.userTextColor
                 font.family: fontRegular.name
