@@ -65,8 +65,12 @@ Components.ModuleBackground {
                     Layout.fillWidth: true
                     spacing: 8
 
+                    // A long name gives way to the badge and the opening time, and elides.
                     Text {
                         objectName: "queueTitle"
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
+                        elide: Text.ElideRight
                         textFormat: Text.PlainText
                         text: root.queue ? root.queue.name : ""
                         color: root.theme().module.defaultTextColor

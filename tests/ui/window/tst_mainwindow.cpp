@@ -36,6 +36,7 @@
 #include "chatmessage.h"
 #include "queue.h"
 #include "queuemember.h"
+#include "queuecaller.h"
 #include "standinmailbox.h"
 #include "smsmessage.h"
 #include "voicemail.h"
@@ -4192,6 +4193,145 @@ private slots:
         for (const QString &id : std::as_const(shownIds))
             m_app.removeNotification(id);
         QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 0, windowsMs);
+    }
+
+    // Names of 60 characters at the smallest size the window takes: the queue's, its members',
+    // a caller's and the contacts' behind them elide in place, and every named control of each
+    // queue screen lies inside its pane; nothing of the pane reaches past its sides.
+    void longNamesStayInsideTheQueuePanes_data()
+    {
+        QTest::addColumn<bool>("operatorView");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("queue details")
+            << false << u"queueDetails"_qs
+            << QStringList{u"queueTitle"_qs,       u"queueStatisticsButton"_qs,
+                           u"addRemoveMembersButton"_qs, u"callQueueButton"_qs,
+                           u"sortMembersButton"_qs, u"membersListView"_qs,
+                           u"memberName"_qs,       u"memberPauseSwitch"_qs,
+                           u"callersListView"_qs,  u"callerName"_qs,
+                           u"callerWaitTime"_qs,   u"answerCallerButton"_qs};
+        QTest::newRow("all callers")
+            << false << u"allCallers"_qs
+            << QStringList{u"allCallersTabs"_qs, u"allCallersListView"_qs, u"callerName"_qs,
+                           u"callerWaitTime"_qs, u"answerCallerButton"_qs};
+        QTest::newRow("operator queues and members")
+            << true << u"queuesAndMembers"_qs
+            << QStringList{u"operatorQueuesList"_qs,   u"operatorMembersTitle"_qs,
+                           u"operatorMemberActions"_qs, u"operatorSortButton"_qs,
+                           u"operatorMembersList"_qs,   u"memberName"_qs,
+                           u"memberPauseSwitch"_qs};
+        QTest::newRow("operator callers")
+            << true << u"callersAndHistory"_qs
+            << QStringList{u"operatorCallersChoice"_qs, u"operatorCallersList"_qs,
+                           u"callerName"_qs, u"callerWaitTime"_qs, u"answerCallerButton"_qs};
+    }
+    void longNamesStayInsideTheQueuePanes()
+    {
+        QFETCH(bool, operatorView);
+        QFETCH(QString, screen);
+        QFETCH(QStringList, names);
+        const QSize before = m_window->size();
+        const auto restoreSize = qScopeGuard([&] { m_window->resize(before); });
+        m_window->resize(m_window->minimumSize());
+        QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+
+        const auto queue =
+            m_app.models()->queues()->find(u"7"_qs).objectCast<zov::queue>();
+        QVERIFY(queue);
+        if (queue->callers()->count() == 0)
+            m_queues->callerArrives(u"7"_qs, u"long-0"_qs, u"+46705550300"_qs);
+        QTRY_VERIFY(queue->callers()->count() > 0);
+        QTRY_VERIFY(queue->members()->count() > 0);
+        // Every name long, and as it was afterwards.
+        const auto longName = [](const QString &first) {
+            return (first + u" Westerberg-Lindqvist af Ekenstam och Västra Skogsbygden"_qs)
+                .left(60);
+        };
+        QList<std::function<void()>> restore;
+        const auto rename = [&](auto item, const QString &name) {
+            restore << [item, was = item->name()] { item->setName(was); };
+            item->setName(longName(name));
+        };
+        const auto restoreNames = qScopeGuard([&] {
+            for (const auto &undo : std::as_const(restore))
+                undo();
+        });
+        rename(queue, u"Kundtjänst"_qs);
+        for (int i = 0; i < queue->members()->count(); ++i) {
+            const auto member = queue->members()->at(i).objectCast<zov::queueMember>();
+            rename(member, u"Annika"_qs);
+            if (member->contact())
+                rename(member->contact(), u"Annika"_qs);
+        }
+        for (int i = 0; i < queue->callers()->count(); ++i) {
+            const auto caller = queue->callers()->at(i).objectCast<zov::queueCaller>();
+            rename(caller, u"Hanna"_qs);
+            if (caller->contact())
+                rename(caller->contact(), u"Hanna"_qs);
+        }
+        QCOMPARE(queue->name().size(), 60);
+
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        const auto leaveOperatorView = qScopeGuard([&] {
+            if (shared->fullscreenMode()) {
+                shared->setFullscreenMode(false);
+                waitForDashboard(u"dashboard"_qs);
+            }
+        });
+        QQuickItem *pane = nullptr;
+        if (operatorView) {
+            m_app.models()->setSelectedQueue(queue);
+            shared->setFullscreenMode(true);
+            waitForDashboard(u"operatorDashboard"_qs);
+            QTRY_VERIFY(isShown(pane = find(screen)));
+        } else {
+            QQuickItem *dashboard = find(u"dashboard"_qs);
+            QQuickItem *area = find(u"moduleArea"_qs, dashboard);
+            click(find(u"queuesTab"_qs, dashboard));
+            QQuickItem *list = find(u"queues"_qs, dashboard);
+            QTRY_VERIFY(find(u"queue_7"_qs, list));
+            click(find(screen == u"allCallers" ? u"showAllCallersButton"_qs : u"queue_7"_qs,
+                       list));
+            QTRY_COMPARE(nameOf(pane = area->property("item").value<QQuickItem *>()), screen);
+            if (screen == u"queueDetails")
+                click(find(u"membersTab"_qs, pane));
+        }
+        QTRY_VERIFY(isShown(find(u"callerName"_qs, pane)) || isShown(find(u"memberName"_qs, pane)));
+
+        const auto outside = [&] {
+            QStringList found;
+            const QRectF inside(QPointF(-0.5, -0.5), pane->size() + QSizeF(1, 1));
+            for (const QString &name : std::as_const(names)) {
+                QQuickItem *item = find(name, pane);
+                if (!isShown(item)) {
+                    found << name + u" (not shown)"_qs;
+                    continue;
+                }
+                const QRectF at = item->mapRectToItem(pane, item->boundingRect());
+                if (!inside.contains(at))
+                    found << u"%1 at (%2, %3)..(%4, %5)"_qs.arg(name).arg(at.left())
+                                 .arg(at.top()).arg(at.right()).arg(at.bottom());
+            }
+            // Sideways, every named item shown in the pane.
+            QList<QQuickItem *> pending = pane->childItems();
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeLast();
+                if (!item->isVisible() || item->width() <= 0)
+                    continue;
+                pending << item->childItems();
+                if (item->objectName().isEmpty())
+                    continue;
+                const QRectF at = item->mapRectToItem(pane, item->boundingRect());
+                if (at.left() < -0.5 || at.right() > pane->width() + 0.5)
+                    found << u"%1 across (%2..%3) of %4"_qs.arg(item->objectName())
+                                 .arg(at.left()).arg(at.right()).arg(pane->width());
+            }
+            found.removeDuplicates();
+            return found.join(u"; "_qs);
+        };
+        QTRY_COMPARE(outside(), QString());
+        shootBoth(u"long-names-"_qs + screen);
     }
 
     // The queue details, the operator view's panes and the notifications at the smallest

@@ -61,6 +61,8 @@ Rectangle {
             }
             Text {
                 visible: root.showQueue
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.listItem && root.listItem.queue ? root.listItem.queue.name : ""
                 color: root.theme().module.headerTextColor

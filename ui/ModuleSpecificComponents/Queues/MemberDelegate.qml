@@ -70,8 +70,10 @@ Rectangle {
             spacing: 0
 
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 6
                 Text {
+                    objectName: "memberName"
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
@@ -90,6 +92,8 @@ Rectangle {
             }
             Text {
                 objectName: "memberFigures"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: !root.listItem ? ""
                       : qsTr("Answered calls") + " " + root.listItem.callsTaken
