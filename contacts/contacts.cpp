@@ -303,6 +303,10 @@ void contacts::checkInitialized()
 void contacts::startUp()
 {
     m_registry.contactsModel()->sortAndUpdate(true);
+    // The reload made every contact anew: the selection moves to the new item of the same
+    // contact, which the feed's events reach (to none when the contact is gone).
+    if (const auto selected = m_registry.selectedContact())
+        m_registry.setSelectedContact(findContact(selected->id()));
     updateScheduledEvents();
 }
 

@@ -151,6 +151,14 @@ void voicemails::takePage(const QJsonObject &page, const QString &rowsKey, Parse
         batch.append(item);
     }
     m_registry.voicemails()->insert(m_registry.voicemails()->count(), batch);
+    // A reload made the items anew: a selected voicemail that this page brings again is
+    // selected as its new item, the one the list shows and the ticket's changes reach.
+    if (const auto selected = m_registry.selectedVoicemail();
+        selected && !selected->id().isEmpty()) {
+        const auto fresh = m_registry.voicemails()->find(selected->id()).objectCast<voicemail>();
+        if (fresh && fresh != selected)
+            m_registry.qmlSetSelectedVoicemail(fresh.data());
+    }
     emit allRowsCountChanged();
 }
 

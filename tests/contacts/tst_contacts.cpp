@@ -266,6 +266,31 @@ private slots:
         restoreCompany();
     }
 
+    // A reconnection loads the contacts anew: the selected contact is the new item of the same
+    // contact, so the feed's presence reaches the screens that show the selection.
+    void selectionFollowsAReload()
+    {
+        zov::models registry(m_rig.rest);
+        zov::contacts manager(m_rig.rest, registry, &m_feed);
+        QSignalSpy initialized(&manager, &zov::contacts::initialized);
+        manager.init();
+        QTRY_COMPARE(initialized.size(), 1);
+        const auto before = zov::contactsModel::findContactById(u"102_user"_s);
+        QVERIFY(before);
+        registry.setSelectedContact(before);
+        QSignalSpy selected(&registry, &zov::models::selectedContactChanged);
+
+        manager.init();
+        QTRY_COMPARE(initialized.size(), 2);
+        const auto after = zov::contactsModel::findContactById(u"102_user"_s);
+        QVERIFY(after && after != before);
+        QCOMPARE(registry.selectedContact(), after);
+        QCOMPARE(selected.size(), 1);
+        m_rig.exchange.pushEvent(u"UserStatus"_s, {{"pbx_user_id", 102}, {"status", 8}});
+        QTRY_COMPARE(registry.selectedContact()->status(), zov::ContactStatus::Ringing);
+        registry.setSelectedContact(nullptr);
+    }
+
     // The feed's events reach the contacts held; none creates a contact.
     void feedEventsChangeTheContactsHeld()
     {

@@ -89,6 +89,24 @@ private slots:
         QCOMPARE(m_rig.requests("GET", u"/user/mailbox"_s).size(), 1);
     }
 
+    // A reconnection loads the list anew: the selected voicemail is the new item of the same
+    // voicemail, the one its row shows.
+    void selectionFollowsAReload()
+    {
+        personalAndLoaded();
+        const auto before = m_registry.voicemails()->find(u"v2"_s).objectCast<zov::voicemail>();
+        QVERIFY(before);
+        m_registry.qmlSetSelectedVoicemail(before.data());
+        QCOMPARE(m_registry.selectedVoicemail(), before);
+
+        m_voicemails.init();
+        QTRY_COMPARE(m_registry.voicemails()->count(), m_rig.mailbox.voicemails().size());
+        const auto after = m_registry.voicemails()->find(u"v2"_s).objectCast<zov::voicemail>();
+        QVERIFY(after && after != before);
+        QCOMPARE(m_registry.selectedVoicemail(), after);
+        m_registry.qmlSetSelectedVoicemail(nullptr);
+    }
+
     void sharedViewFilters_data()
     {
         QTest::addColumn<Ticket::Enum>("type");
