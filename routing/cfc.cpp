@@ -83,6 +83,7 @@ bool cfc::parseFromJSON(const QJsonObject &json)
     readString(json, u"number", m_server.number);
     if (json.contains(u"state"))
         m_server.state = utility::parseInt(json.value(u"state"), -1);
+    m_routedState = m_server.state;
     if (json.contains(u"permissions")) {
         const QJsonObject permissions = json.value(u"permissions").toObject();
         readPermission(permissions, u"open", m_permissionOpen);
@@ -103,6 +104,7 @@ bool cfc::update(const QSharedPointer<zov::listItem> &other)
     setDeprecated(newer->deprecated());
     setId(newer->id());
     m_server = newer->m_server;
+    m_routedState = m_server.state;
     browseSounds();
     emit dataChanged();
     return true;
@@ -138,9 +140,23 @@ void cfc::browseSounds()
 
 void cfc::patchState()
 {
-    if (m_rest && !path().isEmpty())
-        serverRequest::send(*m_rest, this, QNetworkAccessManager::CustomOperation, path(),
-                            m_server.state > 0 ? "state=1" : "state=0");
+    if (!m_rest || path().isEmpty())
+        return;
+    const int sent = m_server.state > 0 ? 1 : 0;
+    serverRequest::send(
+        *m_rest, this, QNetworkAccessManager::CustomOperation, path(),
+        sent ? "state=1" : "state=0",
+        serverRequest::answerHandler([this, sent](const sessionAnswer &answer) {
+            if (!answer.failed()) {
+                m_routedState = sent;
+                return;
+            }
+            // The exchange routes as before: so does the switch, unless a newer choice has
+            // been made meanwhile.
+            if ((m_server.state > 0 ? 1 : 0) == sent)
+                setState(m_routedState);
+            emit changeFailed(tr("The call flow control could not be switched."));
+        }));
 }
 
 void cfc::patchSounds()
@@ -158,7 +174,32 @@ void cfc::patchSounds()
         body += serverRequest::form(
             {{QLatin1String("pbx_soundfile_id_off"), m_selectedSoundInactive->id()}});
     }
-    serverRequest::send(*m_rest, this, QNetworkAccessManager::CustomOperation, path(), body);
+    serverRequest::send(
+        *m_rest, this, QNetworkAccessManager::CustomOperation, path(), body,
+        serverRequest::answerHandler([this, sentOn = m_selectedSoundActive,
+                                      sentOff = m_selectedSoundInactive](
+                                         const sessionAnswer &answer) {
+            if (!answer.failed()) {
+                // The exchange plays these now; a later refusal goes back to them.
+                if (sentOn)
+                    m_server.soundFileIdOn = sentOn->id();
+                if (sentOff)
+                    m_server.soundFileIdOff = sentOff->id();
+                return;
+            }
+            // The exchange plays what it played before: each choice goes back to it, unless a
+            // newer choice has been made meanwhile.
+            bool changed = false;
+            if (sentOn && m_selectedSoundActive == sentOn)
+                changed |= assign(m_selectedSoundActive,
+                                  m_sounds.find(m_server.soundFileIdOn).objectCast<cfcSound>());
+            if (sentOff && m_selectedSoundInactive == sentOff)
+                changed |= assign(m_selectedSoundInactive,
+                                  m_sounds.find(m_server.soundFileIdOff).objectCast<cfcSound>());
+            if (changed)
+                emit dataChanged();
+            emit changeFailed(tr("The sound of the call flow control could not be changed."));
+        }));
 }
 
 void cfc::uploadRecording(const QString &name, const QString &description, const QString &fileName)

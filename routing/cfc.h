@@ -20,6 +20,8 @@ class restAPIManager;
  *
  * Switching and choosing sounds are optimistic: the screen sets the state or a sound and calls
  * patchState or patchSounds; the event feed later brings the service's values through update.
+ * A change the service refuses is taken back to what the exchange routes by and announced with
+ * changeFailed.
  * The permission flags come only from the first fill; the screens enforce them.
  */
 class cfc : public listItem
@@ -90,6 +92,9 @@ public slots:
 signals:
     // A recording was not saved as a sound of this control; `message` tells the user why.
     void uploadFailed(const QString &message);
+    // The service refused a switch or a sound choice, which the item has taken back; `message`
+    // tells the user.
+    void changeFailed(const QString &message);
 
 private:
     // "/cfc/<id>", empty for an id that cannot be a path segment: then nothing is sent.
@@ -109,6 +114,9 @@ private:
         QString number;
         int state = 0;
     } m_server;
+    // The state the exchange routes by, as far as the item knows: the service's last value or
+    // the last switch it took. A refused switch goes back to it.
+    int m_routedState = 0;
     bool m_permissionOpen = false;
     bool m_permissionClose = false;
     bool m_permissionUpdate = false;

@@ -233,6 +233,19 @@ ParleonWindow {
             }
         }
     }
+    // A call flow control switch or sound choice that the service refused: the control routes
+    // as before and shows it again, and the user hears why, on whatever screen they now are.
+    Instantiator {
+        model: window.models.cfc
+        delegate: Connections {
+            required property var listItem
+
+            target: listItem
+            function onChangeFailed(message) {
+                messageBox.show(qsTr("Error"), message, true, false, null)
+            }
+        }
+    }
     // The event feed stayed down while the machine was awake and the dashboard shown.
     Timer {
         id: restartPrompt

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +144,62 @@ private slots:
         std::sort(bodies.begin(), bodies.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(bodies, expected);
+    }
+
+    // A switch or a sound choice that the service refuses, or does not answer, goes back to
+    // what the exchange routes by and is told; a choice made after it was sent stays.
+    void refusedChangesAreTakenBack_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("newerActive");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("message");
+        const QString notSwitched = u"The call flow control could not be switched."_s;
+        const QString notChanged = u"The sound of the call flow control could not be changed."_s;
+        QTest::newRow("switch refused") << u"state"_s << 403 << QString() << u"501"_s << notSwitched;
+        QTest::newRow("switch unanswered") << u"state"_s << -1 << QString() << u"501"_s << notSwitched;
+        QTest::newRow("sounds refused") << u"sounds"_s << 500 << QString() << u"501"_s << notChanged;
+        QTest::newRow("sounds unanswered") << u"sounds"_s << -1 << QString() << u"501"_s << notChanged;
+        QTest::newRow("sounds refused, a newer choice") << u"sounds"_s << 500 << u"502"_s << u"502"_s
+                                                        << notChanged;
+    }
+    void refusedChangesAreTakenBack()
+    {
+        using zov::test::cannedReply;
+        QFETCH(QString, change);
+        QFETCH(int, status);
+        QFETCH(QString, newerActive);
+        QFETCH(QString, active);
+        QFETCH(QString, message);
+        zov::models registry(m_rig.rest);
+        zov::callFlowControl manager(m_rig.rest, registry, m_feed);
+        load(manager, registry);
+        const auto night = controlAt(registry, 0);
+        const auto sound = [&](const QString &id) {
+            return night->sounds()->find(id).objectCast<zov::cfcSound>().data();
+        };
+        m_rig.exchange.setReply("PATCH", u"/cfc/<arg>"_s,
+                                status < 0 ? cannedReply::of(cannedReply::kind::drop)
+                                           : cannedReply::json(QJsonObject{{"error", "x"}}, status));
+        const auto served = qScopeGuard([this] { m_rig.routing.serve(); });
+        QSignalSpy failed(night.data(), &zov::cfc::changeFailed);
+        if (change == u"state") {
+            night->setState(0);
+            night->patchState();
+        } else {
+            night->qmlSetSelectedSoundActive(sound(u"504"_s));
+            night->qmlSetSelectedSoundInactive(sound(u"501"_s));
+            night->patchSounds();
+            if (!newerActive.isEmpty())
+                night->qmlSetSelectedSoundActive(sound(newerActive));
+        }
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().first().toString(), message);
+        QCOMPARE(night->state(), 1);
+        QVERIFY(night->isOn());
+        QCOMPARE(night->selectedSoundActive()->id(), active);
+        QCOMPARE(night->selectedSoundInactive()->id(), u"502"_s);
     }
 
     // The feed's create, update and delete events against a loaded list.

@@ -4978,6 +4978,85 @@ private slots:
         m_routing.serve();
     }
 
+    // A call flow control's switch and sound choice that the service refuses: the error notice
+    // says so, and the switch and the choice show again what the exchange routes by.
+    void refusedCallFlowControlChangesAreTold()
+    {
+        using zov::test::cannedReply;
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        const auto answerNotice = [&](const QString &text) {
+            QTRY_VERIFY(box->property("opened").toBool());
+            QCOMPARE(box->property("header").toString(), QStringLiteral("Error"));
+            QCOMPARE(box->property("text").toString(), text);
+        };
+        const auto dismiss = [&] {
+            press({QStringLiteral("Return")});
+            QTRY_VERIFY(!box->property("visible").toBool());
+        };
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        const auto night =
+            m_app.models()->cfc()->find(QStringLiteral("11")).objectCast<zov::cfc>();
+        QVERIFY(night);
+        QTRY_VERIFY(night->selectedSoundActive());
+        const bool wasOn = night->isOn();
+        const QString activeId = night->selectedSoundActive()->id();
+        m_exchange.setReply("PATCH", QStringLiteral("/cfc/<arg>"),
+                            cannedReply::json(QJsonObject{{"error", "refused"}}, 500));
+        const auto served = qScopeGuard([this] { m_routing.serve(); });
+
+        QMetaObject::invokeMethod(dashboard, "setCurrentIndex", Q_ARG(QVariant, 19),
+                                  Q_ARG(QVariant, QVariantMap()));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("callFlowControl"));
+        const auto nightSwitch = [&]() -> QQuickItem * {
+            for (int i = 0; i < m_app.models()->cfc()->count(); ++i) {
+                QQuickItem *row = find(QStringLiteral("cfc_%1").arg(i), shown());
+                if (row && row->property("listItem").value<QObject *>() == night.data())
+                    return find(QStringLiteral("cfcSwitch"), row);
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(nightSwitch() && nightSwitch()->isEnabled());
+        QCOMPARE(nightSwitch()->property("checked").toBool(), wasOn);
+        click(nightSwitch());
+        answerNotice(QStringLiteral("The call flow control could not be switched."));
+        QCOMPARE(night->isOn(), wasOn);
+        QTRY_COMPARE(nightSwitch()->property("checked").toBool(), wasOn);
+        shootBoth(QStringLiteral("error-call-flow-control-switch"));
+        dismiss();
+
+        m_app.models()->qmlSetSelectedCfc(night.data());
+        QMetaObject::invokeMethod(dashboard, "setCurrentIndex", Q_ARG(QVariant, 13),
+                                  Q_ARG(QVariant, QVariantMap()));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("callFlowControlDetails"));
+        const int sounds = night->sounds()->count();
+        QTRY_VERIFY(find(QStringLiteral("cfcSound_%1").arg(sounds - 1), shown()));
+        const auto soundRow = [&](int i) {
+            return find(QStringLiteral("cfcSound_%1").arg(i), shown());
+        };
+        const auto soundId = [&](int i) {
+            return qobject_cast<zov::listItem *>(
+                       soundRow(i)->property("listItem").value<QObject *>())
+                ->id();
+        };
+        int other = 0;
+        while (other < sounds && soundId(other) == activeId)
+            ++other;
+        QVERIFY(other < sounds);
+        click(soundRow(other));
+        answerNotice(QStringLiteral("The sound of the call flow control could not be changed."));
+        QCOMPARE(night->selectedSoundActive()->id(), activeId);
+        for (int i = 0; i < sounds; ++i)
+            QTRY_COMPARE(find(QStringLiteral("cfcSoundChoice"), soundRow(i))
+                             ->property("checked").toBool(),
+                         soundId(i) == activeId);
+        shootBoth(QStringLiteral("error-call-flow-control-sound"));
+        dismiss();
+        click(find(QStringLiteral("backButton"), shown()));
+        QTRY_VERIFY(nameOf(shown()) != QStringLiteral("callFlowControlDetails"));
+    }
+
     void feedKeptDownShowsTheRestartPrompt()
     {
         auto *box = find<QObject>(QStringLiteral("messageBox"));

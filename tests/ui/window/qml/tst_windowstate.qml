@@ -124,7 +124,10 @@ WindowTestCase {
             { tag: "other softphone error", emit: () => app.sip.error(SipError.MakeCall, 486, "", "", ""),
               header: "", text: "" },
             { tag: "call not placed", emit: () => app.modules.calls.callFailed("The call could not be placed."),
-              header: "Error", text: "The call could not be placed." }
+              header: "Error", text: "The call could not be placed." },
+            { tag: "call flow control not switched",
+              emit: () => addItem(app.models.cfc).changeFailed("The call flow control could not be switched."),
+              header: "Error", text: "The call flow control could not be switched." }
         ]
     }
 

@@ -42,6 +42,8 @@ public slots:
 
 signals:
     void downloadingFinished(const QString &fileName, bool success);
+    // As a call flow control: the service refused a switch or a sound choice.
+    void changeFailed(const QString &message);
 
 private:
     QString m_label;
