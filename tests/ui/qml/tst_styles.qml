@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Styles
+import "Contrast.js" as Contrast
 
 TestCase {
     name: "Styles"
@@ -141,17 +142,6 @@ TestCase {
         dark.branding.mainColor = before
     }
 
-    // WCAG 2.1 contrast: the relative luminance of an sRGB colour, and the ratio of two.
-    function luminance(c) {
-        const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
-        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
-    }
-
-    function contrast(a, b) {
-        const la = luminance(a), lb = luminance(b)
-        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
-    }
-
     function colourAt(theme, path) {
         return Qt.color(String(path.split(".").reduce((object, part) => object[part], theme)))
     }
@@ -161,12 +151,8 @@ TestCase {
     function surface(theme, layers) {
         const names = layers.split(">").map(name => name.trim())
         let under = colourAt(theme, names[names.length - 1])
-        for (let i = names.length - 2; i >= 0; --i) {
-            const top = colourAt(theme, names[i])
-            under = Qt.rgba(top.r * top.a + under.r * (1 - top.a),
-                            top.g * top.a + under.g * (1 - top.a),
-                            top.b * top.a + under.b * (1 - top.a), 1)
-        }
+        for (let i = names.length - 2; i >= 0; --i)
+            under = Contrast.over(colourAt(theme, names[i]), under)
         return under
     }
 
@@ -320,7 +306,7 @@ TestCase {
 
     function test_contrast(data) {
         const theme = data.theme === "light" ? light : dark
-        const ratio = contrast(surface(theme, data.colour), surface(theme, data.under))
+        const ratio = Contrast.ratio(surface(theme, data.colour), surface(theme, data.under))
         verify(ratio >= data.minimum, data.colour + " on " + data.under + ": " + ratio.toFixed(2) + ":1")
     }
 
@@ -337,7 +323,7 @@ TestCase {
     function test_disabledIsQuieter(data) {
         const theme = data.theme === "light" ? light : dark
         const pane = "module.backgroundColor1"
-        const against = state => contrast(surface(theme, data.style + ".background" + state + "Color > " + pane),
+        const against = state => Contrast.ratio(surface(theme, data.style + ".background" + state + "Color > " + pane),
                                           surface(theme, pane))
         verify(against("Disabled") <= against("Normal"),
                "disabled " + against("Disabled").toFixed(2) + " against normal " + against("Normal").toFixed(2))

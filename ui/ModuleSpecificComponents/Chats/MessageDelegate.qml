@@ -114,6 +114,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
                 height: 24
+                // Drawn on the own bubble, in the bubble's own button colours.
+                style: root.theme().chatMessage.ownButtonStyle
                 iconSource: Format.image("more_vert.svg")
                 iconSize: 16
                 tip: qsTr("More options")

@@ -1,0 +1,90 @@
+import QtQuick
+import QtTest
+import Styles
+import ui.ModuleSpecificComponents.Chats as Chats
+import "../../qml/Contrast.js" as Contrast
+
+// Text and marks as the components draw them on their own surfaces, in both styles: text reads
+// at 4.5:1 and icons at 3:1 (WCAG 2.1 AA). The style table holds the colours; this holds which of
+// them a component puts together.
+TestCase {
+    id: root
+
+    name: "Readability"
+    when: windowShown
+    width: 600
+    height: 400
+
+    Item {
+        id: holder
+
+        width: 600
+        height: 400
+    }
+    Component {
+        id: contactComponent
+
+        QtObject {
+            property string name: "Ann"
+            property string surname: "Lee"
+            property var selectedAvatar: null
+        }
+    }
+    Component {
+        id: messageComponent
+
+        Chats.MessageDelegate {
+            listWidth: 500
+        }
+    }
+
+    function init() {
+        failOnWarning(/.*/)
+    }
+
+    function cleanup() {
+        CurrentStyle.type = CurrentStyle.Light
+    }
+
+    // The colour an item shows, its opacity and every translucent surface under it taken in,
+    // down to the pane (module background 1) that the screens put it on.
+    function shown(colour, surfaces, opacity) {
+        let under = Qt.color(String(CurrentStyle.object.module.backgroundColor1))
+        for (let i = surfaces.length - 1; i >= 0; --i)
+            under = Contrast.over(Qt.color(String(surfaces[i])), under)
+        return { "colour": Contrast.over(Qt.color(String(colour)), under, opacity), "under": under }
+    }
+
+    // Each case makes its component and names the colour read and the surfaces under it, top
+    // first.
+    function drawn(tag) {
+        if (tag === "own message menu button") {
+            const contact = createTemporaryObject(contactComponent, root)
+            const message = createTemporaryObject(messageComponent, holder, {
+                "index": 0, "ownUser": contact,
+                "listItem": { "id": "m1", "contact": contact, "prevMessage": null,
+                              "created": new Date(), "content": "Hello",
+                              "htmlContent": "Hello", "webImages": null, "webPreviews": null } })
+            const button = findChild(message, "messageMenuButton")
+            verify(button !== null && message.own)
+            return shown(button.iconNormalColor, [button.parent.color], 1)
+        }
+        fail("no case " + tag)
+    }
+
+    function test_readable_data() {
+        const rows = []
+        for (const theme of [CurrentStyle.Light, CurrentStyle.Dark]) {
+            const name = theme === CurrentStyle.Light ? "light " : "dark "
+            rows.push({ tag: name + "own message menu button", theme: theme, minimum: 3 })
+        }
+        return rows
+    }
+
+    function test_readable(data) {
+        CurrentStyle.type = data.theme
+        const seen = drawn(data.tag.replace(/^(light|dark) /, ""))
+        const ratio = Contrast.ratio(seen.colour, seen.under)
+        verify(ratio >= data.minimum, seen.colour + " on " + seen.under + ": " + ratio.toFixed(2) + ":1")
+    }
+}
