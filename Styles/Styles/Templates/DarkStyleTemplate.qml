@@ -145,6 +145,7 @@ StyleTemplate {
         textNormalColor: "#FFFFFF"
         textDisabledColor: "#818181"
         textWarningColor: "#DE8624"
+        textHoldColor: "#F2A65A"
         textErrorColor: "#FF8A80"
         textLinkColor: "#8AB4F8"
     }

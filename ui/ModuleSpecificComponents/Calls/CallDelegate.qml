@@ -81,7 +81,7 @@ Rectangle {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: Format.stateText(root.call)
-                color: root.call && root.call.hold ? root.theme().basics.incomingColor
+                color: root.call && root.call.hold ? root.theme().label.textHoldColor
                                                    : root.theme().module.headerTextColor
                 font.family: fontRegular.name
                 font.pixelSize: 12

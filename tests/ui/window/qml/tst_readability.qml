@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Styles
+import ui.ModuleSpecificComponents.Calls as Calls
 import ui.ModuleSpecificComponents.Chats as Chats
 import "../../qml/Contrast.js" as Contrast
 
@@ -14,6 +15,8 @@ TestCase {
     when: windowShown
     width: 600
     height: 400
+
+    readonly property CallsFixture callsFixture: CallsFixture {}
 
     Item {
         id: holder
@@ -37,6 +40,13 @@ TestCase {
             listWidth: 500
         }
     }
+    Component {
+        id: callRowComponent
+
+        Calls.CallDelegate {
+            width: 400
+        }
+    }
 
     function init() {
         failOnWarning(/.*/)
@@ -44,6 +54,8 @@ TestCase {
 
     function cleanup() {
         CurrentStyle.type = CurrentStyle.Light
+        ZOVApplication.models.selectedCall = null
+        ZOVApplication.models.calls.clearItems()
     }
 
     // The colour an item shows, its opacity and every translucent surface under it taken in,
@@ -69,6 +81,14 @@ TestCase {
             verify(button !== null && message.own)
             return shown(button.iconNormalColor, [button.parent.color], 1)
         }
+        if (tag === "held call on a selected row") {
+            const call = callsFixture.add(ZOVApplication, { "guid": "held", "hold": true })
+            ZOVApplication.models.selectedCall = call
+            const row = createTemporaryObject(callRowComponent, holder, { "listItem": call, "index": 0 })
+            const state = findChild(row, "callState")
+            compare(state.text, "Hold")
+            return shown(state.color, [row.color], 1)
+        }
         fail("no case " + tag)
     }
 
@@ -77,6 +97,7 @@ TestCase {
         for (const theme of [CurrentStyle.Light, CurrentStyle.Dark]) {
             const name = theme === CurrentStyle.Light ? "light " : "dark "
             rows.push({ tag: name + "own message menu button", theme: theme, minimum: 3 })
+            rows.push({ tag: name + "held call on a selected row", theme: theme, minimum: 4.5 })
         }
         return rows
     }
