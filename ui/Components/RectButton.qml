@@ -109,7 +109,9 @@ Item {
             textFormat: Text.PlainText
             text: root.text
             elide: Text.ElideRight
-            opacity: root.enabled ? 1 : 0.3
+            // An inactive button is drawn in its style's disabled text colour, chosen to stay
+            // legible; only a style whose disabled text is its normal one fades it.
+            opacity: root.enabled || !Qt.colorEqual(root.textDisabledColor, root.textNormalColor) ? 1 : 0.3
             font.family: fontMedium.name
             font.weight: Font.Medium
             font.pixelSize: root.fontPixelSize

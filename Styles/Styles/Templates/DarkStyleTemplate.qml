@@ -17,7 +17,7 @@ StyleTemplate {
         backgroundDisabledColor: "#3A3A3A"
         iconPressedColor: "#414141"
         textPressedColor: "#414141"
-        textDisabledColor: "#8C8C8C"
+        textDisabledColor: "#A6A6A6"
     }
     fullscreenButtonStyle {
         iconNormalColor: "#B7B7B7"

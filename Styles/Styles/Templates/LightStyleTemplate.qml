@@ -9,6 +9,8 @@ StyleTemplate {
         backgroundPressedColor: "#FFFFFF"
         backgroundHoveredColor: root.branding.mainColor
         backgroundDisabledColor: "#D1D1D1"
+        // An inactive button still says what it would do: its text reads on the grey.
+        textDisabledColor: "#595959"
         iconPressedColor: root.branding.mainColor
         textPressedColor: root.branding.mainColor
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Styles
+import ui.Components as Components
 import ui.ModuleSpecificComponents.Calls as Calls
 import ui.ModuleSpecificComponents.Chats as Chats
 import "../../qml/Contrast.js" as Contrast
@@ -47,6 +48,14 @@ TestCase {
             width: 400
         }
     }
+    Component {
+        id: buttonComponent
+
+        Components.RectButton {
+            width: 100
+            text: "Login"
+        }
+    }
 
     function init() {
         failOnWarning(/.*/)
@@ -56,6 +65,23 @@ TestCase {
         CurrentStyle.type = CurrentStyle.Light
         ZOVApplication.models.selectedCall = null
         ZOVApplication.models.calls.clearItems()
+    }
+
+    // The first item under `item` that `accepts`, depth first.
+    function firstOf(item, accepts) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (accepts(child))
+                return child
+            const found = firstOf(child, accepts)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function isText(item) {
+        return item.truncated !== undefined && item.elide !== undefined
     }
 
     // The colour an item shows, its opacity and every translucent surface under it taken in,
@@ -89,6 +115,12 @@ TestCase {
             compare(state.text, "Hold")
             return shown(state.color, [row.color], 1)
         }
+        if (tag === "disabled button text") {
+            const button = createTemporaryObject(buttonComponent, holder, { "enabled": false })
+            const label = firstOf(button, isText)
+            const background = firstOf(button, item => item.border !== undefined)
+            return shown(label.color, [background.color], label.opacity)
+        }
         fail("no case " + tag)
     }
 
@@ -98,6 +130,7 @@ TestCase {
             const name = theme === CurrentStyle.Light ? "light " : "dark "
             rows.push({ tag: name + "own message menu button", theme: theme, minimum: 3 })
             rows.push({ tag: name + "held call on a selected row", theme: theme, minimum: 4.5 })
+            rows.push({ tag: name + "disabled button text", theme: theme, minimum: 4.5 })
         }
         return rows
     }
