@@ -62,6 +62,7 @@ Rectangle {
                     leftRightPadding: 10
                     fontPixelSize: 13
                     text: modelData
+                    style: root.theme().segmentButton
                     checked: root.callersOf === index
                     Accessible.name: text
                     onClicked: root.callersOf = index

@@ -40,6 +40,20 @@ StyleTemplate {
         textHoveredColor: "#414141"
         textPressedColor: "#414141"
     }
+    segmentButton {
+        backgroundNormalColor: "#414141"
+        backgroundHoveredColor: "#4D4D4D"
+        backgroundPressedColor: "#E0E0E0"
+        backgroundDisabledColor: "#3A3A3A"
+        iconNormalColor: "#FFFFFF"
+        iconHoveredColor: "#FFFFFF"
+        iconPressedColor: "#222222"
+        iconDisabledColor: "#A6A6A6"
+        textNormalColor: "#FFFFFF"
+        textHoveredColor: "#FFFFFF"
+        textPressedColor: "#222222"
+        textDisabledColor: "#A6A6A6"
+    }
     button3 {
         backgroundNormalColor: "#3E3E3E"
         backgroundHoveredColor: "#3E3E3E"

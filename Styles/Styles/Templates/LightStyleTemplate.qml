@@ -40,6 +40,20 @@ StyleTemplate {
         textHoveredColor: "#505050"
     }
     button3: button2
+    segmentButton {
+        backgroundNormalColor: "#F3F3F3"
+        backgroundHoveredColor: "#DADADA"
+        backgroundPressedColor: root.branding.mainColor
+        backgroundDisabledColor: "#F3F3F3"
+        iconNormalColor: "#505050"
+        iconHoveredColor: "#222222"
+        iconPressedColor: "#FFFFFF"
+        iconDisabledColor: "#818181"
+        textNormalColor: "#505050"
+        textHoveredColor: "#222222"
+        textPressedColor: "#FFFFFF"
+        textDisabledColor: "#818181"
+    }
     button4 {
         iconNormalColor: "#505050"
         iconPressedColor: "#505050"

@@ -84,6 +84,9 @@ QtObject {
     property ButtonStyle button7: ButtonStyle {}
     property ButtonStyle button8: ButtonStyle {}
     property ButtonStyle button9: ButtonStyle {}
+    // A row of choices of which one (or none) holds: the chosen one is marked as checked, the
+    // others stay quiet.
+    property ButtonStyle segmentButton: ButtonStyle {}
 
     property ButtonStyle defaultToolButton: ButtonStyle {}
     property ButtonStyle toolButton2: ButtonStyle {}

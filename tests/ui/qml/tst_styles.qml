@@ -210,6 +210,10 @@ TestCase {
         button("toolButton2", "module.backgroundColor1", false)
         button("toolButton4", "module.backgroundColor1", true)
         add("button5 border", "button5.borderNormalColor", "module.backgroundColor1", graphic)
+        // Segmented choices: the chosen one is told from the others by more than a shade.
+        button("segmentButton", "module.backgroundColor1", true)
+        add("chosen segment against the others", "segmentButton.backgroundCheckedColor",
+            "segmentButton.backgroundNormalColor > module.backgroundColor1", graphic)
 
         // Check boxes, radio buttons and switches: the mark, the box around it and the text.
         add("check box text", "checkBox.textNormalColor", "module.backgroundColor1", text)

@@ -49,8 +49,8 @@ ColumnLayout {
             leftRightPadding: 10
             fontPixelSize: 13
             text: qsTr("Missed Unhandled")
-            // The chosen filter is the marked one: shaded and bold, the others plain.
-            style: root.theme().button2
+            // The chosen filter is the marked one: filled and bold, the others plain.
+            style: root.theme().segmentButton
             font.bold: checked
             checked: root.missedUnhandled
             Accessible.name: text
@@ -66,7 +66,7 @@ ColumnLayout {
             leftRightPadding: 10
             fontPixelSize: 13
             text: qsTr("Missed Handled")
-            style: root.theme().button2
+            style: root.theme().segmentButton
             font.bold: checked
             checked: root.missedHandled
             Accessible.name: text
@@ -82,7 +82,7 @@ ColumnLayout {
             leftRightPadding: 10
             fontPixelSize: 13
             text: qsTr("Answered")
-            style: root.theme().button2
+            style: root.theme().segmentButton
             font.bold: checked
             checked: root.answered
             Accessible.name: text
