@@ -213,9 +213,10 @@ StyleTemplate {
         backgroundColor: "#292929"
         progressColor: "#FFFFFF"
     }
+    // The filled part is the bright one, as the light style's is the dark one on its pane.
     slider {
         backgroundColor: "#606060"
-        progressColor: "#292929"
+        progressColor: "#E0E0E0"
         handleBorderColor: "#292929"
         handleBackgroundColor: "#B7B7B7"
     }

@@ -214,6 +214,9 @@ TestCase {
         button("segmentButton", "module.backgroundColor1", true)
         add("chosen segment against the others", "segmentButton.backgroundCheckedColor",
             "segmentButton.backgroundNormalColor > module.backgroundColor1", graphic)
+        // Sliders read forwards: the filled part stands out from the pane and from the empty part.
+        add("slider fill", "slider.progressColor", "module.backgroundColor1", graphic)
+        add("slider fill against the track", "slider.progressColor", "slider.backgroundColor", graphic)
 
         // Check boxes, radio buttons and switches: the mark, the box around it and the text.
         add("check box text", "checkBox.textNormalColor", "module.backgroundColor1", text)
