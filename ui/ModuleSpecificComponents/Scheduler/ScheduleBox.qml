@@ -18,8 +18,8 @@ Rectangle {
     // is gone shows an empty one until the box goes too.
     readonly property var noEntry: ({
         "start": new Date(0), "end": new Date(0), "column": 0, "columns": 1,
-        "conditionType": "", "priority": 0, "color": null, "icon": null, "displayName": "",
-        "isRepeatable": false
+        "conditionType": "", "priority": 0, "color": null, "icon": null, "profile": null,
+        "displayName": "", "isRepeatable": false
     })
 
     readonly property date start: entry().start
@@ -45,6 +45,12 @@ Rectangle {
 
     function entry() { return schedule ? schedule : noEntry }
 
+    // An entry without a title of its own is named by its profile, or as untitled: a box is
+    // never a bare block of colour.
+    readonly property string label: entry().displayName !== "" ? entry().displayName
+                                  : entry().profile && entry().profile.name !== "" ? entry().profile.name
+                                  : schedule ? qsTr("Untitled") : ""
+
     // The entry's colour, and the text colour that reads on it: near-black on a light colour,
     // white on a dark one, whichever stands further from it (WCAG relative luminance).
     readonly property color fill: entry().color && entry().color.hex !== "" ? entry().color.hex : "#FF0000"
@@ -69,7 +75,7 @@ Rectangle {
     border.width: 1
     border.color: "#FFFFFF"
     Accessible.role: Accessible.Button
-    Accessible.name: entry().displayName + ", " + Qt.formatTime(start, "hh:mm") + " - "
+    Accessible.name: label + ", " + Qt.formatTime(start, "hh:mm") + " - "
                      + Qt.formatTime(end, "hh:mm")
     Accessible.focusable: true
     Accessible.onPressAction: root.clicked()
@@ -122,7 +128,7 @@ Rectangle {
             maximumLineCount: Math.max(1, Math.floor((height - textTop) / lineStep))
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: root.entry().displayName
+            text: root.label
             color: root.ink
             font.family: fontRegular.name
             font.pixelSize: 11
@@ -160,7 +166,7 @@ Rectangle {
         controlRadius: root.radius
     }
     Components.ToolTip {
-        visible: area.containsMouse && root.entry().displayName !== ""
-        text: root.entry().displayName
+        visible: area.containsMouse && root.label !== ""
+        text: root.label
     }
 }

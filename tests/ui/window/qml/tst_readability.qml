@@ -4,11 +4,12 @@ import Styles
 import ui.Components as Components
 import ui.ModuleSpecificComponents.Calls as Calls
 import ui.ModuleSpecificComponents.Chats as Chats
+import ui.ModuleSpecificComponents.Scheduler as Scheduler
 import "../../qml/Contrast.js" as Contrast
 
 // Text and marks as the components draw them on their own surfaces, in both styles: text reads
 // at 4.5:1 and icons at 3:1 (WCAG 2.1 AA). The style table holds the colours; this holds which of
-// them a component puts together.
+// them a component puts together. And a coloured box says what it stands for.
 TestCase {
     id: root
 
@@ -54,6 +55,17 @@ TestCase {
         Components.RectButton {
             width: 100
             text: "Login"
+        }
+    }
+    Component {
+        id: scheduleBoxComponent
+
+        Scheduler.ScheduleBox {
+            dayStart: new Date(2026, 11, 14)
+            dayEnd: new Date(2026, 11, 14, 23, 59, 59)
+            dayWidth: 120
+            rowHeight: 40
+            iconWidth: 16
         }
     }
 
@@ -140,5 +152,27 @@ TestCase {
         const seen = drawn(data.tag.replace(/^(light|dark) /, ""))
         const ratio = Contrast.ratio(seen.colour, seen.under)
         verify(ratio >= data.minimum, seen.colour + " on " + seen.under + ": " + ratio.toFixed(2) + ":1")
+    }
+
+    // A week-view entry without a title of its own.
+    function test_scheduleBoxIsNamed_data() {
+        return [
+            { tag: "titled", displayName: "Board meeting", profile: { "name": "Busy" },
+              shown: "Board meeting" },
+            { tag: "by its profile", displayName: "", profile: { "name": "Lunch" }, shown: "Lunch" },
+            { tag: "neither", displayName: "", profile: null, shown: "Untitled" }
+        ]
+    }
+
+    function test_scheduleBoxIsNamed(data) {
+        const box = createTemporaryObject(scheduleBoxComponent, holder, { "schedule": {
+            "start": new Date(2026, 11, 14, 9), "end": new Date(2026, 11, 14, 11),
+            "column": 0, "columns": 1, "conditionType": "", "priority": 0, "color": null,
+            "icon": null, "profile": data.profile, "displayName": data.displayName,
+            "isRepeatable": false } })
+        const name = firstOf(box, item => isText(item) && item.text !== "" && item.text !== "↻")
+        verify(name !== null, "no name in the box")
+        compare(name.text, data.shown)
+        verify(box.Accessible.name.startsWith(data.shown + ", "))
     }
 }
