@@ -60,17 +60,41 @@ Item {
                                                     cards.implicitWidth))
         spacing: 4
 
-        Text {
+        // The sender and the time: a long name is cut short, the time always shows.
+        RowLayout {
             id: header
+
+            readonly property string text: (root.own ? "" : sender.text + "  ") + time.text
 
             objectName: "messageHeader"
             visible: root.startsGroup
             Layout.alignment: root.own ? Qt.AlignRight : Qt.AlignLeft
-            textFormat: Text.PlainText
-            text: (root.own ? "" : root.senderName + "  ") + Format.messageTime(root.listItem ? root.listItem.created : null, root.now)
-            color: root.theme().chatMessage.headerTextColor
-            font.family: fontMedium.name
-            font.pixelSize: 12
+            Layout.maximumWidth: root.width * 0.75
+            spacing: 8
+
+            Text {
+                id: sender
+
+                objectName: "messageSender"
+                visible: !root.own
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: root.senderName
+                color: root.theme().chatMessage.headerTextColor
+                font.family: fontMedium.name
+                font.pixelSize: 12
+            }
+            Text {
+                id: time
+
+                objectName: "messageTime"
+                textFormat: Text.PlainText
+                text: Format.messageTime(root.listItem ? root.listItem.created : null, root.now)
+                color: root.theme().chatMessage.headerTextColor
+                font.family: fontMedium.name
+                font.pixelSize: 12
+            }
         }
         Rectangle {
             id: bubble

@@ -175,4 +175,26 @@ TestCase {
         compare(name.text, data.shown)
         verify(box.Accessible.name.startsWith(data.shown + ", "))
     }
+
+    // A colleague's long name is cut short with an ellipsis; the message's time stays in view.
+    function test_longSenderIsCut() {
+        const own = createTemporaryObject(contactComponent, root)
+        const sender = createTemporaryObject(contactComponent, root, {
+            "name": "Annabel-Margareta Christina Lindqvist-Oxenstierna",
+            "surname": "von Hallwyl-Leijonhufvud Mannerheim" })
+        const message = createTemporaryObject(messageComponent, holder, {
+            "index": 0, "ownUser": own, "listWidth": 360,
+            "listItem": { "id": "m2", "contact": sender, "prevMessage": null,
+                          "created": new Date(), "content": "Hi", "htmlContent": "Hi",
+                          "webImages": null, "webPreviews": null } })
+        const name = findChild(message, "messageSender")
+        const time = findChild(message, "messageTime")
+        verify(name !== null && time !== null)
+        waitForRendering(holder)
+        verify(name.truncated)
+        verify(time.text !== "")
+        const timeRight = time.mapToItem(message, time.width, 0).x
+        verify(timeRight <= message.width, "the time ends at " + timeRight)
+        verify(name.mapToItem(message, name.width, 0).x <= time.mapToItem(message, 0, 0).x)
+    }
 }
