@@ -9,9 +9,8 @@ import zov.components
 // one of them (the chat view shows such a message large).
 QtObject {
     readonly property var categories: ZOVEmoji.categories
-    // The colour emoji font, or the text font when none is installed.
-    readonly property string fontFamily: ZOVEmoji.fontFamily !== "" ? ZOVEmoji.fontFamily
-                                                                     : Qt.application.font.family
+    // The colour emoji font; empty when none is installed.
+    readonly property string fontFamily: ZOVEmoji.fontFamily
 
     function find(text) { return ZOVEmoji.find(String(text)) }
     // A message's rich text with its emoji in the colour emoji font.

@@ -104,7 +104,7 @@ QQC.Popup {
             objectName: "emojiGlyph"
             anchors.centerIn: parent
             text: parent.zov_icon
-            font.family: EmojiModel.fontFamily
+            font.family: EmojiModel.fontFamily !== "" ? EmojiModel.fontFamily : fontRegular.name
             font.pixelSize: 24
         }
         MouseArea {
