@@ -223,7 +223,8 @@ QString utility::fixSpecialCharacters(const QString &s)
 QString utility::fixLinks(const QString &s, QStringList *links)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(\b(((\S+)?)(@|mailto\:|(news|(ht|f)tp(s?))\://)\S+)\b)"));
+        QStringLiteral(R"(\b(((\S+)?)(@|mailto\:|(news|(ht|f)tp(s?))\://)\S+)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QString style = QStringLiteral(
         "<style>a:link{color:#1D9BD1;text-decoration:none;background-color:transparent;}</style>");
 
@@ -236,7 +237,8 @@ QString utility::fixLinks(const QString &s, QStringList *links)
         if (!match.hasMatch())
             break;
         const QString link = match.captured(0);
-        if (!QUrl(link, QUrl::TolerantMode).isValid()) {
+        // Only what opens is drawn as a link: mail addresses, ftp and news stay text.
+        if (!webLinks::isWeb(link)) {
             position = match.capturedEnd();
             continue;
         }

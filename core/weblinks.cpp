@@ -61,16 +61,27 @@ QString webLinks::restrictedHtml(const QString &text)
     return html;
 }
 
+namespace {
+// The address as the browser gets it; an empty URL for anything that is not a web address.
+QUrl webUrl(const QString &link)
+{
+    const QUrl url(link, QUrl::TolerantMode);
+    if (url.isValid() && !url.host().isEmpty() &&
+        (url.scheme() == u"https" || url.scheme() == u"http"))
+        return url;
+    return {};
+}
+} // namespace
+
 bool webLinks::isWeb(const QString &link)
 {
-    const QUrl url(link, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty() &&
-           (url.scheme() == u"https" || url.scheme() == u"http");
+    return !webUrl(link).isEmpty();
 }
 
 bool webLinks::open(const QString &link)
 {
-    return isWeb(link) && QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
+    const QUrl url = webUrl(link);
+    return !url.isEmpty() && QDesktopServices::openUrl(url);
 }
 
 } // namespace zov

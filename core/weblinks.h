@@ -8,7 +8,7 @@ namespace zov {
 // Links that leave the program and HTML made of outside text with links of its own. Every screen
 // opens links through `open` (QML singleton ZOVLinks, module zov.utility 1.0): only web addresses
 // (http, https) open in the browser; file:, smb:, mail, custom schemes and anything else open
-// nothing.
+// nothing. `isWeb` is the one rule: text is drawn as a link only when it would open.
 class webLinks : public QObject
 {
     Q_OBJECT
@@ -16,7 +16,9 @@ class webLinks : public QObject
 public:
     explicit webLinks(QObject *parent = nullptr);
 
-    static bool isWeb(const QString &link);
+    // An http or https address with a host, read as leniently as a browser reads what a person
+    // typed ("|", "{", "^" or a stray "%" in it are encoded, not refused).
+    Q_INVOKABLE static bool isWeb(const QString &link);
     Q_INVOKABLE static bool open(const QString &link);
 
     // HTML from a text that may carry a little markup of its own (the change log): everything is

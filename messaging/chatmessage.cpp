@@ -6,6 +6,7 @@
 #include "restapimanager.h"
 #include "serverrequest.h"
 #include "utility.h"
+#include "weblinks.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -67,8 +68,9 @@ bool webPreview::parseFromXml(const QString &html)
     m_description = parseContent(description, html);
     m_title = parseContent(title, html);
     m_siteName = parseContent(siteName, html);
+    // The card opens its address: a page's own address counts only when it would open.
     const QString pageUrl = parseContent(url, html);
-    if (!pageUrl.isEmpty()) {
+    if (webLinks::isWeb(pageUrl)) {
         m_url = pageUrl;
         setId(pageUrl);
     }

@@ -185,17 +185,17 @@ void tst_utility::fixLinks()
         return style + QString("<a href=\"%1\" target=\"_blank\">%1</a>").arg(link);
     };
 
+    // Only web addresses are links: a mail address would open nothing, so it stays text.
     QStringList links;
     QCOMPARE(utility::fixLinks("See https://a.example/x?y=1, or mail eva@b.example.", &links),
-             "See " + anchor("https://a.example/x?y=1") + ", or mail " + anchor("eva@b.example") +
-                 ".");
-    QCOMPARE(links, QStringList({"https://a.example/x?y=1", "eva@b.example"}));
+             "See " + anchor("https://a.example/x?y=1") + ", or mail eva@b.example.");
+    QCOMPARE(links, QStringList({"https://a.example/x?y=1"}));
 
-    // A match that QUrl rejects stays text, and the search goes on after it.
+    // A match that QUrl rejects stays text, and the search goes on after it; ftp stays text too.
     links.clear();
-    QCOMPARE(utility::fixLinks("http://[oops then ftp://c.example", &links),
-             "http://[oops then " + anchor("ftp://c.example"));
-    QCOMPARE(links, QStringList({"ftp://c.example"}));
+    QCOMPARE(utility::fixLinks("http://[oops then ftp://c.example and http://c.example", &links),
+             "http://[oops then ftp://c.example and " + anchor("http://c.example"));
+    QCOMPARE(links, QStringList({"http://c.example"}));
 
     // Line breaks stay outside links, whatever their case; line feeds come back as tags.
     QCOMPARE(utility::fixLinks("top<br/>http://d.example<BR/>end\nlast"),
@@ -304,6 +304,14 @@ void tst_utility::openLink_data()
     QTest::newRow("custom") << "zoom-us://join" << false;
     QTest::newRow("no host") << "https:///path" << false;
     QTest::newRow("not a url") << "https://a b" << false;
+    // Characters a browser takes as they stand, though a strict reading refuses them.
+    QTest::newRow("bar") << "https://example.com/search?q=a|b" << true;
+    QTest::newRow("braces") << "https://example.com/{x}" << true;
+    QTest::newRow("backtick") << "https://ex.com/a`b" << true;
+    QTest::newRow("caret") << "https://ex.com/a^b" << true;
+    QTest::newRow("stray percent") << "https://example.com/a%zz" << true;
+    QTest::newRow("mail address") << "eva@b.example" << false;
+    QTest::newRow("ftp") << "ftp://c.example/file" << false;
 }
 
 void tst_utility::openLink()
@@ -311,12 +319,23 @@ void tst_utility::openLink()
     QFETCH(QString, link);
     QFETCH(bool, opens);
     linkCatcher catcher;
-    const QStringList schemes = {"http", "https", "file", "smb", "mailto", "tel", "zoom-us"};
+    const QStringList schemes = {"http", "https", "file", "smb", "mailto", "tel", "zoom-us", "ftp"};
     for (const QString &scheme : schemes)
         QDesktopServices::setUrlHandler(scheme, &catcher, "open");
     QCOMPARE(zov::webLinks::open(link), opens);
     for (const QString &scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);
+    // A message or note draws an address that opens as a link, and nothing as a link that does
+    // not open (a closing bracket at an address's end stays text).
+    QStringList drawn;
+    utility::fixLinks(utility::fixSpecialCharacters("see " + link + " now"), &drawn);
+    if (opens)
+        QVERIFY(!drawn.isEmpty() && link.startsWith(drawn.first()));
+    for (const QString &each : drawn)
+        QVERIFY2(zov::webLinks::isWeb(each), qPrintable(each));
+    QCOMPARE(zov::webLinks::restrictedHtml("<a href=\"" + link.toHtmlEscaped() + "\">x</a>")
+                 .startsWith("<a "),
+             opens);
     QCOMPARE(catcher.opened.size(), opens ? 1 : 0);
     if (opens)
         QCOMPARE(catcher.opened.at(0).toString(QUrl::FullyEncoded),

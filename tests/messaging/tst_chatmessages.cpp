@@ -133,7 +133,8 @@ private slots:
     {
         zov::chatMessage message;
         message.parseFromJSON({{"message", u"see https://example.org/a?b=1 or mail x@y.se"_s}});
-        QCOMPARE(message.links(), (QStringList{u"https://example.org/a?b=1"_s, u"x@y.se"_s}));
+        // A mail address would open nothing: it stays text.
+        QCOMPARE(message.links(), (QStringList{u"https://example.org/a?b=1"_s}));
         QVERIFY(message.htmlContent().contains(
             u"<a href=\"https://example.org/a?b=1\" target=\"_blank\">"_s));
     }
@@ -228,6 +229,15 @@ private slots:
         QVERIFY(message);
         QCOMPARE(message->webPreviews()->count(), 1);
         QCOMPARE(message->webPreviews()->at(0)->id(), u"https://example.org/c"_s);
+    }
+
+    // The card opens its address, so a page's own address of another scheme is not taken.
+    void ogUrlOfAnotherSchemeIsNotTaken()
+    {
+        zov::webPreview preview(u"https://example.org/p"_s);
+        preview.parseFromXml(u"<meta property=\"og:url\" content=\"javascript:alert(1)\">"_s);
+        QCOMPARE(preview.url(), u"https://example.org/p"_s);
+        QCOMPARE(preview.id(), u"https://example.org/p"_s);
     }
 
     void onlyWebLinksAreFetched()

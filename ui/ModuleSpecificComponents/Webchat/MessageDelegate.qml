@@ -5,6 +5,9 @@ import QtQuick.Layouts
 import Styles
 import ui.Components as Components
 import "Utility.js" as Utility
+// The program registers this module at run time; qmllint cannot read it.
+// qmllint disable import
+import zov.utility
 
 // One web-chat message. The first of an author's group carries a caption with the author and
 // the time. The text is the visitor's own: it is shown as text, never as markup; web addresses
@@ -43,7 +46,8 @@ Item {
 
     // The text escaped piece by piece, with its web addresses as links. A link's target is the
     // address exactly as the visitor sent it: styled text takes the attribute as written, so it is
-    // not escaped, and an address ends before any character that could close the attribute.
+    // not escaped, and an address ends before any character that could close the attribute. An
+    // address that would not open (no host) stays text.
     function linked(text) {
         const escaped = piece => piece.replace(/&/g, "&amp;").replace(/</g, "&lt;")
                                       .replace(/>/g, "&gt;").replace(/"/g, "&quot;")
@@ -53,6 +57,8 @@ Item {
         let html = ""
         let from = 0
         for (let found = links.exec(source); found !== null; found = links.exec(source)) {
+            if (!ZOVLinks.isWeb(found[0]))
+                continue
             html += escaped(source.slice(from, found.index))
                     + "<a href=\"" + found[0] + "\">" + escaped(found[0]) + "</a>"
             from = found.index + found[0].length

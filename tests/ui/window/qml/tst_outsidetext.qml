@@ -215,4 +215,43 @@ TestCase {
         messageBox.__accept()
         compare(windowTestSetup.openedLinks(), [link])
     }
+
+    // A visitor's address is drawn as a link exactly when it opens: addresses a browser takes
+    // as they stand open after the user agrees; one without a host stays text.
+    function test_webchatLinkOpens_data() {
+        return [
+            { tag: "bar", link: "https://example.com/search?q=a|b", opens: true },
+            { tag: "braces", link: "https://example.com/{x}", opens: true },
+            { tag: "backtick", link: "https://ex.com/a`b", opens: true },
+            { tag: "stray percent", link: "https://example.com/a%zz", opens: true },
+            { tag: "no host", link: "https://?q=1", opens: false },
+        ]
+    }
+
+    function test_webchatLinkOpens(data) {
+        const item = createTemporaryQmlObject(imports + "Webchat.MessageDelegate { width: 800; "
+                + "index: 0; listItem: ({ id: '1', isOwn: false, isEditing: false, "
+                + "isDeleted: false, isFirst: true, isEdited: false, isSendFailed: false, "
+                + "isDelivered: true, createdWhenText: '10:00', contact: null, history: null, "
+                + "session: null, pbxUserId: '0', textContent: "
+                + JSON.stringify("see " + data.link + " now") + " }) }", holder)
+        const text = findChild(item, "webchatMessageText")
+        verify(text !== null)
+        waitForRendering(holder)
+        compare(text.text.indexOf("<a ") >= 0, data.opens)
+        if (!data.opens)
+            return
+        let found = ""
+        for (let y = 2; y < text.height && found === ""; y += 3) {
+            for (let x = 2; x < text.width && found === ""; x += 4)
+                found = text.linkAt(x, y)
+        }
+        compare(found, data.link)
+        windowTestSetup.catchLinks()
+        const opened = windowTestSetup.openedLinks().length
+        text.linkActivated(found)
+        tryVerify(() => messageBox.opened)
+        messageBox.__accept()
+        compare(windowTestSetup.openedLinks().length, opened + 1)
+    }
 }
