@@ -216,6 +216,8 @@ public slots:
 
     // Answers the leg with that id, or with an empty id the leg defaultChannelToAnswer gives.
     void answer(const QString &channelId = QString());
+    // Answers that one leg of the call, as the leg menu lists it.
+    void answerLeg(zov::channel *leg);
     // Hangs up the leg with that id (also one the call does not list), or with an empty id every
     // leg of the call.
     void hangup(const QString &channelId = QString());
@@ -280,6 +282,8 @@ private:
     bool softphoneLeg() const;
     // Ends one leg: a softphone leg through the softphone, another by its channel id.
     void endLeg(const QString &channelId, const channel *leg);
+    // Answers one leg: a softphone leg through the softphone, another by its channel id.
+    void answerChannel(const channel &leg);
     // Sends a call-control request; a failed one is logged under `what`, `undo` runs and the user
     // is told `message`.
     void sendControl(QNetworkAccessManager::Operation operation, const QString &path,

@@ -100,13 +100,31 @@ void call::answer(const QString &channelId)
     const auto leg = channelId.isEmpty()
                          ? defaultChannelToAnswer()
                          : m_channels.find(channelId).objectCast<channel>();
-    if (!leg)
-        return;
-    if (leg->isSipChannel() && m_environment && m_environment->softphone) {
-        m_environment->softphone->answer(leg->sipCallId());
+    if (leg)
+        answerChannel(*leg);
+}
+
+void call::answerLeg(zov::channel *leg)
+{
+    // Only a leg of this call; its id may still be empty (a softphone leg the service has not
+    // reported yet), which must not mean the default leg.
+    for (const auto &item : m_channels.items()) {
+        if (item.data() == leg) {
+            answerChannel(*leg);
+            return;
+        }
+    }
+}
+
+void call::answerChannel(const channel &leg)
+{
+    if (leg.isSipChannel() && m_environment && m_environment->softphone) {
+        m_environment->softphone->answer(leg.sipCallId());
         return;
     }
-    sendControl(QNetworkAccessManager::PostOperation, channelPath(leg->id(), QStringLiteral("/answer")), {},
+    if (leg.id().isEmpty())
+        return;
+    sendControl(QNetworkAccessManager::PostOperation, channelPath(leg.id(), QStringLiteral("/answer")), {},
                 QStringLiteral("answer"), tr("The call could not be answered."));
 }
 

@@ -373,6 +373,35 @@ private slots:
         QCOMPARE(m_rig.engineRequests(), QStringList());
     }
 
+    // The answer menu answers the leg chosen, also a softphone leg that has no channel id yet
+    // (an empty id, which for answer() means the default leg); a leg of another call is not
+    // answered.
+    void legMenuAnswersOnlyTheChosenLeg()
+    {
+        const auto item =
+            ring(u"g"_s, {leg(u"g-1"_s, u"desk"_s, 5), leg(QString(), u"softphone"_s, 5)});
+        QVERIFY(item);
+        QSharedPointer<zov::channel> softphoneLeg;
+        QSharedPointer<zov::channel> deskLeg;
+        for (const auto &entry : item->channels()->items()) {
+            const auto one = entry.objectCast<zov::channel>();
+            (one->isSipChannel() ? softphoneLeg : deskLeg) = one;
+        }
+        QVERIFY(softphoneLeg && deskLeg);
+        QVERIFY(softphoneLeg->id().isEmpty());
+        restRequests();
+        item->answerLeg(softphoneLeg.data());
+        QCOMPARE(m_rig.engineRequests(), QStringList{u"answer 105"_s});
+        QCOMPARE(restRequests(), QStringList());
+        item->answerLeg(deskLeg.data());
+        QCOMPARE(restRequests(1), QStringList{u"POST /channel/g-1/answer"_s});
+        zov::channel stranger;
+        item->answerLeg(&stranger);
+        item->answerLeg(nullptr);
+        QCOMPARE(restRequests(), QStringList());
+        QCOMPARE(m_rig.engineRequests(), QStringList());
+    }
+
     // A transfer needs an answered leg with an id and a number; each missing piece is logged and
     // nothing is sent.
     void transferChecks_data()

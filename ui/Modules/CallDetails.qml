@@ -22,10 +22,11 @@ Components.ModuleBackground {
     property int selectedTabIndex: call && call.transcriptionId !== "" ? 0 : 1
     function theme() { return CurrentStyle.object }
 
-    // A leg of the call as the menus name it: its phone device, else its id.
+    // A leg of the call as the menus name it: its phone device, else its id, else (a softphone
+    // leg the service has not reported yet) the softphone.
     function legName(leg) {
         const device = ZOVApplication.models.phoneDevices.qmlGetById(leg.phoneDeviceId)
-        return device ? device.label : leg.id
+        return device ? device.label : leg.id !== "" ? leg.id : leg.sipCallId !== -1 ? qsTr("Softphone") : ""
     }
 
     signal close(string previousModuleName, var initData)
@@ -116,7 +117,7 @@ Components.ModuleBackground {
                         globalSignals.activateSearchBar()
                     }
                     onLegChosen: leg => {
-                        root.call.answer(leg.id)
+                        root.call.answerLeg(leg)
                         globalSignals.activateSearchBar()
                     }
                 }
@@ -264,6 +265,8 @@ Components.ModuleBackground {
 
             Components.ContextMenu {
                 id: legMenu
+
+                objectName: legButton.objectName + "Legs"
 
                 Instantiator {
                     model: legButton.legs

@@ -1471,6 +1471,71 @@ private slots:
         QTRY_COMPARE(calls->count(), 0);
     }
 
+    // The answer button's menu answers the ringing leg chosen there, also a softphone leg that
+    // the service has not given an id yet; the leg that the button itself answers keeps ringing
+    // until it is chosen.
+    void callDetailsAnswersTheChosenLeg()
+    {
+        zov::list *calls = m_app.models()->calls();
+        QTRY_COMPARE(calls->count(), 0);
+        m_calls.ring(u"legs-1"_qs, zov::test::standInCalls::party(u"Hanna Berg"_qs, u"+46701230001"_qs));
+        QJsonObject all = m_calls.calls();
+        QJsonObject ringing = all.value(u"legs-1").toObject();
+        QJsonArray legs = ringing.value(u"local").toArray();
+        legs.append(QJsonObject{{"pbx_account_id", "601"}, {"pjsip_callid", 105}, {"state", 5},
+                                {"state_text", "Ringing"}, {"answer", 1}});
+        ringing.insert(u"local", legs);
+        all.insert(u"legs-1", ringing);
+        m_calls.setCalls(all);
+        m_calls.push();
+        QSharedPointer<zov::call> call;
+        QTRY_VERIFY((call = calls->find(u"legs-1"_qs).objectCast<zov::call>()) &&
+                    call->ringChannels()->count() == 2);
+        QQuickItem *strip = find(u"movableCalls"_qs);
+        QTRY_VERIFY(isShown(find(u"callAvatar"_qs, strip)));
+        click(find(u"callAvatar"_qs, strip));
+        QQuickItem *area = find(u"moduleArea"_qs, find(u"dashboard"_qs));
+        QTRY_COMPARE(nameOf(area->property("item").value<QQuickItem *>()), u"callDetails"_qs);
+        QQuickItem *arrow = find(u"callDetailsAnswerMenu"_qs);
+        QTRY_VERIFY(isShown(arrow));
+        auto *menu = find<QObject>(u"callDetailsAnswerLegs"_qs);
+        QVERIFY(menu);
+        const auto choose = [&](const QString &name) {
+            click(arrow);
+            QTRY_VERIFY(menu->property("opened").toBool());
+            QQuickItem *entry = nullptr;
+            for (int row = 0; row < menu->property("count").toInt() && !entry; ++row) {
+                QQuickItem *item = nullptr;
+                QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item),
+                                                  Q_ARG(int, row)));
+                if (item && item->property("text").toString() == name)
+                    entry = item;
+            }
+            QVERIFY2(entry, qPrintable(name));
+            click(entry);
+            QTRY_VERIFY(!menu->property("opened").toBool());
+        };
+        const auto answers = [this] {
+            return m_exchange.requests("POST", u"/channel/legs-1-1/answer"_qs).size();
+        };
+        click(arrow);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        shootBoth(u"call-details-answer-legs"_qs);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("opened").toBool());
+
+        // The softphone's leg goes to the softphone: the service is not asked to answer.
+        choose(u"Softphone"_qs);
+        QTest::qWait(300);
+        QCOMPARE(answers(), 0);
+        // The desk phone's leg is answered at the service.
+        choose(u"Desk phone 201"_qs);
+        QTRY_COMPARE(answers(), 1);
+
+        m_calls.end(u"legs-1"_qs);
+        QTRY_COMPARE(calls->count(), 0);
+    }
+
     // A run of calls through the call screens, each request going to the stand-in's calls as
     // the service gets it: an incoming call answered from the strip and put on hold, an
     // outgoing call, a merge and a conference through the pickers, a call dragged onto a
