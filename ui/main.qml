@@ -410,6 +410,8 @@ ParleonWindow {
         }
         Components.GlobalListPopup {
             id: globalListPopup
+
+            objectName: "globalListPopup"
         }
         Components.TextEditor {
             id: textEditor

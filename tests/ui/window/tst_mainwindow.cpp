@@ -512,8 +512,9 @@ private:
     }
 
     // A new account sees the tutorial when the dashboard first shows: its nine pages follow
-    // one another with the forward arrow, and the last one marks the tutorial seen.
-    void walkTheGuidedTour()
+    // one another with the forward arrow, and the last one marks the tutorial seen. The test
+    // call of its call steps has the GUID `demonstration`.
+    void walkTheGuidedTour(const QString &demonstration = QStringLiteral("tour-1"))
     {
         QQuickItem *guides = find(QStringLiteral("guides"));
         QVERIFY(guides);
@@ -567,7 +568,8 @@ private:
             return placed;
         };
         const qsizetype placedBefore = demonstrationCalls();
-        const QString leg = QStringLiteral("tour-1-1");
+        const QString leg = demonstration + QStringLiteral("-1");
+        QPointer<QQuickItem> openRow;
         for (const QString &name : pages) {
             QQuickItem *page = find(name, guides);
             QVERIFY2(page, qPrintable(name));
@@ -581,6 +583,18 @@ private:
                 QVERIFY(row && row->property("expanded").toBool());
                 QCOMPARE(row->property("contact").value<QObject *>()->property("id").toString(),
                          m_app.models()->contactsModel()->firstVisibleUserId());
+                // The button pointed at is the one of the row pointed at next.
+                const QPointF centre = button->mapToItem(row, QPointF(button->width() / 2,
+                                                                      button->height() / 2));
+                QVERIFY2(QRectF(0, 0, row->width(), row->height()).contains(centre),
+                         qPrintable(QStringLiteral("button at %1,%2 in the row")
+                                        .arg(centre.x()).arg(centre.y())));
+                openRow = row;
+            }
+            if (name == QStringLiteral("guideOwnUser")) {
+                // The own-user step closes the row that the transfer steps opened.
+                QVERIFY(openRow);
+                QTRY_VERIFY(!openRow->property("expanded").toBool());
             }
             if (name != QStringLiteral("guideWelcome")) {
                 const auto [item, offset] = target(name);
@@ -606,9 +620,9 @@ private:
             if (name == QStringLiteral("guideSearchBar")) {
                 // The test call is placed at the service, which reports it up.
                 QTRY_COMPARE(demonstrationCalls(), placedBefore + 1);
-                m_calls.ring(QStringLiteral("tour-1"),
+                m_calls.ring(demonstration,
                              zov::test::standInCalls::party(QStringLiteral("Tutorial"), number), u"OUT"_qs);
-                m_calls.answer(QStringLiteral("tour-1"));
+                m_calls.answer(demonstration);
                 QTRY_VERIFY(isShown(find(QStringLiteral("movableCall_0"))));
             }
             if (name == QStringLiteral("guideTransferToUser")) {
@@ -1003,6 +1017,30 @@ private slots:
         shoot(QStringLiteral("dashboard-slim-light"));
         m_app.settings()->qmlSelectedUserLocal()->setWindowSlim(false);
         QTRY_COMPARE(m_window->width(), 944);
+    }
+
+    // The tutorial started again from the help menu, after the window changed its size: every
+    // page points at its element where the element is now, not where the first run left it.
+    void guidedTourAgainFromHelp()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QVERIFY(dashboard && m_app.settings()->qmlSelectedUserShared()->tutorialViewed());
+        const QSize size = m_window->size();
+        m_window->resize(size + QSize(160, 90));
+        QTRY_COMPARE(m_window->size(), size + QSize(160, 90));
+        click(find(QStringLiteral("helpButton")));
+        auto *popup = find<QObject>(QStringLiteral("globalListPopup"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(popup->property("contentItem").value<QQuickItem *>(),
+                                              "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry),
+                                              Q_ARG(int, 1)) &&
+                    entry);
+        click(entry);
+        walkTheGuidedTour(QStringLiteral("tour-2"));
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
     }
 
     void dashboardAtRestDrawsNothing()

@@ -20,6 +20,12 @@ MouseArea {
     property real labelYOffset: 15
     property bool preventHide: true
     property bool animated: true
+    // Where the hole is drawn: at the centre, or where it was when the page began to hide.
+    property bool frozen: false
+    property real frozenX: 0
+    property real frozenY: 0
+    readonly property real holeCenterX: frozen ? frozenX : pointerCenterX
+    readonly property real holeCenterY: frozen ? frozenY : pointerCenterY
 
     signal showStarted
     signal showFinished
@@ -29,6 +35,7 @@ MouseArea {
     signal skipClicked
 
     function show() {
+        frozen = false
         visible = true
         showStarted()
         fade.to = 1
@@ -37,9 +44,11 @@ MouseArea {
 
     function hide() {
         hideStarted()
-        // The hole stays where it is while the page fades.
-        pointerCenterX = pointerCenterX
-        pointerCenterY = pointerCenterY
+        // The hole stays where it is while the page fades; the screens' bindings of the centre
+        // stay too, for the next time the page shows.
+        frozenX = pointerCenterX
+        frozenY = pointerCenterY
+        frozen = true
         fade.to = 0
         fade.restart()
     }
@@ -77,8 +86,8 @@ MouseArea {
         property real grow: pulse.grown ? 10 : 0
         readonly property real holeWidth: root.pointing ? root.pointerWidth + grow : 0
         readonly property real holeHeight: root.pointing ? root.pointerHeight + grow : 0
-        readonly property real holeLeft: root.pointerCenterX - holeWidth / 2
-        readonly property real holeTop: root.pointerCenterY - holeHeight / 2
+        readonly property real holeLeft: root.holeCenterX - holeWidth / 2
+        readonly property real holeTop: root.holeCenterY - holeHeight / 2
 
         anchors.fill: parent
 
@@ -120,10 +129,10 @@ MouseArea {
     }
     Label {
         objectName: "guideLabel"
-        x: root.pointing ? root.pointerCenterX + root.labelXOffset : (root.width - width) / 2
+        x: root.pointing ? root.holeCenterX + root.labelXOffset : (root.width - width) / 2
         y: !root.pointing ? (root.height - height) / 2
-                          : root.flipped ? root.pointerCenterY - root.labelYOffset - height
-                                         : root.pointerCenterY + root.labelYOffset
+                          : root.flipped ? root.holeCenterY - root.labelYOffset - height
+                                         : root.holeCenterY + root.labelYOffset
         title: root.title
         text: root.text
         arrowIcon: root.arrowIcon
