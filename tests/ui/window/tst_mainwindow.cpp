@@ -4240,6 +4240,104 @@ private slots:
         QTRY_VERIFY(!isShown(preferences));
     }
 
+    // A queue row dragged over several rows and let go lands on the row it was let go over,
+    // and so does a member row: the queues' order is stored so, and the members' order goes to
+    // the service once, as it stood when the row was let go. The queues list shows a filtering
+    // view of the queues, which makes its rows anew whenever their order changes below it.
+    void queueAndMemberRowsDragOverSeveralRows()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        zov::list *queues = m_app.models()->queues();
+        const auto order = [](zov::list *list) {
+            QStringList ids;
+            for (const auto &item : list->items())
+                ids << item->id();
+            return ids;
+        };
+        // Five queues: three more beside Support and Sales, loaded anew in the default order.
+        const QJsonArray companyQueues = m_queues->queues();
+        QJsonArray five = companyQueues;
+        for (const auto &[id, name] : {std::pair{u"91"_qs, u"Billing"_qs},
+                                       std::pair{u"92"_qs, u"Onboarding"_qs},
+                                       std::pair{u"93"_qs, u"Returns"_qs}})
+            five.append(QJsonObject{{"id", id}, {"name", name}, {"pbx_queue_number", u"8"_qs + id},
+                                    {"members", QJsonArray{}}, {"callers", QJsonArray{}}});
+        m_queues->setQueues(five);
+        m_app.modules()->queues()->resetQueuesOrdering();
+        QTRY_COMPARE(queues->count(), 5);
+        const QStringList loaded = order(queues);
+        click(find(QStringLiteral("queuesTab"), dashboard));
+        QQuickItem *list = find(QStringLiteral("queues"), dashboard);
+        QTRY_VERIFY(isShown(find(QStringLiteral("queue_") + loaded.at(4), list)));
+
+        // The first queue let go over the fourth: the three between move up.
+        QQuickItem *first = find(QStringLiteral("queue_") + loaded.at(0), list);
+        QQuickItem *fourth = find(QStringLiteral("queue_") + loaded.at(3), list);
+        const QPoint from = first->mapToScene({first->width() / 2, first->height() / 2}).toPoint();
+        const QPoint to = fourth->mapToScene({fourth->width() / 2, fourth->height() / 2}).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 12; ++step) {
+            QTest::mouseMove(m_window, from + (to - from) * step / 12);
+            QTest::qWait(20);
+        }
+        // Meanwhile a line marks where the queue goes.
+        QTRY_VERIFY(isShown(find(QStringLiteral("rowMoverMarker"), list)));
+        shootBoth(QStringLiteral("queues-drag"));
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+        const QStringList moved = {loaded.at(1), loaded.at(2), loaded.at(3), loaded.at(0), loaded.at(4)};
+        QTRY_COMPARE(order(queues), moved);
+        QStringList stored;
+        for (const QJsonValue &entry : m_app.settings()->qmlSelectedUserShared()->queuesOrder())
+            stored << entry.toObject().value(u"id").toString();
+        QCOMPARE(stored, moved);
+        // And up again, over three rows: the order it had.
+        drag(find(QStringLiteral("movableQueueDelegate"), find(QStringLiteral("queue_") + loaded.at(0), list)),
+             find(QStringLiteral("queue_") + loaded.at(1), list));
+        QTRY_COMPARE(order(queues), loaded);
+
+        // Support's four members: the first let go over the third.
+        const auto support = queues->find(QStringLiteral("7")).objectCast<zov::queue>();
+        QVERIFY(support);
+        m_queues->memberJoins(QStringLiteral("7"), QStringLiteral("103"), QStringLiteral("Maja Holm"));
+        m_queues->memberJoins(QStringLiteral("7"), QStringLiteral("104"), QStringLiteral("Erik Dahl"));
+        QTRY_COMPARE(support->members()->count(), 4);
+        click(find(QStringLiteral("queue_7"), list));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("queueDetails"));
+        click(find(QStringLiteral("membersTab"), shown()));
+        support->setSortMembersBy(zov::queue::Priority);
+        shown()->setProperty("reordering", true);
+        QTRY_VERIFY(isShown(find(QStringLiteral("member_3"), shown())));
+        const QStringList members = order(support->members());
+        const auto orders = [this] {
+            QList<zov::test::recordedRequest> sent;
+            for (const auto &request : m_exchange.requests())
+                if (request.path == QStringLiteral("/queue/7/member/order"))
+                    sent << request;
+            return sent;
+        };
+        const auto ordersBefore = orders().size();
+        drag(find(QStringLiteral("movableAgentDelegate"), find(QStringLiteral("member_0"), shown())),
+             find(QStringLiteral("member_2"), shown()));
+        const QStringList reordered = {members.at(1), members.at(2), members.at(0), members.at(3)};
+        QTRY_COMPARE(order(support->members()), reordered);
+        QTRY_COMPARE(orders().size(), ordersBefore + 1);
+        QByteArray body;
+        for (int row = 0; row < reordered.size(); ++row)
+            body += (row ? "&order[" : "order[") + QByteArray::number(row) + "]=" + reordered.at(row).toUtf8();
+        QCOMPARE(orders().constLast().body, body);
+        shown()->setProperty("reordering", false);
+
+        // The company as it was.
+        for (const QString &user : {u"103"_qs, u"104"_qs})
+            m_queues->memberLeaves(QStringLiteral("7"), support->findMemberWithUserId(user)->id());
+        QTRY_COMPARE(support->members()->count(), 2);
+        m_queues->setQueues(companyQueues);
+        m_app.modules()->queues()->resetQueuesOrdering();
+        QTRY_COMPARE(queues->count(), 2);
+    }
+
     void notificationsStack()
     {
         const QStringList kinds = {QStringLiteral("default"), QStringLiteral("withCall"),

@@ -35,8 +35,8 @@ Rectangle {
                      + (listItem ? listItem.callsTaken : 0)
                      + (listItem && !listItem.active ? ", " + qsTr("paused") : "")
 
-    // Pressed and moved over the other rows, the row takes their place as the pointer passes;
-    // the order is kept once it is let go. The pause switch above it still takes its clicks.
+    // Pressed, moved and let go over another row, the row takes that row's place and the order
+    // is kept. The pause switch above it still takes its clicks.
     RowMover {
         objectName: "movableAgentDelegate"
         anchors.fill: parent

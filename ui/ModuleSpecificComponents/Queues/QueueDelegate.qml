@@ -43,8 +43,9 @@ Rectangle {
     Accessible.name: (listItem ? listItem.name : "") + ", " + qsTr("Waiting") + " "
                      + waitingText.text + ", " + qsTr("Agents") + " " + agentsText.text
 
-    // A click expands the queue; dragged over the other rows, it takes their places in the
-    // queues' order (the shown list leaves hidden queues out, so the places are found by id).
+    // A click expands the queue; dragged and let go over another row, it takes that row's place
+    // in the queues' order (the shown list leaves hidden queues out, so the places are found by
+    // id).
     RowMover {
         id: hover
 
