@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include "helperclient.h"
 
@@ -72,12 +73,19 @@ void tst_helperPrograms::runsWithoutItsVendorSide()
         QVERIFY(client.ofType("error")[0].value("text").toString().startsWith(error));
     }
 
-    // A second instance finds the port taken.
+    // A second instance finds the port taken. Pings keep the first alive however long the
+    // second takes to start on a loaded machine; without them the first could end after its
+    // short idle interval and leave the port to the second.
+    QTimer pings;
+    connect(&pings, &QTimer::timeout, &client,
+            [&client] { client.send(QByteArray(R"({"type":"ping"})")); });
+    pings.start(100);
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(program, {});
-    QVERIFY(second.waitForFinished(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
     QCOMPARE(second.exitCode(), 1);
+    pings.stop();
 
     client.socket.disconnectFromHost();
     QVERIFY(helper.waitForFinished(10000));
