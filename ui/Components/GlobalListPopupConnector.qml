@@ -3,6 +3,11 @@ import QtQuick
 // Base of the drop-downs: holds the entries and the selection, and opens the window's one shared
 // list popup (`globalListPopup`) for itself. The popup answers through `connection`, which it
 // enables only while it is open for this control.
+// A choice goes out through `clicked`. A drop-down whose `currentIndex` is bound to a state (a
+// ticket's status, a device setting) shows that state through its binding, so it follows the
+// next item shown, a change from the service and a refused change; writing the choice into
+// `currentIndex` would end the binding. Only a drop-down that keeps a choice of its own (a type
+// to add, a branch to check) sets `holdsChoice`, and the choice becomes its `currentIndex`.
 Item {
     id: root
 
@@ -18,6 +23,7 @@ Item {
     readonly property int count: !popupModel ? 0
                                : Array.isArray(popupModel) ? popupModel.length : popupModel.count
     property int currentIndex: 0
+    property bool holdsChoice: false
     property string displayText: ""
     property int verticalPopupDirection: GlobalListPopupConnector.Down
     property int horizontalPopupDirection: GlobalListPopupConnector.Left
@@ -38,7 +44,8 @@ Item {
 
         function onClicked(itemId, index, text) {
             root.clicked(itemId, index, text)
-            root.currentIndex = index
+            if (root.holdsChoice)
+                root.currentIndex = index
         }
     }
 

@@ -52,6 +52,7 @@ AuthPanel {
         objectName: "usersDropdown"
         Layout.fillWidth: true
         popupModel: root.settings.usersShared
+        holdsChoice: true
         popupFixedWidth: width
         horizontalPopupDirection: Components.GlobalListPopupConnector.Right
         iconsVisible: false

@@ -163,6 +163,8 @@ Item {
                     Layout.fillWidth: true
                     popupModel: root.manager ? root.manager.voices : []
                     currentIndex: root.manager ? root.manager.defaultVoiceIndex : 0
+                    // The default voice until the user chooses one for this text.
+                    holdsChoice: true
                     Accessible.name: qsTr("Voice") + " " + displayText
                 }
             }

@@ -17,6 +17,8 @@ Components.ToolDropdown {
     dropButtonVisible: false
     defaultButtonExpandsPopup: true
     closeOnItemClicked: false
+    // The popup stays open: the row last chosen stays the current one when the rows are rebuilt.
+    holdsChoice: true
     popupModel: departments
     iconSource: Assets.icon("filter_list.svg")
     iconSize: 18

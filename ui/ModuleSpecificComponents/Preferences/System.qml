@@ -75,6 +75,8 @@ Item {
                     width: 220
                     popupModel: root.branches
                     currentIndex: root.branchIndex(APP_BRANCH)
+                    // The running branch first; the branch to check is the user's choice.
+                    holdsChoice: true
                     Accessible.name: qsTr("Branch")
                 }
             }

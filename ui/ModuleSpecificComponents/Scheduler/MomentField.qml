@@ -74,6 +74,7 @@ ColumnLayout {
             Layout.minimumWidth: 64
             editable: true
             popupModel: root.numbers(24)
+            holdsChoice: true
             validator: IntValidator { bottom: 0; top: 23 }
             maximumInputLength: 2
             Accessible.name: root.header + " " + qsTr("Hour")
@@ -86,6 +87,7 @@ ColumnLayout {
             Layout.minimumWidth: 64
             editable: true
             popupModel: root.numbers(60)
+            holdsChoice: true
             validator: IntValidator { bottom: 0; top: 59 }
             maximumInputLength: 2
             Accessible.name: root.header + " " + qsTr("Minute")

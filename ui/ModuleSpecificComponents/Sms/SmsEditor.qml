@@ -140,6 +140,7 @@ Rectangle {
             Layout.fillWidth: true
             editable: true
             popupModel: ZOVApplication.models.outgoingNumbers
+            holdsChoice: true
             validator: RegularExpressionValidator { regularExpression: /[A-Za-z0-9 "*()+,\-.\/?%&#'!]*/ }
             Accessible.name: qsTr("From")
         }

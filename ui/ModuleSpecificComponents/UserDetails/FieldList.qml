@@ -189,6 +189,7 @@ ColumnLayout {
             Layout.preferredWidth: 100
             visible: root.types.length > 1
             popupModel: root.types.map(type => ({ "id": type, "text": root.typeWord(type) }))
+            holdsChoice: true
             displayText: root.typeWord(root.types[currentIndex] ?? "")
             Accessible.name: qsTr("Number type")
         }

@@ -1,0 +1,79 @@
+import QtQuick
+import QtTest
+import zov.test
+
+// The mailbox's Handle Voicemail dialog over the selected shared voicemail: one dialog serves
+// every ticket, so what it shows must follow the ticket selected and the ticket's own changes.
+WindowTestCase {
+    name: "Mailbox"
+
+    // A shared voicemail as the dialog reads it; a state or note is taken at once, as the item
+    // takes it before the service answers.
+    Component {
+        id: ticketComponent
+
+        QtObject {
+            property int ticketState: 0
+            property string ticketMessageText: ""
+            property bool canUpdateCmsDepartment: true
+            property var ticketOwner: null
+            property var notes: []
+            // What the mailbox's other views of the selection read.
+            property bool containsRemoteName: false
+            property string remoteName: ""
+            property string number: "0701"
+            property date added: new Date()
+            property string transcriptText: ""
+
+            function addTicketMessage(text) {
+                notes = notes.concat([text])
+                ticketMessageText = text
+            }
+            function assignTicket(yes) {}
+        }
+    }
+
+    function ticket(values) {
+        return createTemporaryObject(ticketComponent, null, values)
+    }
+
+    // The dialog of the mailbox's voicemail tab, shown over `selected`.
+    function handleDialog(selected) {
+        createWindow()
+        const dashboard = logIn()
+        mouseClick(child("voicemailsButton", child("sideMenu")))
+        const module = child("moduleArea", dashboard).item
+        tryVerify(() => module !== null && findChild(module, "handleVoicemailDialog") !== null)
+        app.models.selectedVoicemail = selected
+        const dialog = findChild(module, "handleVoicemailDialog")
+        dialog.show()
+        return dialog
+    }
+
+    // A status chosen in the list (through the window's shared list popup) goes to the ticket;
+    // the drop-down keeps showing the selected ticket's own state: another ticket's, and a
+    // change the service makes.
+    function test_statusFollowsTheTicket() {
+        const first = ticket({ "ticketState": 0 })
+        const second = ticket({ "ticketState": 2 })
+        const dialog = handleDialog(first)
+        const status = child("ticketStateBox", dialog)
+        compare(status.displayText, "New")
+        status.openPopup()
+        const popup = status.connection.target
+        verify(popup !== null)
+        tryVerify(() => popup.visible)
+        popup.clicked("1", 1, "In progress")
+        compare(first.ticketState, 1)
+        compare(status.displayText, "In progress")
+
+        app.models.selectedVoicemail = second
+        compare(status.displayText, "Closed")
+        second.ticketState = 0
+        compare(status.displayText, "New")
+        app.models.selectedVoicemail = first
+        compare(status.displayText, "In progress")
+        first.ticketState = 2
+        compare(status.displayText, "Closed")
+    }
+}
