@@ -308,6 +308,9 @@ void voicemail::assignTicket(bool yes)
                         logger::instance()->error(moduleName(this),
                                                   QStringLiteral("Error occurred while assigning ticket"),
                                                   QString());
+                        emit ticketChangeFailed(yes ? tr("The voicemail could not be assigned to you.")
+                                                    : tr("The voicemail could not be unassigned."),
+                                                QString());
                         return;
                     }
                     m_ticket.owner = yes && m_links.registry ? m_links.registry->ownUser()
@@ -338,6 +341,7 @@ void voicemail::addTicketMessage(const QString &message)
                 m_ticket.messageText = former;
                 emit dataChanged();
             }
+            emit ticketChangeFailed(tr("The note could not be saved."), message);
         });
     emit dataChanged();
 }
@@ -378,13 +382,17 @@ void voicemail::setTicketState(Ticket::Enum state)
     m_ticket.state = state;
     patchTicket(serverRequest::form({{QLatin1String("cms_ticket_state"), ticketStateText(state)}}),
                 [this, state, former](const sessionAnswer &answer) {
-                    if (!answer.failed() || m_ticket.state != state)
+                    if (!answer.failed())
                         return;
                     logger::instance()->error(moduleName(this),
                                               QStringLiteral("Error occurred while changing ticket state"),
                                               m_ticket.id);
-                    m_ticket.state = former;
-                    emit dataChanged();
+                    // The service kept the former state; a later choice stays.
+                    if (m_ticket.state == state) {
+                        m_ticket.state = former;
+                        emit dataChanged();
+                    }
+                    emit ticketChangeFailed(tr("The status could not be changed."), QString());
                 });
     emit dataChanged();
 }

@@ -18,7 +18,7 @@ struct sessionAnswer;
  * the service keeps as a help-desk ticket of the type "common_vm" (an owner, a note and a state)
  * whose attachment carries the recorded voicemail. A non-empty ticket id makes the item a shared
  * one. The item downloads its recording to the cache or a chosen file, marks itself read and
- * handles its ticket; a change the service refuses is taken back.
+ * handles its ticket; a change the service refuses is taken back and announced.
  */
 class voicemail : public listItem
 {
@@ -115,6 +115,10 @@ public slots:
 
 signals:
     void downloadFinished(bool autoplay, const QString &fileName);
+    // The service refused a change of the ticket, or could not be reached: `message` says which,
+    // for the user; `note` is the note that was not saved (empty when the state or the owner
+    // was refused), so the screen can keep it for another try.
+    void ticketChangeFailed(const QString &message, const QString &note);
 
 private:
     void patchTicket(const QByteArray &body,

@@ -279,6 +279,7 @@ private slots:
             m_rig.rig.exchange.setReply("POST", u"/user/cms/ticket/<arg>/message"_s, no);
         }
         auto item = shared(u"k1"_s);
+        QSignalSpy failed(item.data(), &zov::voicemail::ticketChangeFailed);
         const QString path = u"/user/cms/ticket/k1"_s;
         const auto patches = m_rig.requests("PATCH", path).size();
         const auto messages = m_rig.requests("POST", path + u"/message"_s).size();
@@ -297,12 +298,21 @@ private slots:
         QTRY_COMPARE(m_rig.requests("PATCH", path).size(), patches + 2);
         QCOMPARE(m_rig.requests("PATCH", path).constLast().body, QByteArray("owner_user_id=101"));
         if (refused) {
-            QTRY_COMPARE(item->ticketState(), Ticket::Added);
-            QTRY_COMPARE(item->ticketMessageText(), QString());
-            QTest::qWait(50);
+            // Each refusal is told, the note that was not saved with it.
+            QTRY_COMPARE(failed.size(), 3);
+            QCOMPARE(item->ticketState(), Ticket::Added);
+            QCOMPARE(item->ticketMessageText(), QString());
             QVERIFY(!item->ticketOwner());
+            QStringList told;
+            for (const QList<QVariant> &failure : failed)
+                told << failure.at(0).toString() + u'|' + failure.at(1).toString();
+            told.sort();
+            QCOMPARE(told, QStringList({u"The note could not be saved.|Called back & done"_s,
+                                        u"The status could not be changed.|"_s,
+                                        u"The voicemail could not be assigned to you.|"_s}));
         } else {
             QTRY_COMPARE(item->ticketOwner(), m_registry.ownUser());
+            QCOMPARE(failed.size(), 0);
             item->quickCloseRequest();
             QTRY_COMPARE(m_rig.requests("PATCH", path).size(), patches + 3);
             QCOMPARE(m_rig.requests("PATCH", path).constLast().body,

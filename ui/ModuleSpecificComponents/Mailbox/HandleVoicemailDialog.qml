@@ -35,6 +35,21 @@ Item {
     objectName: "handleVoicemailDialog"
     visible: false
     Keys.onEscapePressed: hide()
+    // Another ticket shows its own note, also after a refused note was kept in the field.
+    onVoicemailChanged: note.showTicketNote()
+
+    // A change the service refused is taken back by the ticket and told here; a note that was
+    // not saved stays in the field, ready to be saved again.
+    Connections {
+        target: root.voicemail
+        ignoreUnknownSignals: true
+
+        function onTicketChangeFailed(message, refusedNote) {
+            if (refusedNote !== "")
+                note.text = refusedNote
+            messageBox.show(qsTr("Error"), message, true, false, null)
+        }
+    }
 
     Timer {
         id: hideTimer
@@ -96,6 +111,10 @@ Item {
                     placeholderText: qsTr("Add a note")
                     text: root.voicemail ? root.voicemail.ticketMessageText : ""
                     Accessible.name: qsTr("Note")
+
+                    function showTicketNote() {
+                        text = Qt.binding(() => root.voicemail ? root.voicemail.ticketMessageText : "")
+                    }
                 }
                 Components.ToolButton {
                     objectName: "saveNoteButton"

@@ -25,6 +25,8 @@ WindowTestCase {
             property date added: new Date()
             property string transcriptText: ""
 
+            signal ticketChangeFailed(string message, string note)
+
             function addTicketMessage(text) {
                 notes = notes.concat([text])
                 ticketMessageText = text
@@ -75,5 +77,53 @@ WindowTestCase {
         compare(status.displayText, "In progress")
         first.ticketState = 2
         compare(status.displayText, "Closed")
+    }
+
+    // A note the service refused: the ticket takes its note back, the note typed stays in the
+    // field with its save button, and the user is told; another ticket shows its own note.
+    function test_refusedNoteIsKept() {
+        const first = ticket({ "ticketMessageText": "Called" })
+        const second = ticket({ "ticketMessageText": "Other note" })
+        const dialog = handleDialog(first)
+        const note = child("ticketNoteField", dialog)
+        compare(note.text, "Called")
+        note.forceActiveFocus()
+        note.cursorPosition = note.length
+        for (const key of " back")
+            keyClick(key)
+        compare(note.text, "Called back")
+        mouseClick(child("saveNoteButton", dialog))
+        compare(first.notes, ["Called back"])
+
+        first.ticketMessageText = "Called"
+        first.ticketChangeFailed("The note could not be saved.", "Called back")
+        compare(note.text, "Called back")
+        verify(child("saveNoteButton", dialog).visible)
+        const box = child("messageBox", window)
+        tryVerify(() => box.opened)
+        compare(box.header, "Error")
+        compare(box.text, "The note could not be saved.")
+
+        app.models.selectedVoicemail = second
+        compare(note.text, "Other note")
+        second.ticketMessageText = "From the service"
+        compare(note.text, "From the service")
+    }
+
+    // A refused status is told; the drop-down shows the state the ticket took back.
+    function test_refusedStatusIsTold() {
+        const first = ticket({ "ticketState": 0 })
+        const dialog = handleDialog(first)
+        const status = child("ticketStateBox", dialog)
+        status.openPopup()
+        tryVerify(() => status.connection.target !== null && status.connection.target.visible)
+        status.connection.target.clicked("2", 2, "Closed")
+        compare(status.displayText, "Closed")
+        first.ticketState = 0
+        first.ticketChangeFailed("The status could not be changed.", "")
+        compare(status.displayText, "New")
+        const box = child("messageBox", window)
+        tryVerify(() => box.opened)
+        compare(box.text, "The status could not be changed.")
     }
 }
