@@ -6,6 +6,7 @@
 #include "contactsenvironment.h"
 #include "models.h"
 #include "notifier.h"
+#include "ownserviceurls.h"
 #include "restapimanager.h"
 #include "serverrequest.h"
 #include "settings.h"
@@ -272,14 +273,15 @@ QString call::contactAvatar() const
     if (const QSharedPointer<avatar> picture = party->selectedAvatar();
         picture && !picture->cacheUrl().isEmpty())
         return picture->cacheUrl();
-    // The picture is not in the cache (yet): the service's address of the contact's avatar.
+    // The picture is not in the cache (yet): the service's address of the contact's avatar,
+    // noted as the program's own so that the screens fetch it with the user's token.
     if (party->avatarId().isEmpty() || !m_environment || !m_environment->rest)
         return {};
-    return serverRequest::url(m_environment->rest->apiUrl(),
-                              QStringLiteral("/user/") + contactsEnvironment::segment(party->baseId())
-                                  + QStringLiteral("/avatar/")
-                                  + contactsEnvironment::segment(party->avatarId())
-                                  + QStringLiteral("/image"))
+    return ownServiceUrls::add(m_environment->rest->apiUrl(),
+                               QStringLiteral("/user/") + contactsEnvironment::segment(party->baseId())
+                                   + QStringLiteral("/avatar/")
+                                   + contactsEnvironment::segment(party->avatarId())
+                                   + QStringLiteral("/image"))
         .toString(QUrl::FullyEncoded);
 }
 

@@ -8,6 +8,7 @@
 #include "contactsmodel.h"
 #include "models.h"
 #include "outgoingnumber.h"
+#include "ownserviceurls.h"
 #include "phonedevice.h"
 #include "restapimanager.h"
 #include "settings.h"
@@ -339,7 +340,7 @@ private slots:
     }
 
     // The party's picture: the cached file of the selected avatar, else the service's address of
-    // the contact's avatar, else none.
+    // the contact's avatar (noted as the program's own), else none.
     void contactAvatar_data()
     {
         QTest::addColumn<QString>("cacheUrl");
@@ -381,6 +382,9 @@ private slots:
             &environment);
         master->remove(party->id());
         QCOMPARE(item->contactAvatar(), source);
+        // The service's address is the program's own: the screens fetch it with the token.
+        if (cacheUrl.isEmpty() && !source.isEmpty())
+            QVERIFY(zov::ownServiceUrls::contains(QUrl(source)));
     }
 
     void ringChannelsFollowDirectionAndFlag_data()

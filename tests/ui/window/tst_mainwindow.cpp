@@ -78,6 +78,7 @@
 #include <QSet>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1571,6 +1572,52 @@ private slots:
         QTRY_COMPARE(answers(), 1);
 
         m_calls.end(u"legs-1"_qs);
+        QTRY_COMPARE(calls->count(), 0);
+    }
+
+    // A caller's picture that is not in the cache yet comes from the service, asked for with the
+    // user's token like the program's other pictures of the service, and shows once loaded.
+    void callPartyPictureFromService()
+    {
+        zov::list *calls = m_app.models()->calls();
+        QTRY_COMPARE(calls->count(), 0);
+        const auto maja = zov::contactsModel::findContactById(u"103_user"_qs);
+        QVERIFY(maja);
+        const QSharedPointer<zov::avatar> before = maja->selectedAvatar();
+        const QString beforeId = maja->avatarId();
+        maja->setSelectedAvatar(nullptr);
+        maja->setAvatarId(u"m9"_qs);
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(QColor(0x2C, 0x8A, 0xE0));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&png, "PNG"));
+        zov::test::cannedReply picture;
+        picture.headers = {{"Content-Type", "image/png"}};
+        picture.body = png.data();
+        const QString path = u"/user/103/avatar/m9/image"_qs;
+        m_exchange.setReply("GET", path, picture);
+
+        QJsonObject party = zov::test::standInCalls::party(maja->fullName(), u"203"_qs);
+        party.insert(u"pbx_user_id", 103);
+        m_calls.ring(u"picture-2"_qs, party);
+        QTRY_COMPARE(calls->count(), 1);
+        QQuickItem *strip = find(u"movableCalls"_qs);
+        QQuickItem *avatar = nullptr;
+        QTRY_VERIFY((avatar = find(u"callAvatar"_qs, strip)) && isShown(avatar));
+        QCOMPARE(avatar->property("source").toString(), m_exchange.apiUrl().toString() + path);
+        QTRY_COMPARE(find(u"avatarPicture"_qs, avatar)->property("status").toInt(),
+                     1 /* Image.Ready */);
+        const auto asked = m_exchange.requests("GET", path);
+        QVERIFY(!asked.isEmpty());
+        QVERIFY(std::all_of(asked.cbegin(), asked.cend(), [](const zov::test::recordedRequest &r) {
+            return r.hasHeader("Authorization");
+        }));
+        shootBoth(u"call-party-picture-from-service"_qs);
+
+        maja->setAvatarId(beforeId);
+        maja->setSelectedAvatar(before);
+        m_calls.end(u"picture-2"_qs);
         QTRY_COMPARE(calls->count(), 0);
     }
 
