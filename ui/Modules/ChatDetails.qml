@@ -289,6 +289,8 @@ Components.ModuleBackground {
                         height: shown ? 24 : 0
                         visible: shown
                         leftPadding: 16
+                        // The colleague's name as it stands, never as markup.
+                        textFormat: Text.PlainText
                         text: shown ? qsTr("%1 is typing").arg(writer.name) + " " + ".".repeat(dots) : ""
                         color: root.theme().chatMessage.footerTextColor
                         font.family: fontRegular.name

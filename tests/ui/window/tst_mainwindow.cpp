@@ -5458,7 +5458,17 @@ private slots:
         QQuickItem *messages = nullptr;
         QTRY_VERIFY((messages = find(QStringLiteral("messagesView"))) &&
                     messages->property("contentHeight").toReal() > messages->height());
+        // Jonas types: his name in the typing line is text.
+        m_exchange.pushEvent(QStringLiteral("ChatRoomWriteStatus"),
+                             {{"pbx_chat_room_id", "r1"}, {"pbx_user_id", 102}, {"status", 1}});
+        QQuickItem *typing = nullptr;
+        QTRY_VERIFY((typing = find(QStringLiteral("typingText"), messages)) && isShown(typing));
+        QVERIFY(typing->property("text").toString().contains(markup));
+        QCOMPARE(typing->property("textFormat").toInt(), int(Qt::PlainText));
         shootBoth(QStringLiteral("markup-chats"));
+        m_exchange.pushEvent(QStringLiteral("ChatRoomWriteStatus"),
+                             {{"pbx_chat_room_id", "r1"}, {"pbx_user_id", 102}, {"status", 0}});
+        QTRY_VERIFY(!isShown(typing));
         zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
         shared->setFullscreenMode(true);
         QTRY_VERIFY(isShown(find(QStringLiteral("operatorDashboard"))));
