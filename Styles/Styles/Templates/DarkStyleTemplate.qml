@@ -73,8 +73,9 @@ StyleTemplate {
         textPressedColor: "#B7B7B7"
         textDisabledColor: "#333333"
     }
+    // The outline reads on the side menu's black as well as on the grey of a popup.
     button5 {
-        borderNormalColor: "#808080"
+        borderNormalColor: "#8A8A8A"
         backgroundPressedColor: "#272727"
         backgroundHoveredColor: "#272727"
         backgroundNormalColor: "#333333"

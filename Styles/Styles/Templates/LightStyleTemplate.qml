@@ -63,13 +63,14 @@ StyleTemplate {
         textHoveredColor: "#6B6B6B"
         textPressedColor: "#505050"
     }
+    // The outline reads on the side menu's grey as well as on white.
     button5 {
         backgroundPressedColor: "#E5E5E5"
         backgroundHoveredColor: "#E5E5E5"
         backgroundNormalColor: "#FFFFFF"
-        borderNormalColor: "#949494"
-        borderPressedColor: "#949494"
-        borderHoveredColor: "#949494"
+        borderNormalColor: "#8A8A8A"
+        borderPressedColor: "#8A8A8A"
+        borderHoveredColor: "#8A8A8A"
         borderDisabledColor: "#E5E5E5"
         iconNormalColor: "#606060"
         iconPressedColor: "#606060"

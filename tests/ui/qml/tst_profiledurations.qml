@@ -1,12 +1,28 @@
 import QtQuick
 import QtTest
+import Styles
+import ui.ModuleSpecificComponents.Profiles as Profiles
 import "qrc:/ui/ModuleSpecificComponents/Profiles/Durations.js" as Durations
 import "qrc:/ui/ModuleSpecificComponents/Contacts/Utility.js" as Utility
+import "Contrast.js" as Contrast
 
 // The presence-profile picker's time proposals at fixed moments, and the contact screens'
 // initials and profile times.
 TestCase {
     name: "ProfileDurations"
+
+    Component {
+        id: editorComponent
+
+        Profiles.Editor {
+            width: 240
+            checkedProfile: ({ name: "Away", isNewTemplateProfile: false, profileTypeId: "" })
+        }
+    }
+
+    function cleanup() {
+        CurrentStyle.type = CurrentStyle.Light
+    }
 
     function texts(list) {
         return list.map(entry => entry.text)
@@ -58,6 +74,31 @@ TestCase {
         const list = Durations.proposals(data.profile, data.now)
         compare(texts(list), data.texts)
         compare(ends(list), data.ends)
+    }
+
+    // The choices read as buttons wherever the editor sits (the side menu and the profile
+    // drop-down), in both styles: their fill or outline stands out from the pane by 3:1.
+    function test_choicesAreButtons_data() {
+        const rows = []
+        for (const theme of ["light", "dark"]) {
+            for (const pane of ["sideMenu", "popupForLightBackground"])
+                rows.push({ tag: theme + " on " + pane, theme: theme, pane: pane })
+        }
+        return rows
+    }
+    function test_choicesAreButtons(data) {
+        CurrentStyle.type = data.theme === "light" ? CurrentStyle.Light : CurrentStyle.Dark
+        const editor = createTemporaryObject(editorComponent, this)
+        const pane = Contrast.over(CurrentStyle.object[data.pane].backgroundColor, Qt.rgba(0, 0, 0, 1))
+        for (const name of ["proposal_0", "proposal_1", "customDuration"]) {
+            const button = findChild(editor, name)
+            verify(button, name)
+            const frame = button.children[0]
+            const fill = Contrast.ratio(Contrast.over(frame.color, pane), pane)
+            const outline = frame.border.width > 0 ? Contrast.ratio(Contrast.over(frame.border.color, pane), pane) : 1
+            verify(Math.max(fill, outline) >= 3, name + ": fill " + fill.toFixed(2) + ":1, outline "
+                   + outline.toFixed(2) + ":1")
+        }
     }
 
     function test_durationText() {

@@ -76,7 +76,7 @@ ColumnLayout {
             objectName: "proposal_" + index
             Layout.fillWidth: true
             Layout.preferredHeight: 32
-            style: root.theme().button2
+            style: root.theme().button5
             text: modelData.text
             Accessible.name: text
             onClicked: root.accepted(Durations.endOf(modelData, root.clock()))
@@ -86,7 +86,7 @@ ColumnLayout {
         objectName: "customDuration"
         Layout.fillWidth: true
         Layout.preferredHeight: 32
-        style: root.theme().button2
+        style: root.theme().button5
         text: qsTr("Custom")
         checked: root.customOpen
         Accessible.name: text
