@@ -50,13 +50,16 @@ Rectangle {
             font.family: fontMedium.name
             font.pixelSize: 12
         }
+        // The note in a box of the multi-line input's colours, outlined in both styles; the
+        // outline thickens while the note is being typed.
         Rectangle {
+            objectName: "taskNoteBox"
             Layout.fillWidth: true
             Layout.preferredHeight: 52
             radius: 4
-            color: root.theme().module.backgroundColor1
-            border.width: note.activeFocus ? 1 : 0
-            border.color: root.theme().module.defaultIconColor
+            color: root.theme().defaultMultiLineInput.backgroundColor
+            border.width: note.activeFocus ? 2 : 1
+            border.color: root.theme().defaultMultiLineInput.borderColor
 
             TextEdit {
                 id: note
@@ -68,7 +71,7 @@ Rectangle {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 text: root.row ? root.row.handledNote : ""
-                color: root.theme().module.defaultTextColor
+                color: root.theme().defaultMultiLineInput.textColor
                 font.family: fontRegular.name
                 font.pixelSize: 12
                 activeFocusOnTab: true
@@ -81,7 +84,7 @@ Rectangle {
 
                     visible: note.text === ""
                     text: qsTr("Note text (optional), characters limit: %1").arg(root.noteLimit)
-                    color: root.theme().module.headerTextColor
+                    color: root.theme().defaultMultiLineInput.placeholderTextColor
                     font: note.font
                 }
             }

@@ -122,6 +122,7 @@ StyleTemplate {
     }
     defaultMultiLineInput {
         backgroundColor: "#2D2D2D"
+        borderColor: "#8C8C8C"
         textColor: "#FFFFFF"
         placeholderTextColor: "#A0A0A0"
         headlightLineActiveColor: "#E5E5E5"

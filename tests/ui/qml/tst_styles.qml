@@ -243,6 +243,11 @@ TestCase {
         add("input line focused", "defaultSingleLineInput.headlightLineActiveColor", "module.backgroundColor1", graphic)
         add("text area text", "defaultMultiLineInput.textColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor1", text)
         add("text area placeholder", "defaultMultiLineInput.placeholderTextColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor1", text)
+        // A note field drawn as a box, on the panes a form lies on: its outline shows.
+        for (const pane of ["module.backgroundColor1", "module.backgroundColor2"])
+            add("text area box", "defaultMultiLineInput.borderColor", pane, graphic)
+        add("text area text", "defaultMultiLineInput.textColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor2", text)
+        add("text area placeholder", "defaultMultiLineInput.placeholderTextColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor2", text)
         add("drop indicator", "dropIndicator.iconNormalColor", "module.backgroundColor1", graphic)
         add("dark drop-down text", "dropdownForDarkBackground.inputStyle.textColor", "messageInput.backgroundColor", text)
         for (const list of ["popupListForLightBackground", "popupListForDarkBackground"])

@@ -7,4 +7,6 @@ QtObject {
     property color placeholderTextColor: "#6B6B6B"
     property color headlightLineActiveColor: "#E5E5E5"
     property color headlightLineNormalColor: "#949494"
+    // The outline of an input drawn as a box (a form's note field).
+    property color borderColor: "#777777"
 }
