@@ -28,6 +28,7 @@ bool QtLockedFile::openPrivately()
         ::close(fd);
         return false;
     }
+    m_path = fileName();
     if (!open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
@@ -86,7 +87,7 @@ bool QtLockedFile::unlock()
         return false;
     }
     m_lockMode = NoLock;
-    remove();
+    QFile::remove(m_path.isEmpty() ? fileName() : m_path);
     return true;
 }
 

@@ -28,6 +28,9 @@ public:
 
 private:
     LockMode m_lockMode = NoLock;
+    // The name openPrivately() opened: QFile keeps none for a file opened by its handle, and the
+    // release deletes the file by it.
+    QString m_path;
 };
 
 } // namespace SharedTools

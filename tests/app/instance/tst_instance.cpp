@@ -228,11 +228,19 @@ private slots:
                                    : open);
     }
 
+    void unlockDeletesOnlyALockedFile_data()
+    {
+        QTest::addColumn<bool>("privately");
+        QTest::newRow("opened by name") << false;
+        QTest::newRow("opened privately") << true;
+    }
+
     void unlockDeletesOnlyALockedFile()
     {
+        QFETCH(bool, privately);
         const QString path = m_runtime.filePath(QStringLiteral("plain"));
         QtLockedFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(privately ? file.openPrivately() : file.open(QIODevice::ReadWrite));
         QVERIFY(file.unlock());
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(file.lock(QtLockedFile::ReadLock, false));
