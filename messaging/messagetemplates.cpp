@@ -80,15 +80,23 @@ void messageTemplates::create(const QString &name, const QString &text, const QS
 {
     serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation, templatesPath,
                         templateForm(name, text, type),
-                        [this, name, text, type](const QJsonDocument &reply) {
-                            const QString id = utility::parseString(reply.object().value(u"id"));
-                            // Without an id (missing, null, empty) no update could reach it:
-                            // the next load shows it.
-                            if (id.isEmpty())
+                        serverRequest::answerHandler([this, name, text,
+                                                      type](const sessionAnswer &answer) {
+                            if (answer.failed()) {
+                                emit saveFailed();
                                 return;
-                            // A load that already brought the new template keeps one copy.
-                            store(id, name, text, type);
-                        });
+                            }
+                            const QString id = utility::parseString(
+                                QJsonDocument::fromJson(answer.body).object().value(u"id"));
+                            // Without an id (missing, null, empty) no update could reach it:
+                            // the list is loaded again and shows what the service stored.
+                            if (id.isEmpty())
+                                init();
+                            else
+                                // A load that already brought the new template keeps one copy.
+                                store(id, name, text, type);
+                            emit saved();
+                        }));
 }
 
 void messageTemplates::create(const QString &name, const QString &text)
@@ -101,9 +109,15 @@ void messageTemplates::update(const QString &id, const QString &name, const QStr
 {
     serverRequest::send(m_rest, this, QNetworkAccessManager::CustomOperation, templatePath(id),
                         templateForm(name, text, type),
-                        [this, id, name, text, type](const QJsonDocument &) {
+                        serverRequest::answerHandler([this, id, name, text,
+                                                      type](const sessionAnswer &answer) {
+                            if (answer.failed()) {
+                                emit saveFailed();
+                                return;
+                            }
                             store(id, name, text, type);
-                        });
+                            emit saved();
+                        }));
 }
 
 void messageTemplates::update(const QString &id, const QString &name, const QString &text)
@@ -114,9 +128,16 @@ void messageTemplates::update(const QString &id, const QString &name, const QStr
 void messageTemplates::remove(const QString &id)
 {
     serverRequest::send(m_rest, this, QNetworkAccessManager::DeleteOperation, templatePath(id), {},
-                        [this, id](const QJsonDocument &) {
-                            m_registry.messageTemplates()->remove(id);
-                        });
+                        serverRequest::answerHandler([this, id](const sessionAnswer &answer) {
+                            if (!answer.failed()) {
+                                m_registry.messageTemplates()->remove(id);
+                                return;
+                            }
+                            const auto kept = m_registry.messageTemplates()
+                                                  ->find(id)
+                                                  .objectCast<messageTemplate>();
+                            emit removeFailed(kept ? kept->name() : QString());
+                        }));
 }
 
 } // namespace zov

@@ -13,7 +13,8 @@ class restAPIManager;
 /*
  * The user's message templates in the registry's list: loaded at every start of the session,
  * then changed only by this client's create, update and remove requests once the service has
- * taken them (no event of the feed reports templates). A failed request changes nothing.
+ * taken them (no event of the feed reports templates). A failed request changes nothing and is
+ * announced, so the templates form can keep what the user typed.
  */
 class messageTemplates : public QObject
 {
@@ -38,6 +39,14 @@ public slots:
     void update(const QString &id, const QString &name, const QString &text, const QString &type);
     void update(const QString &id, const QString &name, const QString &text);
     void remove(const QString &id);
+
+signals:
+    // The service took the template of a create or update; the form may be emptied.
+    void saved();
+    // The service refused the template or could not be reached; the form keeps it.
+    void saveFailed();
+    // The service refused to remove the template, or could not be reached; it stays listed.
+    void removeFailed(const QString &name);
 
 private:
     // Sets the template with that id, or appends one when the list has none.

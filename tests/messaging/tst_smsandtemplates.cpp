@@ -142,8 +142,9 @@ private slots:
         m_rig.mailbox.serve();
     }
 
-    // A create answered without a usable id adds nothing: a template with an empty id would
-    // send its updates to the list's own path. The next load shows it.
+    // A create answered without a usable id adds no template of its own: one with an empty id
+    // would send its updates to the list's own path. The list is loaded again and shows the
+    // stored template under its id, and the form counts as saved.
     void templateCreatedWithoutAnId_data()
     {
         QTest::addColumn<QJsonObject>("answer");
@@ -157,12 +158,56 @@ private slots:
         QFETCH(QJsonObject, answer);
         zov::models registry(m_rig.rig.rest);
         zov::messageTemplates manager(m_rig.rig.rest, registry);
-        m_rig.rig.exchange.setReply("POST", u"/user/messagetemplate"_s,
-                                    zov::test::cannedReply::json(answer));
-        m_rig.answered.clear();
-        manager.create(u"n"_s, u"t"_s);
-        QVERIFY(m_rig.answeredOnce(u"/user/messagetemplate"_s));
-        QCOMPARE(registry.messageTemplates()->count(), 0);
+        QSignalSpy saved(&manager, &zov::messageTemplates::saved);
+        m_rig.mailbox.answerCreatedTemplatesWith(answer);
+        manager.create(u"Unnumbered"_s, u"t"_s);
+        QTRY_COMPARE(registry.messageTemplates()->count(), m_rig.mailbox.templates().size());
+        QCOMPARE(saved.size(), 1);
+        const auto created = registry.messageTemplates()->items().constLast();
+        QCOMPARE(created.objectCast<zov::messageTemplate>()->name(), u"Unnumbered"_s);
+        QCOMPARE(created->id(), m_rig.mailbox.templates().last()[u"id"].toString());
+        QVERIFY(!created->id().isEmpty());
+        m_rig.mailbox.serve();
+    }
+
+    // A refused create, change or removal changes no template and is announced, so the form
+    // keeps what was typed and the user hears why; nothing counts as saved.
+    void refusedTemplateRequestsAreAnnounced_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("create") << QByteArray("POST");
+        QTest::newRow("change") << QByteArray("PATCH");
+        QTest::newRow("remove") << QByteArray("DELETE");
+    }
+    void refusedTemplateRequestsAreAnnounced()
+    {
+        QFETCH(QByteArray, method);
+        zov::models registry(m_rig.rig.rest);
+        zov::messageTemplates manager(m_rig.rig.rest, registry);
+        auto kept = QSharedPointer<zov::messageTemplate>::create();
+        kept->setId(u"t-kept"_s);
+        kept->setName(u"Kept"_s);
+        kept->setText(u"as it was"_s);
+        registry.messageTemplates()->append(kept);
+        m_rig.rig.exchange.setReply(method,
+                                    method == "POST" ? u"/user/messagetemplate"_s
+                                                     : u"/user/messagetemplate/t-kept"_s,
+                                    zov::test::cannedReply::json(QJsonObject{}, 500));
+        QSignalSpy saved(&manager, &zov::messageTemplates::saved);
+        QSignalSpy saveFailed(&manager, &zov::messageTemplates::saveFailed);
+        QSignalSpy removeFailed(&manager, &zov::messageTemplates::removeFailed);
+        if (method == "POST")
+            manager.create(u"New"_s, u"text"_s, u"sms"_s);
+        else if (method == "PATCH")
+            manager.update(u"t-kept"_s, u"Changed"_s, u"new text"_s, u"sms"_s);
+        else
+            manager.remove(u"t-kept"_s);
+        QTRY_COMPARE(saveFailed.size() + removeFailed.size(), 1);
+        if (method == "DELETE")
+            QCOMPARE(removeFailed.at(0).at(0).toString(), u"Kept"_s);
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(names(*registry.messageTemplates()), QStringList{u"Kept"_s});
+        QCOMPARE(kept->text(), u"as it was"_s);
         m_rig.mailbox.serve();
     }
 

@@ -189,13 +189,15 @@ void standInMailbox::fillDemo()
 void standInMailbox::serve()
 {
     standInExchange &x = m_exchange;
+    m_createdAnswer.reset();
     // Message templates.
     x.setHandler("GET", "/user/messagetemplate",
                  [this](const recordedRequest &) { return cannedReply::json(m_templates); });
     x.setHandler("POST", "/user/messagetemplate", [this](const recordedRequest &request) {
         const QUrlQuery form = formOf(request.body);
         addTemplate(valueOf(form, "name"), valueOf(form, "text"), valueOf(form, "type"));
-        return cannedReply::json(QJsonObject{{"id", m_templates.last()[u"id"]}});
+        return cannedReply::json(
+            m_createdAnswer.value_or(QJsonObject{{"id", m_templates.last()[u"id"]}}));
     });
     x.setHandler("PATCH", "/user/messagetemplate/<arg>", [this](const recordedRequest &request) {
         const QUrlQuery form = formOf(request.body);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 namespace zov::test {
 
@@ -50,6 +51,9 @@ public:
     }
     void addSms(const QJsonObject &message) { m_sms.prepend(message); }
     void addTemplate(const QString &name, const QString &text, const QString &type = "sms");
+    // Until serve(): a created template is stored, but the answer is `answer` in place of its
+    // id, as a service that stores and does not say under which id.
+    void answerCreatedTemplatesWith(const QJsonObject &answer) { m_createdAnswer = answer; }
     QJsonArray voicemails() const { return m_voicemails; }
     QJsonObject tickets() const { return m_tickets; }
     QJsonArray recordings() const { return m_recordings; }
@@ -73,6 +77,7 @@ private:
     QJsonArray m_recordings; // newest first
     QJsonArray m_sms;        // newest first
     QJsonArray m_templates;
+    std::optional<QJsonObject> m_createdAnswer;
     int m_unreadRecordings = 0;
     int m_nextId = 1;
     std::chrono::milliseconds m_confirmDelay{300};

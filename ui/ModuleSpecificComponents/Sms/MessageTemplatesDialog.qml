@@ -19,6 +19,9 @@ Item {
     // The template the form edits; empty for a new one.
     property string editedId: ""
     property string removingId: ""
+    // The template sent by Save, until the service answers: the form keeps it meanwhile, and
+    // is emptied only when it still shows what was sent.
+    property var sending: null
     function theme() { return CurrentStyle.object }
 
     function show() {
@@ -51,6 +54,28 @@ Item {
         enabled: false
 
         function onOkClicked() { root.manager.remove(root.removingId) }
+    }
+    Connections {
+        target: root.manager
+
+        function onSaved() {
+            const sent = root.sending
+            root.sending = null
+            if (sent && sent.id === root.editedId && sent.name === nameField.text
+                    && sent.text === textField.text)
+                root.edit(null)
+        }
+        function onSaveFailed() {
+            root.sending = null
+            messageBox.show(qsTr("Error"),
+                            qsTr("The template could not be saved. Please try again."), true,
+                            false, null)
+        }
+        function onRemoveFailed(name) {
+            messageBox.show(qsTr("Error"), name !== "" ? qsTr("%1 could not be removed.").arg(name)
+                                                       : qsTr("The template could not be removed."),
+                            true, false, null)
+        }
     }
     Rectangle {
         anchors.centerIn: parent
@@ -193,14 +218,16 @@ Item {
                 objectName: "saveTemplateButton"
                 Layout.alignment: Qt.AlignRight
                 text: qsTr("Save")
-                enabled: nameField.text.length > 0 && textField.text.length > 0
+                enabled: root.sending === null && nameField.text.length > 0
+                         && textField.text.length > 0
                 Accessible.name: text
                 onClicked: {
+                    root.sending = { "id": root.editedId, "name": nameField.text,
+                                     "text": textField.text }
                     if (root.editedId.length > 0)
                         root.manager.update(root.editedId, nameField.text, textField.text, "sms")
                     else
                         root.manager.create(nameField.text, textField.text, "sms")
-                    root.edit(null)
                 }
             }
         }

@@ -591,6 +591,10 @@ QtObject {
             function buildMobileNumbersString(contact) { return "" }
         }
         property QtObject messageTemplates: QtObject {
+            signal saved
+            signal saveFailed
+            signal removeFailed(string name)
+
             function create(name, text, type) { app.invoked("templates.create", [name, text, type]) }
             function update(id, name, text, type) {
                 app.invoked("templates.update", [id, name, text, type])
