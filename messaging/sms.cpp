@@ -44,14 +44,17 @@ void sms::requestNextRows()
     if (!m_initialised || m_requesting || m_allRowsCount <= messages->count())
         return;
     m_requesting = true;
+    setPageFailed(false);
     const QString path = QStringLiteral("/user/sms?limit=%1&order=DESC&limit_from=%2")
                              .arg(pageSize)
                              .arg(messages->count());
     serverRequest::get(m_rest, this, path,
                        m_runs.guard([this, messages](const sessionAnswer &answer) {
                            m_requesting = false;
-                           if (answer.failed())
+                           if (answer.failed()) {
+                               setPageFailed(true);
                                return;
+                           }
                            const QJsonObject page = QJsonDocument::fromJson(answer.body).object();
                            m_allRowsCount = utility::parseInt(page.value(u"count"), -1);
                            QList<QSharedPointer<listItem>> batch;
@@ -68,6 +71,14 @@ void sms::requestNextRows()
                                messages->insert(messages->count(), batch);
                            emit allRowsCountChanged();
                        }));
+}
+
+void sms::setPageFailed(bool failed)
+{
+    if (m_pageFailed == failed)
+        return;
+    m_pageFailed = failed;
+    emit pageFailedChanged();
 }
 
 void sms::qmlSendRequest(const QString &sender, const QString &body, const QJsonArray &numbers)

@@ -25,6 +25,7 @@ class sms : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int allRowsCount READ allRowsCount NOTIFY allRowsCountChanged)
+    Q_PROPERTY(bool pageFailed READ pageFailed NOTIFY pageFailedChanged)
 
 public:
     static constexpr int pageSize = 50;
@@ -34,6 +35,9 @@ public:
     // The total on the service as last reported; -1 after a reply without a readable total,
     // which stops the paging.
     int allRowsCount() const { return m_allRowsCount; }
+    // The last page request failed (an account without SMS, no connection): the screen says
+    // so in place of waiting; the next request clears it.
+    bool pageFailed() const { return m_pageFailed; }
 
     // The contact's mobile numbers, each followed by "; "; empty for none or for no contact.
     Q_INVOKABLE QString buildMobileNumbersString(zov::contact *contact) const;
@@ -53,6 +57,7 @@ public slots:
 
 signals:
     void allRowsCountChanged();
+    void pageFailedChanged();
     // The service's answer to a send: `sent` false when it refused or did not answer, so the
     // editor keeps what was written.
     void sendFinished(bool sent);
@@ -62,6 +67,7 @@ private:
     // Merges a message into the one with the same id, or adds it.
     void merge(const QSharedPointer<smsMessage> &message, arrival where);
     void confirmation(const QJsonObject &object);
+    void setPageFailed(bool failed);
 
     restAPIManager &m_rest;
     models &m_registry;
@@ -69,6 +75,7 @@ private:
     int m_allRowsCount = pageSize;
     bool m_initialised = false;
     bool m_requesting = false;
+    bool m_pageFailed = false;
     bool m_feedConnected = false;
     // Each init starts a new run; a page of an older run is dropped.
     generation m_runs;

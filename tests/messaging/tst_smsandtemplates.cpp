@@ -345,6 +345,28 @@ private slots:
         QCOMPARE(manager.allRowsCount(), total + 2);
     }
 
+    // A failed page (an account without SMS) is reported, so the screen stops saying that it
+    // is loading; the next page asked clears it.
+    void failedPageIsReported()
+    {
+        zov::models registry(m_rig.rig.rest);
+        zov::sms manager(m_rig.rig.rest, registry, m_rig.feed);
+        QSignalSpy changed(&manager, &zov::sms::pageFailedChanged);
+        m_rig.rig.exchange.setReply("GET", u"/user/sms"_s,
+                                    zov::test::cannedReply::json(QJsonObject{}, 403));
+        manager.init();
+        QTRY_VERIFY(manager.pageFailed());
+        QCOMPARE(registry.smsMessages()->count(), 0);
+        m_rig.mailbox.serve();
+        manager.requestNextRows();
+        QVERIFY(!manager.pageFailed());
+        // The stand-in holds the messages of the paging tests before.
+        QVERIFY(!m_rig.mailbox.sentSms().isEmpty());
+        QTRY_VERIFY(registry.smsMessages()->count() > 0);
+        QVERIFY(!manager.pageFailed());
+        QCOMPARE(changed.size(), 2);
+    }
+
     // Answers without an id stay messages of their own; a refused send adds nothing and says so.
     void unreadableAndRefusedSends()
     {

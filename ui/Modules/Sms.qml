@@ -61,8 +61,11 @@ Components.ModuleBackground {
                     height: 32
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    text: messages.count < ZOVApplication.modules.sms.allRowsCount
-                          ? qsTr("Loading...") : qsTr("No more data")
+                    // A failed page says so: an account without SMS would wait for ever.
+                    text: ZOVApplication.modules.sms.pageFailed
+                          ? qsTr("Loading failed")
+                          : messages.count < ZOVApplication.modules.sms.allRowsCount
+                            ? qsTr("Loading...") : qsTr("No more data")
                 }
                 // The oldest messages are at the top.
                 onAtYBeginningChanged: if (atYBeginning && count > 0)

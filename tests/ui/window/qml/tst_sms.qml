@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 
-// The SMS screen over the stand-in managers: the message templates form keeps what was typed
-// until the service has answered, and a refusal is told in the message box.
+// The SMS screen over the stand-in managers: the list's end says whether more is coming or a
+// page failed; the message templates form keeps what was typed until the service has
+// answered, and a refusal is told in the message box.
 WindowTestCase {
     name: "Sms"
 
@@ -30,6 +31,18 @@ WindowTestCase {
         box.__accept()
         tryCompare(box, "visible", false)
         return text
+    }
+
+    // An account without SMS fails its first page: the list says so in place of waiting.
+    function test_failedPageIsShown() {
+        app.modules.sms.allRowsCount = 50
+        const footer = child("smsFooter", showSms())
+        compare(footer.text, "Loading...")
+        app.modules.sms.pageFailed = true
+        compare(footer.text, "Loading failed")
+        app.modules.sms.pageFailed = false
+        app.modules.sms.allRowsCount = 0
+        compare(footer.text, "No more data")
     }
 
     function test_templateFormKeepsItsTextUntilTheAnswer_data() {

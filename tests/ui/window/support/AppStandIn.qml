@@ -51,6 +51,7 @@ QtObject {
         modules.contactCreator.commonContact = false
         modules.contactCreator.departmentContact = false
         modules.contactCreator.departmentId = ""
+        modules.sms.pageFailed = false
         models.contactsModel.currentModel.clearItems()
         settings.autoLogin = false
         settings.secretsRestored = true
@@ -581,6 +582,7 @@ QtObject {
         }
         property QtObject sms: QtObject {
             property int allRowsCount: 0
+            property bool pageFailed: false
 
             signal sendFinished(bool sent)
 
