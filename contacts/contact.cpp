@@ -750,18 +750,38 @@ void contact::requestOperatorNote()
     restAPIManager *rest = contactsEnvironment::rest();
     if (!rest)
         return;
-    serverRequest::get(*rest, this, notePath(), [this](const QJsonDocument &reply) {
-        const QJsonObject object = reply.object();
-        if (!object.contains(u"note"))
-            return;
-        setNote(utility::parseString(object.value(u"note")));
-    });
+    serverRequest::get(*rest, this, notePath(),
+                       [this, saves = m_noteSaves](const QJsonDocument &reply) {
+                           // A note saved since the read was sent is newer than what it brings.
+                           if (saves != m_noteSaves)
+                               return;
+                           const QJsonObject object = reply.object();
+                           if (!object.contains(u"note"))
+                               return;
+                           m_storedNoteText = utility::parseString(object.value(u"note"));
+                           setNote(m_storedNoteText);
+                       });
 }
 
 void contact::requestOperatorNoteUpdate(const QString &text)
 {
-    send(QNetworkAccessManager::PostOperation, notePath(),
-         serverRequest::form({{QLatin1String("note"), text}}));
+    restAPIManager *rest = contactsEnvironment::rest();
+    if (!rest)
+        return;
+    const int save = ++m_noteSaves;
+    serverRequest::send(
+        *rest, this, QNetworkAccessManager::PostOperation, notePath(),
+        serverRequest::form({{QLatin1String("note"), text}}),
+        serverRequest::answerHandler([this, save, text](const sessionAnswer &answer) {
+            if (!answer.failed()) {
+                m_storedNoteText = text;
+                return;
+            }
+            // A newer save stands on screen until its own answer.
+            if (save == m_noteSaves)
+                setNote(m_storedNoteText);
+            emit operatorNoteUpdateFailed(text);
+        }));
     setNote(text);
 }
 

@@ -271,6 +271,11 @@ public slots:
     // Starts the request for the next profile change once the known one has come.
     void updateNextEvent();
 
+signals:
+    // The service refused the note typed as `text`, or could not be reached; the note shown is
+    // the stored one again.
+    void operatorNoteUpdateFailed(const QString &text);
+
 private slots:
     void requestUpdateNextEvent();
 
@@ -305,6 +310,11 @@ private:
     QString m_departmentId;
     QString m_operatorNote;
     QString m_operatorNoteText;
+    // The note as the service last said it holds it: what a refused save goes back to.
+    QString m_storedNoteText;
+    // Counts the note's saves: a read sent before the latest save is stale when it comes, and
+    // only the latest save's refusal takes the shown note back.
+    int m_noteSaves = 0;
     QString m_statusText;
     QString m_pbxUserId;
     QString m_forceCallerId;

@@ -395,6 +395,8 @@ private slots:
             "GET", u"/operator/contact/9/note"_s,
             zov::test::cannedReply::json(QJsonObject{
                 {"note", "<img src=\"http://x/y.png\">&quot;hi&quot;\nsee www.example.com"}}));
+        m_rig.exchange.setReply("POST", u"/operator/contact/9/note"_s,
+                                zov::test::cannedReply::json(QJsonObject{}));
         ola->requestOperatorNote();
         QTRY_VERIFY(!ola->operatorNote().isEmpty());
         QVERIFY(!ola->operatorNote().contains(u"<img"_s));
@@ -403,6 +405,41 @@ private slots:
         ola->requestOperatorNoteUpdate(u"a&b=c+d"_s);
         QTRY_VERIFY(sent().contains(u"POST /operator/contact/9/note note=a%26b%3Dc%2Bd"_s));
         QCOMPARE(ola->operatorNote(), u"a&b=c+d"_s);
+    }
+
+    // The read sent when the contact opened may come after the user saved a newer note: the
+    // saved note stays, and the next edit starts from it. A refused save is announced with the
+    // typed text, and the note the service holds shows again.
+    void operatorNoteKeepsTheNewestSave()
+    {
+        const QString path = u"/operator/contact/9/note"_s;
+        const auto ola = made(u"9_contact"_s, {{"id", 9}});
+        QSignalSpy answered(&m_rig.rest, &QNetworkAccessManager::finished);
+        QSignalSpy refused(ola.data(), &zov::contact::operatorNoteUpdateFailed);
+        m_rig.exchange.setReply("GET", path,
+                                zov::test::cannedReply::json(QJsonObject{{"note", "older"}}));
+        m_rig.exchange.setReply("POST", path, zov::test::cannedReply::json(QJsonObject{}));
+        m_rig.exchange.holdReplies("GET", path);
+        ola->requestOperatorNote();
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+        m_rig.exchange.holdReplies("GET", path, false);
+        ola->requestOperatorNoteUpdate(u"newer"_s);
+        QTRY_COMPARE(answered.size(), 1);
+        m_rig.exchange.releaseHeld();
+        QTRY_COMPARE(answered.size(), 2);
+        // The handlers run from the event loop after the reply's signal.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(ola->operatorNoteText(), u"newer"_s);
+
+        m_rig.exchange.setReply("POST", path, zov::test::cannedReply::json(QJsonObject{}, 500));
+        ola->requestOperatorNoteUpdate(u"refused"_s);
+        QCOMPARE(ola->operatorNoteText(), u"refused"_s);
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.at(0).at(0).toString(), u"refused"_s);
+        QCOMPARE(ola->operatorNoteText(), u"newer"_s);
+        QCOMPARE(ola->operatorNote(), u"newer"_s);
+        QCOMPARE(refused.size(), 1);
     }
 
     // The editor edits the note's plain text and sends it back: what the service keeps stays

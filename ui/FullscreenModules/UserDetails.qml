@@ -38,6 +38,8 @@ Rectangle {
                                       && ((contact.isCommon && permissions.canDelete(commonRights))
                                           || selfCreated)
     property bool editing: false
+    // The operator note the service refused, offered again in the editor.
+    property string refusedNote: ""
     // Too narrow for the information column and a usable scheduler beside each other.
     readonly property bool oneColumn: width - 301 < 380
     property string title: qsTr("User information")
@@ -86,6 +88,27 @@ Rectangle {
 
         function onOkClicked(text) {
             root.contact.requestOperatorNoteUpdate(text)
+        }
+    }
+    // A refused note is told; OK opens the editor again with the text that was typed.
+    Connections {
+        target: root.contact
+        ignoreUnknownSignals: true
+
+        function onOperatorNoteUpdateFailed(text) {
+            root.refusedNote = text
+            messageBox.show(qsTr("Error"), qsTr("The operator note could not be saved."), true,
+                            false, noteRetry)
+        }
+    }
+    Connections {
+        id: noteRetry
+
+        target: messageBox
+        enabled: false
+
+        function onOkClicked() {
+            textEditor.open(qsTr("Operator note editor"), root.refusedNote, true, true, noteAnswer)
         }
     }
 
