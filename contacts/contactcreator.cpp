@@ -165,30 +165,36 @@ void contactCreator::send()
     const int form = m_form;
     serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
                         QStringLiteral("/contact"), formBody(false),
-                        serverRequest::answerHandler(
-                            [this, isDepartment, department, form](const sessionAnswer &answer) {
-                                sendFinished(answer, form, isDepartment, department);
-                            }));
+                        serverRequest::answerHandler([this, isDepartment, department, form,
+                                                      name = m_contactName](
+                                                         const sessionAnswer &answer) {
+                            sendFinished(answer, form, name, isDepartment, department);
+                        }));
 }
 
-bool contactCreator::takeAnswer(const sessionAnswer &answer, int form)
+bool contactCreator::takeAnswer(const sessionAnswer &answer, int form, const QString &name)
 {
+    // The answer of a form the user has left: the newer one being typed stays as it is, and
+    // a refusal is told as that earlier contact's.
+    const bool current = form == m_form;
     if (answer.failed()) {
-        emit saveFailed();
+        if (current)
+            emit saveFailed();
+        else
+            emit earlierSaveFailed(name);
         return false;
     }
-    // The answer of a form the user has left: the newer one being typed stays as it is.
-    if (form == m_form) {
+    if (current) {
         reset();
         emit saved();
     }
     return true;
 }
 
-void contactCreator::sendFinished(const sessionAnswer &answer, int form, bool isDepartmentContact,
-                                  const QString &departmentId)
+void contactCreator::sendFinished(const sessionAnswer &answer, int form, const QString &name,
+                                  bool isDepartmentContact, const QString &departmentId)
 {
-    if (!takeAnswer(answer, form))
+    if (!takeAnswer(answer, form, name))
         return;
     const QJsonObject object = QJsonDocument::fromJson(answer.body).object();
     if (!object.contains(u"id"))
@@ -224,9 +230,9 @@ void contactCreator::update()
     serverRequest::send(
         m_rest, this, QNetworkAccessManager::CustomOperation,
         path(QLatin1String("/contact/"), edited->baseId()), formBody(true),
-        serverRequest::answerHandler([this, contactId, isDepartment, department, owner,
-                                      form](const sessionAnswer &answer) {
-            if (!takeAnswer(answer, form))
+        serverRequest::answerHandler([this, contactId, isDepartment, department, owner, form,
+                                      name = m_contactName](const sessionAnswer &answer) {
+            if (!takeAnswer(answer, form, name))
                 return;
             if (const auto changed = contactsModel::findContactById(contactId))
                 changed->setPbxUserId(owner);

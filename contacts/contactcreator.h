@@ -85,12 +85,16 @@ signals:
     void saved();
     // The save did not reach the service or was refused; the form keeps its values.
     void saveFailed();
+    // The save of a form the user has since left, for the contact `name`, was refused; the
+    // newer form is not concerned.
+    void earlierSaveFailed(const QString &name);
 
 private:
-    // Announces the answer of a save of that form; true when the service took the contact.
-    bool takeAnswer(const sessionAnswer &answer, int form);
-    void sendFinished(const sessionAnswer &answer, int form, bool isDepartmentContact,
-                      const QString &departmentId);
+    // Announces the answer of a save of that form, made for the contact `name`; true when the
+    // service took the contact.
+    bool takeAnswer(const sessionAnswer &answer, int form, const QString &name);
+    void sendFinished(const sessionAnswer &answer, int form, const QString &name,
+                      bool isDepartmentContact, const QString &departmentId);
     void updateFinished(const QString &contactId, bool isDepartmentContact,
                         const QString &departmentId);
     void requestCreateDepartmentContact(const QString &baseContactId, const QString &departmentId);

@@ -220,6 +220,48 @@ private slots:
         QCOMPARE(creator.numbers()->rowCount(), 1);
     }
 
+    // The user left the form while its save was under way: a late refusal is told as that
+    // earlier contact's, not as the newer form's, whose own save then goes on.
+    void aLateRefusalIsToldAsTheEarlierContacts_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("create") << false;
+        QTest::newRow("change") << true;
+    }
+    void aLateRefusalIsToldAsTheEarlierContacts()
+    {
+        QFETCH(bool, edit);
+        const QByteArray method = edit ? "PATCH" : "POST";
+        const QString path = edit ? u"/contact/c900"_s : u"/contact"_s;
+        zov::contactCreator creator(m_rig.rest, m_registry);
+        QSignalSpy failed(&creator, &zov::contactCreator::saveFailed);
+        QSignalSpy earlier(&creator, &zov::contactCreator::earlierSaveFailed);
+        // On the address book's own route, which the next case's address book takes back.
+        m_rig.exchange.setReply(method, edit ? u"/contact/<arg>"_s : path,
+                                zov::test::cannedReply::json(QJsonObject{{"error", "x"}}, 500));
+        m_rig.exchange.holdReplies(method, path);
+        if (edit) {
+            m_registry.setSelectedContact(m_ola);
+            creator.qmlEditSelectedContact();
+            creator.setContactName(u"Ola Berg"_s);
+            creator.update();
+        } else {
+            creator.setContactName(u"Kim"_s);
+            creator.setCommonContact(true);
+            creator.send();
+        }
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+        m_rig.exchange.holdReplies(method, path, false);
+        creator.reset();
+        creator.setContactName(u"Lo"_s);
+        m_rig.exchange.releaseHeld();
+        QTRY_COMPARE(earlier.size(), 1);
+        QCOMPARE(earlier.at(0).at(0).toString(), edit ? u"Ola Berg"_s : u"Kim"_s);
+        settle();
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(creator.contactName(), u"Lo"_s);
+    }
+
     // A field is in the form once per type and value; the ids count on over every form.
     void fieldsOfTheForm()
     {

@@ -93,6 +93,11 @@ Components.ModuleBackground {
             messageBox.show(qsTr("Error"), qsTr("The contact could not be saved. Please try again."),
                             true, false, null)
         }
+        // A form left while its save was under way: this form's own save goes on.
+        function onEarlierSaveFailed(name) {
+            messageBox.show(qsTr("Error"), qsTr("%1 could not be saved.").arg(name), true, false,
+                            null)
+        }
     }
 
     content: Component {

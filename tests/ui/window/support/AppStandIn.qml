@@ -468,6 +468,7 @@ QtObject {
 
             signal saved
             signal saveFailed
+            signal earlierSaveFailed(string name)
 
             function qmlCreateField(type, value) { app.invoked("creator.createField", [type, value]) }
             function qmlRemoveField(field) { app.invoked("creator.removeField", [field]) }
