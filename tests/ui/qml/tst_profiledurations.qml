@@ -141,6 +141,21 @@ TestCase {
         verify(blue >= 180 && blue <= 215)
     }
 
+    // The contacts list says that a search found nothing when only headers are left.
+    function test_matchesNothing_data() {
+        const header = Utility.folder.HeaderContacts, row = Utility.folder.NonFolder
+        return [
+            { tag: "headers only", search: "zq", types: [2, header], nothing: true },
+            { tag: "no rows (one flat list)", search: "zq", types: [], nothing: true },
+            { tag: "a contact found", search: "ann", types: [2, row, header], nothing: false },
+            { tag: "a department with its user", search: "ann", types: [2, Utility.folder.Department, row, header], nothing: false },
+            { tag: "no search, only headers", search: "", types: [2, header], nothing: false },
+        ]
+    }
+    function test_matchesNothing(data) {
+        compare(Utility.matchesNothing(data.search, data.types), data.nothing)
+    }
+
     function test_profileTime() {
         const now = new Date(2026, 11, 14, 10, 0)
         compare(Utility.profileTime(new Date(2026, 11, 14, 17, 5), now), "17:05")

@@ -10,8 +10,12 @@ Item {
     property string iconName: ""
     property string title: ""
     property string text: ""
+    // Controls shown below the line, such as what the user can do instead.
+    default property alias actions: column.data
 
     Column {
+        id: column
+
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 320)
         spacing: 12

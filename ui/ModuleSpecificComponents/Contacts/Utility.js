@@ -52,6 +52,12 @@ const status = {
 const folder = { "NonFolder": -1, "Department": 0, "HeaderContacts": 3 }
 const profileType = { "Unknown": -1, "Default": 0, "Forced": 1, "Scheduled": 2 }
 
+// A search matched nothing when, with a search text, the list holds no contact: only the
+// folders' headers, or no row at all.
+function matchesNothing(searchText, folderTypes) {
+    return searchText !== "" && folderTypes.every(type => type !== folder.NonFolder)
+}
+
 function isRinging(value) {
     return value === status.Ringing || value === status.InUseAndRinging
 }

@@ -110,6 +110,32 @@ WindowTestCase {
         }
     }
 
+    // A search that finds no contact says so in the contacts list, and offers the call where
+    // the text is a number.
+    function test_searchWithoutMatch_data() {
+        return [
+            { tag: "name", text: "Zqx", callButton: false },
+            { tag: "number", text: "0701234567", callButton: true }
+        ]
+    }
+
+    function test_searchWithoutMatch(data) {
+        open()
+        app.models.searchText = data.text
+        waitForRendering(window.contentItem)
+        const empty = child("contactsEmptyState")
+        verify(empty.visible)
+        compare(empty.text, "No match for \"" + data.text + "\"")
+        const call = child("callSearchedNumber")
+        compare(call.visible, data.callButton)
+        if (data.callButton) {
+            mouseClick(call)
+            compare(calls("calls.call"), [[data.text]])
+            compare(app.models.searchText, "")
+            compare(empty.text, "No contacts")
+        }
+    }
+
     function test_searchButtonClearsAndFocuses() {
         open()
         app.models.searchText = "Bert"
