@@ -33,7 +33,17 @@ Item {
 
     Component {
         id: dropdownComponent
-        Components.Dropdown { x: 20; y: 20; width: 160; popupModel: rootPage.entries }
+        // Keeps its choice, as a drop-down whose entry is not bound to a state does.
+        Components.Dropdown { x: 20; y: 20; width: 160; popupModel: rootPage.entries; holdsChoice: true }
+    }
+    Component {
+        id: boundDropdownComponent
+        // Shows a state it does not own: a choice goes out, the state answers.
+        Components.Dropdown {
+            property int state: 0
+            x: 20; y: 20; width: 160; popupModel: rootPage.entries
+            currentIndex: state
+        }
     }
     Component {
         id: toolDropdownComponent
@@ -212,6 +222,18 @@ Item {
             compare(secondSpy.count, 0)
             tryCompare(globalListPopup, "visible", false)
             verify(!first.connection.enabled)
+        }
+
+        // A choice leaves a drop-down bound to a state following that state.
+        function test_choiceKeepsTheBinding() {
+            const dropdown = createTemporaryObject(boundDropdownComponent, rootPage)
+            dropdown.openPopup()
+            tryVerify(() => rowAt(1) !== null)
+            mouseClick(rowAt(1))
+            tryCompare(globalListPopup, "visible", false)
+            compare(dropdown.currentIndex, 0)
+            dropdown.state = 1
+            compare(dropdown.currentIndex, 1)
         }
 
         function test_disabledEntryIgnoresClicks() {
