@@ -345,41 +345,24 @@ private slots:
         QCOMPARE(m_rig.engineRequests(), QStringList{u"hangup 105"_s});
     }
 
-    // The leg menu ends the leg chosen, also a softphone leg that has no channel id yet (an
-    // empty id, which for hangup() means every leg); a leg of another call ends nothing.
-    void legMenuEndsOnlyTheChosenLeg()
+    // A leg menu acts on the leg chosen, also a softphone leg that has no channel id yet (an
+    // empty id, which for hangup() means every leg and for answer() the default leg); a leg of
+    // another call gets nothing.
+    void legMenuActsOnlyOnTheChosenLeg_data()
     {
-        const auto item =
-            ring(u"g"_s, {leg(QString(), u"softphone"_s, 6), leg(u"g-2"_s, u"desk"_s, 6)});
-        QVERIFY(item);
-        QSharedPointer<zov::channel> softphoneLeg;
-        QSharedPointer<zov::channel> deskLeg;
-        for (const auto &entry : item->channels()->items()) {
-            const auto one = entry.objectCast<zov::channel>();
-            (one->isSipChannel() ? softphoneLeg : deskLeg) = one;
-        }
-        QVERIFY(softphoneLeg && deskLeg);
-        QVERIFY(softphoneLeg->id().isEmpty());
-        restRequests();
-        item->hangupLeg(softphoneLeg.data());
-        QCOMPARE(m_rig.engineRequests(), QStringList{u"hangup 105"_s});
-        QCOMPARE(restRequests(), QStringList());
-        item->hangupLeg(deskLeg.data());
-        QCOMPARE(restRequests(1), QStringList{u"DELETE /channel/g-2"_s});
-        zov::channel stranger;
-        item->hangupLeg(&stranger);
-        item->hangupLeg(nullptr);
-        QCOMPARE(restRequests(), QStringList());
-        QCOMPARE(m_rig.engineRequests(), QStringList());
+        QTest::addColumn<bool>("answering");
+        QTest::addColumn<QString>("deskRequest");
+        QTest::newRow("hang up") << false << u"DELETE /channel/g-1"_s;
+        QTest::newRow("answer") << true << u"POST /channel/g-1/answer"_s;
     }
 
-    // The answer menu answers the leg chosen, also a softphone leg that has no channel id yet
-    // (an empty id, which for answer() means the default leg); a leg of another call is not
-    // answered.
-    void legMenuAnswersOnlyTheChosenLeg()
+    void legMenuActsOnlyOnTheChosenLeg()
     {
+        QFETCH(bool, answering);
+        QFETCH(QString, deskRequest);
+        const int state = answering ? 5 : 6;
         const auto item =
-            ring(u"g"_s, {leg(u"g-1"_s, u"desk"_s, 5), leg(QString(), u"softphone"_s, 5)});
+            ring(u"g"_s, {leg(u"g-1"_s, u"desk"_s, state), leg(QString(), u"softphone"_s, state)});
         QVERIFY(item);
         QSharedPointer<zov::channel> softphoneLeg;
         QSharedPointer<zov::channel> deskLeg;
@@ -389,15 +372,19 @@ private slots:
         }
         QVERIFY(softphoneLeg && deskLeg);
         QVERIFY(softphoneLeg->id().isEmpty());
+        const auto act = [&](zov::channel *chosen) {
+            answering ? item->answerLeg(chosen) : item->hangupLeg(chosen);
+        };
         restRequests();
-        item->answerLeg(softphoneLeg.data());
-        QCOMPARE(m_rig.engineRequests(), QStringList{u"answer 105"_s});
+        act(softphoneLeg.data());
+        QCOMPARE(m_rig.engineRequests(),
+                 QStringList{answering ? u"answer 105"_s : u"hangup 105"_s});
         QCOMPARE(restRequests(), QStringList());
-        item->answerLeg(deskLeg.data());
-        QCOMPARE(restRequests(1), QStringList{u"POST /channel/g-1/answer"_s});
+        act(deskLeg.data());
+        QCOMPARE(restRequests(1), QStringList{deskRequest});
         zov::channel stranger;
-        item->answerLeg(&stranger);
-        item->answerLeg(nullptr);
+        act(&stranger);
+        act(nullptr);
         QCOMPARE(restRequests(), QStringList());
         QCOMPARE(m_rig.engineRequests(), QStringList());
     }
