@@ -179,19 +179,32 @@ Rectangle {
                 width: info.width - 24
                 spacing: 6
 
-                RowLayout {
+                // The avatar at the top left, the name beside it on as many lines as it takes,
+                // the menu at the right. Placed by hand: a row layout measured the wrapped name
+                // at another width than it gave it, and centred the avatar on that height, down
+                // over the profile box.
+                Item {
+                    id: header
+
                     Layout.fillWidth: true
-                    spacing: 10
+                    implicitHeight: Math.max(avatar.height, nameText.y + nameText.implicitHeight)
 
                     Contacts.StatusAvatar {
-                        Layout.preferredWidth: 56
-                        Layout.preferredHeight: 56
+                        id: avatar
+
+                        objectName: "informationAvatar"
+                        width: 56
+                        height: 56
                         contact: root.contact
                         animations: false
                     }
                     Text {
+                        id: nameText
+
                         objectName: "informationName"
-                        Layout.fillWidth: true
+                        x: avatar.width + 10
+                        y: Math.max(0, (avatar.height - implicitHeight) / 2)
+                        width: header.width - x - (moreButton.visible ? moreButton.width + 10 : 0)
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
                         text: root.contact ? (root.contact.name + " " + root.contact.surname).trim() : ""
@@ -204,6 +217,8 @@ Rectangle {
                         id: moreButton
 
                         objectName: "moreButton"
+                        x: header.width - width
+                        y: (avatar.height - height) / 2
                         width: 34
                         height: 34
                         visible: root.contact !== null

@@ -264,6 +264,40 @@ WindowTestCase {
         verify(app.modules.chats.isModuleVisible)
     }
 
+    // The operator's user information keeps its header in place, the avatar at the top left
+    // beside the name and above the profile box, when the page has just opened and while the
+    // operator note's editor is open over it.
+    function test_operatorInformationHeader() {
+        app.sharedAnna.fullscreenMode = true
+        createWindow()
+        dashboard = logIn()
+        mouseClick(child("schedulerButton"))
+        const page = child("modulePane", dashboard).item
+        compare(page.objectName, "userDetails")
+        const avatar = child("informationAvatar", page)
+        const name = child("informationName", page)
+        const profile = child("informationProfile", page)
+        const area = item => item.mapToItem(page, 0, 0, item.width, item.height)
+        const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x
+                                || a.y + a.height <= b.y || b.y + b.height <= a.y
+        const headerHolds = () => {
+            const shown = { "avatar": area(avatar), "name": area(name), "profile": area(profile) }
+            return [apart(shown.avatar, shown.name) && apart(shown.avatar, shown.profile)
+                    && shown.avatar.x <= shown.name.x && shown.avatar.y <= shown.name.y + 1
+                    && shown.avatar.y + shown.avatar.height <= shown.profile.y,
+                    JSON.stringify(shown)]
+        }
+        verify(...headerHolds())
+        child("operatorNote", page).editNote()
+        const editor = child("textEditor")
+        tryVerify(() => editor.visible)
+        waitForRendering(window.contentItem)
+        verify(...headerHolds())
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !editor.visible)
+        verify(...headerHolds())
+    }
+
     // Opened from the opening hours, the operator's scheduler fills the pane with the calendar;
     // Tab reaches the week, whose hours the arrow keys choose (Shift marks them) and Enter
     // turns into a new exception over them.
