@@ -130,13 +130,18 @@ Item {
     Guides.Page {
         id: transferCall
 
-        // The drag handle of the first movable call, once the calls screens set it.
+        // The first movable call's box, once the calls screens set it.
         property Item target: null
 
         objectName: "guideTransferCall"
         anchors.fill: parent
         pointerCenterX: root.centreOf(target).x
         pointerCenterY: root.centreOf(target).y
+        pointerWidth: target ? target.width : 100
+        pointerHeight: target ? target.height : 100
+        // The callout opens below the box, its tip at the drag handle on the box's left end.
+        labelXOffset: -pointerWidth / 2
+        labelYOffset: pointerHeight / 2 + 15
         title: qsTr("Transfer call")
         text: qsTr("Easily transfer a call by dragging the box to a specific User or Queue. Then choose whether the call is to be transferred directly or attended.")
     }

@@ -538,7 +538,7 @@ private:
             if (name == QStringLiteral("guideCallsList"))
                 return {find(QStringLiteral("callsTab")), {0, 50}};
             if (name == QStringLiteral("guideTransferCall"))
-                return {find(QStringLiteral("dragHandle"), find(QStringLiteral("movableCall_0"))), {}};
+                return {find(QStringLiteral("movableCall_0")), {}};
             if (name == QStringLiteral("guideTransferToUser") ||
                 name == QStringLiteral("guideUserExtDelegate"))
                 return {page->property("target").value<QQuickItem *>(), {}};
@@ -557,6 +557,16 @@ private:
             const QPointF centre = item->mapToItem(guides, QPointF(item->width() / 2, item->height() / 2)) + offset;
             return qAbs(page->property("pointerCenterX").toReal() - centre.x()) < 1 &&
                    qAbs(page->property("pointerCenterY").toReal() - centre.y()) < 1;
+        };
+        // The hole of a page that outlines its element leaves the whole element undimmed.
+        const auto holeCovers = [guides](QQuickItem *page, QQuickItem *item) {
+            const QRectF area = item->mapRectToItem(guides, item->boundingRect());
+            const QSizeF size(page->property("pointerWidth").toReal(),
+                              page->property("pointerHeight").toReal());
+            const QRectF hole(QPointF(page->property("holeCenterX").toReal() - size.width() / 2,
+                                      page->property("holeCenterY").toReal() - size.height() / 2),
+                              size);
+            return hole.adjusted(-1, -1, 1, 1).contains(area);
         };
         const QString number = guides->property("demonstrationNumber").toString();
         QVERIFY(!number.isEmpty());
@@ -604,6 +614,10 @@ private:
                                                    .arg(page->property("pointerCenterX").toReal())
                                                    .arg(page->property("pointerCenterY").toReal())));
             }
+            if (name == QStringLiteral("guideTransferCall") ||
+                name == QStringLiteral("guideUserExtDelegate") ||
+                name == QStringLiteral("guideProfiles"))
+                QTRY_VERIFY2(holeCovers(page, target(name).first), qPrintable(name));
             if (name == QStringLiteral("guideWelcome") || name == QStringLiteral("guideProfiles") ||
                 name == QStringLiteral("guideTransferCall") ||
                 name == QStringLiteral("guideUserExtDelegate")) {

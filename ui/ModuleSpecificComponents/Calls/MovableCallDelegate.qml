@@ -41,8 +41,6 @@ Item {
     readonly property int partyCount: call ? call.callContacts.count : 0
     readonly property bool travelShown: travelAllowed && selected && call.callTravel.count > 0
     readonly property alias dragging: dragArea.drag.active
-    // The tutorial points at it.
-    readonly property alias dragHandle: dragHandle
 
     signal avatarClicked(var call)
     signal mergeRequested(var call)

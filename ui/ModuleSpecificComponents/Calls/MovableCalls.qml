@@ -26,14 +26,13 @@ Item {
     signal cancelTransferClicked
     signal clicked(var call)
 
-    // The tutorial's drag step points at the first call's handle, also when the call comes
-    // while the step shows.
+    // The tutorial's drag step outlines the first call's box, also when the call comes while
+    // the step shows.
     function anchorTutorial() {
         const page = window.guides ? window.guides.transferCall : null
         if (!page || !page.visible)
             return
-        const first = list.itemAtIndex(0)
-        page.target = first ? first.dragHandle : null
+        page.target = list.itemAtIndex(0)
     }
 
     objectName: "movableCalls"

@@ -46,4 +46,32 @@ WindowTestCase {
         wait(250)
         verify(!child("guideCallsList").visible)
     }
+
+    // The drag step lights the call box it describes, the whole box and little more, with its
+    // text below the box.
+    function test_transferCallStepOutlinesTheCallBox() {
+        createWindow()
+        logIn()
+        addCall()
+        child("helpButton", child("sideMenu")).clicked("tutorial", 1, "Tutorial")
+        for (const name of ["guideWelcome", "guideSearchBar", "guideCallsList"]) {
+            const before = child(name)
+            tryVerify(() => before.visible && before.opacity === 1, 5000, name)
+            mouseClick(child("guideNextButton", before))
+        }
+        const page = child("guideTransferCall")
+        tryVerify(() => page.visible && page.opacity === 1)
+        const box = child("movableCall_0")
+        const boxArea = box.mapToItem(page, 0, 0, box.width, box.height)
+        const hole = Qt.rect(page.holeCenterX - page.pointerWidth / 2,
+                             page.holeCenterY - page.pointerHeight / 2,
+                             page.pointerWidth, page.pointerHeight)
+        const shown = "hole " + JSON.stringify(hole) + ", box " + JSON.stringify(boxArea)
+        verify(hole.x <= boxArea.x + 1 && hole.y <= boxArea.y + 1
+               && hole.x + hole.width >= boxArea.x + boxArea.width - 1
+               && hole.y + hole.height >= boxArea.y + boxArea.height - 1, shown)
+        verify(hole.width <= boxArea.width + 20 && hole.height <= boxArea.height + 20, shown)
+        const label = child("guideLabel", page)
+        verify(label.y >= boxArea.y + boxArea.height, "label at " + label.y + ", " + shown)
+    }
 }
