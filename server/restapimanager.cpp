@@ -289,9 +289,13 @@ void restAPIManager::logError(networkRequest *request, QNetworkReply::NetworkErr
             request->increaseRetryCount();
         break;
     case QNetworkReply::AuthenticationRequiredError:
-        // A refused login is the login's to handle, not a refused token.
+        // A refused login is the login's to handle, not a refused token. Nor is a refusal of a
+        // request sent with another token than the one held now, or with none: answered late,
+        // after the session it was sent for had ended, it would start a refresh that cancels the
+        // login the user has begun since.
         if (!request->containsUserData(u"username"_qs) &&
-            !request->containsUserData(u"password"_qs))
+            !request->containsUserData(u"password"_qs) && !accessToken().isEmpty() &&
+            request->userData(u"accessToken"_qs).toString() == accessToken())
             emit authorizationFailed();
         break;
     default:

@@ -421,25 +421,36 @@ void tst_rest::outcomes()
 void tst_rest::unauthorized_data()
 {
     QTest::addColumn<QString>("userDataKey");
+    QTest::addColumn<QString>("tokenAtAnswer"); // the client's token when the refusal comes
     QTest::addColumn<bool>("raised");
 
-    QTest::newRow("any request") << QString() << true;
-    QTest::newRow("login by user name") << u"username"_qs << false;
-    QTest::newRow("login by password") << u"password"_qs << false;
+    QTest::newRow("any request") << QString() << u"token-1"_qs << true;
+    QTest::newRow("login by user name") << u"username"_qs << u"token-1"_qs << false;
+    QTest::newRow("login by password") << u"password"_qs << u"token-1"_qs << false;
+    QTest::newRow("sent before a refresh") << QString() << u"token-2"_qs << false;
+    QTest::newRow("sent by a session that has ended") << QString() << QString() << false;
 }
 
+// A refusal reports the token refused only when the request carried the token the client holds
+// when the answer comes.
 void tst_rest::unauthorized()
 {
     QFETCH(QString, userDataKey);
+    QFETCH(QString, tokenAtAnswer);
     QFETCH(bool, raised);
     m_exchange->setReply("GET", u"/user/calls"_qs,
                          cannedReply::json(QJsonObject{{u"error"_qs, u"unauthorized"_qs}}, 401));
+    m_exchange->holdReplies("GET", u"/user/calls"_qs);
     QSignalSpy refused(m_client.get(), &restAPIManager::authorizationFailed);
+    m_client->setAccessToken(u"token-1"_qs);
     auto *request = new networkRequest(QNetworkAccessManager::GetOperation,
                                        at(m_exchange->apiUrl(), u"/user/calls"_qs), {});
     if (!userDataKey.isEmpty())
         request->setUserData(userDataKey, u"x"_qs);
     sent outcome(*m_client, request);
+    QTRY_COMPARE(m_exchange->heldCount(), 1);
+    m_client->setAccessToken(tokenAtAnswer);
+    m_exchange->releaseHeld();
     QVERIFY(outcome.waitForOutcome());
     QTRY_VERIFY(outcome.request.isNull());
     QCOMPARE(outcome.failed->value(0).value(0).toInt(),
