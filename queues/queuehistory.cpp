@@ -144,8 +144,16 @@ void queueHistory::requestUpdateHandled(const QString &note, const QString &stat
                                                  {QLatin1String("status"), status},
                                                  {QLatin1String("assigned_pbx_user_id"), assignedUserId}});
     serverRequest::send(*m_environment->rest, this, QNetworkAccessManager::CustomOperation,
-                        handledPath(), body, [this, autoDelete](const QJsonDocument &reply) {
-                            parseHandledJSON(reply.object());
+                        handledPath(), body,
+                        [this, note, autoDelete](const sessionAnswer &answer) {
+                            // The service kept the follow-up it had; the row shows that still.
+                            if (answer.failed()) {
+                                emit handledUpdateFailed(tr("The call's note and status could "
+                                                            "not be saved."),
+                                                         note);
+                                return;
+                            }
+                            parseHandledJSON(QJsonDocument::fromJson(answer.body).object());
                             emit dataChanged();
                             if (autoDelete)
                                 emit selfRemoveItem();

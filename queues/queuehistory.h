@@ -15,7 +15,7 @@ struct queueEnvironment;
  * One call record of a queue with its "handled" follow-up on missed calls (status, note, who
  * handled it, who it is assigned to). Rows come from the queue's and the all-queues paging and
  * from the call-record event; the follow-up changes through the two requests here and the
- * handled event of the feed.
+ * handled event of the feed. A follow-up the service refuses is announced with its note.
  */
 class queueHistory : public listItem
 {
@@ -123,6 +123,11 @@ public slots:
     void requestUpdateHandled(const QString &note, const QString &status,
                               const QString &assignedUserId, bool autoDelete = false);
     void requestHandled(bool autoDelete = false);
+
+signals:
+    // The service refused the follow-up sent by requestUpdateHandled, or could not be reached:
+    // `message` says so for the user, `note` is the note that was not saved, for another try.
+    void handledUpdateFailed(const QString &message, const QString &note);
 
 private:
     template <class T> void set(T &field, const T &value)

@@ -481,6 +481,24 @@ private slots:
                  QByteArray("note=a%26b%3Dc&status=handled&assigned_pbx_user_id=101"));
         // With autoDelete the row leaves the list once the service took the follow-up.
         QTRY_COMPARE(support->history()->count(), 0);
+
+        // A refused follow-up is told with the note that was not saved; the row keeps what the
+        // service has and stays in the list.
+        m_rig.exchange.setReply("PATCH", u"/queue/cdr/handled/<arg>"_s,
+                                zov::test::cannedReply::json(QJsonObject{}, 403));
+        auto kept = QSharedPointer<zov::queueHistory>::create(&one->manager.environment());
+        kept->parseFromJSON({{"id", "r6"}, {"handled", QJsonObject{{"note", "Called"}}}});
+        support->history()->insert(0, kept);
+        QSignalSpy refused(kept.data(), &zov::queueHistory::handledUpdateFailed);
+        kept->requestUpdateHandled(u"Called back"_s, u"handled"_s, u"101"_s, true);
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().at(0).toString(),
+                 u"The call's note and status could not be saved."_s);
+        QCOMPARE(refused.first().at(1).toString(), u"Called back"_s);
+        QCOMPARE(kept->handledNote(), u"Called"_s);
+        QCOMPARE(kept->handledStatus(), u"new"_s);
+        QVERIFY(kept->containsHandled());
+        QCOMPARE(support->history()->count(), 1);
     }
 
     void pickUpFromTheNotice()
