@@ -244,8 +244,11 @@ TestCase {
         add("text area text", "defaultMultiLineInput.textColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor1", text)
         add("text area placeholder", "defaultMultiLineInput.placeholderTextColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor1", text)
         // A note field drawn as a box, on the panes a form lies on: its outline shows.
-        for (const pane of ["module.backgroundColor1", "module.backgroundColor2"])
+        for (const pane of ["module.backgroundColor1", "module.backgroundColor2",
+                            "popupForLightBackground.backgroundColor"])
             add("text area box", "defaultMultiLineInput.borderColor", pane, graphic)
+        // A form popped up over the panes (Handle Call): its title.
+        add("text", "module.defaultTextColor", "popupForLightBackground.backgroundColor", text)
         add("text area text", "defaultMultiLineInput.textColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor2", text)
         add("text area placeholder", "defaultMultiLineInput.placeholderTextColor", "defaultMultiLineInput.backgroundColor > module.backgroundColor2", text)
         add("drop indicator", "dropIndicator.iconNormalColor", "module.backgroundColor1", graphic)

@@ -1980,13 +1980,18 @@ private slots:
         QQuickItem *missed = nullptr;
         QTRY_VERIFY((missed = find(QStringLiteral("historyRow_0"), shown())));
         click(missed);
-        QTRY_VERIFY(isShown(find(QStringLiteral("handleCallTask"), missed)));
+        auto *form = find<QObject>(QStringLiteral("handleCallTask"));
+        QVERIFY(form);
+        QTRY_VERIFY(form->property("opened").toBool());
         QCOMPARE(find(QStringLiteral("historyFooter"), shown())->property("text").toString(),
                  QStringLiteral("No more data"));
         shoot(QStringLiteral("queue-history-light"));
         setStyle(1);
         shoot(QStringLiteral("queue-history-dark"));
         setStyle(0);
+        // The form pops up over the window: Escape closes it before the splitter is dragged.
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!form->property("visible").toBool());
         // A drag with the history shown: the list follows its pane down to the handle, both
         // ways, with no empty band below it.
         const auto bottom = [](QQuickItem *item) {

@@ -8,8 +8,8 @@ import ui
 import ui.Components as Components
 
 // One call of a queue history: missed or received, the caller, the outcome, the time, talk and
-// wait times, the AI summary of a transcribed call, the call-back button, and for a missed or
-// followed-up call the "Handle Call" form.
+// wait times, the AI summary of a transcribed call and the call-back button. A missed or
+// followed-up call asks for its "Handle Call" form, which the list pops up beside the row.
 Rectangle {
     id: root
 
@@ -17,8 +17,7 @@ Rectangle {
     required property int index
     property bool focused: false
     property bool showQueue: false
-    // A missed-calls filter is on: a status change takes the row out of the list.
-    property bool missedFilterOn: false
+    // The row's "Handle Call" form is open.
     property bool expanded: false
     function theme() { return CurrentStyle.object }
 
@@ -45,15 +44,25 @@ Rectangle {
 
     // The row's AI summary was asked for: the transcript is on its way.
     signal summaryRequested
+    // The row's "Handle Call" form was asked for.
+    signal taskRequested
+    // The service refused the follow-up sent from the form; `note` was not saved.
+    signal taskRefused(string message, string note)
 
-    function toggle() { if (expandable) expanded = !expanded }
+    function toggle() { if (expandable) taskRequested() }
 
     objectName: "historyRow_" + index
-    height: row.height + (task.visible ? task.height : 0)
-    color: focused ? root.theme().module.backgroundColor3 : "transparent"
+    height: row.height
+    color: focused || expanded ? root.theme().module.backgroundColor3 : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: callerText + ", " + outcomeText + ", " + timeText.text
 
+    Connections {
+        target: root.listItem
+        ignoreUnknownSignals: true
+
+        function onHandledUpdateFailed(message, note) { root.taskRefused(message, note) }
+    }
     MouseArea {
         anchors.fill: parent
         cursorShape: root.expandable ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -154,16 +163,5 @@ Rectangle {
             focusPolicy: Qt.NoFocus
             onClicked: ZOVApplication.modules.calls.call(root.listItem.srcNumber, null)
         }
-    }
-    Components.Task {
-        id: task
-
-        objectName: "handleCallTask"
-        anchors.top: row.bottom
-        width: parent.width
-        visible: root.expanded
-        row: root.listItem
-        missedFilterOn: root.missedFilterOn
-        onClosed: root.expanded = false
     }
 }

@@ -10,7 +10,9 @@ import ui.Components as Components
 import ui.ModuleSpecificComponents.Transcriptions as Transcriptions
 
 // A queue history (of one queue or of all): the filter buttons, which exclude each other, the
-// rows grouped by day, the next page asked for at the end of the list, and the footer.
+// rows grouped by day, the next page asked for at the end of the list, and the footer. A missed
+// call's "Handle Call" form pops up at its row; a follow-up the service refuses is told, and OK
+// opens the form again with the note that was typed.
 ColumnLayout {
     id: root
 
@@ -125,12 +127,21 @@ ColumnLayout {
         Keys.onEnterPressed: (currentItem as HistoryDelegate)?.toggle()
 
         delegate: HistoryDelegate {
+            id: historyRow
+
             width: list.width
             focused: list.activeFocus && ListView.isCurrentItem
             showQueue: root.showQueue
-            missedFilterOn: root.missedHandled || root.missedUnhandled
+            expanded: task.opened && task.row === listItem
             onSummaryRequested: summary.openWith("IN", listItem.srcContact ? callerText : "",
                                                  listItem.srcNumber, listItem.callDate)
+            onTaskRequested: task.openFor(listItem, historyRow)
+            onTaskRefused: (message, note) => {
+                task.keep(listItem, note)
+                refusedTask.row = listItem
+                refusedTask.rowItem = historyRow
+                messageBox.show(qsTr("Error"), message, true, false, refusedTask)
+            }
         }
         footer: Text {
             objectName: "historyFooter"
@@ -143,6 +154,28 @@ ColumnLayout {
             color: root.theme().module.headerTextColor
             font.family: fontRegular.name
             font.pixelSize: 12
+        }
+    }
+    Components.Task {
+        id: task
+
+        objectName: "handleCallTask"
+        // A missed-calls filter is on: a status change takes the row out of the list.
+        missedFilterOn: root.missedHandled || root.missedUnhandled
+    }
+    // OK on a refused follow-up opens the form again for its call, while its row is shown.
+    Connections {
+        id: refusedTask
+
+        property QtObject row: null
+        property Item rowItem: null
+
+        target: messageBox
+        enabled: false
+
+        function onOkClicked() {
+            if (row && rowItem && rowItem.visible)
+                task.openFor(row, rowItem)
         }
     }
     Transcriptions.SummaryPopup {

@@ -1,0 +1,234 @@
+import QtQuick
+import QtTest
+import zov.test
+
+// A queue's history in the queue details at the smallest window: a missed call's "Handle Call"
+// form shows its note, status and Save whole, however little of the history the splitter
+// leaves, sends what the user chose and keeps a note the service refused.
+WindowTestCase {
+    name: "QueueHistory"
+
+    // A queue as the queue details read it.
+    Component {
+        id: queueComponent
+
+        StandInItem {
+            property string number: "800"
+            property bool transcriptionEnabled: false
+            property string tbrId: ""
+            property date tbrOpenUntil: new Date(NaN)
+            property date tbrNextOpen: new Date(NaN)
+            property string webchatChannelId: ""
+            property StandInList members: StandInList {}
+            property StandInList callers: StandInList {}
+            property StandInList history: StandInList {}
+            property StandInList webchatHistory: StandInList {}
+            property StandInList webchatSessions: StandInList {}
+            property QtObject permissions: QtObject {
+                property bool canLoginMembers: false
+                property bool canLogoutMembers: false
+                property bool canPauseMembers: false
+            }
+            property int sortMembersBy: 0
+            property int allCdrRowsCount: 0
+            property int allWebchatsRowsCount: 0
+            property bool historyFilterAnswered: false
+            property bool historyFilterMissedHandled: false
+            property bool historyFilterMissedUnhandled: false
+            property int maxLen: 10
+            property int memberAvailable: 1
+            property int memberTotal: 2
+            property double serviceLevel: 0.82
+            property int serviceLevelTime: 60
+            property int total: 48
+            property int completed: 41
+            property int waitAvg: 34
+            property int waitLongest: 95
+
+            function initMembersPopupModel() {}
+            function requestJoinMember(id) {}
+            function requestJoinMembers(ids) {}
+            function requestRemoveMember(id) {}
+            function updateMembersPriority() {}
+            function requestNextCdrRows() {}
+            function requestNextWebchatRows() {}
+            function updateFilters(answered, handled, unhandled) {
+                historyFilterAnswered = answered
+                historyFilterMissedHandled = handled
+                historyFilterMissedUnhandled = unhandled
+            }
+        }
+    }
+    // A call record of the queue as its history row reads it; the follow-ups sent are kept.
+    Component {
+        id: rowComponent
+
+        StandInItem {
+            property string disposition: "NO ANSWER"
+            property string reason: "EXITWITHTIMEOUT"
+            property string answeredBy: ""
+            property string srcNumber: "+46705555200"
+            property var srcContact: null
+            property var queue: null
+            property string section: "Sat December 12 2026"
+            property date callDate: new Date(2026, 11, 12, 10, 15)
+            property int talkTime: 60
+            property int waitTime: 5
+            property string transcriptionId: ""
+            property string transcriptionStatus: ""
+            property bool containsHandled: false
+            property string handledStatus: ""
+            property string handledNote: ""
+            property string handledCreatedBy: ""
+            property date handledUpdated: new Date(NaN)
+            property string handledUserId: ""
+            property var sent: []
+
+            signal handledUpdateFailed(string message, string note)
+
+            function requestUpdateHandled(note, status, userId, autoDelete) {
+                sent = sent.concat([[note, status, userId, autoDelete]])
+            }
+        }
+    }
+
+    // The queue details of a queue with `count` missed calls, on the history tab, at the
+    // smallest size the window takes, with the statistics shown and the splitter at its first
+    // height.
+    function showHistory(count) {
+        const queue = createTemporaryObject(queueComponent, null, { "name": "Support" })
+        const rows = []
+        for (let i = 0; i < count; ++i) {
+            const row = createTemporaryObject(rowComponent, null,
+                                              { "srcNumber": "+4670555520" + i })
+            row.id = "r" + i
+            queue.history.add(row)
+            rows.push(row)
+        }
+        queue.allCdrRowsCount = count
+        app.sharedAnna.queueStatsExpanded = true
+        app.sharedAnna.queueDetailsSplitterSizes = 208
+        app.models.selectedQueue = queue
+        createWindow()
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        tryVerify(() => window.width === 944 && window.height === 754)
+        const dashboard = logIn()
+        dashboard.setCurrentIndex(0, {})
+        const module = child("moduleArea", dashboard).item
+        mouseClick(child("historyTab", module))
+        tryVerify(() => findChild(module, "historyRow_0") !== null)
+        waitForRendering(window.contentItem)
+        return { "queue": queue, "rows": rows, "module": module }
+    }
+
+    // What of `item` is cut off: by the window's edges, or by an item around it that clips
+    // what it holds (a list, a pane).
+    function cutOff(item) {
+        const at = item.mapToItem(null, 0, 0, item.width, item.height)
+        const cuts = []
+        if (at.x < -0.5 || at.y < -0.5 || at.x + at.width > window.width + 0.5
+                || at.y + at.height > window.height + 0.5)
+            cuts.push("the window")
+        for (let outer = item.parent; outer; outer = outer.parent) {
+            if (!outer.clip)
+                continue
+            const box = outer.mapToItem(null, 0, 0, outer.width, outer.height)
+            if (at.x < box.x - 0.5 || at.y < box.y - 0.5 || at.x + at.width > box.x + box.width + 0.5
+                    || at.y + at.height > box.y + box.height + 0.5)
+                cuts.push(outer.objectName !== "" ? outer.objectName : String(outer))
+        }
+        return cuts
+    }
+
+    function openForm(module, index) {
+        const list = child("historyListView", module)
+        list.positionViewAtIndex(index, ListView.Contain)
+        waitForRendering(window.contentItem)
+        const row = child("historyRow_" + index, list)
+        mouseClick(row)
+        const form = child("handleCallTask", window)
+        tryVerify(() => form.opened)
+        return { "form": form, "row": row }
+    }
+
+    function test_formShowsWhole_data() {
+        return [
+            { tag: "first call", index: 0 },
+            { tag: "last call", index: 5 }
+        ]
+    }
+
+    // The note, the status and Save lie whole inside the window and outside the history's
+    // bounds, and the form leaves its row in sight.
+    function test_formShowsWhole(data) {
+        const shown = showHistory(6)
+        const opened = openForm(shown.module, data.index)
+        const form = opened.form.contentItem
+        for (const name of ["taskTitle", "taskNoteBox", "taskStatusButton", "taskSaveButton"]) {
+            const item = child(name, form)
+            verify(item.visible, name + " hidden")
+            compare(cutOff(item).join(", "), "", name + " cut off by")
+        }
+        const rowAt = opened.row.mapToItem(null, 0, 0, opened.row.width, opened.row.height)
+        const formAt = form.mapToItem(null, 0, 0, form.width, form.height)
+        verify(formAt.y >= rowAt.y + rowAt.height - 0.5 || formAt.y + formAt.height <= rowAt.y + 0.5,
+               "the form covers its row")
+        compare(cutOff(opened.row).join(", "), "", "the row cut off by")
+    }
+
+    // Save sends the typed note with the current status and closes the form; the status button
+    // sends its status, taking the row out of a missed-calls list; Escape closes without sending.
+    function test_formSendsAndCloses() {
+        const shown = showHistory(2)
+        shown.queue.updateFilters(false, false, true)
+        let opened = openForm(shown.module, 0)
+        for (const key of "Called back")
+            keyClick(key)
+        mouseClick(child("taskSaveButton", opened.form.contentItem))
+        tryVerify(() => !opened.form.visible)
+        compare(shown.rows[0].sent, [["Called back", "new", "7", false]])
+
+        opened = openForm(shown.module, 1)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !opened.form.visible)
+        opened = openForm(shown.module, 1)
+        mouseClick(child("taskStatusButton", opened.form.contentItem))
+        tryVerify(() => !opened.form.visible)
+        compare(shown.rows[1].sent, [["", "handled", "7", true]])
+
+        // A call that leaves the list (a page reset) takes its open form along.
+        opened = openForm(shown.module, 0)
+        shown.queue.history.clearItems()
+        tryVerify(() => !opened.form.visible)
+    }
+
+    // A follow-up the service refused is told in the window's error notice; OK opens the form
+    // again with the note that was typed, which another call's form does not show.
+    function test_refusedNoteIsKept() {
+        const shown = showHistory(2)
+        let opened = openForm(shown.module, 0)
+        for (const key of "Left a message")
+            keyClick(key)
+        mouseClick(child("taskSaveButton", opened.form.contentItem))
+        tryVerify(() => !opened.form.visible)
+        shown.rows[0].handledUpdateFailed("The call's note and status could not be saved.",
+                                          "Left a message")
+        const box = child("messageBox", window)
+        tryVerify(() => box.opened)
+        compare(box.header, "Error")
+        compare(box.text, "The call's note and status could not be saved.")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !box.visible)
+        verify(opened.form.opened)
+        compare(opened.form.row, shown.rows[0])
+        const note = child("taskNote", opened.form.contentItem)
+        compare(note.text, "Left a message")
+        verify(note.activeFocus)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !opened.form.visible)
+
+        opened = openForm(shown.module, 1)
+        compare(child("taskNote", opened.form.contentItem).text, "")
+    }
+}
