@@ -46,6 +46,10 @@ ParleonWindow {
             isAuthorized = false
             rootLoader.visible = false
             zovAuth.visible = true
+            // The restart prompt asks about the ended session's feed: up over the login screen,
+            // it would only cover the form that starts the next session.
+            if (messageBox.connector === restartAnswer)
+                messageBox.close()
         }
     }
 

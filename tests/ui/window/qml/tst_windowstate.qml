@@ -113,6 +113,23 @@ WindowTestCase {
         compare(calls("restart"), [[false]])
     }
 
+    // A session that ends while the restart prompt is up takes the prompt along: the login
+    // screen shows with its form free, and nothing restarts.
+    function test_restartPromptGoesWithTheSession() {
+        createWindow()
+        window.restartPromptInterval = 100
+        const box = child("messageBox", window)
+        logIn()
+        app.websocket.connected = false
+        tryCompare(box, "visible", true)
+        compare(box.text, "Connection problem detected. Would you like to restart application?")
+        app.connectionManager.connected = false
+        app.modules.auth.status = AuthStatus.RefreshTokenError
+        tryCompare(box, "visible", false)
+        verify(child("auth", window).visible)
+        compare(calls("restart"), [])
+    }
+
     function test_windowWideMessages_data() {
         return [
             { tag: "hidden account", emit: () => app.modules.contacts.ownUserIsHidden(),
