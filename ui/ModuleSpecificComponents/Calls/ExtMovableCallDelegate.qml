@@ -77,11 +77,15 @@ Item {
         GridView {
             id: grid
 
+            // Two columns while each half leaves a party's name its room beside the date and
+            // the talk time; one where halves would cut the names, and for a single row.
+            readonly property int columns: count > 1 && width >= 2 * 300 ? 2 : 1
+
             objectName: "operatorInteractionsGrid"
             x: 28
             width: parent.width - x
             height: parent.height
-            cellWidth: width / 2
+            cellWidth: width / columns
             cellHeight: 60
             clip: true
             boundsBehavior: Flickable.StopAtBounds

@@ -245,6 +245,54 @@ WindowTestCase {
         tryVerify(() => !dialog.visible)
     }
 
+    // The operator's opened call lists the earlier calls with its party in the pane beside it:
+    // a party shows whole while the pane has room for it, in two columns only where each half
+    // has that room, and a party too long for the pane is cut inside its cell.
+    function test_interactionsLeaveThePartyItsRoom_data() {
+        const longParty = "reception-desk-of-the-northern-regional-office-building-0042"
+        return [
+            { tag: "one call, smallest window", width: 880, parties: ["+46705550177"],
+              columns: 1, whole: [true] },
+            { tag: "two calls, smallest window", width: 880,
+              parties: ["+46705550177", "+46705550188"], columns: 1, whole: [true, true] },
+            { tag: "two calls, wide", width: 1400, parties: ["+46705550177", "+46705550188"],
+              columns: 2, whole: [true, true] },
+            { tag: "a 60-character party", width: 880, parties: [longParty], columns: 1,
+              whole: [false] }
+        ]
+    }
+
+    function test_interactionsLeaveThePartyItsRoom(data) {
+        app.sharedAnna.fullscreenMode = true
+        createWindow()
+        logIn()
+        const call = fixture.add(app, { "guid": "c1" })
+        windowTestSetup.addEarlierCalls(call, data.parties.map((party, i) => ({
+            "id": "h" + i, "direction": "IN", "disposition": "ANSWER", "src": party,
+            "dst": "201", "calldate": "2026-12-14T09:3" + i + ":00Z", "billsec": 95 })))
+        app.models.selectedCall = call
+        const strip = child("operatorCalls")
+        tryVerify(() => findChild(strip, "operatorCall_0") !== null)
+        const opened = findChild(strip, "operatorCall_0")
+        opened.width = data.width
+        tryCompare(opened, "height", 144)
+        const pane = child("operatorInteractions", opened)
+        const grid = child("operatorInteractionsGrid", pane)
+        tryCompare(grid, "count", data.parties.length)
+        for (let i = 0; i < data.parties.length; ++i) {
+            let row = null
+            tryVerify(() => (row = grid.itemAtIndex(i)) !== null)
+            const first = child("firstLine", row)
+            compare(first.text, data.parties[i])
+            compare(first.truncated, !data.whole[i], data.parties[i])
+            const area = first.mapToItem(pane, 0, 0, first.width, first.height)
+            verify(area.x >= 0 && area.x + area.width <= pane.width, JSON.stringify(area))
+            const cell = row.mapToItem(grid, 0, 0, row.width, row.height)
+            verify(cell.x + cell.width <= grid.width + 1, JSON.stringify(cell))
+        }
+        compare(grid.columns, data.columns)
+    }
+
     Component {
         id: contactComponent
 

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "authstatus.h"
 #include "call.h"
+#include "callhistory.h"
 #include "channelstatus.h"
 #include "items/assetimageprovider.h"
 #include "logger.h"
@@ -126,6 +127,19 @@ QObject *windowTestSetup::makeCall(const QString &guid, const QVariantMap &repor
     m_calls.append(made);
     QQmlEngine::setObjectOwnership(made.data(), QQmlEngine::CppOwnership);
     return made.data();
+}
+
+void windowTestSetup::addEarlierCalls(QObject *call, const QVariantList &rows)
+{
+    auto *made = qobject_cast<zov::call *>(call);
+    Q_ASSERT(made);
+    QList<QSharedPointer<zov::listItem>> history;
+    for (const QVariant &row : rows) {
+        auto earlier = QSharedPointer<zov::callHistory>::create(false);
+        earlier->parseFromJSON(QJsonObject::fromVariantMap(row.toMap()));
+        history.append(earlier);
+    }
+    made->history()->insert(made->history()->count(), history);
 }
 
 void windowTestSetup::catchLinks()

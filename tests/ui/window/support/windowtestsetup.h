@@ -31,6 +31,9 @@ public:
     // A real call read from one call object of the service's calls report (its "local" legs,
     // "remote" parties, "hold", "atxfer" ...), kept as the listed call until the run ends.
     Q_INVOKABLE QObject *makeCall(const QString &guid, const QVariantMap &report);
+    // Earlier calls with a call's party, each a row of the service's answer ("src", "dst",
+    // "direction", "calldate", ...), in the call's history as its party's colleagues saw them.
+    Q_INVOKABLE void addEarlierCalls(QObject *call, const QVariantList &rows);
 
     // From now on the links that the window hands to the desktop (web, file, share and mail
     // addresses) are taken here in place of the browser, and listed.
