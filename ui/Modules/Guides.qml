@@ -193,9 +193,10 @@ Item {
         anchors.fill: parent
         readonly property var list: sideMenu?.profilesList ?? null
 
-        pointerCenterX: root.centreOf(list, -20).x
+        // The list with a margin of the menu around it, not the column of items beside it.
+        pointerCenterX: root.centreOf(list).x
         pointerCenterY: root.centreOf(list).y
-        pointerWidth: list ? list.width + 40 : 100
+        pointerWidth: list ? list.width + 6 : 100
         pointerHeight: list ? list.height : 100
         // The callout opens below the whole list, not over the entries it describes.
         labelYOffset: pointerHeight / 2 + 15

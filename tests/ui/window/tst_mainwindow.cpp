@@ -546,7 +546,7 @@ private:
                 return {find(QStringLiteral("ownUserAvatar")), {}};
             if (name == QStringLiteral("guideProfiles"))
                 return {find(QStringLiteral("sideMenu"))->property("profilesList").value<QQuickItem *>(),
-                        {-20, 0}};
+                        {}};
             if (name == QStringLiteral("guideEnd"))
                 return {find(QStringLiteral("helpButton")), {}};
             return {nullptr, {}};
@@ -618,6 +618,13 @@ private:
                 name == QStringLiteral("guideUserExtDelegate") ||
                 name == QStringLiteral("guideProfiles"))
                 QTRY_VERIFY2(holeCovers(page, target(name).first), qPrintable(name));
+            if (name == QStringLiteral("guideProfiles")) {
+                // The profiles' hole lights the open menu, not the column of items beside it.
+                const qreal left = page->property("holeCenterX").toReal() -
+                                   (page->property("pointerWidth").toReal() + 10) / 2;
+                QVERIFY2(left >= find(QStringLiteral("sideMenu"))->property("collapsedWidth").toReal(),
+                         qPrintable(QStringLiteral("hole from %1").arg(left)));
+            }
             if (name == QStringLiteral("guideWelcome") || name == QStringLiteral("guideProfiles") ||
                 name == QStringLiteral("guideTransferCall") ||
                 name == QStringLiteral("guideUserExtDelegate")) {

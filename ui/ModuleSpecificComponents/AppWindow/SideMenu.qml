@@ -286,13 +286,16 @@ Item {
                 onClicked: help.openPopup()
             }
         }
-        // The own user and profiles, shown while the menu is open.
-        Item {
+        // The own user and profiles, shown while the menu is open, on a surface of their own
+        // above the column of items.
+        Rectangle {
             id: expandedPart
 
             x: root.collapsedWidth
-            width: root.expandedWidth - root.collapsedWidth
+            z: 1
+            width: root.expandedWidth - root.collapsedWidth - 1
             height: parent.height
+            color: root.style.backgroundColor
             opacity: root.expanded ? 1 : 0
             visible: opacity > 0
 

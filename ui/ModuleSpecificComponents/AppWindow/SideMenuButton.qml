@@ -40,10 +40,12 @@ Components.ToolButton {
         visible: root.checked
         color: CurrentStyle.object.sideMenu.button.iconPressedColor
     }
+    // Right of the icon's middle, and within the button, so that no counter reaches over the
+    // open menu beside the column.
     Row {
         id: counterRow
 
-        x: parent.width / 2 + 2
+        x: Math.min(parent.width / 2 + 2, parent.width - width - 2)
         y: 6
         spacing: -4
     }

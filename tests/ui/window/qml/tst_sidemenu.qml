@@ -208,6 +208,31 @@ WindowTestCase {
         compare(calls("logout").length, 1)
     }
 
+    // The open menu lies on its own surface beside the column of items: the counters stay
+    // within the column, and beside them the grab shows the menu's own colour.
+    function test_openMenuStaysClearOfTheCounters() {
+        app.models.unreadVoicemailsCount = 7
+        app.models.unreadRecordingsCount = 1
+        app.models.unreadMissedCallsCount = 4
+        const menu = open()
+        mouseClick(child("ownUserAvatar", menu))
+        // The part of the menu that opens, around the own user's name.
+        const opened = child("ownUserName", menu).parent.parent
+        tryCompare(child("sideMenuBar", menu), "width", 286)
+        tryCompare(opened, "opacity", 1)
+        waitForRendering(window.contentItem)
+        const image = grabImage(window.contentItem)
+        for (const id of ["voicemails", "history"]) {
+            const button = child(id + "Button", menu)
+            const top = button.mapToItem(window.contentItem, 0, 0)
+            for (let y = top.y; y < top.y + button.height; ++y) {
+                for (let x = menu.collapsedWidth; x < menu.collapsedWidth + 6; ++x)
+                    verify(Qt.colorEqual(image.pixel(x, y), menu.style.backgroundColor),
+                           id + " at " + x + "," + y + ": " + image.pixel(x, y))
+            }
+        }
+    }
+
     SignalSpy {
         id: clicked
 
