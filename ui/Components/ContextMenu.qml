@@ -35,11 +35,9 @@ QQC.Menu {
                                 : root.style.buttonStyle.backgroundNormalColor
         }
     }
-    background: Rectangle {
+    background: PopupBackground {
         implicitWidth: 120
-        color: root.style.popupStyle.backgroundColor
-        border.width: 1
-        border.color: root.style.popupStyle.borderColor
+        style: root.style.popupStyle
         radius: 5
     }
 }

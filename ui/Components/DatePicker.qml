@@ -95,10 +95,9 @@ ColumnLayout {
             padding: 0
             closePolicy: QQC.Popup.CloseOnEscape | QQC.Popup.CloseOnReleaseOutside
 
-            background: Rectangle {
-                color: root.style.popup.backgroundColor
-                border.width: 1
-                border.color: root.style.popup.borderColor
+            background: PopupBackground {
+                style: root.style.popup
+                radius: 0
             }
 
             contentItem: ColumnLayout {

@@ -168,10 +168,8 @@ QQC.Popup {
 
     Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
 
-    background: Rectangle {
-        color: root.style.popupStyle.backgroundColor
-        border.width: 1
-        border.color: root.style.popupStyle.borderColor
+    background: PopupBackground {
+        style: root.style.popupStyle
         radius: 5
     }
 

@@ -64,17 +64,7 @@ QQC.Popup {
     // The call left the list (a page reset, another user's change): nothing left to handle.
     onRowItemChanged: if (!rowItem) close()
 
-    background: Rectangle {
-        color: root.theme().popupForLightBackground.backgroundColor
-        border.color: root.theme().popupForLightBackground.borderColor
-        radius: 6
-
-        // Lifts the form off the panes it covers (a child below its parent).
-        RectShadow {
-            target: parent
-            z: -1
-        }
-    }
+    background: PopupBackground {}
 
     // The form's one item: the popup takes its size.
     ColumnLayout {

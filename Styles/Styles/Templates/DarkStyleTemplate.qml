@@ -270,13 +270,17 @@ StyleTemplate {
         frameBackgroundColor: "#525252"
         frameBorderColor: "#525252"
     }
+    // A popup lifts off the pane: a body a shade lighter than the panes, an outline that shows
+    // on them (#444444 all but vanished on #333333) and a deeper shadow than on white.
     popupForLightBackground {
-        borderColor: "#444444"
+        borderColor: "#5C5C5C"
         backgroundColor: "#3D3D3D"
+        shadowColor: "#20000000"
     }
     popupForDarkBackground {
-        borderColor: "#444444"
+        borderColor: "#5C5C5C"
         backgroundColor: "#3D3D3D"
+        shadowColor: "#20000000"
     }
     popupListForLightBackground.buttonStyle {
         backgroundNormalColor: "#3D3D3D"

@@ -154,6 +154,10 @@ StyleTemplate {
         textColor: "#606060"
         iconColor: "#606060"
     }
+    // A popup's outline shows on the white and light grey panes it opens over (#E5E5E5 all but
+    // vanished on white); its shadow does the rest.
+    popupForLightBackground.borderColor: "#C4C4C4"
+    popupForDarkBackground.borderColor: "#C4C4C4"
     counter3 {
         backgroundColor: "#FFFFFF"
         borderColor: "#FFFFFF"

@@ -325,6 +325,36 @@ TestCase {
         verify(ratio >= data.minimum, data.colour + " on " + data.under + ": " + ratio.toFixed(2) + ":1")
     }
 
+    // A popup lifts off the pane it opens over, in both styles: its outline shows on the pane,
+    // and where it meets the pane its body or its shadow differs from the pane.
+    function test_popupLiftsOff_data() {
+        const rows = []
+        for (const theme of ["light", "dark"]) {
+            for (const popup of ["popupForLightBackground", "popupForDarkBackground"]) {
+                for (const pane of ["module.backgroundColor1", "module.backgroundColor2"])
+                    rows.push({ tag: theme + " " + popup + " on " + pane, theme: theme, popup: popup, pane: pane })
+            }
+        }
+        return rows
+    }
+
+    function test_popupLiftsOff(data) {
+        const theme = data.theme === "light" ? light : dark
+        const pane = surface(theme, data.pane)
+        const outline = Contrast.ratio(colourAt(theme, data.popup + ".borderColor"), pane)
+        verify(outline >= 1.5, "outline " + outline.toFixed(2) + ":1")
+        // Next to the body all the shadow's rings lie over each other.
+        const background = createTemporaryQmlObject(
+                             "import QtQuick; import \"qrc:/ui/Components\"; PopupBackground {}", this)
+        const ring = colourAt(theme, data.popup + ".shadowColor")
+        const depth = 1 - Math.pow(1 - ring.a, background.shadowSize)
+        const shade = Contrast.over(Qt.rgba(ring.r, ring.g, ring.b, depth), pane)
+        const body = Contrast.ratio(colourAt(theme, data.popup + ".backgroundColor"), pane)
+        const lift = Math.max(body, Contrast.ratio(shade, pane))
+        verify(lift >= 1.2, "body " + body.toFixed(2) + ":1, shadow "
+               + Contrast.ratio(shade, pane).toFixed(2) + ":1")
+    }
+
     // An inactive button stands out less from its pane than the active one.
     function test_disabledIsQuieter_data() {
         const rows = []

@@ -31,9 +31,8 @@ QQC.Popup {
 
     Behavior on height { NumberAnimation { duration: 150 } }
 
-    background: Rectangle {
-        color: root.popupStyle.backgroundColor
-        border.color: root.popupStyle.borderColor
+    background: Components.PopupBackground {
+        style: root.popupStyle
         radius: 5
     }
 

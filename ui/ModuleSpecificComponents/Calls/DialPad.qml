@@ -43,11 +43,8 @@ QQC.Popup {
         function onSelectedCallChanged() { root.close() }
     }
 
-    background: Rectangle {
+    background: Components.PopupBackground {
         radius: 5
-        color: root.theme().popupForLightBackground.backgroundColor
-        border.width: 1
-        border.color: root.theme().popupForLightBackground.borderColor
     }
     FocusScope {
         id: keyCatcher

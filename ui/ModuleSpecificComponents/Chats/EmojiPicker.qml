@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
+import ui.Components as Components
 
 // A 300 x 300 popup with the emoji categories over a grid of six columns; a click chooses one.
 QQC.Popup {
@@ -18,11 +19,7 @@ QQC.Popup {
     height: 300
     padding: 8
     focus: true
-    background: Rectangle {
-        color: Format.theme().popupForLightBackground.backgroundColor
-        border.color: Format.theme().popupForLightBackground.borderColor
-        radius: 6
-    }
+    background: Components.PopupBackground {}
 
     // The tabs and the grid are made when the picker opens and dropped when it closes: a chat
     // view that never opens it pays nothing, and the grid makes only the rows in sight.

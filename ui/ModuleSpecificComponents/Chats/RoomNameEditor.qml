@@ -19,11 +19,7 @@ QQC.Popup {
     focus: true
     onOpened: line.forceActiveFocus()
     onClosed: line.clear()
-    background: Rectangle {
-        color: Format.theme().popupForLightBackground.backgroundColor
-        border.color: Format.theme().popupForLightBackground.borderColor
-        radius: 6
-    }
+    background: Components.PopupBackground {}
 
     Components.LineEdit {
         anchors.fill: parent

@@ -71,11 +71,7 @@ QQC.Popup {
         root.contactsModel.popupSearchText = ""
         root.contactsModel.updatePopupModel()
     }
-    background: Rectangle {
-        color: root.theme().popupForLightBackground.backgroundColor
-        border.color: root.theme().popupForLightBackground.borderColor
-        radius: 6
-    }
+    background: Components.PopupBackground {}
 
     ColumnLayout {
         anchors.fill: parent

@@ -36,11 +36,7 @@ Components.RectButton {
         focus: true
         closePolicy: QQC.Popup.CloseOnEscape | QQC.Popup.CloseOnReleaseOutside
         onClosed: picker.back()
-        background: Rectangle {
-            color: root.theme().popupForLightBackground.backgroundColor
-            border.color: root.theme().popupForLightBackground.borderColor
-            radius: 6
-        }
+        background: Components.PopupBackground {}
 
         Picker {
             id: picker

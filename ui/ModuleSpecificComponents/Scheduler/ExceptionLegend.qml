@@ -38,11 +38,8 @@ QQC.Popup {
             PauseAnimation { duration: root.animated ? 150 : 0 }
         }
     }
-    background: Rectangle {
+    background: Components.PopupBackground {
         radius: 8
-        color: root.theme().module.backgroundColor1
-        border.width: 1
-        border.color: root.theme().module.backgroundColor3
     }
 
     contentItem: ColumnLayout {

@@ -55,11 +55,8 @@ QQC.Popup {
     padding: 16
     focus: true
 
-    background: Rectangle {
+    background: Components.PopupBackground {
         radius: 8
-        color: root.theme().module.backgroundColor1
-        border.width: 1
-        border.color: root.theme().module.backgroundColor3
     }
 
     contentItem: ColumnLayout {

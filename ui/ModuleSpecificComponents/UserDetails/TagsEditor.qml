@@ -75,11 +75,7 @@ ColumnLayout {
         focus: true
         padding: 12
         closePolicy: QQC.Popup.CloseOnEscape | QQC.Popup.CloseOnPressOutside
-        background: Rectangle {
-            color: root.theme().popupForLightBackground.backgroundColor
-            border.color: root.theme().popupForLightBackground.borderColor
-            radius: 6
-        }
+        background: Components.PopupBackground {}
 
         ColumnLayout {
             anchors.fill: parent

@@ -64,16 +64,8 @@ QQC.Popup {
         }
     }
 
-    background: Rectangle {
-        color: root.theme().module.backgroundColor1
-        border.color: root.theme().popupForLightBackground.borderColor
+    background: Components.PopupBackground {
         radius: 8
-
-        // Beneath the panel (a child below its parent).
-        Components.RectShadow {
-            target: parent
-            z: -1
-        }
     }
 
     WebchatDetails {
