@@ -6,7 +6,6 @@ import QtQuick.Controls as QQC
 import Styles
 import ui
 import ui.Components as Components
-import ui.ModuleSpecificComponents.AppWindow as AppWindow
 import ui.ModuleSpecificComponents.Contacts as Contacts
 import "../ModuleSpecificComponents/Contacts/Utility.js" as ContactUtility
 
@@ -139,11 +138,9 @@ Rectangle {
             }
         }
     }
-    AppWindow.EmptyState {
+    Contacts.ContactsEmptyState {
+        objectName: "fullscreenContactsEmptyState"
         anchors.fill: parent
-        visible: grid.count === 0
-        iconName: "contact_phone.svg"
-        title: qsTr("Contacts")
-        text: qsTr("No contacts")
+        listView: grid
     }
 }

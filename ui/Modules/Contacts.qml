@@ -6,9 +6,7 @@ import QtQuick.Layouts
 import QtQuick.Controls as QQC
 import Styles
 import ui
-import zov.utility
 import ui.Components as Components
-import ui.ModuleSpecificComponents.AppWindow as AppWindow
 import ui.ModuleSpecificComponents.Contacts as Contacts
 import "../ModuleSpecificComponents/Contacts/Utility.js" as ContactUtility
 
@@ -25,21 +23,6 @@ Rectangle {
     readonly property var models: ZOVApplication.models
     readonly property var contactsModel: models.contactsModel
     readonly property var sharedUser: ZOVApplication.settings.selectedUserShared
-    readonly property string searchText: models.searchText
-    // The search text when it is a number that can be called.
-    readonly property string searchNumber: {
-        const number = ZOVUtility.sanitizePhoneNumber(searchText)
-        return ZOVUtility.isPhoneNumber(number) ? number : ""
-    }
-    // Re-read whenever the rows change in number: a search that finds nothing leaves the
-    // folders' headers alone, or no rows at all.
-    readonly property bool matchesNothing: {
-        const rows = root.contactsModel.currentModel
-        const types = []
-        for (let i = 0; i < list.count; ++i)
-            types.push(rows.qmlGetByIndex(i).folderType)
-        return ContactUtility.matchesNothing(root.searchText, types)
-    }
 
     function expand(rowId, contact) {
         if (root.expandedId === rowId) {
@@ -214,28 +197,9 @@ Rectangle {
             }
         }
     }
-    AppWindow.EmptyState {
+    Contacts.ContactsEmptyState {
         objectName: "contactsEmptyState"
         anchors.fill: parent
-        visible: list.count === 0 || root.matchesNothing
-        iconName: "contact_phone.svg"
-        title: qsTr("Contacts")
-        text: root.searchText !== "" ? qsTr("No match for \"%1\"").arg(root.searchText)
-                                     : qsTr("No contacts")
-
-        // The search bar's own call, offered where the eye now is.
-        Components.RectButton {
-            objectName: "callSearchedNumber"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.searchText !== "" && root.searchNumber !== ""
-            style: root.theme().button5
-            iconSource: ZOVUtility.getImage("call.svg")
-            iconSize: 18
-            text: qsTr("Call %1").arg(root.searchText)
-            onClicked: {
-                ZOVApplication.modules.calls.call(root.searchText, null)
-                root.models.searchText = ""
-            }
-        }
+        listView: list
     }
 }

@@ -110,29 +110,40 @@ WindowTestCase {
         }
     }
 
-    // A search that finds no contact says so in the contacts list, and offers the call where
-    // the text is a number.
+    // A search that finds no contact says so in the contacts list, the operator view's full
+    // list as well, and offers the call where the text is a number.
     function test_searchWithoutMatch_data() {
         return [
-            { tag: "name", text: "Zqx", callButton: false },
-            { tag: "number", text: "0701234567", callButton: true }
+            { tag: "name", text: "Zqx", callButton: false, operator: false },
+            { tag: "number", text: "0701234567", callButton: true, operator: false },
+            { tag: "operator view, name", text: "Zqx", callButton: false, operator: true },
+            { tag: "operator view, number", text: "0701234567", callButton: true, operator: true }
         ]
     }
 
     function test_searchWithoutMatch(data) {
+        app.sharedAnna.fullscreenMode = data.operator
         open()
         app.models.searchText = data.text
         waitForRendering(window.contentItem)
-        const empty = child("contactsEmptyState")
+        const empty = child(data.operator ? "fullscreenContactsEmptyState" : "contactsEmptyState")
         verify(empty.visible)
         compare(empty.text, "No match for \"" + data.text + "\"")
-        const call = child("callSearchedNumber")
+        const call = child("callSearchedNumber", empty)
         compare(call.visible, data.callButton)
         if (data.callButton) {
             mouseClick(call)
             compare(calls("calls.call"), [[data.text]])
             compare(app.models.searchText, "")
             compare(empty.text, "No contacts")
+        }
+        if (data.operator) {
+            // Back to the lists' dashboard, loaded whole while the window is still there: a
+            // switch left to the next test's reset would start loading it as the window goes.
+            app.sharedAnna.fullscreenMode = false
+            const loader = child("rootLoader")
+            tryVerify(() => loader.status === Loader.Ready && loader.item.objectName !== "operatorDashboard")
+            waitForRendering(window.contentItem)
         }
     }
 
