@@ -9,6 +9,9 @@ import "Components"
 QtObject {
     id: root
 
+    // The smallest text a screen draws (captions, the figures in a gauge), in pixels.
+    readonly property int smallTextPixelSize: 11
+
     property BrandingStyle branding: BrandingStyle {}
     readonly property BasicsStyle basics: BasicsStyle {}
     property ModuleStyle module: ModuleStyle {}

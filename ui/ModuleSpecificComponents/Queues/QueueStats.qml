@@ -31,9 +31,11 @@ RowLayout {
         property string valueText: ""
         property real value: 0
         property real innerValue: -1
+        readonly property alias figures: figures
+        readonly property alias caption: caption
 
-        // The five gauges share the width alike, whatever their titles, and line up at the
-        // top; the titles wrap and a ring wider than its share shrinks to it.
+        // The gauges share the width alike, whatever their titles, and line up at the top; the
+        // titles wrap between words and a ring wider than its share shrinks to it.
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         Layout.alignment: Qt.AlignTop
@@ -60,28 +62,39 @@ RowLayout {
                 Components.CircleStat {
                     id: ring
 
-                    diameter: 52
+                    diameter: 64
+                    innerLineWidth: 4
+                    outterLineWidth: 6
                     value: gauge.value
                 }
+                // Inside the outer ring with room for two lines of figures.
                 Components.CircleStat {
                     anchors.centerIn: parent
                     visible: gauge.innerValue >= 0
-                    diameter: 34
-                    innerLineWidth: 4
-                    outterLineWidth: 5
+                    diameter: 48
+                    innerLineWidth: 3
+                    outterLineWidth: 4
                     value: Math.max(0, gauge.innerValue)
                     outterColor: root.theme().basics.warningColor
                 }
-                Text {
-                    anchors.centerIn: parent
-                    text: gauge.valueText
-                    color: root.theme().module.defaultTextColor
-                    font.family: fontMedium.name
-                    font.pixelSize: gauge.innerValue >= 0 ? 9 : 12
-                }
+            }
+            // Outside the shrinking rings: the figures keep their size.
+            Text {
+                id: figures
+
+                anchors.centerIn: parent
+                horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
+                text: gauge.valueText
+                lineHeight: 0.9
+                color: root.theme().module.defaultTextColor
+                font.family: fontMedium.name
+                font.pixelSize: gauge.innerValue >= 0 ? root.theme().smallTextPixelSize : 13
             }
         }
         Text {
+            id: caption
+
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -89,7 +102,7 @@ RowLayout {
             text: gauge.title
             color: root.theme().module.headerTextColor
             font.family: fontRegular.name
-            font.pixelSize: 11
+            font.pixelSize: root.theme().smallTextPixelSize
         }
     }
 
@@ -109,7 +122,9 @@ RowLayout {
     }
     Gauge {
         objectName: "waitGauge"
-        title: qsTr("Average wait time") + " / " + qsTr("Longest wait time")
+        // The two titles a line each, in a wider cell.
+        Layout.preferredWidth: 1.5
+        title: qsTr("Average wait time") + " /\n" + qsTr("Longest wait time")
         valueText: root.secs(root.queue ? root.queue.waitAvg : 0) + "\n"
                    + root.secs(root.queue ? root.queue.waitLongest : 0)
         value: root.queue ? root.ratio(root.queue.waitAvg, root.queue.serviceLevelTime) : 0
@@ -124,7 +139,8 @@ RowLayout {
     }
     Gauge {
         objectName: "serviceLevelGauge"
-        title: qsTr("Service level") + " (< " + (root.queue ? root.queue.serviceLevelTime : 0) + "s)"
+        // The bracket is one word: a line never breaks inside it.
+        title: qsTr("Service level") + " (<\u00A0" + (root.queue ? root.queue.serviceLevelTime : 0) + "s)"
         valueText: root.serviceLevelText
         value: root.queue ? Math.min(1, root.queue.serviceLevel) : 0
     }

@@ -1,0 +1,96 @@
+import QtQuick
+import QtTest
+import Styles
+import ui.ModuleSpecificComponents.Queues as Queues
+
+// The queue statistics at the widths the queue details pane and the operator view give them in
+// the smallest window: figures no smaller than the style's smallest text, and captions that break
+// only between words outside brackets.
+Item {
+    id: page
+
+    width: 600
+    height: 300
+
+    QtObject {
+        id: fakeQueue
+
+        property var callers: ({ count: 2 })
+        property int maxLen: 0
+        property int memberTotal: 2
+        property int memberAvailable: 1
+        property int waitAvg: 34
+        property int waitLongest: 95
+        property int serviceLevelTime: 60
+        property int total: 48
+        property int completed: 41
+        property real serviceLevel: 0.82
+    }
+    Component {
+        id: statsComponent
+
+        Queues.QueueStats { queue: fakeQueue }
+    }
+    TextMetrics { id: metrics }
+
+    TestCase {
+        name: "QueueStats"
+        when: windowShown
+
+        readonly property var gauges: ["callersGauge", "agentsGauge", "waitGauge", "answeredGauge",
+                                       "serviceLevelGauge"]
+
+        function gauge(stats, name) {
+            for (let i = 0; i < stats.children.length; ++i) {
+                if (stats.children[i].objectName === name)
+                    return stats.children[i]
+            }
+            return null
+        }
+
+        function init() {
+            CurrentStyle.type = CurrentStyle.Light
+        }
+
+        function test_figuresAndCaptions_data() {
+            return [
+                { tag: "queue details pane", width: 490 },
+                { tag: "operator view", width: 410 }
+            ]
+        }
+
+        function test_figuresAndCaptions(data) {
+            const stats = createTemporaryObject(statsComponent, page, { width: data.width })
+            waitForRendering(stats)
+            const smallest = CurrentStyle.object.smallTextPixelSize
+            verify(smallest >= 11)
+            for (const name of gauges) {
+                const item = gauge(stats, name)
+                verify(item, name)
+                // The figures are drawn at their own size: no shrinking ring scales them.
+                const figures = item.figures
+                verify(figures.font.pixelSize >= smallest, name + " figures " + figures.font.pixelSize + " px")
+                const drawn = figures.mapToItem(page, 0, 0, figures.width, figures.height)
+                fuzzyCompare(drawn.height, figures.height, 0.5, name)
+                // A bracket is one word; the caption is wide enough for it.
+                const caption = item.caption
+                verify(caption.font.pixelSize >= smallest, name)
+                const brackets = caption.text.match(/\([^)]*\)/g) || []
+                for (const bracket of brackets) {
+                    verify(bracket.indexOf(" ") < 0, name + ": a line may break inside " + bracket)
+                    metrics.font = caption.font
+                    metrics.text = bracket
+                    verify(metrics.advanceWidth <= caption.width, name + ": " + bracket + " is wider than "
+                           + caption.width)
+                }
+            }
+            // The average and longest waits: each title a line, the two figures inside the inner ring.
+            const wait = gauge(stats, "waitGauge")
+            compare(wait.caption.lineCount, 2)
+            compare(wait.figures.lineCount, 2)
+            verify(Math.hypot(wait.figures.contentWidth, wait.figures.contentHeight) <= 48 - 4,
+                   wait.figures.contentWidth + " x " + wait.figures.contentHeight)
+            compare(gauge(stats, "serviceLevelGauge").caption.text, "Service level (<\u00A060s)")
+        }
+    }
+}
