@@ -1,6 +1,8 @@
 #include "support/uitestsetup.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -24,6 +26,7 @@ class tst_gallery : public QObject
 
 private slots:
     void componentsCompile();
+    void formButtonsShareTwoStyles();
     void renderPages();
 };
 
@@ -39,6 +42,52 @@ void tst_gallery::componentsCompile()
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/ui/Components/") + file));
         QVERIFY2(component.isReady(), qPrintable(file + ": " + component.errorString()));
     }
+}
+
+// Every screen draws the confirming action of a form or a question (Save, OK, Create) in the
+// styles' one primary button style, and the way back or out beside it (Back, Cancel) in the one
+// secondary style: a Save drawn like a disabled button, or a Back in a third look, fails here.
+void tst_gallery::formButtonsShareTwoStyles()
+{
+    static const QRegularExpression button(QStringLiteral("RectButton\\s*\\{"));
+    static const QRegularExpression label(QStringLiteral("^\\s*text:\\s*qsTr\\(\"(\\w+)\"\\)\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression style(QStringLiteral("^\\s*style:\\s*\\S+\\.(\\w+)\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    const QHash<QString, QString> roles{{QStringLiteral("Save"), QStringLiteral("primaryButton")},
+                                        {QStringLiteral("OK"), QStringLiteral("primaryButton")},
+                                        {QStringLiteral("Create"), QStringLiteral("primaryButton")},
+                                        {QStringLiteral("Back"), QStringLiteral("secondaryButton")},
+                                        {QStringLiteral("Cancel"), QStringLiteral("secondaryButton")}};
+    QHash<QString, int> seen;
+    QStringList wrong;
+    QDirIterator files(QStringLiteral(":/ui"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto buttons = button.globalMatch(source); buttons.hasNext();) {
+            // The button's own block, up to its closing brace.
+            const qsizetype start = buttons.next().capturedEnd();
+            qsizetype end = start;
+            for (int depth = 1; depth > 0 && end < source.size(); ++end)
+                depth += source.at(end) == u'{' ? 1 : source.at(end) == u'}' ? -1 : 0;
+            const QString block = source.mid(start, end - start);
+            const QString text = label.match(block).captured(1);
+            if (!roles.contains(text))
+                continue;
+            ++seen[roles.value(text)];
+            const QString chosen = style.match(block).captured(1);
+            if (chosen != roles.value(text))
+                wrong << QStringLiteral("%1: \"%2\" in %3").arg(path, text,
+                                                                 chosen.isEmpty() ? u"the default style"_qs : chosen);
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    QVERIFY(seen.value(QStringLiteral("primaryButton")) >= 10);
+    QVERIFY(seen.value(QStringLiteral("secondaryButton")) >= 10);
 }
 
 void tst_gallery::renderPages()

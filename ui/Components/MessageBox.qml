@@ -221,7 +221,7 @@ QQC.Popup {
                         visible: root.okButtonVisible
                         enterActivates: false
                         Accessible.defaultButton: true
-                        style: CurrentStyle.object.button3
+                        style: CurrentStyle.object.primaryButton
                         text: qsTr("OK")
                         onClicked: root.__finish(root.okClicked)
                     }
@@ -230,7 +230,7 @@ QQC.Popup {
 
                         visible: root.cancelButtonVisible
                         enterActivates: false
-                        style: CurrentStyle.object.button2
+                        style: CurrentStyle.object.secondaryButton
                         text: qsTr("Cancel")
                         onClicked: root.__finish(root.cancelClicked)
                     }

@@ -144,6 +144,7 @@ QQC.Popup {
             RectButton {
                 objectName: "taskSaveButton"
                 Layout.preferredHeight: 28
+                style: root.theme().primaryButton
                 text: qsTr("Save")
                 Accessible.name: text
                 onClicked: root.send(root.row.handledStatus === "" ? "new" : root.row.handledStatus, false)

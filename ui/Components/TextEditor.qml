@@ -111,7 +111,7 @@ MouseArea {
 
                     objectName: "textEditorOk"
                     visible: root.okButtonVisible
-                    style: CurrentStyle.object.button3
+                    style: CurrentStyle.object.primaryButton
                     text: qsTr("OK")
                     onClicked: {
                         root.okClicked(input.text)
@@ -122,7 +122,7 @@ MouseArea {
                     id: cancelButton
 
                     visible: root.cancelButtonVisible
-                    style: CurrentStyle.object.button2
+                    style: CurrentStyle.object.secondaryButton
                     text: qsTr("Cancel")
                     onClicked: {
                         root.cancelClicked()

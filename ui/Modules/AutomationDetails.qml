@@ -5,6 +5,7 @@ import QtQuick
 import Styles
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
+import ui
 import ui.Components as Components
 import ui.ModuleSpecificComponents.Automations as Automations
 import ui.ModuleSpecificComponents.Preferences as Preferences
@@ -50,7 +51,8 @@ Components.ModuleBackground {
 
                     Components.RectButton {
                         objectName: "backButton"
-                        style: root.theme().button2
+                        style: root.theme().secondaryButton
+                        iconSource: Assets.icon("arrow_back.svg")
                         text: qsTr("Back")
                         onClicked: root.close("", {})
                     }
@@ -58,7 +60,7 @@ Components.ModuleBackground {
                     Components.RectButton {
                         objectName: "removeButton"
                         visible: root.edit
-                        style: root.theme().button2
+                        style: root.theme().secondaryButton
                         text: qsTr("Remove")
                         onClicked: {
                             root.editor.qmlRemoveSelectedAutomation()
@@ -67,7 +69,7 @@ Components.ModuleBackground {
                     }
                     Components.RectButton {
                         objectName: "saveButton"
-                        style: root.theme().button3
+                        style: root.theme().primaryButton
                         text: qsTr("Save")
                         onClicked: {
                             root.editor.qmlSaveSelectedAutomation()

@@ -220,7 +220,7 @@ Components.ModuleBackground {
                             objectName: "cancelButton"
                             Layout.preferredWidth: 120
                             Layout.preferredHeight: 34
-                            style: root.theme().button2
+                            style: root.theme().secondaryButton
                             text: qsTr("Cancel")
                             Accessible.name: text
                             onClicked: root.clearAndClose()
@@ -229,6 +229,7 @@ Components.ModuleBackground {
                             objectName: "saveButton"
                             Layout.preferredWidth: 120
                             Layout.preferredHeight: 34
+                            style: root.theme().primaryButton
                             text: qsTr("Save")
                             enabled: nameInput.text !== "" && !root.saving
                             Accessible.name: text

@@ -133,6 +133,7 @@ Components.ModuleBackground {
                         objectName: "backButton"
                         Layout.preferredWidth: 110
                         Layout.preferredHeight: 34
+                        style: root.theme().secondaryButton
                         text: qsTr("Back")
                         iconSource: Assets.icon("arrow_back.svg")
                         Accessible.name: text
@@ -153,6 +154,7 @@ Components.ModuleBackground {
                         objectName: "removeButton"
                         visible: root.editing && !root.readOnly
                         Layout.preferredHeight: 34
+                        style: root.theme().secondaryButton
                         text: qsTr("Remove")
                         Accessible.name: text
                         onClicked: messageBox.show(
@@ -165,6 +167,7 @@ Components.ModuleBackground {
                         visible: !root.readOnly
                         enabled: form.valid
                         Layout.preferredHeight: 34
+                        style: root.theme().primaryButton
                         text: qsTr("Save")
                         Accessible.name: text
                         onClicked: form.save()

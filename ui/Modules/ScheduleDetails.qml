@@ -138,6 +138,7 @@ Components.ModuleBackground {
                         objectName: "backButton"
                         Layout.preferredWidth: 110
                         Layout.preferredHeight: 34
+                        style: root.theme().secondaryButton
                         text: qsTr("Back")
                         iconSource: Assets.icon("arrow_back.svg")
                         Accessible.name: text
@@ -157,6 +158,7 @@ Components.ModuleBackground {
                         objectName: "removeButton"
                         visible: root.editing
                         Layout.preferredHeight: 34
+                        style: root.theme().secondaryButton
                         text: qsTr("Remove")
                         Accessible.name: text
                         onClicked: messageBox.show(
@@ -168,6 +170,7 @@ Components.ModuleBackground {
                         objectName: "saveButton"
                         Layout.preferredHeight: 34
                         enabled: form.canSave
+                        style: root.theme().primaryButton
                         text: qsTr("Save")
                         Accessible.name: text
                         onClicked: form.save()

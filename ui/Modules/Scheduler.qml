@@ -98,6 +98,7 @@ Components.ModuleBackground {
                     visible: root.routing
                     Layout.preferredWidth: 110
                     Layout.preferredHeight: 34
+                    style: root.theme().secondaryButton
                     text: qsTr("Back")
                     iconSource: Assets.icon("arrow_back.svg")
                     Accessible.name: text
@@ -119,6 +120,7 @@ Components.ModuleBackground {
                     objectName: "createButton"
                     visible: root.routing
                     Layout.preferredHeight: 34
+                    style: root.theme().primaryButton
                     text: qsTr("Create")
                     iconSource: Assets.icon("add.svg")
                     Accessible.name: text

@@ -45,6 +45,7 @@ Components.ModuleBackground {
                     objectName: "backButton"
                     Layout.preferredWidth: 150
                     Layout.preferredHeight: 34
+                    style: root.theme().secondaryButton
                     text: qsTr("Back")
                     iconSource: Assets.icon("arrow_back.svg")
                     Accessible.name: text
@@ -56,6 +57,7 @@ Components.ModuleBackground {
                     Layout.preferredWidth: 150
                     Layout.preferredHeight: 34
                     visible: page.rights.canCreate(page.rights.soundFilesPermission)
+                    style: root.theme().primaryButton
                     text: qsTr("Create")
                     iconSource: Assets.icon("add.svg")
                     Accessible.name: text

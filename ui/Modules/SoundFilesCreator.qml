@@ -87,6 +87,7 @@ Components.ModuleBackground {
                     objectName: "backButton"
                     Layout.preferredWidth: 150
                     Layout.preferredHeight: 34
+                    style: root.theme().secondaryButton
                     text: qsTr("Back")
                     iconSource: Assets.icon("arrow_back.svg")
                     Accessible.name: text

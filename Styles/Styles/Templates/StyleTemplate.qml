@@ -87,6 +87,10 @@ QtObject {
     property ButtonStyle button7: ButtonStyle {}
     property ButtonStyle button8: ButtonStyle {}
     property ButtonStyle button9: ButtonStyle {}
+    // The confirming action of a form or a question (Save, OK, Create) and the way back or out
+    // beside it (Back, Cancel, Remove): one look each on every screen.
+    property ButtonStyle primaryButton: root.defaultButtonStyle
+    property ButtonStyle secondaryButton: root.button4
     // A row of choices of which one (or none) holds: the chosen one is marked as checked, the
     // others stay quiet.
     property ButtonStyle segmentButton: ButtonStyle {}

@@ -86,7 +86,11 @@ TestCase {
             { tag: "dark header buttons", theme: "dark", a: "module.headerButtonStyle", b: "defaultToolButton", same: true },
             { tag: "dark popup lists", theme: "dark", a: "popupListForDarkBackground.buttonStyle", b: "popupListForLightBackground.buttonStyle", same: true },
             { tag: "light popup lists", theme: "light", a: "popupListForDarkBackground.buttonStyle", b: "popupListForLightBackground.buttonStyle", same: false },
-            { tag: "date picker input", theme: "light", a: "datePicker.input", b: "defaultSingleLineInput", same: true }
+            { tag: "date picker input", theme: "light", a: "datePicker.input", b: "defaultSingleLineInput", same: true },
+            { tag: "light primary button", theme: "light", a: "primaryButton", b: "defaultButtonStyle", same: true },
+            { tag: "dark primary button", theme: "dark", a: "primaryButton", b: "defaultButtonStyle", same: true },
+            { tag: "light secondary button", theme: "light", a: "secondaryButton", b: "button4", same: true },
+            { tag: "dark secondary button", theme: "dark", a: "secondaryButton", b: "button4", same: true }
         ]
     }
 

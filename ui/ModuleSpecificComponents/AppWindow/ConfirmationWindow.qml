@@ -96,7 +96,7 @@ Item {
 
                     objectName: "cancelButton"
                     enterActivates: false
-                    style: CurrentStyle.object.button2
+                    style: CurrentStyle.object.secondaryButton
                     text: qsTr("Cancel")
                     onClicked: root.cancelled()
                 }

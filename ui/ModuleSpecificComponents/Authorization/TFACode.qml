@@ -59,7 +59,7 @@ AuthPanel {
         Components.RectButton {
             objectName: "cancelButton"
             Layout.preferredWidth: 130
-            style: CurrentStyle.object.button2
+            style: CurrentStyle.object.secondaryButton
             text: qsTr("Cancel")
             onClicked: root.switchTo("newUser")
         }

@@ -51,6 +51,7 @@ Item {
                 objectName: "recordingBackButton"
                 Layout.preferredWidth: 150
                 Layout.preferredHeight: 34
+                style: root.theme().secondaryButton
                 text: qsTr("Back")
                 iconSource: Assets.icon("arrow_back.svg")
                 Accessible.name: text
@@ -64,8 +65,8 @@ Item {
                 objectName: "recordingSaveButton"
                 Layout.preferredWidth: 150
                 Layout.preferredHeight: 34
-                style: root.theme().button3
                 enabled: root.canSave
+                style: root.theme().primaryButton
                 text: qsTr("Save")
                 Accessible.name: text
                 onClicked: root.save()

@@ -101,6 +101,7 @@ Item {
                 objectName: "ttsBackButton"
                 Layout.preferredWidth: 150
                 Layout.preferredHeight: 34
+                style: root.theme().secondaryButton
                 text: qsTr("Back")
                 iconSource: Assets.icon("arrow_back.svg")
                 Accessible.name: text
@@ -114,8 +115,8 @@ Item {
                 objectName: "ttsSaveButton"
                 Layout.preferredWidth: 150
                 Layout.preferredHeight: 34
-                style: root.theme().button3
                 enabled: root.canSave
+                style: root.theme().primaryButton
                 text: qsTr("Save")
                 Accessible.name: text
                 onClicked: root.save()

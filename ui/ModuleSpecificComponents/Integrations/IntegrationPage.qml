@@ -193,7 +193,8 @@ ColumnLayout {
 
         Components.RectButton {
             objectName: "backButton"
-            style: root.theme().button2
+            style: root.theme().secondaryButton
+            iconSource: Assets.icon("arrow_back.svg")
             text: qsTr("Back")
             Accessible.name: text
             onClicked: root.back()
@@ -201,7 +202,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Components.RectButton {
             objectName: "saveButton"
-            style: root.theme().button3
+            style: root.theme().primaryButton
             text: qsTr("Save")
             enabled: root.canSave() && !root.saving
             Accessible.name: text

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as QQC
 import Styles
+import ui
 import ui.Components as Components
 
 // The queue preferences: every queue with an eye that hides or shows it and a handle that drags
@@ -171,6 +172,8 @@ Item {
             Components.RectButton {
                 objectName: "queuesPreferencesBackButton"
                 Layout.preferredHeight: 30
+                style: root.theme().secondaryButton
+                iconSource: Assets.icon("arrow_back.svg")
                 text: qsTr("Back")
                 Accessible.name: text
                 onClicked: root.back()

@@ -217,6 +217,7 @@ Item {
             Components.RectButton {
                 objectName: "saveTemplateButton"
                 Layout.alignment: Qt.AlignRight
+                style: root.theme().primaryButton
                 text: qsTr("Save")
                 enabled: root.sending === null && nameField.text.length > 0
                          && textField.text.length > 0

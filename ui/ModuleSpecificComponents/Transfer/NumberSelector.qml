@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
+import Styles
 import ui.Components as Components
 import zov.utility
 
@@ -13,6 +14,8 @@ TransferPanel {
 
     property string externalNumber: ""
     property var target: null
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
     // The numbers offered, in order.
     readonly property var numbers: {
         if (externalNumber !== "")
@@ -80,6 +83,7 @@ TransferPanel {
             height: 36
             iconSource: ZOVUtility.getImage("arrow_back.svg")
             iconSize: 18
+            style: root.theme().secondaryButton
             text: qsTr("Back")
             onClicked: root.back()
         }
