@@ -1,0 +1,363 @@
+#include "support/mainwindowrig.h"
+
+// The chats and the mailbox: the room list, a room's pages, messages typed and sent, link
+// previews, markup shown as text and the assistant's room; the chat view's times, name editor,
+// focus keys and emoji; the voicemails, recordings and SMS.
+class tst_mainwindow_chats : public mainWindowRig
+{
+    Q_OBJECT
+
+public:
+    using mainWindowRig::mainWindowRig;
+
+private slots:
+    void initTestCase()
+    {
+        startProgram();
+        if (!QTest::currentTestFailed())
+            logIn();
+    }
+
+    // The chats of the stand-in: the room list with the assistant's room first, a room's pages
+    // loaded at the top of the chat view, a message with a link preview, a message typed and
+    // sent with Return, markup shown as text, and the assistant's room saying it is not set up.
+    void chatScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        zov::list *rooms = m_app.models()->chats();
+        QTRY_COMPARE(rooms->count(), 3);
+        QCOMPARE(rooms->at(0)->id(), QStringLiteral("_gpt_chatId_"));
+        m_chats->post(QStringLiteral("r2"), QStringLiteral("103"),
+                      QStringLiteral("See ") + m_exchange.apiUrl().toString() +
+                          QStringLiteral("/pages/hours <b>not bold</b> :)"));
+        const auto r2 = rooms->find(QStringLiteral("r2")).objectCast<zov::chat>();
+        QTRY_COMPARE(r2->unreadCount(), 1);
+
+        click(find(QStringLiteral("chatsTab"), dashboard));
+        QQuickItem *list = find(QStringLiteral("chats"), dashboard);
+        QTRY_VERIFY(find(QStringLiteral("chat_r1"), list));
+        click(find(QStringLiteral("chat_r1"), list));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("chatDetails"));
+        const auto r1 = rooms->find(QStringLiteral("r1")).objectCast<zov::chat>();
+        QCOMPARE(m_app.models()->selectedChat(), r1);
+        QTRY_COMPARE(r1->messages()->count(), 50);
+        // The top of the list asks for the next page.
+        auto *view = find(QStringLiteral("messagesView"), shown());
+        QVERIFY(view);
+        for (int loaded : {100, 120}) {
+            QMetaObject::invokeMethod(view, "positionViewAtEnd");
+            QTRY_COMPARE(r1->messages()->count(), loaded);
+        }
+        QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        QTRY_COMPARE(find(QStringLiteral("pagingText"), view)->property("text").toString(),
+                     QStringLiteral("No more data"));
+        QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+        shoot(QStringLiteral("chat-view-light"));
+        setStyle(1);
+        shoot(QStringLiteral("chat-view-dark"));
+        setStyle(0);
+
+        // Typed and sent with Return; the service's echo shows it, and the typing state went
+        // out and back.
+        click(find(QStringLiteral("messageField"), shown()));
+        typeText(QStringLiteral("Hello team"));
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                     QStringLiteral("Hello team"));
+        QTRY_COMPARE(m_exchange.requests("POST", QStringLiteral("/chat/room/r1/write-status")).size(), 2);
+        // Return on an empty field sends nothing.
+        press({QStringLiteral("Return")});
+        QTest::qWait(300);
+        QCOMPARE(m_exchange.requests("POST", QStringLiteral("/chat/room/r1/message")).size(), 1);
+
+        // The room with the link: its preview card, and the markup as text.
+        click(find(QStringLiteral("chat_r2"), list));
+        QTRY_COMPARE(m_app.models()->selectedChat(), r2);
+        QCOMPARE(r2->unreadCount(), 0);
+        QTRY_COMPARE(r2->messages()->count(), 1);
+        const auto linked = r2->messages()->at(0).objectCast<zov::chatMessage>();
+        QTRY_COMPARE(linked->webPreviews()->count(), 1);
+        QTRY_VERIFY(find(QStringLiteral("previewCard"), shown()));
+        QVERIFY(linked->htmlContent().contains(QStringLiteral("&lt;b&gt;not bold&lt;/b&gt;")));
+        shoot(QStringLiteral("chat-preview-light"));
+        setStyle(1);
+        shoot(QStringLiteral("chat-preview-dark"));
+        setStyle(0);
+
+        // The assistant's room: bot mode, and a question answered locally.
+        QTRY_VERIFY(find(QStringLiteral("chat__gpt_chatId_"), list));
+        click(find(QStringLiteral("chat__gpt_chatId_"), list));
+        QTRY_VERIFY(m_app.models()->selectedChat()->isBot());
+        QVERIFY(find(QStringLiteral("clearTopicButton"), shown())->isVisible());
+        QVERIFY(!find(QStringLiteral("leaveChatButton"), shown())->isVisible());
+        click(find(QStringLiteral("messageField"), shown()));
+        typeText(QStringLiteral("What time is it?"));
+        press({QStringLiteral("Return")});
+        const auto bot = m_app.models()->selectedChat();
+        QTRY_COMPARE(bot->messages()->count(), 3);
+        QCOMPARE(bot->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                 QStringLiteral("The AI assistant is not configured on this installation."));
+        shootBoth(QStringLiteral("chat-assistant"));
+        click(find(QStringLiteral("chatsTab"), dashboard));
+        shoot(QStringLiteral("chat-list-light"));
+        setStyle(1);
+        shoot(QStringLiteral("chat-list-dark"));
+        setStyle(0);
+    }
+
+    // The chat view over time and keys: the messages' sender names and times are read anew on
+    // the view's timer, a change of room closes and empties the name editor, the focus keys wait
+    // while a shortcut is being recorded, a message of one emoji of the whole list is shown large,
+    // and the picker offers the list by category.
+    void chatViewRefreshEditorKeysAndEmoji()
+    {
+        QQuickItem *dashboard = find(u"dashboard"_qs);
+        QQuickItem *area = find(u"moduleArea"_qs, dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        zov::list *rooms = m_app.models()->chats();
+        click(find(u"chatsTab"_qs, dashboard));
+        QQuickItem *list = find(u"chats"_qs, dashboard);
+        QTRY_VERIFY(find(u"chat_r1"_qs, list));
+        click(find(u"chat_r1"_qs, list));
+        QTRY_COMPARE(nameOf(shown()), u"chatDetails"_qs);
+        QQuickItem *details = shown();
+        const auto r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>();
+        QTRY_COMPARE(m_app.models()->selectedChat(), r1);
+
+        // Times of today read "hh:mm"; against a clock two years back they read in full, until
+        // the timer reads them again.
+        const auto header = [this, details] {
+            QQuickItem *message = find(u"message_0"_qs, details);
+            return message ? find(u"messageHeader"_qs, message)->property("text").toString()
+                           : QString();
+        };
+        const QRegularExpression timeOfToday(u"(^|  )\\d\\d:\\d\\d$"_qs);
+        QTRY_VERIFY2(timeOfToday.match(header()).hasMatch(), qPrintable(header()));
+        const QString today = header();
+        QVERIFY(details->setProperty("now", QDateTime::currentDateTime().addYears(-2)));
+        QTRY_VERIFY(header().contains(QDate::currentDate().toString(u"yyyy-MM-dd"_qs)));
+        QVERIFY(details->setProperty("refreshInterval", 50));
+        QTRY_COMPARE(header(), today);
+        QVERIFY(details->setProperty("refreshInterval", 3600000));
+
+        // The name editor, half typed, goes with the room.
+        click(find(u"renameChatButton"_qs, details));
+        auto *editor = find<QObject>(u"roomNameEditor"_qs, details);
+        QTRY_VERIFY(editor->property("opened").toBool());
+        typeText(u"Draft"_qs);
+        QQuickItem *line = find(u"roomNameLine"_qs, details);
+        QTRY_COMPARE(line->property("text").toString(), u"Draft"_qs);
+        m_app.models()->setSelectedChat(rooms->find(u"r2"_qs).objectCast<zov::chat>());
+        QTRY_VERIFY(!editor->property("visible").toBool());
+        QCOMPARE(line->property("text").toString(), QString());
+        m_app.models()->setSelectedChat(r1);
+
+        // Ctrl/Shift+Return put the focus into the input, but not while a shortcut is being
+        // recorded.
+        auto *focusKeys = find<QObject>(u"focusInputShortcut"_qs, details);
+        QVERIFY(focusKeys);
+        QVERIFY(focusKeys->property("enabled").toBool());
+        QVERIFY(m_window->setProperty("hotkeyCapturing", true));
+        QVERIFY(!focusKeys->property("enabled").toBool());
+        QVERIFY(m_window->setProperty("hotkeyCapturing", false));
+        QVERIFY(focusKeys->property("enabled").toBool());
+        QVERIFY(QMetaObject::invokeMethod(focusKeys, "activated"));
+        QTRY_VERIFY(find(u"messageField"_qs, details)->hasActiveFocus());
+
+        // One emoji of the list is shown large; with a word, at the normal size.
+        m_chats->post(u"r1"_qs, u"102"_qs, u"🦖"_qs);
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(), u"🦖"_qs);
+        QTRY_VERIFY(find(u"message_0"_qs, details) &&
+                    find(u"message_0"_qs, details)->property("singleEmoji").toBool());
+        m_chats->post(u"r1"_qs, u"102"_qs, u"🦖 roar"_qs);
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(), u"🦖 roar"_qs);
+        // The row is made anew for the new message: wait for it rather than read a gone one.
+        QTRY_VERIFY(find(u"message_0"_qs, details) &&
+                    !find(u"message_0"_qs, details)->property("singleEmoji").toBool());
+
+        // The picker: the first category's 361 emoji, the flags' 268.
+        click(find(u"emojiButton"_qs, details));
+        auto *picker = find<QObject>(u"emojiPicker"_qs, details);
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QQuickItem *grid = nullptr;
+        QTRY_VERIFY((grid = find(u"emojiGrid"_qs, details)) && grid->property("count").toInt() == 361);
+        shootBoth(u"chat-emoji-picker"_qs);
+        QVERIFY(picker->setProperty("categoryIndex", 7));
+        QTRY_COMPARE(grid->property("count").toInt(), 268);
+        QMetaObject::invokeMethod(picker, "close");
+        QTRY_VERIFY(!picker->property("visible").toBool());
+    }
+
+    // The emoji picker draws every cell in one font, the colour emoji font where it is
+    // installed, and that font holds every emoji of every category, so none falls back to
+    // another font's outline; the messages' emoji are set in it too.
+    void emojiPickerDrawsEveryEmojiInOneFont()
+    {
+        QQuickItem *dashboard = find(u"dashboard"_qs);
+        QQuickItem *area = find(u"moduleArea"_qs, dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        click(find(u"chatsTab"_qs, dashboard));
+        QQuickItem *list = find(u"chats"_qs, dashboard);
+        QTRY_VERIFY(find(u"chat_r1"_qs, list));
+        click(find(u"chat_r1"_qs, list));
+        QTRY_COMPARE(nameOf(shown()), u"chatDetails"_qs);
+        QQuickItem *details = shown();
+        if (!QFontDatabase::hasFamily(u"Noto Color Emoji"_qs))
+            QSKIP("the colour emoji font (fonts-noto-color-emoji) is not installed");
+        const QString family = u"Noto Color Emoji"_qs;
+
+        m_chats->post(u"r1"_qs, u"102"_qs, u"🦖 roar"_qs);
+        QTRY_VERIFY(find(u"message_0"_qs, details) &&
+                    find(u"messageText"_qs, find(u"message_0"_qs, details))
+                        ->property("text").toString().contains(u"font-family:'%1'"_qs.arg(family)));
+
+        click(find(u"emojiButton"_qs, details));
+        auto *picker = find<QObject>(u"emojiPicker"_qs, details);
+        QTRY_VERIFY(picker->property("opened").toBool());
+        const QFontMetrics metrics{QFont(family)};
+        for (int index = 0; index < 8; ++index) {
+            QVERIFY(picker->setProperty("categoryIndex", index));
+            QQuickItem *grid = nullptr;
+            QTRY_VERIFY((grid = find(u"emojiGrid"_qs, details)) &&
+                        grid->property("count").toInt() > 0);
+            auto *emoji = grid->property("model").value<QAbstractItemModel *>();
+            QVERIFY(emoji);
+            QTRY_COMPARE(grid->property("count").toInt(), emoji->rowCount());
+            QStringList missing;
+            for (int row = 0; row < emoji->rowCount(); ++row) {
+                const QString icon = emoji->data(emoji->index(row, 0)).toString();
+                for (const uint point : icon.toUcs4()) {
+                    if (point != 0xFE0F && point != 0x200D && !metrics.inFontUcs4(point))
+                        missing << icon;
+                }
+            }
+            QCOMPARE(missing.join(u' '), QString());
+            QSet<QString> families;
+            QTRY_VERIFY(find(u"emojiGlyph"_qs, grid));
+            for (QObject *object : sceneObjects(m_window)) {
+                auto *glyph = qobject_cast<QQuickItem *>(object);
+                if (glyph && glyph->objectName() == u"emojiGlyph" && glyph->isVisible())
+                    families << glyph->property("font").value<QFont>().family();
+            }
+            QCOMPARE(families, QSet<QString>{family});
+        }
+        QMetaObject::invokeMethod(picker, "close");
+        QTRY_VERIFY(!picker->property("visible").toBool());
+    }
+
+    // The mailbox and the SMS screens against the stand-in's mailbox: personal and shared
+    // voicemails, a shared voicemail taken over in the Handle dialog, the recordings, and an SMS
+    // written from a template, sent and confirmed.
+    void mailboxAndSmsScreens()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        const auto countOf = [&](const QString &list) {
+            QQuickItem *view = find(list, shown());
+            return view ? view->property("count").toInt() : -1;
+        };
+        click(find(QStringLiteral("voicemailsButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("voicemailsAndRecordings"));
+        QTRY_COMPARE(m_app.currentSubmoduleObjectName(), QStringLiteral("voicemails"));
+        QTRY_COMPARE(countOf(QStringLiteral("voicemailsList")), 3);
+        shoot(QStringLiteral("mailbox-voicemails-light"));
+        setStyle(1);
+        shoot(QStringLiteral("mailbox-voicemails-dark"));
+        setStyle(0);
+
+        // Play: the voicemail is downloaded to the cache, marked read and given to the player,
+        // which takes the search bar's place.
+        const auto played = m_app.models()->voicemails()->at(0).objectCast<zov::voicemail>();
+        QVERIFY(played->unread());
+        click(find(QStringLiteral("playButton"), find(QStringLiteral("voicemail_0"), shown())));
+        QQuickItem *player = find(QStringLiteral("mailboxPlayer"), shown());
+        QTRY_VERIFY(player->isVisible());
+        QCOMPARE(player->property("fileName").toString(), played->cacheFile());
+        QVERIFY(!find(QStringLiteral("voicemailsSearch"), shown())->isVisible());
+        QFile wav(played->cacheFile());
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        QCOMPARE(wav.readAll(), zov::test::standInMailbox::wav(1500));
+        QTRY_VERIFY(!played->unread());
+        shoot(QStringLiteral("mailbox-player-light"));
+        click(find(QStringLiteral("closePlayerButton"), player));
+        QTRY_VERIFY(!player->isVisible());
+        QVERIFY(find(QStringLiteral("voicemailsSearch"), shown())->isVisible());
+
+        click(find(QStringLiteral("sharedTab"), shown()));
+        QTRY_VERIFY(!m_app.modules()->voicemails()->personalView());
+        QTRY_COMPARE(countOf(QStringLiteral("voicemailsList")), 1);
+        // The shared list's row is made after its count changes; only shared rows can be handled.
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = find(QStringLiteral("voicemail_0"), shown()))
+                    && isShown(find(QStringLiteral("handleButton"), entry)));
+        click(find(QStringLiteral("handleButton"), entry));
+        QQuickItem *dialog = find(QStringLiteral("handleVoicemailDialog"), shown());
+        QTRY_VERIFY(dialog->isVisible());
+        click(find(QStringLiteral("assignButton"), dialog));
+        QTRY_COMPARE(find(QStringLiteral("ticketOwnerText"), dialog)->property("text").toString(),
+                     QStringLiteral("Anna Berg"));
+        QCOMPARE(m_mailbox.tickets().value(u"k1").toObject().value(u"owner_user_id").toString(),
+                 QStringLiteral("101"));
+        shoot(QStringLiteral("mailbox-handle-light"));
+        setStyle(1);
+        shoot(QStringLiteral("mailbox-handle-dark"));
+        setStyle(0);
+        click(find(QStringLiteral("closeHandleButton"), dialog));
+        QTRY_VERIFY(!dialog->isVisible());
+
+        click(find(QStringLiteral("recordingsTab"), shown()));
+        QTRY_COMPARE(m_app.currentSubmoduleObjectName(), QStringLiteral("recordings"));
+        QTRY_COMPARE(countOf(QStringLiteral("recordingsList")), 2);
+        shoot(QStringLiteral("mailbox-recordings-light"));
+        setStyle(1);
+        shoot(QStringLiteral("mailbox-recordings-dark"));
+        setStyle(0);
+
+        // The SMS screen, offered by the side menu under the SMS right.
+        click(find(QStringLiteral("smsButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("sms"));
+        QTRY_COMPARE(countOf(QStringLiteral("smsList")), 1);
+        click(find(QStringLiteral("newSmsButton"), shown()));
+        QQuickItem *editor = find(QStringLiteral("smsEditor"), shown());
+        QTRY_VERIFY(editor->height() > 200);
+        editor->setProperty("senderText", QStringLiteral("Brasmoor"));
+        type(QStringLiteral("receiversField"), QStringLiteral(" +46701234567 ;; 0702"), editor);
+        click(find(QStringLiteral("selectTemplateButton"), editor));
+        QQuickItem *templates = find(QStringLiteral("messageTemplatesDialog"), shown());
+        QTRY_VERIFY(templates->isVisible());
+        QTRY_VERIFY(find(QStringLiteral("template_0"), templates));
+        click(find(QStringLiteral("selectTemplate"), find(QStringLiteral("template_0"), templates)));
+        QTRY_VERIFY(!templates->isVisible());
+        QCOMPARE(editor->property("messageText").toString(),
+                 QStringLiteral("Please call me back when you have a moment."));
+        QVERIFY(find(QStringLiteral("sendButton"), editor)->isEnabled());
+        shoot(QStringLiteral("sms-editor-light"));
+        setStyle(1);
+        shoot(QStringLiteral("sms-editor-dark"));
+        setStyle(0);
+        click(find(QStringLiteral("sendButton"), editor));
+        zov::list *sent = m_app.models()->smsMessages();
+        QTRY_COMPARE(sent->count(), 2);
+        const auto message = sent->at(0).objectCast<zov::smsMessage>();
+        QCOMPARE(message->body(), QStringLiteral("Please call me back when you have a moment."));
+        QCOMPARE(m_mailbox.sentSms().at(0).toObject().value(u"sender").toString(),
+                 QStringLiteral("Brasmoor"));
+        QTRY_VERIFY(!editor->isVisible());
+        QTRY_VERIFY(message->confirmed().isValid());
+        QCOMPARE(editor->property("messageText").toString(), QString());
+        shoot(QStringLiteral("sms-light"));
+        setStyle(1);
+        shoot(QStringLiteral("sms-dark"));
+        setStyle(0);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    return mainWindowRig::exec<tst_mainwindow_chats>(argc, argv);
+}
+
+#include "tst_mainwindow_chats.moc"

@@ -1,0 +1,149 @@
+#include "support/mainwindowrig.h"
+
+// The stand-in in its markup mode (ZOV_STANDIN_MARKUP set): every name and message the service
+// hands names a picture on a loopback listener, which must hear nothing.
+class tst_mainwindow_markup : public mainWindowRig
+{
+    Q_OBJECT
+
+public:
+    using mainWindowRig::mainWindowRig;
+
+private slots:
+    void initTestCase()
+    {
+        startProgram();
+    }
+
+    // The markup run only: every name, caller id, room name, message and SMS the stand-in hands
+    // ends with a picture on a loopback listener and bold markup. Through the login, a ringing
+    // call and its notification, every screen of the side menu and the operator view, the texts
+    // show as they stand and the listener hears nothing.
+    void outsideTextStaysText()
+    {
+        if (!m_markupListener)
+            QSKIP("runs in the markup run (tst_mainwindow_markup) only");
+        const QString markup = QStringLiteral("<img src=\"http://127.0.0.1:%1/x.png\"><b>!</b>")
+                                   .arg(m_markupListener->port());
+        QQuickItem *auth = find(QStringLiteral("auth"));
+        QTRY_VERIFY(isShown(auth));
+        auth->setProperty("currentPanel", QStringLiteral("newUser"));
+        QQuickItem *panel = find(QStringLiteral("newUserAuth"), auth);
+        type(QStringLiteral("usernameField"), m_exchange.account().value(u"username").toString(),
+             panel);
+        type(QStringLiteral("passwordField"), m_exchange.account().value(u"password").toString(),
+             panel);
+        click(find(QStringLiteral("loginButton"), panel));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
+        QQuickItem *welcome = nullptr;
+        QTRY_VERIFY((welcome = find(QStringLiteral("guideWelcome"))) && welcome->isVisible() &&
+                    welcome->opacity() == 1.0);
+        click(find(QStringLiteral("guideSkipButton"), welcome));
+        QTRY_VERIFY(!welcome->isVisible());
+        waitForDashboard(QStringLiteral("dashboard"));
+
+        // A caller rings while the window is in the background: the call's row and its notice.
+        m_app.setIsWindowActive(false);
+        m_calls.ring(QStringLiteral("markup-1"),
+                     zov::test::standInCalls::party(QStringLiteral("Hanna Berg"),
+                                                    QStringLiteral("+46701230001")));
+        QQuickItem *strip = find(QStringLiteral("movableCalls"));
+        QTRY_VERIFY(isShown(find(QStringLiteral("callFirstLine"), strip)));
+        QCOMPARE(find(QStringLiteral("callFirstLine"), strip)->property("text").toString(),
+                 QStringLiteral("Hanna Berg") + markup);
+        QCOMPARE(find(QStringLiteral("callFirstLine"), strip)->property("textFormat").toInt(),
+                 int(Qt::PlainText));
+        QObject *windows = find<QObject>(QStringLiteral("notificationWindows"));
+        QTRY_COMPARE_WITH_TIMEOUT(windows->property("count").toInt(), 1, 15000);
+        QQuickWindow *notice = notificationWindow(windows, 0);
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        QTRY_VERIFY(find(QStringLiteral("subHeaderText"), notice) &&
+                    find(QStringLiteral("subHeaderText"), notice)
+                        ->property("text")
+                        .toString()
+                        .endsWith(markup));
+        shootWindow(notice, QStringLiteral("markup-notification-light"));
+        setStyle(1);
+        shootWindow(notice, QStringLiteral("markup-notification-dark"));
+        setStyle(0);
+        shootBoth(QStringLiteral("markup-calls"));
+        m_app.setIsWindowActive(true);
+        m_calls.end(QStringLiteral("markup-1"));
+        QTRY_COMPARE(m_app.models()->calls()->count(), 0);
+
+        // Every screen of the side menu, and the operator view.
+        QQuickItem *menu = find(QStringLiteral("sideMenu"));
+        const QStringList screens = {QStringLiteral("voicemails"),  QStringLiteral("history"),
+                                     QStringLiteral("scheduler"),   QStringLiteral("automations"),
+                                     QStringLiteral("sms"),         QStringLiteral("preferences"),
+                                     QStringLiteral("company")};
+        for (const QString &screen : screens) {
+            QQuickItem *button = find(screen + QStringLiteral("Button"), menu);
+            if (!isShown(button))
+                continue;
+            click(button);
+            QTRY_COMPARE(m_app.currentModuleObjectName(),
+                         screen == QStringLiteral("voicemails")
+                             ? QStringLiteral("voicemailsAndRecordings") : screen);
+            if (screen == QStringLiteral("sms"))
+                shootBoth(QStringLiteral("markup-sms"));
+        }
+        // The chat rooms, and a room's messages.
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        click(find(QStringLiteral("chatsTab"), dashboard));
+        QQuickItem *rooms = find(QStringLiteral("chats"), dashboard);
+        QTRY_VERIFY(isShown(find(QStringLiteral("chat_r1"), rooms)));
+        click(find(QStringLiteral("chat_r1"), rooms));
+        const auto room = m_app.models()->chats()->find(QStringLiteral("r1")).objectCast<zov::chat>();
+        QVERIFY(room);
+        QTRY_COMPARE(m_app.currentModuleObjectName(), QStringLiteral("chatDetails"));
+        QTRY_VERIFY(room->messages()->count() > 0);
+        QQuickItem *messages = nullptr;
+        QTRY_VERIFY((messages = find(QStringLiteral("messagesView"))) &&
+                    messages->property("contentHeight").toReal() > messages->height());
+        // Jonas types: his name in the typing line is text.
+        m_exchange.pushEvent(QStringLiteral("ChatRoomWriteStatus"),
+                             {{"pbx_chat_room_id", "r1"}, {"pbx_user_id", 102}, {"status", 1}});
+        QQuickItem *typing = nullptr;
+        QTRY_VERIFY((typing = find(QStringLiteral("typingText"), messages)) && isShown(typing));
+        QVERIFY(typing->property("text").toString().contains(markup));
+        QCOMPARE(typing->property("textFormat").toInt(), int(Qt::PlainText));
+        shootBoth(QStringLiteral("markup-chats"));
+        m_exchange.pushEvent(QStringLiteral("ChatRoomWriteStatus"),
+                             {{"pbx_chat_room_id", "r1"}, {"pbx_user_id", 102}, {"status", 0}});
+        QTRY_VERIFY(!isShown(typing));
+        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
+        shared->setFullscreenMode(true);
+        QTRY_VERIFY(isShown(find(QStringLiteral("operatorDashboard"))));
+        shootBoth(QStringLiteral("markup-operator"));
+        shared->setFullscreenMode(false);
+        QTRY_VERIFY(!isShown(find(QStringLiteral("operatorDashboard"))));
+
+        // The texts reached the screens. A picture that the program itself asks for now, in rich
+        // text, reaches the listener: any of the texts' pictures asked for before it would have
+        // come first. None did.
+        QVERIFY(std::any_of(m_exchange.requests().cbegin(), m_exchange.requests().cend(),
+                            [](const zov::test::recordedRequest &request) {
+                                return request.path.startsWith(u"/combifetch");
+                            }));
+        QQmlComponent component(m_app.engine());
+        component.setData(QStringLiteral("import QtQuick\nText { textFormat: Text.RichText; "
+                                         "text: '<img src=\"http://127.0.0.1:%1/control.png\">' }")
+                              .arg(m_markupListener->port())
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> control(component.create());
+        QVERIFY2(control, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(control.get())->setParentItem(m_window->contentItem());
+        QTRY_VERIFY(m_markupListener->paths().contains(QStringLiteral("/control.png")));
+        QCOMPARE(m_markupListener->paths(), QStringList{QStringLiteral("/control.png")});
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    return mainWindowRig::exec<tst_mainwindow_markup>(argc, argv);
+}
+
+#include "tst_mainwindow_markup.moc"
