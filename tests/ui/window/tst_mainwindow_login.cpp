@@ -24,9 +24,9 @@ private:
     QStringList m_files;
 };
 
-// The login screens, the first login with its tour, the tour again from the help menu, the
-// dashboard at rest, every module, and the session's end: the restart prompt, a two-factor login
-// after the service ended the session, and the logout.
+// The login screens, the first login with its tour, the dashboard at rest, every module, and the
+// session's end: the restart prompt, a two-factor login after the service ended the session, and
+// the logout.
 class tst_mainwindow_login : public mainWindowRig
 {
     Q_OBJECT
@@ -86,152 +86,6 @@ private:
     {
         return std::any_of(objects.begin(), objects.end(),
                            [](QObject *object) { return object->property("running").toBool(); });
-    }
-
-    // A new account sees the tutorial when the dashboard first shows: its nine pages follow
-    // one another with the forward arrow, and the last one marks the tutorial seen. The test
-    // call of its call steps has the GUID `demonstration`.
-    void walkTheGuidedTour(const QString &demonstration = QStringLiteral("tour-1"))
-    {
-        QQuickItem *guides = find(QStringLiteral("guides"));
-        QVERIFY(guides);
-        zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
-        QVERIFY(!shared->tutorialViewed());
-        const QStringList pages = {QStringLiteral("guideWelcome"),
-                                   QStringLiteral("guideSearchBar"),
-                                   QStringLiteral("guideCallsList"),
-                                   QStringLiteral("guideTransferCall"),
-                                   QStringLiteral("guideTransferToUser"),
-                                   QStringLiteral("guideUserExtDelegate"),
-                                   QStringLiteral("guideOwnUser"),
-                                   QStringLiteral("guideProfiles"),
-                                   QStringLiteral("guideEnd")};
-        // The item each pointer page points at, and where on it.
-        const auto target = [this, guides](const QString &name) -> std::pair<QQuickItem *, QPointF> {
-            QQuickItem *page = find(name, guides);
-            if (name == QStringLiteral("guideSearchBar"))
-                return {find(QStringLiteral("searchButton")), {}};
-            if (name == QStringLiteral("guideCallsList"))
-                return {find(QStringLiteral("callsTab")), {0, 50}};
-            if (name == QStringLiteral("guideTransferCall"))
-                return {find(QStringLiteral("movableCall_0")), {}};
-            if (name == QStringLiteral("guideTransferToUser") ||
-                name == QStringLiteral("guideUserExtDelegate"))
-                return {page->property("target").value<QQuickItem *>(), {}};
-            if (name == QStringLiteral("guideOwnUser"))
-                return {find(QStringLiteral("ownUserAvatar")), {}};
-            if (name == QStringLiteral("guideProfiles"))
-                return {find(QStringLiteral("sideMenu"))->property("profilesList").value<QQuickItem *>(),
-                        {}};
-            if (name == QStringLiteral("guideEnd"))
-                return {find(QStringLiteral("helpButton")), {}};
-            return {nullptr, {}};
-        };
-        const auto pointsAt = [guides](QQuickItem *page, QQuickItem *item, QPointF offset) {
-            if (!item || !item->isVisible())
-                return false;
-            const QPointF centre = item->mapToItem(guides, QPointF(item->width() / 2, item->height() / 2)) + offset;
-            return qAbs(page->property("pointerCenterX").toReal() - centre.x()) < 1 &&
-                   qAbs(page->property("pointerCenterY").toReal() - centre.y()) < 1;
-        };
-        // The hole of a page that outlines its element leaves the whole element undimmed.
-        const auto holeCovers = [guides](QQuickItem *page, QQuickItem *item) {
-            const QRectF area = item->mapRectToItem(guides, item->boundingRect());
-            const QSizeF size(page->property("pointerWidth").toReal(),
-                              page->property("pointerHeight").toReal());
-            const QRectF hole(QPointF(page->property("holeCenterX").toReal() - size.width() / 2,
-                                      page->property("holeCenterY").toReal() - size.height() / 2),
-                              size);
-            return hole.adjusted(-1, -1, 1, 1).contains(area);
-        };
-        const QString number = guides->property("demonstrationNumber").toString();
-        QVERIFY(!number.isEmpty());
-        const auto demonstrationCalls = [this, &number] {
-            qsizetype placed = 0;
-            for (const auto &request : m_exchange.requests())
-                if (request.method == "POST" && request.path.endsWith(QLatin1String("/call")) &&
-                    request.body == "exten=" + zov::utility::sanitizePhoneNumber(number, true, false))
-                    ++placed;
-            return placed;
-        };
-        const qsizetype placedBefore = demonstrationCalls();
-        const QString leg = demonstration + QStringLiteral("-1");
-        QPointer<QQuickItem> openRow;
-        for (const QString &name : pages) {
-            QQuickItem *page = find(name, guides);
-            QVERIFY2(page, qPrintable(name));
-            QTRY_VERIFY2(page->isVisible() && page->opacity() == 1.0, qPrintable(name));
-            if (name == QStringLiteral("guideTransferToUser")) {
-                // The first company user's row is open, its transfer button the target.
-                QQuickItem *button = target(name).first;
-                QTRY_VERIFY((button = target(name).first) &&
-                            button->objectName() == QStringLiteral("transferButton"));
-                QQuickItem *row = target(QStringLiteral("guideUserExtDelegate")).first;
-                QVERIFY(row && row->property("expanded").toBool());
-                QCOMPARE(row->property("contact").value<QObject *>()->property("id").toString(),
-                         m_app.models()->contactsModel()->firstVisibleUserId());
-                // The button pointed at is the one of the row pointed at next.
-                const QPointF centre = button->mapToItem(row, QPointF(button->width() / 2,
-                                                                      button->height() / 2));
-                QVERIFY2(QRectF(0, 0, row->width(), row->height()).contains(centre),
-                         qPrintable(QStringLiteral("button at %1,%2 in the row")
-                                        .arg(centre.x()).arg(centre.y())));
-                openRow = row;
-            }
-            if (name == QStringLiteral("guideOwnUser")) {
-                // The own-user step closes the row that the transfer steps opened.
-                QVERIFY(openRow);
-                QTRY_VERIFY(!openRow->property("expanded").toBool());
-            }
-            if (name != QStringLiteral("guideWelcome")) {
-                const auto [item, offset] = target(name);
-                QTRY_VERIFY2(pointsAt(page, item, offset),
-                             qPrintable(name + QStringLiteral(" points at %1,%2")
-                                                   .arg(page->property("pointerCenterX").toReal())
-                                                   .arg(page->property("pointerCenterY").toReal())));
-            }
-            if (name == QStringLiteral("guideTransferCall") ||
-                name == QStringLiteral("guideUserExtDelegate") ||
-                name == QStringLiteral("guideProfiles"))
-                QTRY_VERIFY2(holeCovers(page, target(name).first), qPrintable(name));
-            if (name == QStringLiteral("guideProfiles")) {
-                // The profiles' hole lights the open menu, not the column of items beside it.
-                const qreal left = page->property("holeCenterX").toReal() -
-                                   (page->property("pointerWidth").toReal() + 10) / 2;
-                QVERIFY2(left >= find(QStringLiteral("sideMenu"))->property("collapsedWidth").toReal(),
-                         qPrintable(QStringLiteral("hole from %1").arg(left)));
-            }
-            if (name == QStringLiteral("guideWelcome") || name == QStringLiteral("guideProfiles") ||
-                name == QStringLiteral("guideTransferCall") ||
-                name == QStringLiteral("guideUserExtDelegate")) {
-                shoot(name + QStringLiteral("-light"));
-                setStyle(1);
-                shoot(name + QStringLiteral("-dark"));
-                setStyle(0);
-            }
-            // A click on the dim does not go on.
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, m_window->height() - 5));
-            QTest::qWait(300);
-            QVERIFY(page->isVisible());
-            click(find(QStringLiteral("guideNextButton"), page));
-            QTRY_VERIFY2(!page->isVisible(), qPrintable(name));
-            if (name == QStringLiteral("guideSearchBar")) {
-                // The test call is placed at the service, which reports it up.
-                QTRY_COMPARE(demonstrationCalls(), placedBefore + 1);
-                m_calls.ring(demonstration,
-                             zov::test::standInCalls::party(QStringLiteral("Tutorial"), number), u"OUT"_qs);
-                m_calls.answer(demonstration);
-                QTRY_VERIFY(isShown(find(QStringLiteral("movableCall_0"))));
-            }
-            if (name == QStringLiteral("guideTransferToUser")) {
-                // And hung up there.
-                QTRY_VERIFY(!m_exchange.requests("DELETE", QStringLiteral("/channel/") + leg).isEmpty());
-                QTRY_COMPARE(m_app.models()->calls()->count(), 0);
-            }
-        }
-        QTRY_VERIFY(shared->tutorialViewed());
-        QCOMPARE(demonstrationCalls(), placedBefore + 1);
-        QCOMPARE(m_exchange.requests("DELETE", QStringLiteral("/channel/") + leg).size(), 1);
     }
 
 private slots:
@@ -430,30 +284,6 @@ private slots:
         shoot(QStringLiteral("dashboard-slim-light"));
         m_app.settings()->qmlSelectedUserLocal()->setWindowSlim(false);
         QTRY_COMPARE(m_window->width(), 944);
-    }
-
-    // The tutorial started again from the help menu, after the window changed its size: every
-    // page points at its element where the element is now, not where the first run left it.
-    void guidedTourAgainFromHelp()
-    {
-        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
-        QVERIFY(dashboard && m_app.settings()->qmlSelectedUserShared()->tutorialViewed());
-        const QSize size = m_window->size();
-        m_window->resize(size + QSize(160, 90));
-        QTRY_COMPARE(m_window->size(), size + QSize(160, 90));
-        click(find(QStringLiteral("helpButton")));
-        auto *popup = find<QObject>(QStringLiteral("globalListPopup"));
-        QVERIFY(popup);
-        QTRY_VERIFY(popup->property("opened").toBool());
-        QQuickItem *entry = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(popup->property("contentItem").value<QQuickItem *>(),
-                                              "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry),
-                                              Q_ARG(int, 1)) &&
-                    entry);
-        click(entry);
-        walkTheGuidedTour(QStringLiteral("tour-2"));
-        m_window->resize(size);
-        QTRY_COMPARE(m_window->size(), size);
     }
 
     void dashboardAtRestDrawsNothing()

@@ -1,6 +1,7 @@
 #include "support/mainwindowrig.h"
 
-// The preference pages, the audio page, the automations and the integrations.
+// The tour again from the help menu, the preference pages, the audio page, the automations and
+// the integrations.
 class tst_mainwindow_preferences : public mainWindowRig
 {
     Q_OBJECT
@@ -14,6 +15,30 @@ private slots:
         startProgram();
         if (!QTest::currentTestFailed())
             logIn();
+    }
+
+    // The tutorial started again from the help menu, after the window changed its size: every
+    // page points at its element where the element is now, not where the first run left it.
+    void guidedTourAgainFromHelp()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QVERIFY(dashboard && m_app.settings()->qmlSelectedUserShared()->tutorialViewed());
+        const QSize size = m_window->size();
+        m_window->resize(size + QSize(160, 90));
+        QTRY_COMPARE(m_window->size(), size + QSize(160, 90));
+        click(find(QStringLiteral("helpButton")));
+        auto *popup = find<QObject>(QStringLiteral("globalListPopup"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(popup->property("contentItem").value<QQuickItem *>(),
+                                              "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry),
+                                              Q_ARG(int, 1)) &&
+                    entry);
+        click(entry);
+        walkTheGuidedTour(QStringLiteral("tour-2"));
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
     }
 
     // Every preference page in both themes; a switch reaches the settings file with the next
