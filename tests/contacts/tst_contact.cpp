@@ -10,10 +10,12 @@
 #include "utility.h"
 
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
@@ -414,6 +416,10 @@ private slots:
     {
         const QString path = u"/operator/contact/9/note"_s;
         const auto ola = made(u"9_contact"_s, {{"id", 9}});
+        // The answers counted below are this case's: an earlier case's save of the same note
+        // may still be on its way back.
+        QTRY_VERIFY(std::ranges::all_of(m_rig.rest.findChildren<QNetworkReply *>(),
+                                        &QNetworkReply::isFinished));
         QSignalSpy answered(&m_rig.rest, &QNetworkAccessManager::finished);
         QSignalSpy refused(ola.data(), &zov::contact::operatorNoteUpdateFailed);
         m_rig.exchange.setReply("GET", path,
