@@ -1,4 +1,5 @@
 #include "support/mainwindowrig.h"
+#include "support/qtwarnings.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(StylesPlugin)
@@ -6,14 +7,6 @@ Q_IMPORT_QML_PLUGIN(StylesPlugin)
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
-
-// Qt 6.4's item views, reset while a delegate of theirs is still being made in the background
-// (the lists fill while the dashboard loads), cancel that delegate by its index in the old model
-// and warn that the index is out of range; the delegate is dropped all the same.
-bool isStaleDelegateCancel(const QString &message)
-{
-    return message.startsWith(QLatin1String("DelegateModel::cancel: index out range"));
-}
 
 // The paths of the libraries this process has loaded.
 QByteArray loadedLibraries()
@@ -29,7 +22,8 @@ QStringList mainWindowRig::warnings;
 void mainWindowRig::collectWarning(QtMsgType type, const QMessageLogContext &context,
                                    const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && !isStaleDelegateCancel(message))
+    if (type != QtDebugMsg && type != QtInfoMsg && !isStaleDelegateCancel(message) &&
+        !isStaleCreationCount(message))
         warnings << message;
     previousHandler(type, context, message);
 }

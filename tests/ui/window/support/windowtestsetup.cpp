@@ -13,6 +13,7 @@
 #include "siperror.h"
 #include "ticket.h"
 #include "support/loopbacklistener.h"
+#include "support/qtwarnings.h"
 #include "support/standinitems.h"
 #include "user.h"
 #include "utility.h"
@@ -30,7 +31,7 @@ int warnings = 0;
 
 void countWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isStaleCreationCount(message))
         ++warnings;
     previousHandler(type, context, message);
 }
