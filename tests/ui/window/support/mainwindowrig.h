@@ -245,6 +245,21 @@ protected:
         QVERIFY2(clickIfKept(item), "the item was not clickable, or went away before the click");
     }
 
+    // Drags the item by its middle onto the middle of `target`, in steps, as a hand does.
+    void drag(QQuickItem *item, QQuickItem *target)
+    {
+        QVERIFY(item && target);
+        const QPoint from = item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+        const QPoint to = target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 12; ++step) {
+            QTest::mouseMove(m_window, from + (to - from) * step / 12);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+        QTest::qWait(200);
+    }
+
     // A link shown in `text` opens only after the user agrees: Escape on the question opens
     // nothing, Return opens `expected`.
     void linkOpensOnlyWhenAgreed(QQuickItem *text, const QString &expected)
