@@ -260,6 +260,32 @@ protected:
         QTest::qWait(200);
     }
 
+    // The operator's information page with its week grid is the heaviest page the operator pane
+    // loads: a sanitized build takes longer than the usual wait to make it.
+    static constexpr int pageLoadMs = 20000;
+
+    // The operator's page of the operator mode, with the contact it shows (the own user unless
+    // another is selected).
+    QQuickItem *openOperatorInformation()
+    {
+        m_window->requestActivate();
+        if (!QTest::qWaitFor([this] { return m_window->isActive(); }))
+            return nullptr;
+        m_app.settings()->qmlSelectedUserShared()->setFullscreenMode(true);
+        if (!QTest::qWaitFor([this] { return isShown(find(QStringLiteral("operatorDashboard"))); }))
+            return nullptr;
+        click(find(QStringLiteral("schedulerButton"), find(QStringLiteral("sideMenu"))));
+        QQuickItem *pane = nullptr;
+        if (!QTest::qWaitFor([&] { return (pane = find(QStringLiteral("modulePane"))); }))
+            return nullptr;
+        QQuickItem *page = nullptr;
+        (void)QTest::qWaitFor([&] {
+            page = pane->property("item").value<QQuickItem *>();
+            return page && page->objectName() == QStringLiteral("userDetails");
+        }, pageLoadMs);
+        return page;
+    }
+
     // A link shown in `text` opens only after the user agrees: Escape on the question opens
     // nothing, Return opens `expected`.
     void linkOpensOnlyWhenAgreed(QQuickItem *text, const QString &expected)
