@@ -11,13 +11,6 @@ public:
     using mainWindowRig::mainWindowRig;
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The stand-in's calls reach the call screens: a ringing call in the strip with its answer
     // button, answered with the call's buttons, selected into the calls list and the call
     // details, on hold, a second call beside it, the slim window, the transfer dialog for a typed

@@ -11,13 +11,6 @@ public:
     using mainWindowRig::mainWindowRig;
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The chats of the stand-in: the room list with the assistant's room first, a room's pages
     // loaded at the top of the chat view, a message with a link preview, a message typed and
     // sent with Return, markup shown as text, and the assistant's room saying it is not set up.

@@ -9,13 +9,6 @@ public:
     using mainWindowRig::mainWindowRig;
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The contacts list, the contact editor and the details: a new contact is created with a
     // number, found, renamed and removed again, each step reaching the stand-in's address book;
     // the own user's profile is set from the side menu.

@@ -89,7 +89,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
+    void initTestCase() override
     {
         startProgram();
     }

@@ -10,7 +10,7 @@ public:
     using mainWindowRig::mainWindowRig;
 
 private slots:
-    void initTestCase()
+    void initTestCase() override
     {
         startProgram();
     }

@@ -10,13 +10,6 @@ public:
     using mainWindowRig::mainWindowRig;
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The tutorial started again from the help menu, after the window changed its size: every
     // page points at its element where the element is now, not where the first run left it.
     void guidedTourAgainFromHelp()

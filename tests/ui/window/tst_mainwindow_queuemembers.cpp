@@ -33,13 +33,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The member picker joins and removes Support's agents through the service, whose events
     // bring the new members; the queue's waiting web chat is taken from its Chats area; its
     // chats history opens the user's own chat; a transcribed call shows its AI summary; a call

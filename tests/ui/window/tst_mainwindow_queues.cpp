@@ -26,13 +26,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The queues of the stand-in: the list with its figures, the details with statistics,
     // members, a caller that arrives, a member paused through the service, the history with the
     // follow-up form, and the all-queues page.

@@ -10,13 +10,6 @@ public:
     using mainWindowRig::mainWindowRig;
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The company's call routing against the stand-in: the cards, a control switched on (the
     // service's update comes back on the feed), another sound chosen for a control, the sound
     // files and the opening hours; each screen in both themes.

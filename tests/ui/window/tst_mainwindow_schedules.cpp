@@ -17,13 +17,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The own user's calendar against the stand-in: the week and the month, an entry made by
     // dragging over today's hours and saved in the editor, changed to repeat weekly, and removed.
     void schedulerScreens()

@@ -10,13 +10,6 @@ public:
     using mainWindowRig::mainWindowRig;
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The stand-in's call history: the demo days in sections, a call's path through the menu and
     // the queue, its AI summary and transcript, a finished call from the feed, the missed calls
     // and a search.

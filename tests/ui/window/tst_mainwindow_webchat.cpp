@@ -25,13 +25,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        startProgram();
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-
     // The web-chat strip, popup and history against the stand-in: a visitor arrives and waits,
     // Anna takes the chat, reads the visitor's markup as text, answers, sees the typing dots and
     // the end of the chat, closes it; then her finished chats in the history and one in detail.

@@ -229,6 +229,13 @@ void mainWindowRig::logIn()
     waitForDashboard(QStringLiteral("dashboard"));
 }
 
+void mainWindowRig::initTestCase()
+{
+    startProgram();
+    if (!QTest::currentTestFailed())
+        logIn();
+}
+
 void mainWindowRig::cleanup()
 {
     if (!QTest::currentTestFailed())

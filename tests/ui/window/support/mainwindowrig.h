@@ -726,6 +726,10 @@ private:
     static void collectWarning(QtMsgType type, const QMessageLogContext &context,
                                const QString &message);
 
+protected slots:
+    // Most families start from the program with the user logged in.
+    virtual void initTestCase();
+
 private slots:
     // A failed case may leave the operator view up: the cases after it start from the dashboard
     // all the same, and fail on their own faults only.
