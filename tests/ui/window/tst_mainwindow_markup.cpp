@@ -25,22 +25,7 @@ private slots:
             QSKIP("runs in the markup run (tst_mainwindow_markup) only");
         const QString markup = QStringLiteral("<img src=\"http://127.0.0.1:%1/x.png\"><b>!</b>")
                                    .arg(m_markupListener->port());
-        QQuickItem *auth = find(QStringLiteral("auth"));
-        QTRY_VERIFY(isShown(auth));
-        auth->setProperty("currentPanel", QStringLiteral("newUser"));
-        QQuickItem *panel = find(QStringLiteral("newUserAuth"), auth);
-        type(QStringLiteral("usernameField"), m_exchange.account().value(u"username").toString(),
-             panel);
-        type(QStringLiteral("passwordField"), m_exchange.account().value(u"password").toString(),
-             panel);
-        click(find(QStringLiteral("loginButton"), panel));
-        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Success"), 15000);
-        QQuickItem *welcome = nullptr;
-        QTRY_VERIFY((welcome = find(QStringLiteral("guideWelcome"))) && welcome->isVisible() &&
-                    welcome->opacity() == 1.0);
-        click(find(QStringLiteral("guideSkipButton"), welcome));
-        QTRY_VERIFY(!welcome->isVisible());
-        waitForDashboard(QStringLiteral("dashboard"));
+        logIn();
 
         // A caller rings while the window is in the background: the call's row and its notice.
         m_app.setIsWindowActive(false);
