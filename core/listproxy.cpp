@@ -1,6 +1,21 @@
 #include "listproxy.h"
 
+#include <QThread>
+
 namespace zov {
+
+namespace {
+
+// The proxy's mappings and bindings are not guarded: it is set up in the thread it lives in,
+// and an owner that hands it to another thread does so after setting it up.
+void mustBeInOwnThread(const QObject *proxy)
+{
+    Q_ASSERT_X(proxy->thread() == QThread::currentThread(), "listProxy",
+               "set up from a thread other than its own");
+    Q_UNUSED(proxy);
+}
+
+} // namespace
 
 listProxy::listProxy(QObject *parent)
     : QSortFilterProxyModel(parent)
@@ -10,6 +25,7 @@ listProxy::listProxy(QObject *parent)
 
 void listProxy::setSourceModel(QAbstractItemModel *source)
 {
+    mustBeInOwnThread(this);
     disconnect(m_dataChangedConnection);
     disconnect(m_countChangedConnection);
     QSortFilterProxyModel::setSourceModel(source);
@@ -26,12 +42,14 @@ void listProxy::setSourceModel(QAbstractItemModel *source)
 
 void listProxy::setFilterFunction(filterFunction filter)
 {
+    mustBeInOwnThread(this);
     m_filter = std::move(filter);
     invalidate();
 }
 
 void listProxy::setLessThanFunction(lessThanFunction lessThan)
 {
+    mustBeInOwnThread(this);
     m_lessThan = std::move(lessThan);
     sort(0, Qt::AscendingOrder);
 }

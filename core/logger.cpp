@@ -51,15 +51,6 @@ logger::logger(clockFunction now, QObject *parent)
     : QObject(parent)
     , m_now(now ? std::move(now) : [] { return QDateTime::currentDateTime(); })
 {
-    // Records and their lists belong to the main thread, whoever logs first.
-    if (QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread()) {
-        QThread *mainThread = QCoreApplication::instance()->thread();
-        moveToThread(mainThread);
-        m_records.moveToThread(mainThread);
-        m_modulesNames.moveToThread(mainThread);
-        m_visibleRecords.moveToThread(mainThread);
-    }
-
     const QSettings basics(basicsFileName(), QSettings::IniFormat);
     m_logWebsocketCallsEvents = basics.value(callsEventsKey, false).toBool();
     m_logWebsocketQueuesEvents = basics.value(queuesEventsKey, false).toBool();
@@ -74,6 +65,18 @@ logger::logger(clockFunction now, QObject *parent)
         const auto entry = m_modulesNames.find(record->moduleName()).staticCast<logModuleName>();
         return !entry || entry->checked();
     });
+
+    // Records and their lists belong to the main thread, whoever logs first. They are set up
+    // here first and handed over last: once they live in the main thread, only it touches them.
+    if (QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread()) {
+        QThread *mainThread = QCoreApplication::instance()->thread();
+        moveToThread(mainThread);
+        m_records.moveToThread(mainThread);
+        m_modulesNames.moveToThread(mainThread);
+        m_visibleRecords.moveToThread(mainThread);
+        m_loadPool.moveToThread(mainThread);
+        m_file.moveToThread(mainThread);
+    }
 }
 
 logger::~logger()
