@@ -207,6 +207,39 @@ private slots:
         QCOMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r2"_s).size(), 1);
     }
 
+    // The service reports a room's count it does not know as -1 (or leaves it out): the room
+    // counts none, the next message counts one, and the room is not reported read.
+    void unknownUnreadCountCountsNone_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::newRow("-1") << QJsonValue(-1);
+        QTest::newRow("not a number") << QJsonValue(u"many"_s);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("left out") << QJsonValue(QJsonValue::Undefined);
+    }
+
+    void unknownUnreadCountCountsNone()
+    {
+        QFETCH(QJsonValue, count);
+        zov::chat parsed;
+        QJsonObject reply{{"id", "r9"}};
+        reply.insert(u"unread_count"_s, count);
+        parsed.parseFromJSON(reply);
+        QCOMPARE(parsed.unreadCount(), 0);
+
+        zov::chat *counted = room(u"r2"_s);
+        counted->setUnreadCount(2);
+        QJsonObject event{{"id", "r2"}};
+        event.insert(u"count"_s, count);
+        m_rig.exchange.pushEvent(u"UnreadCount"_s, {{"chatroom", event}});
+        QTRY_COMPARE(counted->unreadCount(), 0);
+        QCOMPARE(m_manager->unreadChats()->count(), 0);
+        m_chats->post(u"r2"_s, u"7"_s, u"one more"_s);
+        QTRY_COMPARE(counted->unreadCount(), 1);
+        QCOMPARE(m_manager->unreadChats()->count(), 1);
+        QCOMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r2"_s).size(), 0);
+    }
+
     void startingAChat_data()
     {
         QTest::addColumn<QStringList>("ids");
