@@ -222,9 +222,21 @@ QString utility::fixSpecialCharacters(const QString &s)
 
 QString utility::fixLinks(const QString &s, QStringList *links)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(\b(((\S+)?)(@|mailto\:|(news|(ht|f)tp(s?))\://)\S+)\b)"),
-        QRegularExpression::CaseInsensitiveOption);
+    // What may be a link: an address with a scheme ending at the next blank, or an e-mail
+    // address. Letters are Unicode letters, so a link ending in "ö" keeps it. ftp and news are
+    // found too, so that their user@host is not taken for an e-mail address; they stay text.
+    static const QRegularExpression candidate(
+        QStringLiteral(R"((?<![\w@])(?:(?:https?|ftps?|news)://|mailto:)\S+|)"
+                       R"((?<![\w.!#$%'*+=?^`{|}~@/-]))") +
+            webLinks::addressPattern(),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // "<", ">" and the double quote reach this escaped; none belongs to an address as written,
+    // so a link quoted in brackets or quotes ends before them.
+    static const QRegularExpression quoting(QStringLiteral("&(?:lt|gt|quot);"));
+    // Punctuation after a link (a full stop, a closing bracket) stays outside it.
+    static const QRegularExpression trailing(
+        QStringLiteral(R"((?:&(?:amp|#[0-9]+);|[^\w\p{M}])+$)"),
+        QRegularExpression::UseUnicodePropertiesOption);
     static const QString style = QStringLiteral(
         "<style>a:link{color:#1D9BD1;text-decoration:none;background-color:transparent;}</style>");
 
@@ -233,13 +245,28 @@ QString utility::fixLinks(const QString &s, QStringList *links)
     text.replace(QStringLiteral("<br/>"), QStringLiteral("\n"), Qt::CaseInsensitive);
     qsizetype position = 0;
     for (;;) {
-        const QRegularExpressionMatch match = pattern.match(text, position);
+        const QRegularExpressionMatch match = candidate.match(text, position);
         if (!match.hasMatch())
             break;
-        const QString link = match.captured(0);
-        // Only what opens is drawn as a link: mail addresses, ftp and news stay text.
-        if (!webLinks::isWeb(link)) {
-            position = match.capturedEnd();
+        QString link = match.captured(0);
+        const qsizetype quoted = link.indexOf(quoting);
+        if (quoted >= 0)
+            link.truncate(quoted);
+        const QString found = link;
+        link.remove(trailing);
+        // A closing bracket stays in the link while it closes one the link opened
+        // (".../wiki/Foo_(bar)", ".../{x}").
+        static const QString brackets = QStringLiteral("()[]{}");
+        while (link.size() < found.size()) {
+            const qsizetype closing = brackets.indexOf(found.at(link.size()));
+            if (closing < 0 || closing % 2 == 0 ||
+                link.count(brackets.at(closing - 1)) <= link.count(brackets.at(closing)))
+                break;
+            link += found.at(link.size());
+        }
+        // Only what opens is drawn as a link: ftp, news and what is not an address stay text.
+        if (!webLinks::isLink(link)) {
+            position = match.capturedStart() + qMax(link.size(), qsizetype(1));
             continue;
         }
         // The link is written into a quoted attribute and into the text: a quote or a bare
@@ -253,7 +280,7 @@ QString utility::fixLinks(const QString &s, QStringList *links)
         markup.replace(u'"', QStringLiteral("&quot;"));
         const QString anchor =
             style + QStringLiteral("<a href=\"%1\" target=\"_blank\">%2</a>").arg(markup, markup);
-        text.replace(match.capturedStart(), match.capturedLength(), anchor);
+        text.replace(match.capturedStart(), link.size(), anchor);
         if (links)
             links->append(link);
         position = match.capturedStart() + anchor.size();

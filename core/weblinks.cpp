@@ -45,11 +45,11 @@ QString webLinks::restrictedHtml(const QString &text)
                 html += QStringLiteral("</a>");
             inLink = false;
         } else if (!inLink) {
-            // A link of any other scheme stays as its text.
+            // A link that would not open stays as its text.
             const QRegularExpressionMatch target = href.match(match.captured(3));
             QString link = target.captured(1) + target.captured(2) + target.captured(3);
             link.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            if (isWeb(link)) {
+            if (isLink(link)) {
                 html += QStringLiteral("<a href=\"%1\">").arg(link.toHtmlEscaped());
                 inLink = true;
             }
@@ -71,16 +71,54 @@ QUrl webUrl(const QString &link)
         return url;
     return {};
 }
+
+bool isAddress(const QString &text)
+{
+    static const QRegularExpression address(
+        QRegularExpression::anchoredPattern(webLinks::addressPattern()),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return address.match(text).hasMatch();
+}
+
+// The "mailto:" link of an address, bare or already one; empty for anything else.
+QUrl mailUrl(const QString &link)
+{
+    static const QString scheme = QStringLiteral("mailto:");
+    const bool written = link.startsWith(scheme, Qt::CaseInsensitive);
+    if (!written && !isAddress(link))
+        return {};
+    const QUrl url(written ? link : scheme + link, QUrl::TolerantMode);
+    if (!url.isValid() || url.scheme().compare(u"mailto", Qt::CaseInsensitive) != 0 ||
+        !isAddress(url.path()))
+        return {};
+    return url;
+}
 } // namespace
+
+QString webLinks::addressPattern()
+{
+    return QStringLiteral(R"([\w.!#$%'*+=?^`{|}~-]+@[\w-]+(?:\.[\w-]+)*\.\p{L}[\w-]*)");
+}
 
 bool webLinks::isWeb(const QString &link)
 {
     return !webUrl(link).isEmpty();
 }
 
+bool webLinks::isLink(const QString &link)
+{
+    return !target(link).isEmpty();
+}
+
+QUrl webLinks::target(const QString &link)
+{
+    const QUrl web = webUrl(link);
+    return web.isEmpty() ? mailUrl(link) : web;
+}
+
 bool webLinks::open(const QString &link)
 {
-    const QUrl url = webUrl(link);
+    const QUrl url = target(link);
     return !url.isEmpty() && QDesktopServices::openUrl(url);
 }
 

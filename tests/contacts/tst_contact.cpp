@@ -402,8 +402,14 @@ private slots:
         ola->requestOperatorNote();
         QTRY_VERIFY(!ola->operatorNote().isEmpty());
         QVERIFY(!ola->operatorNote().contains(u"<img"_s));
-        QVERIFY(ola->operatorNote().contains(u"&lt;img src=&quot;http://x/y.png&quot;&gt;"_s));
+        QVERIFY(ola->operatorNote().contains(u"&lt;img src=&quot;"_s));
         QVERIFY(ola->operatorNote().contains(u"<br/>"_s));
+        // Shown, it is the text as written; the address in its quotes is a link.
+        QTextDocument shown;
+        shown.setHtml(ola->operatorNote());
+        QCOMPARE(shown.toPlainText(),
+                 u"<img src=\"http://x/y.png\">\"hi\"\nsee www.example.com"_s);
+        QVERIFY(ola->operatorNote().contains(u"<a href=\"http://x/y.png\""_s));
         ola->requestOperatorNoteUpdate(u"a&b=c+d"_s);
         QTRY_VERIFY(sent().contains(u"POST /operator/contact/9/note note=a%26b%3Dc%2Bd"_s));
         QCOMPARE(ola->operatorNote(), u"a&b=c+d"_s);

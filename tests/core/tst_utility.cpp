@@ -185,11 +185,12 @@ void tst_utility::fixLinks()
         return style + QString("<a href=\"%1\" target=\"_blank\">%1</a>").arg(link);
     };
 
-    // Only web addresses are links: a mail address would open nothing, so it stays text.
+    // Web and e-mail addresses are links; the full stop after an address stays outside it.
     QStringList links;
     QCOMPARE(utility::fixLinks("See https://a.example/x?y=1, or mail eva@b.example.", &links),
-             "See " + anchor("https://a.example/x?y=1") + ", or mail eva@b.example.");
-    QCOMPARE(links, QStringList({"https://a.example/x?y=1"}));
+             "See " + anchor("https://a.example/x?y=1") + ", or mail " + anchor("eva@b.example") +
+                 ".");
+    QCOMPARE(links, QStringList({"https://a.example/x?y=1", "eva@b.example"}));
 
     // A match that QUrl rejects stays text, and the search goes on after it; ftp stays text too.
     links.clear();
@@ -202,13 +203,13 @@ void tst_utility::fixLinks()
              "top<br/>" + anchor("http://d.example") + "<br/>end<br/>last");
     QCOMPARE(utility::fixLinks("no links here"), "no links here");
 
-    // Quotes and ampersands cannot leave the attribute; entities already in the text stay.
+    // Apostrophes and ampersands cannot leave the attribute; entities already in the text stay.
+    // An escaped double quote ends the link: no address as written holds one.
     links.clear();
-    QCOMPARE(utility::fixLinks("go https://e.example/?q=a'onclick='x&b=1&amp;c=&quot;2 now",
-                               &links),
-             "go " + anchor("https://e.example/?q=a&#39;onclick=&#39;x&amp;b=1&amp;c=&quot;2") +
-                 " now");
-    QCOMPARE(links, QStringList({"https://e.example/?q=a'onclick='x&b=1&amp;c=&quot;2"}));
+    QCOMPARE(
+        utility::fixLinks("go https://e.example/?q=a'onclick='x&b=1&amp;c=&quot;2 now", &links),
+        "go " + anchor("https://e.example/?q=a&#39;onclick=&#39;x&amp;b=1&amp;c") + "=&quot;2 now");
+    QCOMPARE(links, QStringList({"https://e.example/?q=a'onclick='x&b=1&amp;c"}));
 
     // Shown as rich text, the link's target is the address as written, "&" and quotes and all.
     QTextDocument shown;
@@ -292,54 +293,108 @@ public slots:
 void tst_utility::openLink_data()
 {
     QTest::addColumn<QString>("link");
-    QTest::addColumn<bool>("opens");
+    // What a click opens; empty when the link is neither drawn nor opened.
+    QTest::addColumn<QString>("opened");
+    // How the link stands in a message or note ("%1" is the link).
+    QTest::addColumn<QString>("written");
 
-    QTest::newRow("https") << "https://shop.example/cart?a=1&b=2" << true;
-    QTest::newRow("http") << "http://a.example" << true;
-    QTest::newRow("upper-case scheme") << "HTTPS://a.example/x" << true;
-    QTest::newRow("file") << "file:///etc/passwd" << false;
-    QTest::newRow("smb") << "smb://host/share" << false;
-    QTest::newRow("mail") << "mailto:eva@b.example" << false;
-    QTest::newRow("telephone") << "tel:0701" << false;
-    QTest::newRow("custom") << "zoom-us://join" << false;
-    QTest::newRow("no host") << "https:///path" << false;
-    QTest::newRow("not a url") << "https://a b" << false;
+    // What a message draws as the link.
+    QTest::addColumn<QString>("drawnAs");
+
+    const auto row = [](const char *name, const QString &link, bool opens,
+                        const QString &written = QStringLiteral("see %1 now")) {
+        QTest::newRow(name) << link << (opens ? link : QString()) << written
+                            << (opens ? link : QString());
+    };
+    row("https", "https://shop.example/cart?a=1&b=2", true);
+    row("http", "http://a.example", true);
+    row("upper-case scheme", "HTTPS://a.example/x", true);
+    row("file", "file:///etc/passwd", false);
+    row("smb", "smb://host/share", false);
+    row("telephone", "tel:0701", false);
+    row("custom", "zoom-us://join", false);
+    row("no host", "https:///path", false);
+    // Drawn, the link ends at the blank, and what is drawn opens.
+    QTest::newRow("not a url") << "https://a b" << QString() << "see %1 now"
+                               << "https://a";
     // Characters a browser takes as they stand, though a strict reading refuses them.
-    QTest::newRow("bar") << "https://example.com/search?q=a|b" << true;
-    QTest::newRow("braces") << "https://example.com/{x}" << true;
-    QTest::newRow("backtick") << "https://ex.com/a`b" << true;
-    QTest::newRow("caret") << "https://ex.com/a^b" << true;
-    QTest::newRow("stray percent") << "https://example.com/a%zz" << true;
-    QTest::newRow("mail address") << "eva@b.example" << false;
-    QTest::newRow("ftp") << "ftp://c.example/file" << false;
+    row("bar", "https://example.com/search?q=a|b", true);
+    row("braces", "https://example.com/{x}", true);
+    row("backtick", "https://ex.com/a`b", true);
+    row("caret", "https://ex.com/a^b", true);
+    row("stray percent", "https://example.com/a%zz", true);
+    // E-mail addresses open in the mail program, bare or as "mailto:".
+    QTest::newRow("mail address") << "eva@b.example"
+                                  << "mailto:eva@b.example"
+                                  << "see %1 now"
+                                  << "eva@b.example";
+    row("mailto", "mailto:eva@b.example", true);
+    row("mailto with a subject", "mailto:eva@b.example?subject=Hej", true);
+    QTest::newRow("mail address in brackets") << "eva@b.example"
+                                              << "mailto:eva@b.example"
+                                              << "Eva Berg <%1>"
+                                              << "eva@b.example";
+    row("mailto without an address", "mailto:eva", false);
+    row("version, not an address", "pkg@1.2.3", false);
+    // ftp and news are not handed to the desktop: they stay text.
+    row("ftp", "ftp://c.example/file", false);
+    row("news", "news://c.example/group", false);
+    // A link that ends in a letter beyond ASCII keeps it.
+    row("ends in a non-ASCII letter", "https://sv.wikipedia.org/wiki/Malmö", true);
+    row("mail to a non-ASCII domain", "mailto:eva@bäck.example", true);
+    // Quoted in angle brackets or double quotes, the link ends before the closing one.
+    row("in angle brackets", "https://ex.com/a", true, "<%1>");
+    row("in double quotes", "https://ex.com/a?b=1", true, "\"%1\" it says");
+    row("in brackets then a full stop", "https://ex.com/a", true, "(%1).");
+    row("its own brackets", "https://en.example/wiki/Foo_(bar)", true, "(see %1).");
 }
 
 void tst_utility::openLink()
 {
     QFETCH(QString, link);
-    QFETCH(bool, opens);
+    QFETCH(QString, opened);
+    QFETCH(QString, written);
+    QFETCH(QString, drawnAs);
     linkCatcher catcher;
-    const QStringList schemes = {"http", "https", "file", "smb", "mailto", "tel", "zoom-us", "ftp"};
+    const QStringList schemes = {"http", "https",   "file", "smb", "mailto",
+                                 "tel",  "zoom-us", "ftp",  "news"};
     for (const QString &scheme : schemes)
         QDesktopServices::setUrlHandler(scheme, &catcher, "open");
-    QCOMPARE(zov::webLinks::open(link), opens);
+    QCOMPARE(zov::webLinks::open(link), !opened.isEmpty());
     for (const QString &scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);
-    // A message or note draws an address that opens as a link, and nothing as a link that does
-    // not open (a closing bracket at an address's end stays text).
+    QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty())
+        QCOMPARE(catcher.opened.at(0).toString(QUrl::FullyEncoded),
+                 QUrl(opened).toString(QUrl::FullyEncoded));
+
+    // A message or note draws exactly the link that opens, as its text and its target, and
+    // nothing as a link that does not open; the text around it stays as it was.
     QStringList drawn;
-    utility::fixLinks(utility::fixSpecialCharacters("see " + link + " now"), &drawn);
-    if (opens)
-        QVERIFY(!drawn.isEmpty() && link.startsWith(drawn.first()));
-    for (const QString &each : drawn)
-        QVERIFY2(zov::webLinks::isWeb(each), qPrintable(each));
+    const QString html =
+        utility::fixLinks(utility::fixSpecialCharacters(written.arg(link)), &drawn);
+    QTextDocument shown;
+    shown.setHtml(html);
+    QStringList targets;
+    QStringList texts;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (fragment.fragment().charFormat().isAnchor()) {
+                targets << fragment.fragment().charFormat().anchorHref();
+                texts << fragment.fragment().text();
+            }
+        }
+    }
+    const QStringList expected = drawnAs.isEmpty() ? QStringList() : QStringList{drawnAs};
+    QCOMPARE(drawn, expected);
+    QCOMPARE(targets, expected);
+    QCOMPARE(texts, expected);
+    QCOMPARE(shown.toPlainText(), written.arg(link));
+    QCOMPARE(zov::webLinks::isLink(link), !opened.isEmpty());
+    QVERIFY(drawnAs.isEmpty() || zov::webLinks::isLink(drawnAs));
     QCOMPARE(zov::webLinks::restrictedHtml("<a href=\"" + link.toHtmlEscaped() + "\">x</a>")
                  .startsWith("<a "),
-             opens);
-    QCOMPARE(catcher.opened.size(), opens ? 1 : 0);
-    if (opens)
-        QCOMPARE(catcher.opened.at(0).toString(QUrl::FullyEncoded),
-                 QUrl(link).toString(QUrl::FullyEncoded));
+             !opened.isEmpty());
 }
 
 void tst_utility::isPhoneNumber_data()

@@ -133,10 +133,12 @@ private slots:
     {
         zov::chatMessage message;
         message.parseFromJSON({{"message", u"see https://example.org/a?b=1 or mail x@y.se"_s}});
-        // A mail address would open nothing: it stays text.
-        QCOMPARE(message.links(), (QStringList{u"https://example.org/a?b=1"_s}));
+        // A mail address is a link too, opened in the mail program (never fetched).
+        QCOMPARE(message.links(), (QStringList{u"https://example.org/a?b=1"_s, u"x@y.se"_s}));
         QVERIFY(message.htmlContent().contains(
             u"<a href=\"https://example.org/a?b=1\" target=\"_blank\">"_s));
+        QVERIFY(message.htmlContent().contains(
+            u"<a href=\"x@y.se\" target=\"_blank\">x@y.se</a>"_s));
     }
 
     void dayLabels_data()

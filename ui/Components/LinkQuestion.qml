@@ -2,7 +2,8 @@ import QtQuick
 import zov.utility
 
 // A link from outside the company (a visitor's message, an operator note) leaves the program
-// for the browser only when the user agrees, and only as a web address. The window's message
+// only when the user agrees: a web address for the browser, an e-mail address for the mail
+// program. The window's message
 // box asks; it turns `answer` on for its answer and off when another question replaces it.
 // `answer` is a child, not this file's root: a Connections at a file's root runs its handlers
 // in the context of the file that uses it, where this file's imports (ZOVLinks) are unknown.
@@ -25,7 +26,9 @@ QtObject {
         link = value
         answer.target = messageBox
         messageBox.show(qsTr("Open link"),
-                        qsTr("Open this address in your browser?") + "\n" + value,
+                        (ZOVLinks.isWeb(value) ? qsTr("Open this address in your browser?")
+                                               : qsTr("Write an e-mail to this address?"))
+                        + "\n" + value,
                         true, true, answer)
     }
 }

@@ -44,6 +44,7 @@ QtObject {
             .replace(/\s+/g, " ").trim()
     }
 
-    // A message's link opens only as a web address; mail, news, ftp and anything else do not.
+    // A message's link opens: a web address in the browser, an e-mail address in the mail
+    // program; news, ftp and anything else are never drawn as links and open nothing.
     function openLink(link) { ZOVLinks.open(String(link)) }
 }
