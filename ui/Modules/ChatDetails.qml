@@ -29,6 +29,8 @@ Components.ModuleBackground {
     // `refreshInterval` ms, against `now`.
     property int refreshInterval: 3600000
     property date now: new Date()
+    // How long a message takes to fade in or out while the others make room for it, in ms.
+    property int fadeDuration: 150
     function theme() { return CurrentStyle.object }
 
     signal close(string previousModuleName, var initData)
@@ -248,9 +250,14 @@ Components.ModuleBackground {
                     Accessible.role: Accessible.List
                     Accessible.name: qsTr("Messages")
                     QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
-                    add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
-                    remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
-                    displaced: Transition { NumberAnimation { property: "y"; duration: 150 } }
+                    add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.fadeDuration } }
+                    remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: root.fadeDuration } }
+                    // A message that arrives while the one before it still fades in moves that
+                    // one up, and the move stops its fade where it stood: the move finishes it.
+                    displaced: Transition {
+                        NumberAnimation { property: "y"; duration: root.fadeDuration }
+                        NumberAnimation { property: "opacity"; to: 1; duration: root.fadeDuration }
+                    }
 
                     function more() {
                         if (root.room && !root.botRoom)

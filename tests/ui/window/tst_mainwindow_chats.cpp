@@ -10,6 +10,27 @@ class tst_mainwindow_chats : public mainWindowRig
 public:
     using mainWindowRig::mainWindowRig;
 
+private:
+    // The chat view of the room, opened from its row in the chats tab; null when the view did
+    // not come to show that room.
+    QQuickItem *openChat(const QString &roomId)
+    {
+        QQuickItem *dashboard = find(u"dashboard"_qs);
+        QQuickItem *area = find(u"moduleArea"_qs, dashboard);
+        QQuickItem *row = nullptr;
+        if (!clickIfKept(find(u"chatsTab"_qs, dashboard)) ||
+            !QTest::qWaitFor([&] { return (row = find(u"chat_"_qs + roomId, find(u"chats"_qs, dashboard))); }) ||
+            !clickIfKept(row))
+            return nullptr;
+        const auto room = m_app.models()->chats()->find(roomId).objectCast<zov::chat>();
+        QQuickItem *shown = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            shown = area->property("item").value<QQuickItem *>();
+            return nameOf(shown) == u"chatDetails" && m_app.models()->selectedChat() == room;
+        });
+        return opened ? shown : nullptr;
+    }
+
 private slots:
     // The chats of the stand-in: the room list with the assistant's room first, a room's pages
     // loaded at the top of the chat view, a message with a link preview, a message typed and
@@ -188,15 +209,8 @@ private slots:
     // another font's outline; the messages' emoji are set in it too.
     void emojiPickerDrawsEveryEmojiInOneFont()
     {
-        QQuickItem *dashboard = find(u"dashboard"_qs);
-        QQuickItem *area = find(u"moduleArea"_qs, dashboard);
-        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
-        click(find(u"chatsTab"_qs, dashboard));
-        QQuickItem *list = find(u"chats"_qs, dashboard);
-        QTRY_VERIFY(find(u"chat_r1"_qs, list));
-        click(find(u"chat_r1"_qs, list));
-        QTRY_COMPARE(nameOf(shown()), u"chatDetails"_qs);
-        QQuickItem *details = shown();
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
         if (!QFontDatabase::hasFamily(u"Noto Color Emoji"_qs))
             QSKIP("the colour emoji font (fonts-noto-color-emoji) is not installed");
         const QString family = u"Noto Color Emoji"_qs;
@@ -238,6 +252,65 @@ private slots:
         }
         QMetaObject::invokeMethod(picker, "close");
         QTRY_VERIFY(!picker->property("visible").toBool());
+    }
+
+    // Two messages that arrive within the time the first one takes to fade in both end fully
+    // drawn: the second moves the first up while it still fades in, and that move stopped the
+    // fade and left the first message, its avatar, name and time all but invisible.
+    void messagesArrivingTogetherEndWhole()
+    {
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
+        const auto r1 = m_app.models()->chats()->find(u"r1"_qs).objectCast<zov::chat>();
+        // The newest messages in sight, where they fade in.
+        QMetaObject::invokeMethod(find(u"messagesView"_qs, details), "positionViewAtBeginning");
+        // The row that shows the message with this text, among the newest few.
+        const auto rowOf = [&](const QString &text) -> QQuickItem * {
+            for (int index = 0; index < 4; ++index) {
+                QQuickItem *row = find(u"message_%1"_qs.arg(index), details);
+                const auto *message = row ? row->property("listItem").value<QObject *>() : nullptr;
+                if (message && message->property("content").toString() == text)
+                    return row;
+            }
+            return nullptr;
+        };
+
+        // The second message is sent as soon as a frame shows the first one fading in, slowly
+        // enough that it arrives before the fade ends; on a stalled machine a frame may come
+        // only after that, and the pair is tried again.
+        QVERIFY(details->setProperty("fadeDuration", 600));
+        const auto restore = qScopeGuard([details] { details->setProperty("fadeDuration", 150); });
+        const auto opacityOf = [&](const QString &text) {
+            const QQuickItem *row = rowOf(text);
+            return row ? row->opacity() : -1.0;
+        };
+        bool crossed = false;
+        for (int attempt = 1; attempt <= 3 && !crossed; ++attempt) {
+            const QString first = u"First of pair %1"_qs.arg(attempt);
+            const QString second = u"Second of pair %1"_qs.arg(attempt);
+            bool sent = false;
+            qreal fadeAtArrival = -1;
+            // The connections go with the attempt.
+            QObject attemptScope;
+            connect(m_window, &QQuickWindow::afterAnimating, &attemptScope, [&] {
+                if (!sent && opacityOf(first) > 0 && opacityOf(first) < 1) {
+                    sent = true;
+                    m_chats->post(u"r1"_qs, u"102"_qs, second);
+                }
+            });
+            connect(r1->messages(), &QAbstractItemModel::rowsInserted, &attemptScope, [&] {
+                if (sent && fadeAtArrival < 0)
+                    fadeAtArrival = opacityOf(first);
+            });
+            m_chats->post(u"r1"_qs, u"102"_qs, first);
+            QTRY_VERIFY(fadeAtArrival >= 0 || (!sent && opacityOf(first) == 1.0));
+            if (!sent)
+                continue;
+            crossed = fadeAtArrival < 1;
+            QTRY_COMPARE(opacityOf(second), 1.0);
+            QTRY_COMPARE(opacityOf(first), 1.0);
+        }
+        QVERIFY2(crossed, "the second message never arrived while the first was fading in");
     }
 
     // The mailbox and the SMS screens against the stand-in's mailbox: personal and shared
