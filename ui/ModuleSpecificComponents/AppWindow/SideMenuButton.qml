@@ -40,13 +40,14 @@ Components.ToolButton {
         visible: root.checked
         color: CurrentStyle.object.sideMenu.button.iconPressedColor
     }
-    // Right of the icon's middle, and within the button, so that no counter reaches over the
-    // open menu beside the column.
+    // Right of the icon's middle, at the top of the button over the icon's upper edge, and
+    // within the button, so that no counter reaches over the open menu beside the column; side
+    // by side, apart, and painted over the icon (the button adds its icon after these children).
     Row {
         id: counterRow
 
         x: Math.min(parent.width / 2 + 2, parent.width - width - 2)
-        y: 6
-        spacing: -4
+        z: 1
+        spacing: 2
     }
 }

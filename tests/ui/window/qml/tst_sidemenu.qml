@@ -233,6 +233,70 @@ WindowTestCase {
         }
     }
 
+    // Whether `a` is drawn over `b`: below their nearest common ancestor, the branch that holds
+    // `a` stacks higher (a greater z, or the same z and later among the children).
+    function drawnOver(a, b) {
+        const chain = item => {
+            const items = []
+            for (let at = item; at; at = at.parent)
+                items.unshift(at)
+            return items
+        }
+        const above = chain(a), below = chain(b)
+        let depth = 0
+        while (above[depth] === below[depth])
+            ++depth
+        const mine = above[depth], theirs = below[depth]
+        if (mine.z !== theirs.z)
+            return mine.z > theirs.z
+        const siblings = Array.from(above[depth - 1].children)
+        return siblings.indexOf(mine) > siblings.indexOf(theirs)
+    }
+
+    // An item's counters sit within the column of items, side by side without touching, and are
+    // drawn over the item's icon: the voicemail item's two overlapped each other and its icon,
+    // and the icons were drawn over their own counters.
+    function test_countersClearOfEachOtherAndOverTheirIcon_data() {
+        return [
+            { tag: "voicemails and recordings", item: "voicemails", dots: 2,
+              counts: { unreadVoicemailsCount: 7, unreadRecordingsCount: 1 } },
+            { tag: "voicemails and recordings past 99", item: "voicemails", dots: 2,
+              counts: { unreadVoicemailsCount: 120, unreadTicketsCommonCount: 3, unreadRecordingsCount: 100 } },
+            { tag: "missed calls", item: "history", dots: 1, counts: { unreadMissedCallsCount: 2 } },
+            { tag: "chats in the operator mode", item: "chats", dots: 1, operator: true,
+              counts: { unreadChatMessagesCount: 3 } }
+        ]
+    }
+
+    function test_countersClearOfEachOtherAndOverTheirIcon(data) {
+        for (const name in data.counts)
+            app.models[name] = data.counts[name]
+        if (data.operator) {
+            app.permissions.desktopOperatorPermitted = true
+            app.sharedAnna.fullscreenMode = true
+        }
+        const menu = open()
+        const button = child(data.item + "Button", menu)
+        tryVerify(() => button.visible)
+        const dots = Array.from(button.counters).filter(dot => dot.visible)
+        compare(dots.length, data.dots)
+        const boxes = dots.map(dot => {
+            const at = dot.mapToItem(button, 0, 0)
+            return { x: at.x, y: at.y, right: at.x + dot.width, bottom: at.y + dot.height }
+        })
+        for (const [index, box] of boxes.entries()) {
+            // The column's right edge is the rail's dividing line.
+            verify(box.x >= 0 && box.right <= menu.collapsedWidth - 1 && box.y >= 0
+                   && box.bottom <= button.height, JSON.stringify(box))
+            verify(drawnOver(dots[index], button.contentItem), "counter " + index + " under the icon")
+        }
+        for (let i = 1; i < boxes.length; ++i) {
+            const a = boxes[i - 1], b = boxes[i]
+            verify(a.right <= b.x || b.right <= a.x || a.bottom <= b.y || b.bottom <= a.y,
+                   JSON.stringify(a) + " on " + JSON.stringify(b))
+        }
+    }
+
     SignalSpy {
         id: clicked
 
