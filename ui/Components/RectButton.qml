@@ -7,7 +7,8 @@ import "StateColor.js" as StateColor
 Item {
     id: root
 
-    property QtObject style: CurrentStyle.object.defaultButtonStyle
+    // Unless a screen says otherwise, a text button does what its form is for: the primary look.
+    property QtObject style: CurrentStyle.object.primaryButton
     property string text: ""
     property int fontPixelSize: 14
     property alias font: label.font

@@ -35,6 +35,9 @@ QQC.Button {
 
     readonly property bool __down: down || checked
 
+    // The style with all of a button style's colours, read without qmllint knowing its members.
+    function __buttonStyle() { return root.style }
+
     function __keyClick() {
         if (checkable)
             toggle()
@@ -66,6 +69,21 @@ QQC.Button {
         color: StateColor.pick(root.enabled, root.__down, root.hovered,
                                root.backgroundDisabledColor, root.backgroundPressedColor,
                                root.backgroundHoveredColor, root.backgroundNormalColor)
+
+        // The style's outline, where it has one, as a button drawn on a surface of its own
+        // shade needs (drawn with the body's one radius: an outlined button has even corners).
+        Rectangle {
+            anchors.fill: parent
+            radius: backgroundRect.__bodyRadius
+            color: "transparent"
+            border.width: 1
+            border.color: {
+                const style = root.__buttonStyle()
+                return StateColor.pick(root.enabled, root.__down, root.hovered,
+                                       style.borderDisabledColor, style.borderPressedColor,
+                                       style.borderHoveredColor, style.borderNormalColor)
+            }
+        }
     }
 
     contentItem: Item {

@@ -19,6 +19,25 @@ StyleTemplate {
         textPressedColor: "#414141"
         textDisabledColor: "#A6A6A6"
     }
+    // The primary look of text buttons, the light style's turned over: a light body with dark
+    // text, the brightest thing on a dark page, pane or popup. The round icon buttons keep the
+    // default style's charcoal, on which the status colours of their icons read; on text buttons
+    // it all but vanished on the raised popups (#414141 on #3D3D3D) and looked like the
+    // secondary buttons.
+    primaryButton: ButtonStyle {
+        backgroundNormalColor: "#E0E0E0"
+        backgroundHoveredColor: "#F2F2F2"
+        backgroundPressedColor: "#B7B7B7"
+        backgroundDisabledColor: "#3A3A3A"
+        iconNormalColor: "#222222"
+        iconHoveredColor: "#222222"
+        iconPressedColor: "#222222"
+        iconDisabledColor: "#818181"
+        textNormalColor: "#222222"
+        textHoveredColor: "#222222"
+        textPressedColor: "#222222"
+        textDisabledColor: "#A6A6A6"
+    }
     fullscreenButtonStyle {
         iconNormalColor: "#B7B7B7"
         iconDisabledColor: "#555555"
@@ -29,11 +48,16 @@ StyleTemplate {
         highlightColor: "#B7B7B7"
         lineColor: "#404040"
     }
+    // The secondary look: a charcoal body that an outline sets off from the panes and popups
+    // it shares its shade with.
     button2 {
         backgroundNormalColor: "#414141"
         backgroundHoveredColor: "#B7B7B7"
         backgroundPressedColor: "#B7B7B7"
         backgroundDisabledColor: "#3A3A3A"
+        borderNormalColor: "#6B6B6B"
+        borderHoveredColor: "#6B6B6B"
+        borderPressedColor: "#6B6B6B"
         iconHoveredColor: "#414141"
         iconPressedColor: "#414141"
         textNormalColor: "#FFFFFF"
@@ -59,6 +83,9 @@ StyleTemplate {
         backgroundHoveredColor: "#3E3E3E"
         backgroundPressedColor: "#B7B7B7"
         backgroundDisabledColor: "#2B2B2B"
+        borderNormalColor: "#6B6B6B"
+        borderHoveredColor: "#6B6B6B"
+        borderPressedColor: "#6B6B6B"
         iconPressedColor: "#3E3E3E"
         iconDisabledColor: "#818181"
         textPressedColor: "#3E3E3E"

@@ -25,12 +25,16 @@ StyleTemplate {
         textDisabledColor: "#999999"
     }
     // Pressed and checked are one colour here; the checked shade is kept so that a checked
-    // button stands out from its neighbours.
+    // button stands out from its neighbours. The secondary look: the pale body all but vanished
+    // on white, the outline sets it off.
     button2 {
         backgroundNormalColor: "#F3F3F3"
         backgroundCheckedColor: "#DADADA"
         backgroundHoveredColor: "#DADADA"
         backgroundDisabledColor: "#F3F3F3"
+        borderNormalColor: "#B0B0B0"
+        borderHoveredColor: "#B0B0B0"
+        borderPressedColor: "#B0B0B0"
         iconNormalColor: "#505050"
         iconHoveredColor: "#222222"
         iconPressedColor: "#222222"

@@ -88,7 +88,7 @@ TestCase {
             { tag: "light popup lists", theme: "light", a: "popupListForDarkBackground.buttonStyle", b: "popupListForLightBackground.buttonStyle", same: false },
             { tag: "date picker input", theme: "light", a: "datePicker.input", b: "defaultSingleLineInput", same: true },
             { tag: "light primary button", theme: "light", a: "primaryButton", b: "defaultButtonStyle", same: true },
-            { tag: "dark primary button", theme: "dark", a: "primaryButton", b: "defaultButtonStyle", same: true },
+            { tag: "dark primary button", theme: "dark", a: "primaryButton", b: "defaultButtonStyle", same: false },
             { tag: "light secondary button", theme: "light", a: "secondaryButton", b: "button4", same: true },
             { tag: "dark secondary button", theme: "dark", a: "secondaryButton", b: "button4", same: true }
         ]
@@ -160,6 +160,13 @@ TestCase {
         return under
     }
 
+    // The surfaces that buttons stand on: the page, a pane and the raised popups.
+    readonly property var buttonSurfaces: ["module.backgroundColor1", "module.backgroundColor2",
+                                           "popupForLightBackground.backgroundColor",
+                                           "popupForDarkBackground.backgroundColor"]
+    // The primary look, the secondary beside it (Back, Cancel) and the secondary of its own.
+    readonly property var formButtons: ["primaryButton", "secondaryButton", "button2", "button3"]
+
     // Every colour drawn for reading or for finding a control, with the surfaces it is drawn on:
     // text needs 4.5:1 and icons, control borders and state marks 3:1 (WCAG 2.1 AA), in both
     // styles. A control's inactive state needs no contrast of its own, but it must not stand out
@@ -214,6 +221,12 @@ TestCase {
         button("toolButton2", "module.backgroundColor1", false)
         button("toolButton4", "module.backgroundColor1", true)
         add("button5 border", "button5.borderNormalColor", "module.backgroundColor1", graphic)
+        // The buttons of forms and questions on the other surfaces they stand on: a pane and the
+        // raised popups (member pickers, the dial pad, the AI summary, the Handle Call form).
+        for (const surface of buttonSurfaces.slice(1)) {
+            for (const style of formButtons)
+                button(style, surface, true)
+        }
         // Segmented choices: the chosen one is told from the others by more than a shade.
         button("segmentButton", "module.backgroundColor1", true)
         add("chosen segment against the others", "segmentButton.backgroundCheckedColor",
@@ -359,11 +372,47 @@ TestCase {
                + Contrast.ratio(shade, pane).toFixed(2) + ":1")
     }
 
+    // How far a button's body stands out from a surface it stands on: its fill, and its outline.
+    function bodyContrast(theme, style, on) {
+        const under = surface(theme, on)
+        return {
+            fill: Contrast.ratio(surface(theme, style + ".backgroundNormalColor > " + on), under),
+            outline: Contrast.ratio(surface(theme, style + ".borderNormalColor > " + on), under)
+        }
+    }
+
+    // A filled button reads as a button on every surface it stands on, in both styles, by its
+    // fill or, where the fill is near the surface's own shade, by its outline (as a popup lifts
+    // off its pane: a fill 1.2:1, an outline 1.5:1); and the primary one stands out more than
+    // the secondary ones. The dark popups' buttons read as loose text (#414141 on #3D3D3D), and
+    // Save looked like Sort members.
+    function test_buttonsShow_data() {
+        const rows = []
+        for (const theme of ["light", "dark"]) {
+            for (const on of buttonSurfaces)
+                rows.push({ tag: theme + " on " + on, theme: theme, on: on })
+        }
+        return rows
+    }
+
+    function test_buttonsShow(data) {
+        const theme = data.theme === "light" ? light : dark
+        const primary = bodyContrast(theme, "primaryButton", data.on)
+        for (const style of ["primaryButton", "button2", "button3"]) {
+            const body = bodyContrast(theme, style, data.on)
+            const shown = style + ": fill " + body.fill.toFixed(2) + ":1, outline " + body.outline.toFixed(2) + ":1"
+            verify(body.fill >= 1.2 || body.outline >= 1.5, shown)
+            if (style !== "primaryButton")
+                verify(primary.fill > Math.max(body.fill, body.outline),
+                       shown + " against the primary's fill " + primary.fill.toFixed(2) + ":1")
+        }
+    }
+
     // An inactive button stands out less from its pane than the active one.
     function test_disabledIsQuieter_data() {
         const rows = []
         for (const theme of ["light", "dark"]) {
-            for (const style of ["defaultButtonStyle", "button2", "button3", "button5", "toolButton4"])
+            for (const style of ["defaultButtonStyle", "primaryButton", "button2", "button3", "button5", "toolButton4"])
                 rows.push({ tag: theme + " " + style, theme: theme, style: style })
         }
         return rows

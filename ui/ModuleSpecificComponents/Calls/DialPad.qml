@@ -107,8 +107,6 @@ QQC.Popup {
                     // The pad takes the keys itself; the buttons are for the mouse.
                     focusPolicy: Qt.NoFocus
                     Accessible.name: qsTr("Key %1").arg(modelData)
-                    // Keys that stand out from the pad's own background in both styles.
-                    backgroundNormalColor: root.theme().module.backgroundColor3
                     onClicked: root.press(modelData)
                 }
             }

@@ -198,6 +198,9 @@ QQC.Popup {
                         }
                         Components.RoundButton {
                             objectName: person.member ? "removeMemberButton" : "joinMemberButton"
+                            // The picker's action, as its text button below: the primary look,
+                            // which shows on the raised popup.
+                            style: root.theme().primaryButton
                             size: 28
                             iconSize: 18
                             visible: person.member ? root.removeVisible : root.addVisible
