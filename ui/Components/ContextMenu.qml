@@ -7,13 +7,30 @@ QQC.Menu {
     id: root
 
     property QtObject style: CurrentStyle.object.popupListForLightBackground
+    // The narrowest an entry is; one whose text needs more room is wider.
+    readonly property int entryMinimumWidth: 120
 
     padding: 1
+    // Clear of the window's edges, which also bound its width.
+    margins: 8
+    // As wide as the widest entry, so that entries that differ only at their end (two desk
+    // phones) are told apart; never wider than the window leaves room for.
+    contentWidth: {
+        let widest = entryMinimumWidth
+        for (let index = 0; index < count; ++index) {
+            const entry = itemAt(index)
+            if (entry)
+                widest = Math.max(widest, entry.implicitWidth)
+        }
+        const window = parent ? parent.Window.window : null
+        return window ? Math.min(widest, window.width - 2 * margins - leftPadding - rightPadding)
+                      : widest
+    }
 
     delegate: QQC.MenuItem {
         id: item
 
-        implicitWidth: 120
+        implicitWidth: Math.max(root.entryMinimumWidth, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: 42
         padding: 10
         hoverEnabled: true

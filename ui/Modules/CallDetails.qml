@@ -261,7 +261,8 @@ Components.ModuleBackground {
             iconSource: CallsUi.Format.image("arrow_drop_down.svg")
             iconSize: 18
             tip: legButton.menuTip
-            onClicked: legMenu.popup(arrow, 0, arrow.height)
+            // Under the whole row of call buttons, not over their lower edge.
+            onClicked: legMenu.popup(legButton, 0, legButton.height + 4)
 
             Components.ContextMenu {
                 id: legMenu

@@ -205,6 +205,32 @@ private slots:
         };
         click(arrow);
         QTRY_VERIFY(menu->property("opened").toBool());
+        // Each leg shows its whole name, in a menu that lies within the window, clear of its
+        // edges, and under the row of call buttons instead of over their lower edge.
+        const auto sceneRect = [](const QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        auto *body = menu->property("background").value<QQuickItem *>();
+        QVERIFY(body);
+        QTRY_VERIFY(body->width() > 0);
+        const QRectF menuRect = sceneRect(body);
+        QVERIFY2(QRectF(4, 4, m_window->width() - 8, m_window->height() - 8).contains(menuRect),
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(menuRect.x()).arg(menuRect.y())
+                                .arg(menuRect.width()).arg(menuRect.height())));
+        for (int row = 0; row < menu->property("count").toInt(); ++row) {
+            QQuickItem *entry = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry),
+                                              Q_ARG(int, row)));
+            auto *label = entry ? entry->property("contentItem").value<QQuickItem *>() : nullptr;
+            QVERIFY(label);
+            QVERIFY2(!label->property("truncated").toBool(), qPrintable(label->property("text").toString()));
+        }
+        for (const QString &name : {u"callDetailsAnswerMain"_qs, u"callDetailsAnswerMenu"_qs,
+                                    u"callDetailsHold"_qs, u"callDetailsHangupMain"_qs,
+                                    u"callDetailsHangupMenu"_qs}) {
+            QQuickItem *button = find(name);
+            QVERIFY2(!isShown(button) || !sceneRect(button).intersects(menuRect), qPrintable(name));
+        }
         shootBoth(u"call-details-answer-legs"_qs);
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!menu->property("opened").toBool());
