@@ -242,10 +242,11 @@ StyleTemplate {
         backgroundColor: "#292929"
         progressColor: "#FFFFFF"
     }
-    // The filled part is the bright one, as the light style's is the dark one on its pane.
+    // The filled part is the bright one, as the light style's is the dark one on its pane; the
+    // empty track shows on the pane by itself, so a track at its start is seen to be there.
     slider {
-        backgroundColor: "#606060"
-        progressColor: "#E0E0E0"
+        backgroundColor: "#8A8A8A"
+        progressColor: "#FFFFFF"
         handleBorderColor: "#292929"
         handleBackgroundColor: "#B7B7B7"
     }

@@ -58,6 +58,13 @@ StyleTemplate {
         textPressedColor: "#FFFFFF"
         textDisabledColor: "#818181"
     }
+    // The empty track shows on white and on the light grey pane (#EFEFEF all but vanished), so a
+    // sound bar at its start is seen as a track and not as a lone knob; the filled part stands
+    // out from it.
+    slider {
+        backgroundColor: "#8A8A8A"
+        progressColor: "#222222"
+    }
     button4 {
         iconNormalColor: "#505050"
         iconPressedColor: "#505050"

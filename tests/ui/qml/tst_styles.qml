@@ -234,6 +234,9 @@ TestCase {
         // Sliders read forwards: the filled part stands out from the pane and from the empty part.
         add("slider fill", "slider.progressColor", "module.backgroundColor1", graphic)
         add("slider fill against the track", "slider.progressColor", "slider.backgroundColor", graphic)
+        // A track at its start is all empty: the empty part shows on the panes a player lies on.
+        for (const pane of ["module.backgroundColor1", "module.backgroundColor2"])
+            add("slider track", "slider.backgroundColor", pane, graphic)
 
         // Check boxes, radio buttons and switches: the mark, the box around it and the text.
         add("check box text", "checkBox.textNormalColor", "module.backgroundColor1", text)
