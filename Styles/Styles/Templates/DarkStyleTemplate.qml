@@ -101,14 +101,18 @@ StyleTemplate {
         textDisabledColor: "#333333"
     }
     // The outline reads on the side menu's black as well as on the grey of a popup.
+    // Under the mouse and pressed the button keeps its outline and its white text and lightens,
+    // as the light style's darkens: dimmed grey text without an outline read as disabled.
     button5 {
         borderNormalColor: "#8A8A8A"
-        backgroundPressedColor: "#272727"
-        backgroundHoveredColor: "#272727"
+        borderHoveredColor: "#8A8A8A"
+        borderPressedColor: "#8A8A8A"
+        backgroundPressedColor: "#444444"
+        backgroundHoveredColor: "#444444"
         backgroundNormalColor: "#333333"
         textNormalColor: "#FFFFFF"
-        textHoveredColor: "#B7B7B7"
-        textPressedColor: "#B7B7B7"
+        textHoveredColor: "#FFFFFF"
+        textPressedColor: "#FFFFFF"
         textDisabledColor: "#606060"
     }
     button6 {

@@ -220,12 +220,18 @@ TestCase {
         button("defaultToolButton", "module.backgroundColor1", false)
         button("toolButton2", "module.backgroundColor1", false)
         button("toolButton4", "module.backgroundColor1", true)
-        add("button5 border", "button5.borderNormalColor", "module.backgroundColor1", graphic)
         // The buttons of forms and questions on the other surfaces they stand on: a pane and the
         // raised popups (member pickers, the dial pad, the AI summary, the Handle Call form).
         for (const surface of buttonSurfaces.slice(1)) {
             for (const style of formButtons)
                 button(style, surface, true)
+        }
+        // Outlined buttons keep their outline in every active state, on the panes and the side
+        // menu they stand on: without it a hovered one read as disabled.
+        for (const pane of ["module.backgroundColor1", "sideMenu.backgroundColor",
+                            "popupForLightBackground.backgroundColor"]) {
+            for (const state of ["Normal", "Hovered", "Pressed"])
+                add("button5 border " + state, "button5.border" + state + "Color", pane, graphic)
         }
         // Segmented choices: the chosen one is told from the others by more than a shade.
         button("segmentButton", "module.backgroundColor1", true)
