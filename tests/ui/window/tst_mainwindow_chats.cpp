@@ -198,7 +198,24 @@ private slots:
         QQuickItem *grid = nullptr;
         QTRY_VERIFY((grid = find(u"emojiGrid"_qs, details)) && grid->property("count").toInt() == 361);
         shootBoth(u"chat-emoji-picker"_qs);
-        QVERIFY(picker->setProperty("categoryIndex", 7));
+        // Every category's name lies whole inside the popup, with four rows of emoji below them;
+        // a click on the last one shows its emoji.
+        auto *popup = content(picker);
+        QVERIFY(popup);
+        const QRectF inside = popup->boundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (int index = 0; index < 8; ++index) {
+            QQuickItem *tab = find(u"emojiCategory_%1"_qs.arg(index), popup);
+            QVERIFY2(tab && isShown(tab), qPrintable(QString::number(index)));
+            const QRectF area = tab->mapRectToItem(popup, tab->boundingRect());
+            QVERIFY2(inside.contains(area),
+                     qPrintable(u"%1 at %2,%3 %4 wide, in a popup %5 by %6"_qs
+                                    .arg(tab->property("text").toString())
+                                    .arg(area.x()).arg(area.y()).arg(area.width())
+                                    .arg(popup->width()).arg(popup->height())));
+        }
+        QVERIFY(grid->height() >= 4 * grid->property("cellHeight").toReal());
+        click(find(u"emojiCategory_7"_qs, popup));
+        QCOMPARE(picker->property("categoryIndex").toInt(), 7);
         QTRY_COMPARE(grid->property("count").toInt(), 268);
         QMetaObject::invokeMethod(picker, "close");
         QTRY_VERIFY(!picker->property("visible").toBool());

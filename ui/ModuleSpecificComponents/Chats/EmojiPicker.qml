@@ -6,7 +6,8 @@ import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import ui.Components as Components
 
-// A 300 x 300 popup with the emoji categories over a grid of six columns; a click chooses one.
+// A 300 x 300 popup with the names of the emoji categories over a grid of six columns; a click
+// chooses one.
 QQC.Popup {
     id: root
 
@@ -29,37 +30,35 @@ QQC.Popup {
         sourceComponent: ColumnLayout {
             spacing: 6
 
-            Flickable {
+            // Every category's name in sight: the names wrap onto further lines where one line
+            // of the popup cannot hold them all, rather than run on past its edge.
+            Flow {
+                id: tabs
+
+                objectName: "emojiCategories"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 28
-                contentWidth: tabs.implicitWidth
-                clip: true
+                spacing: 8
 
-                Row {
-                    id: tabs
+                Repeater {
+                    model: EmojiModel.categories
+                    delegate: Text {
+                        required property var modelData
+                        required property int index
 
-                    spacing: 8
+                        objectName: "emojiCategory_" + index
+                        textFormat: Text.PlainText
+                        text: modelData.zov_categoryName
+                        color: Format.theme().module.defaultTextColor
+                        font.family: fontMedium.name
+                        font.pixelSize: 12
+                        font.underline: index === root.categoryIndex
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: text
 
-                    Repeater {
-                        model: EmojiModel.categories
-                        delegate: Text {
-                            required property var modelData
-                            required property int index
-
-                            textFormat: Text.PlainText
-                            text: modelData.zov_categoryName
-                            color: Format.theme().module.defaultTextColor
-                            font.family: fontMedium.name
-                            font.pixelSize: 12
-                            font.underline: index === root.categoryIndex
-                            Accessible.role: Accessible.PageTab
-                            Accessible.name: text
-
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: root.categoryIndex = parent.index
-                            }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.categoryIndex = parent.index
                         }
                     }
                 }
