@@ -211,6 +211,8 @@ Components.ModuleBackground {
                             font.pixelSize: 14
                         }
                         Components.SearchBar {
+                            id: pickerSearch
+
                             objectName: "exceptionSearch"
                             Layout.fillWidth: true
                             Layout.preferredHeight: 36
@@ -311,6 +313,23 @@ Components.ModuleBackground {
                                     onClicked: form.markedRow = choice.index
                                 }
                             }
+                        }
+                        // An empty list says so, rather than leave a bare heading.
+                        Text {
+                            objectName: "exceptionChoicesEmpty"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 52
+                            visible: choices.count === 0
+                            verticalAlignment: Text.AlignVCenter
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            text: pickerSearch.visible && pickerSearch.text !== ""
+                                  ? qsTr("No match for \"%1\"").arg(pickerSearch.text)
+                                  : form.soundFiles ? qsTr("No sound files to choose from")
+                                                    : qsTr("No destinations to choose from")
+                            color: root.theme().module.headerTextColor
+                            font.family: fontRegular.name
+                            font.pixelSize: 14
                         }
                         Components.HorizontalLine {
                             Layout.fillWidth: true

@@ -355,7 +355,11 @@ private slots:
             QVERIFY(!shown().isEmpty());
             QCOMPARE(m_app.currentModuleObjectName(), shown());
         }
-        // The last module of the walk is the exception editor.
+        // The last module of the walk is the exception editor, without a routing chosen: its
+        // list of destinations says that it has none.
+        QQuickItem *empty = find(QStringLiteral("exceptionChoicesEmpty"), area);
+        QVERIFY(isShown(empty));
+        QCOMPARE(empty->property("text").toString(), QStringLiteral("No destinations to choose from"));
         shoot(QStringLiteral("dashboard-create-exception"));
     }
 

@@ -223,6 +223,7 @@ private slots:
         click(find(QStringLiteral("createButton"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("exceptionDetails"));
         QTRY_VERIFY(find(QStringLiteral("choice_1"), shownItem()));
+        QVERIFY(!isShown(find(QStringLiteral("exceptionChoicesEmpty"), shownItem())));
         QVERIFY(!find(QStringLiteral("saveButton"), shownItem())->isEnabled());
         click(find(QStringLiteral("choice_1"), shownItem()));
         setMoment(QStringLiteral("from"), at(9, 0));
