@@ -171,6 +171,10 @@ Item {
         pointerCenterY: root.centreOf(target).y
         pointerWidth: target ? target.width : 100
         pointerHeight: target ? target.height : 100
+        // The callout opens below the row, level with its left end and its tip at the user,
+        // leaving the row's buttons that it names in sight.
+        labelXOffset: -pointerWidth / 2
+        labelYOffset: pointerHeight / 2 + 15
         title: qsTr("Contacts lists: Expand User")
         text: qsTr("In the Contacts list press on a user to show more options for the specific user. Functions include start chat, add to favourites, show contact information etc.")
     }

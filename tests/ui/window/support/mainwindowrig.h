@@ -680,8 +680,21 @@ protected:
             }
             if (name == QStringLiteral("guideTransferCall") ||
                 name == QStringLiteral("guideUserExtDelegate") ||
-                name == QStringLiteral("guideProfiles"))
+                name == QStringLiteral("guideProfiles")) {
                 QTRY_VERIFY2(holeCovers(page, target(name).first), qPrintable(name));
+                // Its text box opens below the element it outlines, whole in the window, and
+                // covers none of it.
+                QQuickItem *item = target(name).first;
+                QQuickItem *label = find(QStringLiteral("guideLabel"), page);
+                const QRectF area = item->mapRectToItem(guides, item->boundingRect());
+                const QRectF box = label->mapRectToItem(guides, label->boundingRect());
+                QVERIFY2(box.top() >= area.bottom() &&
+                             QRectF(0, 0, guides->width(), guides->height()).contains(box),
+                         qPrintable(name + QStringLiteral(": box %1,%2 %3x%4 under %5,%6 %7x%8")
+                                               .arg(box.x()).arg(box.y()).arg(box.width())
+                                               .arg(box.height()).arg(area.x()).arg(area.y())
+                                               .arg(area.width()).arg(area.height())));
+            }
             if (name == QStringLiteral("guideProfiles")) {
                 // The profiles' hole lights the open menu, not the column of items beside it.
                 const qreal left = page->property("holeCenterX").toReal() -
