@@ -1,6 +1,7 @@
 // The window's font loaders exist at run time only, out of qmllint's sight.
 // qmllint disable unqualified
 import QtQuick
+import Styles
 import ui.Components as Components
 
 // One entry in its day column of the week view: from its start to its end within the day, as
@@ -44,6 +45,8 @@ Rectangle {
     signal clicked
 
     function entry() { return schedule ? schedule : noEntry }
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
 
     // An entry without a title of its own is named by its profile, or as untitled: a box is
     // never a bare block of colour.
@@ -51,13 +54,23 @@ Rectangle {
                                   : entry().profile && entry().profile.name !== "" ? entry().profile.name
                                   : schedule ? qsTr("Untitled") : ""
 
-    // The entry's colour, and the text colour that reads on it: near-black on a light colour,
-    // white on a dark one, whichever stands further from it (WCAG relative luminance).
+    // The entry's colour, drawn a little translucent over the week (whole under the mouse), and
+    // the text colour that reads on it as it shows there: black or white, whichever stands
+    // further from it (WCAG relative luminance). One of the two reads at 4.5:1 or more on any
+    // colour; a near-black one did not on the mid tones.
     readonly property color fill: entry().color && entry().color.hex !== "" ? entry().color.hex : "#FF0000"
+    readonly property real fillOpacity: area.containsMouse || activeFocus ? 1 : 0.9
+    readonly property color shownFill: {
+        const pane = theme().module.backgroundColor1
+        const mix = (a, b) => a * fillOpacity + b * (1 - fillOpacity)
+        return Qt.rgba(mix(fill.r, pane.r), mix(fill.g, pane.g), mix(fill.b, pane.b), 1)
+    }
     readonly property color ink: {
         const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
-        const luminance = 0.2126 * linear(fill.r) + 0.7152 * linear(fill.g) + 0.0722 * linear(fill.b)
-        return luminance > 0.21 ? "#222222" : "#FFFFFF"
+        const luminance = 0.2126 * linear(shownFill.r) + 0.7152 * linear(shownFill.g)
+                          + 0.0722 * linear(shownFill.b)
+        // Where black and white stand equally far: (L + 0.05) / 0.05 = 1.05 / (L + 0.05).
+        return luminance > 0.179 ? "#000000" : "#FFFFFF"
     }
 
     x: entry().column === 0 ? 0
@@ -70,8 +83,8 @@ Rectangle {
     z: entry().conditionType === "temp" ? 1e11
                                         : -entry().priority * dayWidth * 100 + (dayWidth - x)
     radius: 3
-    color: fill
-    opacity: area.containsMouse || activeFocus ? 1 : 0.9
+    // Only the fill is translucent: the name over it is drawn whole.
+    color: Qt.rgba(fill.r, fill.g, fill.b, fillOpacity)
     border.width: 1
     border.color: "#FFFFFF"
     Accessible.role: Accessible.Button
@@ -85,8 +98,9 @@ Rectangle {
     Keys.onEnterPressed: event => { if (!event.isAutoRepeat) root.clicked() }
 
     // The icon at the top left, the repeat mark at the top right, and the name in between,
-    // running on over the box's further lines: elided only where the box ends. When the name's
-    // first word does not fit between the two, the name starts on the line below them.
+    // running on over the box's further lines, broken between words only: elided only where the
+    // box ends. When the name's first word does not fit between the two, the name starts on the
+    // line below them. A word wider than its line makes the name one line cut short.
     Item {
         anchors.fill: parent
         anchors.margins: 3
@@ -121,10 +135,18 @@ Rectangle {
                                           && firstWord.advanceWidth > width - leftRoom - rightRoom
                                           && height >= 2 * lineStep + 2
             readonly property real textTop: below ? Math.max(lineStep, icon.visible ? icon.height : 0) : 0
+            readonly property real firstLineWidth: below ? width : width - leftRoom - rightRoom
+            // Every word fits the line it would stand on.
+            readonly property bool wordsFit: {
+                const words = root.label.split(" ").filter(word => word !== "")
+                return words.every((word, index) => nameMetrics.advanceWidth(word)
+                                                    <= (index === 0 ? firstLineWidth : width))
+            }
 
+            objectName: "scheduleName"
             anchors.fill: parent
-            visible: width - leftRoom - rightRoom > 12 || below
-            wrapMode: Text.Wrap
+            visible: wordsFit && (firstLineWidth > 12 || below)
+            wrapMode: Text.WordWrap
             maximumLineCount: Math.max(1, Math.floor((height - textTop) / lineStep))
             elide: Text.ElideRight
             textFormat: Text.PlainText
@@ -152,6 +174,19 @@ Rectangle {
                 font: name.font
                 text: name.text.split(" ")[0]
             }
+        }
+        // The name as one line, cut short, where a word of it is wider than its line.
+        Text {
+            objectName: "scheduleShortName"
+            x: name.below ? 0 : name.leftRoom
+            y: name.textTop
+            width: name.firstLineWidth
+            visible: !name.wordsFit && width > 12
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            text: root.label
+            color: root.ink
+            font: name.font
         }
     }
     MouseArea {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtTest
 import Styles
 import ui.Components as Components
@@ -25,6 +26,15 @@ TestCase {
 
         width: 600
         height: 400
+    }
+    // The week's entries lie in a window of their own, shown, so that what they hide reads as
+    // hidden.
+    Window {
+        id: shownWindow
+
+        width: 400
+        height: 200
+        visible: true
     }
     Component {
         id: contactComponent
@@ -174,6 +184,73 @@ TestCase {
         verify(name !== null, "no name in the box")
         compare(name.text, data.shown)
         verify(box.Accessible.name.startsWith(data.shown + ", "))
+    }
+
+    function scheduleBox(properties, entry) {
+        const schedule = {
+            "start": new Date(2026, 11, 14, 9), "end": new Date(2026, 11, 14, 11),
+            "column": 0, "columns": 1, "conditionType": "", "priority": 0, "color": null,
+            "icon": null, "profile": null, "displayName": "Reception", "isRepeatable": false }
+        for (const key in entry)
+            schedule[key] = entry[key]
+        properties.schedule = schedule
+        return createTemporaryObject(scheduleBoxComponent, shownWindow.contentItem, properties)
+    }
+
+    // The name of a week-view entry on the entry's colour, as the week shows it (a little
+    // translucent over the pane), reads at 4.5:1 in both styles: the
+    // colours a company gives its schedules, the default ones and the greys between black and
+    // white.
+    function test_scheduleColours_data() {
+        const colours = ["#FF0000", "#990000", "#E25957", "#4BAA50", "#DE8624", "#2E7D32",
+                         "#F9A825", "#1565C0", "#C62828", "#303F99", "#2F6FDE", "#00A0A0",
+                         "#A0A0FF", "#EA5B0C"]
+        for (let grey = 0; grey <= 255; grey += 17)
+            colours.push("#" + grey.toString(16).padStart(2, "0").repeat(3))
+        const rows = []
+        for (const theme of [CurrentStyle.Light, CurrentStyle.Dark]) {
+            for (const colour of colours)
+                rows.push({ tag: (theme === CurrentStyle.Light ? "light " : "dark ") + colour,
+                            theme: theme, colour: colour })
+        }
+        return rows
+    }
+
+    function test_scheduleColours(data) {
+        CurrentStyle.type = data.theme
+        const box = scheduleBox({}, { "color": { "hex": data.colour } })
+        const name = findChild(box, "scheduleName")
+        verify(name.visible)
+        const pane = Qt.color(String(CurrentStyle.object.module.backgroundColor1))
+        const fill = Contrast.over(box.color, pane, box.opacity)
+        const ink = Contrast.over(name.color, fill, box.opacity * name.opacity)
+        const ratio = Contrast.ratio(ink, fill)
+        verify(ratio >= 4.5, name.color + " on " + fill + ": " + ratio.toFixed(2) + ":1")
+    }
+
+    // A name breaks between its words only; a word wider than the box cuts the name short to
+    // one line with an ellipsis.
+    function test_scheduleNameBreaksBetweenWords_data() {
+        return [
+            { tag: "one long word", name: "Reception", dayWidth: 50, lines: 1, cut: true },
+            { tag: "a long word in a short one", name: "Planning day", dayWidth: 44, lines: 1, cut: true },
+            { tag: "two words, two lines", name: "Reception desk", dayWidth: 80, lines: 2, cut: false },
+            { tag: "room on one line", name: "Board meeting", dayWidth: 160, lines: 1, cut: false }
+        ]
+    }
+
+    function test_scheduleNameBreaksBetweenWords(data) {
+        const box = scheduleBox({ "dayWidth": data.dayWidth }, { "displayName": data.name })
+        const names = [findChild(box, "scheduleName"), findChild(box, "scheduleShortName")]
+                      .filter(text => text !== null && text.visible)
+        compare(names.length, 1, "one name shows")
+        const name = names[0]
+        waitForRendering(name)
+        compare(name.lineCount, data.lines)
+        compare(name.truncated, data.cut)
+        verify(name.lineCount <= data.name.split(" ").length)
+        verify(name.contentWidth <= name.width + 0.5,
+               name.contentWidth.toFixed(1) + " wide in " + name.width.toFixed(1))
     }
 
     // A colleague's long name is cut short with an ellipsis; the message's time stays in view.
