@@ -101,6 +101,18 @@ private slots:
         zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
         shared->setFullscreenMode(true);
         QTRY_VERIFY(isShown(find(QStringLiteral("operatorDashboard"))));
+        QQuickItem *operatorView = find(QStringLiteral("operatorDashboard"));
+        // Shot once its lists have come in (the queues, the selected queue's members, its caller
+        // and its history), not while they load: a shot taken at once showed the statistics
+        // beside empty lists.
+        const auto rows = [this, operatorView](const QString &list) {
+            QQuickItem *view = find(list, operatorView);
+            return isShown(view) ? view->property("count").toInt() : 0;
+        };
+        QTRY_VERIFY(rows(QStringLiteral("operatorQueuesList")) > 0 &&
+                    rows(QStringLiteral("operatorMembersList")) > 0 &&
+                    rows(QStringLiteral("operatorCallersList")) > 0 &&
+                    rows(QStringLiteral("historyListView")) > 0);
         shootBoth(QStringLiteral("markup-operator"));
         shared->setFullscreenMode(false);
         QTRY_VERIFY(!isShown(find(QStringLiteral("operatorDashboard"))));
