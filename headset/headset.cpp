@@ -21,7 +21,7 @@ headset::headset(const QString &applicationDir, const options &settings)
 {
     for (HeadsetType type : linkedTypes())
         m_links.append(new sdk(type, settings.ports.value(type), applicationDir, settings.timing,
-                               settings.ownPeer));
+                               settings.ownPeer, settings.token));
     for (sdk *link : std::as_const(m_links)) {
         connect(link, &sdk::socketReadyRead, this, &headset::sdkSocketReadyRead);
         connect(link, &sdk::log, this, &headset::log);

@@ -30,6 +30,9 @@ public:
                                          {HeadsetType::Yealink, 7773}};
         sdk::timing timing;
         sdk::peerCheck ownPeer; // default: zov::peerIsOwnUser
+        // Empty: every start of a helper gets a fresh random token. Set only by callers that
+        // serve a helper in their own process and so must know its token (benchmarks).
+        QByteArray token;
     };
 
     // The linked types, in link order.

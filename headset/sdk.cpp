@@ -17,11 +17,12 @@ sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir)
 {}
 
 sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir, const timing &times,
-         peerCheck ownPeer)
+         peerCheck ownPeer, const QByteArray &fixedToken)
     : m_type(type)
     , m_port(port)
     , m_timing(times)
     , m_ownPeer(ownPeer ? std::move(ownPeer) : peerCheck(&zov::peerIsOwnUser))
+    , m_fixedToken(fixedToken)
 {
     m_process.setWorkingDirectory(applicationDir);
     m_process.setProgram(applicationDir + QLatin1Char('/') + headsetTypeToProcessFileName(type));
@@ -41,6 +42,7 @@ sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir, const tim
     m_pingTimer.setInterval(m_timing.pingInterval);
 
     connect(&m_process, &QProcess::started, this, [this] {
+        m_portTaken = false;
         emit log(QStringLiteral("Started headset process: ") + displayText());
         delayedSocketConnection(m_timing.connectDelay);
     });
@@ -55,8 +57,10 @@ sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir, const tim
                 emit log(QStringLiteral("SDK process finished: ") + displayText() +
                          QStringLiteral(" status: ") + QString::number(exitCode));
                 // Code 1: the port was taken, as a rule by another instance of the helper.
-                if (status == QProcess::NormalExit && exitCode == 1)
+                if (status == QProcess::NormalExit && exitCode == 1) {
+                    m_portTaken = true;
                     delayedSocketConnection(m_timing.restartDelay);
+                }
             });
 
     connect(&m_socket, &QTcpSocket::connected, this, &sdk::socketConnected);
@@ -64,6 +68,8 @@ sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir, const tim
         m_pingTimer.stop();
         emit log(QStringLiteral("Disconnected from %1 SDK process: %2")
                      .arg(displayText(), m_socket.errorString()));
+        if (greetingRefused())
+            return holderRefusedGreeting();
         // This side's own close leaves the error unknown and is not followed by a reconnection.
         if (m_socket.error() != QAbstractSocket::UnknownSocketError)
             delayedSocketConnection(m_timing.restartDelay);
@@ -71,13 +77,19 @@ sdk::sdk(HeadsetType type, ushort port, const QString &applicationDir, const tim
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] {
         emit error(QStringLiteral("Headset %1 SDK connection error: %2")
                        .arg(displayText(), m_socket.errorString()));
+        if (greetingRefused())
+            return holderRefusedGreeting();
         if (m_process.state() == QProcess::Running)
             delayedSocketConnection(m_timing.restartDelay);
         else
             delayedStartProcess(m_timing.restartDelay);
     });
-    connect(&m_socket, &QTcpSocket::readyRead, this,
-            [this] { emit socketReadyRead(m_socket.readAll()); });
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
+        // A helper that answers serves this link: a later refusal is worth a line again.
+        m_heard = true;
+        m_refusalLogged = false;
+        emit socketReadyRead(m_socket.readAll());
+    });
     connect(&m_pingTimer, &QTimer::timeout, this, [this] {
         if (!isConnected())
             return;
@@ -132,9 +144,7 @@ void sdk::startProcess()
     if (m_ending || !m_foreignHolderWait.hasExpired() ||
         m_process.state() != QProcess::NotRunning || !helperInstalled())
         return;
-    // A token in the program's own environment is handed on as it is: benchmarks that serve a
-    // helper in their own process give both sides the same one.
-    m_token = m_environment.value(QStringLiteral("ZOV_HELPER_TOKEN")).toLatin1();
+    m_token = m_fixedToken;
     if (m_token.isEmpty()) {
         QByteArray secret(32, Qt::Uninitialized);
         QRandomGenerator::system()->generate(secret.begin(), secret.end());
@@ -162,6 +172,8 @@ void sdk::connectSocket()
     if (m_ending || !m_foreignHolderWait.hasExpired() ||
         m_socket.state() != QAbstractSocket::UnconnectedState)
         return;
+    m_greeted = false;
+    m_heard = false;
     m_socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_port, QIODevice::ReadWrite);
     emit log(QStringLiteral("Headset %1 SDK process started Connecting to port: %2")
                  .arg(displayText(), QString::number(m_port)));
@@ -174,13 +186,8 @@ void sdk::socketConnected()
         // and press buttons. Neither talk to it nor listen to it.
         emit error(QStringLiteral("Headset %1 SDK port %2 is held by another user's process")
                        .arg(displayText(), QString::number(m_port)));
-        // Until the delay is over nothing starts or connects, however the events fall.
-        m_foreignHolderWait.setRemainingTime(m_timing.foreignHolderDelay);
+        waitForHolder();
         m_socket.abort();
-        QTimer::singleShot(m_timing.foreignHolderDelay, this, [this] {
-            m_foreignHolderWait = QDeadlineTimer();
-            startProcess();
-        });
         return;
     }
     // Small messages one at a time: a button press must not wait for a delayed acknowledgement.
@@ -190,8 +197,39 @@ void sdk::socketConnected()
     m_socket.write(jsonToByteArray({{QStringLiteral("type"), QStringLiteral("hello")},
                                     {QStringLiteral("token"), QString::fromLatin1(m_token)}}));
     m_socket.flush();
+    m_greeted = true;
     emit log(QStringLiteral("Connected to %1 SDK process").arg(displayText()));
     m_pingTimer.start();
+}
+
+void sdk::waitForHolder()
+{
+    // Until the delay is over nothing starts or connects, however the events fall.
+    m_foreignHolderWait.setRemainingTime(m_timing.foreignHolderDelay);
+    QTimer::singleShot(m_timing.foreignHolderDelay, this, [this] {
+        m_foreignHolderWait = QDeadlineTimer();
+        startProcess();
+    });
+}
+
+bool sdk::greetingRefused() const
+{
+    return m_greeted && !m_heard && m_portTaken && m_process.state() == QProcess::NotRunning;
+}
+
+void sdk::holderRefusedGreeting()
+{
+    // The second close event of the same connection finds nothing more to do.
+    m_greeted = false;
+    // Starting a helper of its own would only find the port taken again, every few seconds for
+    // as long as the other instance runs.
+    if (!m_refusalLogged) {
+        m_refusalLogged = true;
+        emit log(QStringLiteral("Headset %1 SDK port %2 is held by a helper that serves another "
+                                "instance of the program")
+                     .arg(displayText(), QString::number(m_port)));
+    }
+    waitForHolder();
 }
 
 void sdk::sendRequest(const QString &type, int callId)

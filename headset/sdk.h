@@ -23,13 +23,13 @@
  * Every start of the helper gets a fresh random token in its environment ("ZOV_HELPER_TOKEN";
  * never on its command line, which every local user can read), and the link's first message on
  * each connection is the greeting that carries it: the helper serves nothing else, not even a
- * web page in the user's browser. A helper that this link did not start (the port was taken)
- * drops the link; the link then starts its own once that one has ended. A token set in the
- * program's own environment replaces the random one (benchmarks that serve a helper themselves).
+ * web page in the user's browser. A helper that this link did not start (the port was taken, as
+ * a rule by the helper of another instance of the program) drops the link after its greeting;
+ * the link then waits as for a foreign holder and starts its own once that one has ended.
  *
  * Two things are not retried: a helper program that is not installed (reported once), and a port
- * held by another user's process, which is neither talked to nor listened to; the link looks
- * again only after foreignHolderDelay.
+ * held by another user's process or by a helper that refused the greeting, which is neither
+ * talked to nor listened to; the link looks again only after foreignHolderDelay.
  */
 class sdk : public QObject
 {
@@ -49,8 +49,10 @@ public:
 
     // Builds the link and starts its helper.
     sdk(HeadsetType type, ushort port, const QString &applicationDir);
+    // A token given here is handed to every start of the helper in place of a fresh random one:
+    // for a helper that the caller serves itself (benchmarks), which must know the token.
     sdk(HeadsetType type, ushort port, const QString &applicationDir, const timing &times,
-        peerCheck ownPeer);
+        peerCheck ownPeer, const QByteArray &fixedToken = {});
     // Ends the helper, waiting up to terminateWait for it.
     ~sdk() override;
 
@@ -91,6 +93,14 @@ private:
     // False, after saying so once, when the helper program is not there to start.
     bool helperInstalled();
     void socketConnected();
+    // Neither starts nor connects until foreignHolderDelay has passed, then starts the helper.
+    void waitForHolder();
+    // The helper on the port is not the one this link started, which found the port taken, and
+    // it closed the connection after the greeting without a word: it serves another instance of
+    // the program, whose token it holds.
+    bool greetingRefused() const;
+    // Logs the refusal once and waits as for a foreign holder.
+    void holderRefusedGreeting();
     QString displayText() const { return headsetTypeToString(m_type); }
 
     HeadsetType m_type;
@@ -99,6 +109,7 @@ private:
     peerCheck m_ownPeer;
     QProcess m_process;
     QProcessEnvironment m_environment;
+    QByteArray m_fixedToken;
     // The token of the latest start of the helper.
     QByteArray m_token;
     QTcpSocket m_socket;
@@ -110,4 +121,11 @@ private:
     bool m_deviceConnected = false;
     bool m_missingReported = false;
     bool m_ending = false;
+    // The latest start of the helper ended with code 1: another helper holds the port.
+    bool m_portTaken = false;
+    // The current connection was greeted, and whether the far end has sent anything on it.
+    bool m_greeted = false;
+    bool m_heard = false;
+    // The refused greeting was logged; again only after a helper has served the link.
+    bool m_refusalLogged = false;
 };

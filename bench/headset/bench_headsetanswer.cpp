@@ -22,14 +22,16 @@ qint64 steadyNs()
 
 void buttonToAnswer(benchmark::State &state)
 {
-    // The helper serves only a client with its token: it and the program's side share this one.
-    qputenv("ZOV_HELPER_TOKEN", "bench-token");
+    // The helper serves only a client with its token: it takes this one from the environment, as
+    // a helper program does, and the program's side is given it.
+    const QByteArray token = QByteArrayLiteral("bench-token");
+    qputenv("ZOV_HELPER_TOKEN", token);
     zov::bench::jabraPresses jabra(QStringLiteral(FAKE_JABRA));
     if (const char *error = jabra.startError()) {
         state.SkipWithError(error);
         return;
     }
-    zov::test::managerRig rig({}, {{HeadsetType::Jabra, jabra.helper.serverPort()}});
+    zov::test::managerRig rig({}, {{HeadsetType::Jabra, jabra.helper.serverPort()}}, token);
     zov::headset &client = *rig.manager->headsetClient();
     rig.startSession();
     if (!rig.engineStarted() ||

@@ -72,10 +72,12 @@ QFunctionPointer engineFunction(const char *name)
 
 } // namespace
 
-managerRig::managerRig(const QList<HeadsetType> &faked, const QHash<HeadsetType, ushort> &heldPorts)
+managerRig::managerRig(const QList<HeadsetType> &faked, const QHash<HeadsetType, ushort> &heldPorts,
+                       const QByteArray &heldToken)
     : softphone(std::make_unique<zov::sip>())
     , folder(faked + heldPorts.keys())
 {
+    folder.options.token = heldToken;
     for (auto held = heldPorts.begin(); held != heldPorts.end(); ++held)
         folder.options.ports[held.key()] = held.value();
     QSignalSpy initialized(softphone.get(), &zov::sip::initialized);

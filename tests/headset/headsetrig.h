@@ -70,9 +70,10 @@ struct helperFolder
 class managerRig
 {
 public:
-    // heldPorts: types whose helper the caller runs itself, on that port.
+    // heldPorts: types whose helper the caller runs itself, on that port, with heldToken.
     explicit managerRig(const QList<HeadsetType> &faked,
-                        const QHash<HeadsetType, ushort> &heldPorts = {});
+                        const QHash<HeadsetType, ushort> &heldPorts = {},
+                        const QByteArray &heldToken = {});
     // Ends the softphone's thread the way the application's exit does.
     ~managerRig();
 

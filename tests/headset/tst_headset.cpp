@@ -7,6 +7,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,7 +47,7 @@ public:
                 [this](const QString &number) { lines.append("callOriginated " + number); });
         connect(&client, &headset::log, this, [this](const QString &text) {
             // The links' own lines about processes and connections are not the helper's.
-            if (text.contains(QLatin1String("SDK process")) ||
+            if (text.contains(QLatin1String("SDK")) ||
                 text.startsWith(QLatin1String("Started headset process")))
                 linkLog.append(text);
             else
@@ -140,6 +143,7 @@ private slots:
     void pingsWhileConnected();
     void helperKilledAndRestarted();
     void foreignPortHolderIsNotTrusted();
+    void otherInstancesHelperIsWaitedFor();
     void ownHelperIsTrusted();
     void webPageCannotTakeTheHelper();
 };
@@ -403,6 +407,58 @@ void tst_headset::foreignPortHolderIsNotTrusted()
     QCOMPARE(holder.requests, QStringList());
 }
 
+// Another instance of the program has its helper on the port, with a token of its own: the link's
+// helper ends at once (port taken), and that helper drops the link after its greeting. The link
+// waits as for a foreign holder instead of starting a helper every few seconds for as long as the
+// other instance runs, and says so once.
+void tst_headset::otherInstancesHelperIsWaitedFor()
+{
+    helperFolder folder({HeadsetType::Jabra});
+    const QString program = folder.dir.filePath(headsetTypeToProcessFileName(HeadsetType::Jabra));
+    const ushort port = zov::test::freePort();
+    folder.options.ports[HeadsetType::Jabra] = port;
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZOV_HELPER_PORT", QString::number(port));
+    environment.insert("ZOV_HELPER_TOKEN", "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    other.setProcessEnvironment(environment);
+    other.start(program, {});
+    QVERIFY(other.waitForStarted());
+    const auto endOther = qScopeGuard([&other] {
+        other.kill();
+        other.waitForFinished();
+    });
+    QVERIFY(QTest::qWaitFor(
+        [port] {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port);
+            return probe.waitForConnected(100);
+        },
+        10000));
+
+    headset client(folder.dir.path(), folder.options);
+    recorder record(client);
+    client.enableHeadset(HeadsetType::Jabra);
+    const QString refusal = QStringLiteral("Headset Jabra SDK port %1 is held by a helper that "
+                                           "serves another instance of the program")
+                                .arg(port);
+    const auto starts = [&record] {
+        return record.linkLog.filter("Started headset process").size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(record.linkLog.contains(refusal) || starts() > 1, 10000);
+    QCOMPARE(starts(), 1);
+    // Then nothing more for many restart delays: no start, no connection, no line.
+    const QStringList seen = record.linkLog;
+    const QStringList errors = record.linkErrors;
+    QTest::qWait(20 * int(folder.options.timing.restartDelay.count()));
+    QCOMPARE(record.linkLog, seen);
+    QCOMPARE(record.linkErrors, errors);
+    QCOMPARE(record.linkLog.filter(refusal).size(), 1);
+    QVERIFY(!client.link(HeadsetType::Jabra)->isConnected());
+    QCOMPARE(record.lines, QStringList());
+    QCOMPARE(other.state(), QProcess::Running);
+}
+
 void tst_headset::ownHelperIsTrusted()
 {
     fakeHelper helper;
@@ -412,27 +468,48 @@ void tst_headset::ownHelperIsTrusted()
     QVERIFY(zov::peerIsOwnUser(socket));
 }
 
-// The helper that a link starts serves that link alone: the link hands it a token in its
-// environment, never on its command line. A web page in the user's browser that posts a request
-// to the helper's port is dropped, and the headset's button presses keep reaching the program.
+// The helper that a link starts serves that link alone: each start hands it a fresh token of the
+// link's own making in its environment, never on its command line (nor one from the program's
+// environment). A web page in the user's browser that posts a request to the helper's port is
+// dropped, and the headset's button presses keep reaching the program.
 void tst_headset::webPageCannotTakeTheHelper()
 {
+    qputenv("ZOV_HELPER_TOKEN", "x");
+    const auto unset = qScopeGuard([] { qunsetenv("ZOV_HELPER_TOKEN"); });
     helperFolder folder({HeadsetType::Jabra});
+    // The Jabra helper notes the token it was started with, then becomes the protocol helper.
+    const QString program = folder.dir.filePath(headsetTypeToProcessFileName(HeadsetType::Jabra));
+    const QString protocolHelper = QFile::symLinkTarget(program);
+    const QString tokens = folder.dir.filePath("tokens");
+    QVERIFY(QFile::remove(program));
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$ZOV_HELPER_TOKEN\" >> '%1'\nexec '%2'\n")
+            .arg(tokens, protocolHelper)
+            .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    const auto startTokens = [&tokens] {
+        QFile file(tokens);
+        QByteArrayList lines;
+        if (file.open(QIODevice::ReadOnly))
+            lines = file.readAll().split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    };
+
     headset client(folder.dir.path(), folder.options);
     recorder record(client);
     client.enableHeadset(HeadsetType::Jabra);
     QTRY_VERIFY(record.lines.contains("headsetConnected Jabra protocol"));
     sdk *jabra = client.link(HeadsetType::Jabra);
+    QCOMPARE(startTokens().size(), 1);
+    const QByteArray token = startTokens()[0];
+    QVERIFY2(QRegularExpression("^[0-9a-f]{64}$").match(QString::fromLatin1(token)).hasMatch(),
+             token.constData());
 
-    const QString process = QStringLiteral("/proc/%1/").arg(jabra->processId());
-    QFile environment(process + "environ");
-    QVERIFY(environment.open(QIODevice::ReadOnly));
-    QByteArray token;
-    for (const QByteArray &variable : environment.readAll().split('\0'))
-        if (variable.startsWith("ZOV_HELPER_TOKEN="))
-            token = variable.mid(int(qstrlen("ZOV_HELPER_TOKEN=")));
-    QCOMPARE(token.size(), 64);
-    QFile commandLine(process + "cmdline");
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(jabra->processId()));
     QVERIFY(commandLine.open(QIODevice::ReadOnly));
     QVERIFY(!commandLine.readAll().contains(token));
 
@@ -450,6 +527,12 @@ void tst_headset::webPageCannotTakeTheHelper()
     QTRY_VERIFY(record.lines.contains("callMuted 7"));
     QVERIFY(!record.lines.contains("callMuted 5"));
     QVERIFY(jabra->isConnected());
+
+    // The next start has a token of its own.
+    ::kill(pid_t(jabra->processId()), SIGKILL);
+    QTRY_COMPARE(startTokens().size(), 2);
+    QCOMPARE(startTokens()[1].size(), 64);
+    QVERIFY(startTokens()[1] != token);
 }
 
 QTEST_GUILESS_MAIN(tst_headset)
