@@ -10,8 +10,9 @@ using zov::bench::waitUntil;
 
 void buttonToMainProgram(benchmark::State &state)
 {
-    // The helper serves only a client with its token: it and the program's side share this one.
-    qputenv("ZOV_HELPER_TOKEN", "bench-token");
+    // The helper serves only a client with its token: it takes the one the client greets with
+    // from the environment, as a helper program does.
+    qputenv("ZOV_HELPER_TOKEN", helperClient::token());
     zov::bench::jabraPresses jabra(QStringLiteral(FAKE_JABRA));
     helperClient client;
     if (const char *error = jabra.startError()) {

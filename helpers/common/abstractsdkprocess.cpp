@@ -11,6 +11,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace zov {
 
@@ -67,6 +69,24 @@ int callIdOf(const QJsonObject &message)
     return static_cast<int>(number);
 }
 
+// The program's token for this helper, read from the environment once per process. Its bytes are
+// wiped where they lie, in the block the process started with (which /proc/<pid>/environ shows),
+// and the variable removed, so that no process the helper or a vendor library starts inherits it.
+QByteArray clientToken()
+{
+    static const QByteArray token = [] {
+        const char *const name = "ZOV_HELPER_TOKEN";
+        char *value = std::getenv(name);
+        if (!value)
+            return QByteArray();
+        const QByteArray taken(value);
+        std::memset(value, 0, std::strlen(value));
+        qunsetenv(name);
+        return taken;
+    }();
+    return token;
+}
+
 } // namespace
 
 abstractSdkProcess::abstractSdkProcess(int argc, char **argv, ushort port)
@@ -75,8 +95,8 @@ abstractSdkProcess::abstractSdkProcess(int argc, char **argv, ushort port)
     , m_server(std::make_unique<QTcpServer>())
     , m_port(port)
     , m_idleTimer(std::make_unique<QTimer>())
-    , m_ownPeer(&peerIsOwnUser)
-    , m_token(qgetenv("ZOV_HELPER_TOKEN"))
+    , m_ownPeer(&peerOwnerOf)
+    , m_token(clientToken())
 {
     bool ok = false;
     const int idleMs = qEnvironmentVariableIntValue("ZOV_HELPER_IDLE_MS", &ok);
@@ -167,10 +187,21 @@ void abstractSdkProcess::clientConnect()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         // Another user's process would receive the headset's buttons and could drive it; its
         // connection changes nothing here, neither the current client nor the vendor session.
-        if (!m_ownPeer(*socket)) {
+        // Nor does one whose owner cannot be found, as when the process has no descriptor left
+        // to read the tables with.
+        const peerOwner owner = m_ownPeer(*socket);
+        if (owner == peerOwner::other) {
             refuse(socket, m_refusalLogged,
                    QStringLiteral("Refused a connection on port %1 from another user's process "
                                   "(port %2)")
+                       .arg(m_server->serverPort())
+                       .arg(socket->peerPort()));
+            continue;
+        }
+        if (owner != peerOwner::own) {
+            refuse(socket, m_unknownOwnerLogged,
+                   QStringLiteral("Dropped a connection on port %1 whose owner could not be "
+                                  "found (port %2)")
                        .arg(m_server->serverPort())
                        .arg(socket->peerPort()));
             continue;
@@ -183,6 +214,13 @@ void abstractSdkProcess::clientConnect()
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_connections.remove(socket);
             socket->deleteLater();
+        });
+        // A connection that never greets would hold its descriptor for good: enough of them and
+        // the program's own connection can no longer be accepted.
+        QTimer::singleShot(m_greetingTimeout, socket, [this, socket] {
+            const auto state = m_connections.constFind(socket);
+            if (state != m_connections.constEnd() && !state->proven)
+                refuseUnproven(socket);
         });
     }
 }
@@ -199,6 +237,15 @@ void abstractSdkProcess::refuse(QTcpSocket *socket, bool &logged, const QString 
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+}
+
+void abstractSdkProcess::refuseUnproven(QTcpSocket *socket)
+{
+    refuse(socket, m_unprovenLogged,
+           QStringLiteral("Dropped a connection on port %1 that did not prove to be the program "
+                          "(port %2)")
+               .arg(m_server->serverPort())
+               .arg(socket->peerPort()));
 }
 
 void abstractSdkProcess::clientReadyRead()
@@ -234,11 +281,7 @@ bool abstractSdkProcess::takeGreeting(QTcpSocket *socket, connection &state,
     // The program's greeting is small; a browser's request starts with its method.
     constexpr qsizetype greetingLimit = 4096;
     const auto unproven = [&] {
-        refuse(socket, m_unprovenLogged,
-               QStringLiteral("Dropped a connection on port %1 that did not prove to be the "
-                              "program (port %2)")
-                   .arg(m_server->serverPort())
-                   .arg(socket->peerPort()));
+        refuseUnproven(socket);
         return false;
     };
     if (bytes.isEmpty())

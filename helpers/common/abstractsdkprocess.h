@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "jsonobjectstream.h"
+#include "peerowner.h"
 
 class QCoreApplication;
 class QTcpSocket;
@@ -29,10 +30,11 @@ namespace zov {
 // The user's own browser may connect too, for any web page (a text/plain POST needs no
 // preflight), so a connection counts only once it proves that it is the program: its first
 // message must be the greeting {"token":...,"type":"hello"} with the token that the program put
-// in this helper's environment ("ZOV_HELPER_TOKEN") when it started it. A connection whose first
-// bytes are not a message (an HTTP request line) or whose first message is anything else is
-// closed unread; until the greeting it is not the current client and its data does not keep the
-// helper alive.
+// in this helper's environment ("ZOV_HELPER_TOKEN") when it started it. The token is read once
+// and taken out of the environment, so that nothing the helper starts inherits it. A connection
+// whose first bytes are not a message (an HTTP request line), whose first message is anything
+// else, or that has not greeted within the greeting time-out is closed unread; until the greeting
+// it is not the current client and its data does not keep the helper alive.
 //
 // Compact JSON objects travel back to back over TCP. Replies (pong, errors, and whatever a
 // request's operation writes) go to the connection that sent the request; messages the helper
@@ -44,12 +46,14 @@ class abstractSdkProcess : public QObject
 
 public:
     static constexpr std::chrono::milliseconds defaultIdleInterval{30000};
-    // Whether the far end of an accepted connection belongs to this user.
-    using peerCheck = std::function<bool(const QTcpSocket &)>;
+    static constexpr std::chrono::milliseconds defaultGreetingTimeout{5000};
+    // Who runs the far end of an accepted connection.
+    using peerCheck = std::function<peerOwner(const QTcpSocket &)>;
 
     // Builds the program's application object unless one exists already (as in tests), and takes
-    // the client's token from the environment. The idle interval may be shortened by the
-    // environment variable "ZOV_HELPER_IDLE_MS" (tests).
+    // the client's token from the environment (the first helper object of a process takes it;
+    // later ones share it). The idle interval may be shortened by the environment variable
+    // "ZOV_HELPER_IDLE_MS" (tests).
     abstractSdkProcess(int argc, char **argv, ushort port);
     ~abstractSdkProcess() override;
 
@@ -67,7 +71,10 @@ public:
     void setIdleInterval(std::chrono::milliseconds interval);
     std::chrono::milliseconds idleInterval() const;
 
-    // Replaces the check of each connection's owner (default: zov::peerIsOwnUser).
+    // How long a new connection may take to greet before it is dropped.
+    void setGreetingTimeout(std::chrono::milliseconds timeout) { m_greetingTimeout = timeout; }
+
+    // Replaces the check of each connection's owner (default: zov::peerOwnerOf).
     void setPeerCheck(peerCheck ownPeer);
 
     // The port given in the environment variable "ZOV_HELPER_PORT", else defaultPort; lets the
@@ -132,9 +139,10 @@ private:
     bool isGreeting(const QJsonObject &message) const;
     void dispatch(const QJsonObject &message);
     void write(const QJsonObject &message);
-    // Closes a connection unread: another user's process, or one that did not prove itself. The
-    // first of each kind is logged.
+    // Closes a connection unread: another user's process, one whose owner cannot be found, or one
+    // that did not prove itself. The first of each kind is logged.
     void refuse(QTcpSocket *socket, bool &logged, const QString &text);
+    void refuseUnproven(QTcpSocket *socket);
 
     int m_argc; // QCoreApplication keeps a reference to it
     std::unique_ptr<QCoreApplication> m_application;
@@ -147,7 +155,9 @@ private:
     QHash<QTcpSocket *, connection> m_connections;
     peerCheck m_ownPeer;
     QByteArray m_token;
+    std::chrono::milliseconds m_greetingTimeout = defaultGreetingTimeout;
     bool m_refusalLogged = false;
+    bool m_unknownOwnerLogged = false;
     bool m_unprovenLogged = false;
 };
 

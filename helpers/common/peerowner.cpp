@@ -80,7 +80,7 @@ std::optional<uint> connectionOwner(const QString &tableFile, const socketEnd &l
 
 } // namespace
 
-bool peerIsOwnUser(const QTcpSocket &socket)
+peerOwner peerOwnerOf(const QTcpSocket &socket)
 {
     // The far end's half of the connection is the row whose local end is the peer and whose
     // remote end is this socket. An IPv4 peer may hold an IPv6 socket (its row is in tcp6 with a
@@ -88,17 +88,22 @@ bool peerIsOwnUser(const QTcpSocket &socket)
     const socketEnd peer{socket.peerAddress(), socket.peerPort()};
     const socketEnd self{socket.localAddress(), socket.localPort()};
     if (peer.address.isNull())
-        return false;
+        return peerOwner::unknown;
     // The far end's half may reach the table a moment after this end saw the connection.
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (attempt > 0)
             QThread::msleep(2);
         for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
             if (const std::optional<uint> owner = connectionOwner(QLatin1String(table), peer, self))
-                return *owner == uint(geteuid());
+                return *owner == uint(geteuid()) ? peerOwner::own : peerOwner::other;
         }
     }
-    return false;
+    return peerOwner::unknown;
+}
+
+bool peerIsOwnUser(const QTcpSocket &socket)
+{
+    return peerOwnerOf(socket) == peerOwner::own;
 }
 
 } // namespace zov

@@ -470,7 +470,8 @@ void tst_headset::ownHelperIsTrusted()
 
 // The helper that a link starts serves that link alone: each start hands it a fresh token of the
 // link's own making in its environment, never on its command line (nor one from the program's
-// environment). A web page in the user's browser that posts a request to the helper's port is
+// environment), and the helper takes it out of its environment at once, where whatever it starts
+// would inherit it. A web page in the user's browser that posts a request to the helper's port is
 // dropped, and the headset's button presses keep reaching the program.
 void tst_headset::webPageCannotTakeTheHelper()
 {
@@ -509,9 +510,12 @@ void tst_headset::webPageCannotTakeTheHelper()
     QVERIFY2(QRegularExpression("^[0-9a-f]{64}$").match(QString::fromLatin1(token)).hasMatch(),
              token.constData());
 
-    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(jabra->processId()));
-    QVERIFY(commandLine.open(QIODevice::ReadOnly));
-    QVERIFY(!commandLine.readAll().contains(token));
+    const QString process = QStringLiteral("/proc/%1/").arg(jabra->processId());
+    for (const char *file : {"environ", "cmdline"}) {
+        QFile shown(process + QLatin1String(file));
+        QVERIFY(shown.open(QIODevice::ReadOnly));
+        QVERIFY2(!shown.readAll().contains(token), file);
+    }
 
     QNetworkAccessManager browser;
     browser.setProxy(QNetworkProxy::NoProxy);

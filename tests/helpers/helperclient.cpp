@@ -23,7 +23,15 @@ bool helperClient::connectTo(quint16 port, bool greet)
 
 QByteArray helperClient::token()
 {
-    return qgetenv("ZOV_HELPER_TOKEN");
+    // Not from the environment: the first helper built in a test takes the token out of it.
+    return QByteArrayLiteral(HELPER_TOKEN);
+}
+
+QProcessEnvironment helperClient::programEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZOV_HELPER_TOKEN"), QString::fromLatin1(token()));
+    return environment;
 }
 
 QByteArray helperClient::greeting(const QByteArray &token)

@@ -3,14 +3,15 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QTcpSocket>
 
 #include "jsonobjectstream.h"
 
 // The main program's end of a helper connection, for tests: sends raw bytes and collects the
-// helper's messages as they arrive. The tests run with a token in the environment
-// ("ZOV_HELPER_TOKEN"), as the program starts its helpers, so helpers built or started by a test
-// take it as theirs.
+// helper's messages as they arrive. Helpers built inside a test take the tests' token from the
+// test's environment ("ZOV_HELPER_TOKEN", set by ctest); helper programs started by a test get
+// it in programEnvironment(), as the program starts its helpers.
 class helperClient : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     bool connectTo(quint16 port, bool greet = true);
     // The token of the tests' helpers.
     static QByteArray token();
+    // The environment of a helper program started by a test: this one's, with the token.
+    static QProcessEnvironment programEnvironment();
     // The greeting with a token.
     static QByteArray greeting(const QByteArray &token);
     void send(const QByteArray &bytes);

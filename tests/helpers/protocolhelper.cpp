@@ -1,6 +1,7 @@
 // A helper with no vendor side: each call request is echoed as a log line "operation id". Its
 // headset follows a microphone mute as a real one does and reports it as a press of its button:
-// from the event loop, to the current client.
+// from the event loop, to the current client. "PROTOCOL_HELPER_GREETING_MS" shortens the time a
+// connection has to greet.
 #include "abstractsdkprocess.h"
 
 #include <QCoreApplication>
@@ -46,5 +47,9 @@ private:
 int main(int argc, char **argv)
 {
     protocolHelper helper(argc, argv, zov::abstractSdkProcess::portSetting(7773));
+    bool ok = false;
+    const int greetingMs = qEnvironmentVariableIntValue("PROTOCOL_HELPER_GREETING_MS", &ok);
+    if (ok && greetingMs > 0)
+        helper.setGreetingTimeout(std::chrono::milliseconds(greetingMs));
     return helper.exec();
 }

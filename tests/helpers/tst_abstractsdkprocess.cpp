@@ -15,11 +15,17 @@
 #include "abstractsdkprocess.h"
 #include "helperclient.h"
 
-#include <memory>
+#include <QScopeGuard>
 
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(zov::peerOwner)
 
 namespace {
 
@@ -83,11 +89,13 @@ private slots:
     void idleIntervalEndsTheHelper();
     void program_portTaken();
     void program_idleExit();
+    void foreignConnectionIsRefused_data();
     void foreignConnectionIsRefused();
     void otherUserIsRefused();
     void webPageIsDropped();
     void unprovenClientsAreDropped_data();
     void unprovenClientsAreDropped();
+    void program_silentClientsCannotExhaustDescriptors();
 };
 
 void tst_abstractSdkProcess::requests_data()
@@ -319,7 +327,7 @@ void tst_abstractSdkProcess::program_portTaken()
     QTcpServer holder;
     QVERIFY(holder.listen(QHostAddress::LocalHost));
     QProcess helper;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = helperClient::programEnvironment();
     environment.insert("ZOV_HELPER_PORT", QString::number(holder.serverPort()));
     helper.setProcessEnvironment(environment);
     helper.start(PROTOCOL_HELPER, {});
@@ -338,7 +346,7 @@ void tst_abstractSdkProcess::program_idleExit()
         port = probe.serverPort();
     }
     QProcess helper;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = helperClient::programEnvironment();
     environment.insert("ZOV_HELPER_PORT", QString::number(port));
     environment.insert("ZOV_HELPER_IDLE_MS", "500");
     helper.setProcessEnvironment(environment);
@@ -374,18 +382,34 @@ void tst_abstractSdkProcess::program_idleExit()
     QCOMPARE(helper.exitCode(), 0);
 }
 
+void tst_abstractSdkProcess::foreignConnectionIsRefused_data()
+{
+    QTest::addColumn<zov::peerOwner>("owner");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("another user's")
+        << zov::peerOwner::other << "^Refused a connection on port \\d+ from another user's";
+    // As when the helper has no descriptor left to read the system's tables with.
+    QTest::newRow("owner not found")
+        << zov::peerOwner::unknown
+        << "^Dropped a connection on port \\d+ whose owner could not be found";
+}
+
 void tst_abstractSdkProcess::foreignConnectionIsRefused()
 {
+    QFETCH(zov::peerOwner, owner);
+    QFETCH(QString, logged);
+
     recordingProcess helper;
     QVERIFY(helper.listen());
     helperClient own;
     QVERIFY(own.connectTo(helper.serverPort()));
     QTRY_COMPARE(helper.initCount, 1);
 
-    // Every later connection is taken for another user's: each is closed unread, the first one
-    // is logged, and none takes the messages of the helper's own or starts the vendor side again.
-    helper.setPeerCheck([](const QTcpSocket &) { return false; });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a connection on port "));
+    // Every later connection is taken for another user's, or its owner is not found: each is
+    // closed unread, the first one is logged as what it is, and none takes the messages of the
+    // helper's own or starts the vendor side again.
+    helper.setPeerCheck([owner](const QTcpSocket &) { return owner; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     for (int i = 0; i < 2; ++i) {
         helperClient foreign;
         QVERIFY(foreign.connectTo(helper.serverPort()));
@@ -400,7 +424,7 @@ void tst_abstractSdkProcess::foreignConnectionIsRefused()
     own.send(QByteArray(R"({"type":"ping"})"));
     QVERIFY(own.waitFor(3));
     QCOMPARE(own.received[0].value("type").toString(), QStringLiteral("log"));
-    QVERIFY(own.received[0].value("text").toString().startsWith("Refused a connection on port"));
+    QVERIFY(own.received[0].value("text").toString().contains(QRegularExpression(logged)));
     QCOMPARE(compact(own.received[1]), QStringLiteral(R"({"callId":7,"type":"callAccepted"})"));
     QCOMPARE(compact(own.received[2]), QStringLiteral(R"({"type":"pong"})"));
     QTRY_COMPARE(helper.connections().size(), 1);
@@ -487,16 +511,22 @@ void tst_abstractSdkProcess::unprovenClientsAreDropped_data()
                requests;
     QTest::newRow("greeting that never ends")
         << R"({"token":")" + QByteArray(8192, 'a');
+    // Dropped once the greeting time is over: a connection held open without a word would keep
+    // its descriptor for good.
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("a greeting begun") << QByteArray(R"({"token":")");
 }
 
 // A connection of the user's own processes counts only after the greeting with the helper's
-// token: without it, it neither takes the helper's messages, nor restarts the vendor side, nor
-// has its requests handled.
+// token, within the greeting time: without it, it neither takes the helper's messages, nor
+// restarts the vendor side, nor has its requests handled. The greeted connection stays however
+// long it is open.
 void tst_abstractSdkProcess::unprovenClientsAreDropped()
 {
     QFETCH(QByteArray, bytes);
 
     recordingProcess helper;
+    helper.setGreetingTimeout(200ms);
     QVERIFY(helper.listen());
     helperClient own;
     QVERIFY(own.connectTo(helper.serverPort()));
@@ -518,6 +548,63 @@ void tst_abstractSdkProcess::unprovenClientsAreDropped()
     QCOMPARE(compact(own.received[1]), QStringLiteral(R"({"callId":7,"type":"callAccepted"})"));
     QCOMPARE(compact(own.received[2]), QStringLiteral(R"({"type":"pong"})"));
     QTRY_COMPARE(helper.connections().size(), 1);
+}
+
+// The helper program with few descriptors, most of them taken by connections that never greet:
+// once their time is over it accepts again, and the program's connection is served. A connection
+// whose owner could not be found for want of a descriptor is not taken for another user's.
+void tst_abstractSdkProcess::program_silentClientsCannotExhaustDescriptors()
+{
+    const quint16 port = [] {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : quint16(0);
+    }();
+    QProcess helper;
+    QProcessEnvironment environment = helperClient::programEnvironment();
+    environment.insert("ZOV_HELPER_PORT", QString::number(port));
+    environment.insert("PROTOCOL_HELPER_GREETING_MS", "300");
+    helper.setProcessEnvironment(environment);
+    helper.setChildProcessModifier([] {
+        const rlimit few{32, 32};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+    });
+    helper.start(PROTOCOL_HELPER, {});
+    QVERIFY(helper.waitForStarted());
+    const auto end = qScopeGuard([&helper] {
+        helper.kill();
+        helper.waitForFinished();
+    });
+
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(QHostAddress::LocalHost, port);
+            if (!socket->waitForConnected(100))
+                return false;
+            silent.push_back(std::move(socket));
+            return true;
+        },
+        10000));
+    while (silent.size() < 48) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(silent.back()->waitForConnected(2000));
+    }
+
+    // Like the program, the client connects again after a refused connection.
+    std::unique_ptr<helperClient> client;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (!client || client->socket.state() == QAbstractSocket::UnconnectedState) {
+                client = std::make_unique<helperClient>();
+                client->connectTo(port);
+            }
+            return !client->ofType("headsetConnected").isEmpty();
+        },
+        15000));
+    const QByteArray warnings = helper.readAllStandardError();
+    QVERIFY2(!warnings.contains("another user's process"), warnings.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_abstractSdkProcess)

@@ -55,7 +55,7 @@ void tst_helperPrograms::runsWithoutItsVendorSide()
     QFETCH(QString, error);
 
     const quint16 port = freePort();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = helperClient::programEnvironment();
     environment.insert("ZOV_HELPER_PORT", QString::number(port));
     environment.insert("ZOV_HELPER_IDLE_MS", "700");
     environment.insert(variable, value);

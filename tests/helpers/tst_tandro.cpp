@@ -283,7 +283,7 @@ void tst_tandro::foreignConnectionKeepsTheSession()
     exchange(client, R"({"callId":5,"type":"callIncoming"})");
     m_fake.takeCalls();
 
-    helper->setPeerCheck([](const QTcpSocket &) { return false; });
+    helper->setPeerCheck([](const QTcpSocket &) { return zov::peerOwner::other; });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a connection on port "));
     helperClient foreign;
     QVERIFY(foreign.connectTo(helper->serverPort()));
