@@ -214,6 +214,17 @@ bool voicemail::update(const QSharedPointer<zov::listItem> &other)
     return true;
 }
 
+void voicemail::refresh(const voicemail &fresh)
+{
+    setId(fresh.id());
+    m_fields = fresh.m_fields;
+    m_ticket = fresh.m_ticket;
+    m_contact = fresh.m_contact;
+    m_sectionName = fresh.m_sectionName;
+    m_isValid = fresh.m_isValid;
+    emit dataChanged();
+}
+
 void voicemail::download(bool autoplay, const QUrl &fileName)
 {
     if (!m_links.rest)

@@ -97,6 +97,9 @@ public:
     bool parseFromTicketWsJSON(const QJsonObject &ticket);
     // Takes the ticket's fields of the newer copy; the voicemail's own stay.
     bool update(const QSharedPointer<zov::listItem> &other) override;
+    // Takes everything the service reported in a fresh copy of the same voicemail, as if the
+    // item had been made anew; what is local to this object (a download) stays.
+    void refresh(const voicemail &fresh);
 
 public slots:
     // Downloads the recording into `fileName`, or into the cache file when it is empty, and

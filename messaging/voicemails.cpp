@@ -144,21 +144,26 @@ template <class Parse>
 void voicemails::takePage(const QJsonObject &page, const QString &rowsKey, Parse parse)
 {
     m_allRowsCount = utility::parseInt(page.value(u"count"), -1);
+    // The selected voicemail is the one object that screens hold on to (the Handle Voicemail
+    // dialog with its note being typed, the answer of a change on its way): a page that brings
+    // it again refreshes it in place and lists it, instead of an item made anew.
+    const auto selected = m_registry.selectedVoicemail();
+    bool selectedTaken =
+        !selected || selected->id().isEmpty() || m_registry.voicemails()->contains(selected);
     QList<QSharedPointer<listItem>> batch;
     for (const QJsonValue &value : page.value(rowsKey).toArray()) {
         const auto item = make();
         parse(*item, value.toObject());
+        if (!selectedTaken && item->id() == selected->id() &&
+            item->ticketId() == selected->ticketId()) {
+            selected->refresh(*item);
+            batch.append(selected);
+            selectedTaken = true;
+            continue;
+        }
         batch.append(item);
     }
     m_registry.voicemails()->insert(m_registry.voicemails()->count(), batch);
-    // A reload made the items anew: a selected voicemail that this page brings again is
-    // selected as its new item, the one the list shows and the ticket's changes reach.
-    if (const auto selected = m_registry.selectedVoicemail();
-        selected && !selected->id().isEmpty()) {
-        const auto fresh = m_registry.voicemails()->find(selected->id()).objectCast<voicemail>();
-        if (fresh && fresh != selected)
-            m_registry.qmlSetSelectedVoicemail(fresh.data());
-    }
     emit allRowsCountChanged();
 }
 

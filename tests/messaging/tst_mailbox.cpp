@@ -49,6 +49,27 @@ class tst_mailbox : public QObject
         return QUrlQuery(m_rig.rig.exchange.requests("GET", path).constLast().query);
     }
 
+    // The shared view of new tickets, shown on the voicemail tab (where the feed's ticket
+    // changes load it again), all loaded.
+    void sharedAndShown()
+    {
+        m_voicemails.setPersonalView(false);
+        m_voicemails.setSearchType(Ticket::Added);
+        m_voicemails.setShownModule(u"voicemailsAndRecordings"_s, u"voicemails"_s);
+        QTRY_VERIFY(!m_voicemails.requesting());
+        QTRY_VERIFY(m_voicemails.findVoicemailByTicketId(u"k1"_s));
+    }
+
+    // A colleague changes the ticket k2; the shared list has been loaded again.
+    void anotherTicketChanges()
+    {
+        const auto pages = m_rig.requests("GET", u"/user/cms/ticket"_s).size();
+        m_rig.rig.exchange.pushEvent(u"ticket.updated"_s,
+                                     m_rig.mailbox.tickets().value(u"k2"_s).toObject());
+        QTRY_COMPARE(m_rig.requests("GET", u"/user/cms/ticket"_s).size(), pages + 1);
+        QTRY_VERIFY(!m_voicemails.requesting());
+    }
+
     // Back to the personal view, all loaded, nothing on its way.
     void personalAndLoaded()
     {
@@ -89,22 +110,64 @@ private slots:
         QCOMPARE(m_rig.requests("GET", u"/user/mailbox"_s).size(), 1);
     }
 
-    // A reconnection loads the list anew: the selected voicemail is the new item of the same
-    // voicemail, the one its row shows.
-    void selectionFollowsAReload()
+    // A reconnection loads the list anew: the selected voicemail stays the object that the
+    // screens hold, and the list shows that object again.
+    void selectionKeptAcrossAReload()
     {
         personalAndLoaded();
         const auto before = m_registry.voicemails()->find(u"v2"_s).objectCast<zov::voicemail>();
         QVERIFY(before);
         m_registry.qmlSetSelectedVoicemail(before.data());
         QCOMPARE(m_registry.selectedVoicemail(), before);
+        QSignalSpy selected(&m_registry, &zov::models::selectedVoicemailChanged);
 
         m_voicemails.init();
+        QCOMPARE(m_registry.voicemails()->count(), 0);
         QTRY_COMPARE(m_registry.voicemails()->count(), m_rig.mailbox.voicemails().size());
-        const auto after = m_registry.voicemails()->find(u"v2"_s).objectCast<zov::voicemail>();
-        QVERIFY(after && after != before);
-        QCOMPARE(m_registry.selectedVoicemail(), after);
+        QCOMPARE(m_registry.voicemails()->find(u"v2"_s), before);
+        QCOMPARE(m_registry.selectedVoicemail(), before);
+        QCOMPARE(selected.size(), 0);
         m_registry.qmlSetSelectedVoicemail(nullptr);
+    }
+
+    // While the shared list shows, a colleague's change of any ticket loads it again: the
+    // selected ticket keeps its object and takes what the service holds now (a colleague's
+    // note), and a note it sent before the reload is still answered on it: a refusal is heard.
+    void sharedSelectionKeptWhenAnotherTicketChanges()
+    {
+        sharedAndShown();
+        const auto before = m_voicemails.findVoicemailByTicketId(u"k1"_s);
+        m_registry.qmlSetSelectedVoicemail(before.data());
+        QSignalSpy selected(&m_registry, &zov::models::selectedVoicemailChanged);
+        QSignalSpy failed(before.data(), &zov::voicemail::ticketChangeFailed);
+        m_rig.rig.exchange.setReply("POST", u"/user/cms/ticket/<arg>/message"_s,
+                                    zov::test::cannedReply::json(QJsonObject{}, 403));
+        const QString notes = u"/user/cms/ticket/k1/message"_s;
+        m_rig.rig.exchange.holdReplies("POST", notes);
+        before->addTicketMessage(u"Called back"_s);
+        QTRY_COMPARE(m_rig.rig.exchange.heldCount(), 1);
+
+        QJsonObject k1 = m_rig.mailbox.tickets().value(u"k1"_s).toObject();
+        const QJsonObject original = k1;
+        k1.insert(u"message"_s, QJsonObject{{"0", QJsonObject{{"text", "From a colleague"},
+                                                              {"pbx_user_id", "102"}}}});
+        m_rig.mailbox.addTicket(k1);
+        anotherTicketChanges();
+        QCOMPARE(m_voicemails.findVoicemailByTicketId(u"k1"_s), before);
+        QCOMPARE(m_registry.selectedVoicemail(), before);
+        QCOMPARE(selected.size(), 0);
+        QCOMPARE(before->ticketMessageText(), u"From a colleague"_s);
+
+        m_rig.rig.exchange.holdReplies("POST", notes, false);
+        m_rig.rig.exchange.releaseHeld();
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(1).toString(), u"Called back"_s);
+        QCOMPARE(before->ticketMessageText(), u"From a colleague"_s);
+
+        m_registry.qmlSetSelectedVoicemail(nullptr);
+        m_voicemails.setShownModule(u"voicemailsAndRecordings"_s, u"recordings"_s);
+        m_rig.mailbox.addTicket(original);
+        m_rig.mailbox.serve();
     }
 
     void sharedViewFilters_data()

@@ -379,15 +379,48 @@ private slots:
         click(find(QStringLiteral("handleButton"), entry));
         QQuickItem *dialog = find(QStringLiteral("handleVoicemailDialog"), shown());
         QTRY_VERIFY(dialog->isVisible());
+        const QString ticketPages = QStringLiteral("/user/cms/ticket");
+        auto pages = m_exchange.requests("GET", ticketPages).size();
+        const auto reloaded = [&] {
+            return m_exchange.requests("GET", ticketPages).size() > pages &&
+                   !m_app.modules()->voicemails()->requesting();
+        };
+        // The service tells of the change it took, which loads the shared list again.
         click(find(QStringLiteral("assignButton"), dialog));
         QTRY_COMPARE(find(QStringLiteral("ticketOwnerText"), dialog)->property("text").toString(),
                      QStringLiteral("Anna Berg"));
         QCOMPARE(m_mailbox.tickets().value(u"k1").toObject().value(u"owner_user_id").toString(),
                  QStringLiteral("101"));
+        QTRY_VERIFY(reloaded());
+        pages = m_exchange.requests("GET", ticketPages).size();
+
+        // A note being typed stays while a colleague's change of another ticket loads the list
+        // again; a save that the service then refuses is told, and the note stays to be saved.
+        QQuickItem *note = find(QStringLiteral("ticketNoteField"), dialog);
+        click(note);
+        typeText(QStringLiteral("Called back"));
+        QTRY_COMPARE(note->property("text").toString(), QStringLiteral("Called back"));
+        m_exchange.pushEvent(QStringLiteral("ticket.updated"),
+                             m_mailbox.tickets().value(u"k2").toObject());
+        QTRY_VERIFY(reloaded());
+        QCOMPARE(note->property("text").toString(), QStringLiteral("Called back"));
+        QVERIFY(isShown(find(QStringLiteral("saveNoteButton"), dialog)));
         shoot(QStringLiteral("mailbox-handle-light"));
         setStyle(1);
         shoot(QStringLiteral("mailbox-handle-dark"));
         setStyle(0);
+        m_exchange.setReply("POST", QStringLiteral("/user/cms/ticket/<arg>/message"),
+                            zov::test::cannedReply::json(QJsonObject{}, 403));
+        click(find(QStringLiteral("saveNoteButton"), dialog));
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        QTRY_VERIFY(box->property("opened").toBool());
+        QCOMPARE(box->property("header").toString(), QStringLiteral("Error"));
+        QCOMPARE(box->property("text").toString(), QStringLiteral("The note could not be saved."));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        QCOMPARE(note->property("text").toString(), QStringLiteral("Called back"));
+        QVERIFY(isShown(find(QStringLiteral("saveNoteButton"), dialog)));
+        m_mailbox.serve();
         click(find(QStringLiteral("closeHandleButton"), dialog));
         QTRY_VERIFY(!dialog->isVisible());
 

@@ -16,6 +16,11 @@ Item {
 
     readonly property var voicemail: ZOVApplication.models.selectedVoicemail
     readonly property bool canUpdate: voicemail ? voicemail.canUpdateCmsDepartment : false
+    // The ticket's note as the service holds it, and the one the field last showed: while the
+    // field still shows it the user has typed nothing, and it follows the ticket; a note being
+    // typed stays whatever the ticket's data does (a colleague's change reloads the list).
+    readonly property string ticketNote: voicemail ? voicemail.ticketMessageText : ""
+    property string shownNote: ""
     readonly property bool animated: ZOVApplication.settings.selectedUserShared
                                      ? ZOVApplication.settings.selectedUserShared.enableAnimations : false
     function theme() { return CurrentStyle.object }
@@ -37,6 +42,12 @@ Item {
     Keys.onEscapePressed: hide()
     // Another ticket shows its own note, also after a refused note was kept in the field.
     onVoicemailChanged: note.showTicketNote()
+    onTicketNoteChanged: {
+        if (note.text === shownNote)
+            note.text = ticketNote
+        shownNote = ticketNote
+    }
+    Component.onCompleted: note.showTicketNote()
 
     // A change the service refused is taken back by the ticket and told here; a note that was
     // not saved stays in the field, ready to be saved again.
@@ -109,11 +120,11 @@ Item {
                     triggerAcceptedOnEnter: false
                     readOnly: !root.canUpdate
                     placeholderText: qsTr("Add a note")
-                    text: root.voicemail ? root.voicemail.ticketMessageText : ""
                     Accessible.name: qsTr("Note")
 
                     function showTicketNote() {
-                        text = Qt.binding(() => root.voicemail ? root.voicemail.ticketMessageText : "")
+                        text = root.ticketNote
+                        root.shownNote = root.ticketNote
                     }
                 }
                 Components.ToolButton {

@@ -79,8 +79,9 @@ WindowTestCase {
         compare(status.displayText, "Closed")
     }
 
-    // A note the service refused: the ticket takes its note back, the note typed stays in the
-    // field with its save button, and the user is told; another ticket shows its own note.
+    // A note being typed stays when the ticket's note changes on the service. A note the
+    // service refused: the ticket takes its note back, the note typed stays in the field with
+    // its save button, and the user is told; another ticket shows its own note.
     function test_refusedNoteIsKept() {
         const first = ticket({ "ticketMessageText": "Called" })
         const second = ticket({ "ticketMessageText": "Other note" })
@@ -92,6 +93,9 @@ WindowTestCase {
         for (const key of " back")
             keyClick(key)
         compare(note.text, "Called back")
+        first.ticketMessageText = "Called at ten"
+        compare(note.text, "Called back")
+        verify(child("saveNoteButton", dialog).visible)
         mouseClick(child("saveNoteButton", dialog))
         compare(first.notes, ["Called back"])
 
