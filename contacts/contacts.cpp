@@ -18,6 +18,8 @@
 #include <QJsonArray>
 #include <QTimer>
 
+#include <utility>
+
 namespace zov {
 
 namespace {
@@ -261,16 +263,28 @@ void contacts::takeContactsPage(const QJsonDocument &reply, int from)
 
 void contacts::appendParsed(const QJsonArray &array, const QString &suffix)
 {
+    list *master = m_registry.contactsModel()->master();
+    // The selected contact is the one object that screens hold on to (an open edit, the answer
+    // of a note on its way): a load that brings it again updates it in place, as the feed's
+    // objects do, and lists it instead of a contact made anew.
+    QSharedPointer<contact> selected = m_registry.selectedContact();
+    if (selected && master->contains(selected))
+        selected.reset();
     QList<list::itemPtr> parsed;
     parsed.reserve(array.size());
     for (const QJsonValue &value : array) {
         const QJsonObject object = value.toObject();
+        const QString id = utility::parseString(object.value(u"id")) + suffix;
+        if (selected && selected->id() == id) {
+            selected->parseFromJSON(object);
+            parsed.append(std::exchange(selected, {}));
+            continue;
+        }
         auto entry = QSharedPointer<contact>::create();
-        entry->setId(utility::parseString(object.value(u"id")) + suffix);
+        entry->setId(id);
         entry->parseFromJSON(object);
         parsed.append(entry);
     }
-    list *master = m_registry.contactsModel()->master();
     master->insert(master->count(), parsed);
 }
 
@@ -303,8 +317,8 @@ void contacts::checkInitialized()
 void contacts::startUp()
 {
     m_registry.contactsModel()->sortAndUpdate(true);
-    // The reload made every contact anew: the selection moves to the new item of the same
-    // contact, which the feed's events reach (to none when the contact is gone).
+    // The load brought the selected contact again in the same object; one that is gone is
+    // selected no more.
     if (const auto selected = m_registry.selectedContact())
         m_registry.setSelectedContact(findContact(selected->id()));
     updateScheduledEvents();

@@ -266,9 +266,10 @@ private slots:
         restoreCompany();
     }
 
-    // A reconnection loads the contacts anew: the selected contact is the new item of the same
-    // contact, so the feed's presence reaches the screens that show the selection.
-    void selectionFollowsAReload()
+    // A reconnection loads the contacts anew: the selected contact stays the object that the
+    // screens hold (an open edit stays open), takes what the service holds now and is listed,
+    // so the feed's presence reaches it; a contact that is gone is selected no more.
+    void selectionKeptAcrossAReload()
     {
         zov::models registry(m_rig.rest);
         zov::contacts manager(m_rig.rest, registry, &m_feed);
@@ -280,15 +281,34 @@ private slots:
         registry.setSelectedContact(before);
         QSignalSpy selected(&registry, &zov::models::selectedContactChanged);
 
+        const QJsonObject company = companyAnswer();
+        QJsonArray users = company.value(u"users").toArray();
+        QJsonObject renamed = users.at(1).toObject();
+        QCOMPARE(renamed.value(u"id").toInt(), 102);
+        renamed.insert(u"name"_s, u"Jonny"_s);
+        users.replace(1, renamed);
+        QJsonObject reply = company;
+        reply.insert(u"users"_s, users);
+        m_rig.exchange.setReply("GET", u"/combifetch"_s, zov::test::cannedReply::json(reply));
         manager.init();
         QTRY_COMPARE(initialized.size(), 2);
-        const auto after = zov::contactsModel::findContactById(u"102_user"_s);
-        QVERIFY(after && after != before);
-        QCOMPARE(registry.selectedContact(), after);
-        QCOMPARE(selected.size(), 1);
+        QCOMPARE(zov::contactsModel::findContactById(u"102_user"_s), before);
+        QCOMPARE(registry.selectedContact(), before);
+        QCOMPARE(selected.size(), 0);
+        QCOMPARE(before->name(), u"Jonny"_s);
+        QCOMPARE(registry.contactsModel()->master()->count(), 5);
         m_rig.exchange.pushEvent(u"UserStatus"_s, {{"pbx_user_id", 102}, {"status", 8}});
-        QTRY_COMPARE(registry.selectedContact()->status(), zov::ContactStatus::Ringing);
-        registry.setSelectedContact(nullptr);
+        QTRY_COMPARE(before->status(), zov::ContactStatus::Ringing);
+
+        users.removeAt(1);
+        reply.insert(u"users"_s, users);
+        m_rig.exchange.setReply("GET", u"/combifetch"_s, zov::test::cannedReply::json(reply));
+        manager.init();
+        QTRY_COMPARE(initialized.size(), 3);
+        QVERIFY(!zov::contactsModel::findContactById(u"102_user"_s));
+        QVERIFY(!registry.selectedContact());
+        QCOMPARE(selected.size(), 1);
+        restoreCompany();
     }
 
     // The feed's events reach the contacts held; none creates a contact.
