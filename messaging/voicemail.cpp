@@ -296,13 +296,27 @@ QString voicemail::ownUserBaseId() const
     return own ? own->baseId() : QString();
 }
 
+QString voicemail::caller() const
+{
+    const QString name = remoteNameOrNumber();
+    return name.isEmpty() ? tr("an unknown caller") : name;
+}
+
+std::function<void(const sessionAnswer &)>
+voicemail::keepingItem(const std::function<void(const sessionAnswer &)> &handler)
+{
+    // A reload drops the items it replaces; the answer to a change the user made on one must
+    // still be heard, and a refusal told.
+    return [self = sharedFromThis(), handler](const sessionAnswer &answer) { handler(answer); };
+}
+
 void voicemail::patchTicket(const QByteArray &body,
                             const std::function<void(const sessionAnswer &)> &answered)
 {
     if (!m_links.rest)
         return;
     serverRequest::send(*m_links.rest, this, QNetworkAccessManager::CustomOperation, ticketPath(),
-                        body, answered);
+                        body, keepingItem(answered));
 }
 
 void voicemail::assignTicket(bool yes)
@@ -319,9 +333,11 @@ void voicemail::assignTicket(bool yes)
                         logger::instance()->error(moduleName(this),
                                                   QStringLiteral("Error occurred while assigning ticket"),
                                                   QString());
-                        emit ticketChangeFailed(yes ? tr("The voicemail could not be assigned to you.")
-                                                    : tr("The voicemail could not be unassigned."),
-                                                QString());
+                        emit ticketChangeFailed(
+                            (yes ? tr("The voicemail from %1 could not be assigned to you.")
+                                 : tr("The voicemail from %1 could not be unassigned."))
+                                .arg(caller()),
+                            QString());
                         return;
                     }
                     m_ticket.owner = yes && m_links.registry ? m_links.registry->ownUser()
@@ -339,9 +355,9 @@ void voicemail::addTicketMessage(const QString &message)
     serverRequest::send(
         *m_links.rest, this, QNetworkAccessManager::PostOperation,
         ticketPath() + QStringLiteral("/message"),
-        serverRequest::form({{QLatin1String("text"), message},
-                             {QLatin1String("pbx_user_id"), ownUserBaseId()}}),
-        [this, message, former](const sessionAnswer &answer) {
+        serverRequest::form(
+            {{QLatin1String("text"), message}, {QLatin1String("pbx_user_id"), ownUserBaseId()}}),
+        keepingItem([this, message, former](const sessionAnswer &answer) {
             if (!answer.failed())
                 return;
             logger::instance()->error(moduleName(this),
@@ -352,8 +368,9 @@ void voicemail::addTicketMessage(const QString &message)
                 m_ticket.messageText = former;
                 emit dataChanged();
             }
-            emit ticketChangeFailed(tr("The note could not be saved."), message);
-        });
+            emit ticketChangeFailed(
+                tr("The note on the voicemail from %1 could not be saved.").arg(caller()), message);
+        }));
     emit dataChanged();
 }
 
@@ -381,8 +398,18 @@ void voicemail::quickCloseRequest()
                                     m_ticket.id);
         return;
     }
-    patchTicket(serverRequest::form({{QLatin1String("cms_ticket_state"), ticketStateText(Ticket::Closed)},
-                                     {QLatin1String("owner_user_id"), own}}));
+    patchTicket(
+        serverRequest::form({{QLatin1String("cms_ticket_state"), ticketStateText(Ticket::Closed)},
+                             {QLatin1String("owner_user_id"), own}}),
+        [this](const sessionAnswer &answer) {
+            if (!answer.failed())
+                return;
+            logger::instance()->error(moduleName(this),
+                                      QStringLiteral("Error occurred while closing ticket"),
+                                      m_ticket.id);
+            emit ticketChangeFailed(tr("The voicemail from %1 could not be closed.").arg(caller()),
+                                    QString());
+        });
 }
 
 void voicemail::setTicketState(Ticket::Enum state)
@@ -403,7 +430,10 @@ void voicemail::setTicketState(Ticket::Enum state)
                         m_ticket.state = former;
                         emit dataChanged();
                     }
-                    emit ticketChangeFailed(tr("The status could not be changed."), QString());
+                    emit ticketChangeFailed(
+                        tr("The status of the voicemail from %1 could not be changed.")
+                            .arg(caller()),
+                        QString());
                 });
     emit dataChanged();
 }

@@ -5,6 +5,7 @@
 #include "ticket.h"
 
 #include <QDateTime>
+#include <QEnableSharedFromThis>
 #include <QSharedPointer>
 #include <QUrl>
 
@@ -18,9 +19,11 @@ struct sessionAnswer;
  * the service keeps as a help-desk ticket of the type "common_vm" (an owner, a note and a state)
  * whose attachment carries the recorded voicemail. A non-empty ticket id makes the item a shared
  * one. The item downloads its recording to the cache or a chosen file, marks itself read and
- * handles its ticket; a change the service refuses is taken back and announced.
+ * handles its ticket; a change the service refuses is taken back and announced, naming the
+ * voicemail. An item with a ticket change on its way lives until the service has answered, also
+ * when a reload has dropped it from the list meanwhile.
  */
-class voicemail : public listItem
+class voicemail : public listItem, public QEnableSharedFromThis<voicemail>
 {
     Q_OBJECT
     Q_MOC_INCLUDE("contact.h")
@@ -113,21 +116,27 @@ public slots:
     // Writes the ticket's note; a refusal brings the former note back.
     void addTicketMessage(const QString &message);
     void requestTicketDetails();
-    // Closes the ticket as the own user; the event feed's ticket update shows it.
+    // Closes the ticket as the own user; the event feed's ticket update shows it, a refusal is
+    // announced.
     void quickCloseRequest();
 
 signals:
     void downloadFinished(bool autoplay, const QString &fileName);
-    // The service refused a change of the ticket, or could not be reached: `message` says which,
-    // for the user; `note` is the note that was not saved (empty when the state or the owner
-    // was refused), so the screen can keep it for another try.
+    // The service refused a change of the ticket, or could not be reached: `message` says which
+    // and names the voicemail, for the user; `note` is the note that was not saved (empty when
+    // the state, the owner or a quick close was refused), so it can be kept for another try.
     void ticketChangeFailed(const QString &message, const QString &note);
 
 private:
     void patchTicket(const QByteArray &body,
-                     const std::function<void(const sessionAnswer &)> &answered = {});
+                     const std::function<void(const sessionAnswer &)> &answered);
     QString ticketPath() const;
     QString ownUserBaseId() const;
+    // Who left the voicemail, as the messages about it name it.
+    QString caller() const;
+    // `handler` with a hold on the item: it lives until the answer has been handled.
+    std::function<void(const sessionAnswer &)>
+    keepingItem(const std::function<void(const sessionAnswer &)> &handler);
 
     QString m_mailboxId;
     mailboxLinks m_links;

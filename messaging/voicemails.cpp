@@ -84,9 +84,23 @@ void voicemails::setShownModule(const QString &module, const QString &submodule)
                       submodule == QLatin1String("voicemails");
 }
 
-QSharedPointer<voicemail> voicemails::make() const
+QSharedPointer<voicemail> voicemails::make()
 {
-    return QSharedPointer<voicemail>::create(m_mailboxId, m_links);
+    const auto item = QSharedPointer<voicemail>::create(m_mailboxId, m_links);
+    // The connection lasts as long as the item, so `made` is alive whenever it runs.
+    voicemail *made = item.data();
+    connect(made, &voicemail::ticketChangeFailed, this,
+            [this, made](const QString &message, const QString &note) {
+                if (!note.isEmpty())
+                    m_unsavedNotes.insert(made->ticketId(), note);
+                emit ticketChangeFailed(message);
+            });
+    return item;
+}
+
+QString voicemails::takeUnsavedNote(voicemail *item)
+{
+    return item ? m_unsavedNotes.take(item->ticketId()) : QString();
 }
 
 void voicemails::resetList()
@@ -127,6 +141,7 @@ void voicemails::init()
 
 void voicemails::stop()
 {
+    m_unsavedNotes.clear();
     m_runs.next();
     m_requesting = false;
     m_searchTimer.stop();

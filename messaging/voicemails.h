@@ -4,6 +4,7 @@
 #include "mailboxlinks.h"
 #include "ticket.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QSharedPointer>
@@ -30,6 +31,10 @@ class websocket;
  * Every change of the view (personal or shared, the state filter, the search) empties the list
  * and starts a new run of it: a page asked for an earlier view is dropped when it comes, so the
  * list never mixes views.
+ *
+ * A ticket change that the service refuses is announced here for every voicemail the manager
+ * made, whichever is selected or listed by then, and a note that was not saved is kept for its
+ * ticket until the Handle Voicemail dialog shows that ticket again.
  */
 class voicemails : public QObject
 {
@@ -68,6 +73,8 @@ public:
     QString toneSource() const { return m_toneSource; }
 
     QSharedPointer<voicemail> findVoicemailByTicketId(const QString &ticketId) const;
+    // The note of `item`'s ticket that the service refused, once; empty when there is none.
+    Q_INVOKABLE QString takeUnsavedNote(zov::voicemail *item);
 
 public slots:
     // Finds the mailbox once, then loads the first page of the current view; each run of the
@@ -90,13 +97,15 @@ signals:
     void personalViewChanged();
     void searchTypeChanged();
     void notificationReady();
+    // A ticket change was refused; `message` names the voicemail, for the user.
+    void ticketChangeFailed(const QString &message);
 
 private:
     // Empties the list for a new view: answers asked for the old one are dropped.
     void resetList();
     void reset(bool delayed);
     template <class Parse> void takePage(const QJsonObject &page, const QString &rowsKey, Parse parse);
-    QSharedPointer<voicemail> make() const;
+    QSharedPointer<voicemail> make();
     void notify(const QSharedPointer<voicemail> &item, const QString &header);
 
     void voicemailArrived(const QJsonObject &object);
@@ -120,6 +129,8 @@ private:
     QString m_toneSource;
     tonePlayer m_tonePlayer;
     QTimer m_searchTimer;
+    // Refused notes by ticket id, until the dialog takes them; dropped when the session ends.
+    QHash<QString, QString> m_unsavedNotes;
     // A new run at each init, session end and change of the view.
     generation m_runs;
 };

@@ -237,6 +237,15 @@ ParleonWindow {
             }
         }
     }
+    // A shared voicemail's note, state, owner or quick close that the service refused, told
+    // with the voicemail's name on whatever screen the user now is.
+    Connections {
+        target: window.modules.voicemails
+
+        function onTicketChangeFailed(message) {
+            messageBox.show(qsTr("Error"), message, true, false, null)
+        }
+    }
     // A call flow control switch or sound choice that the service refused: the control routes
     // as before and shows it again, and the user hears why, on whatever screen they now are.
     Instantiator {

@@ -11,6 +11,7 @@
 #include "voicemails.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -163,10 +164,50 @@ private slots:
         QTRY_COMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(1).toString(), u"Called back"_s);
         QCOMPARE(before->ticketMessageText(), u"From a colleague"_s);
+        QCOMPARE(m_voicemails.takeUnsavedNote(before.data()), u"Called back"_s);
 
         m_registry.qmlSetSelectedVoicemail(nullptr);
         m_voicemails.setShownModule(u"voicemailsAndRecordings"_s, u"recordings"_s);
         m_rig.mailbox.addTicket(original);
+        m_rig.mailbox.serve();
+    }
+
+    // A refusal that comes after the voicemail has left the selection and the list (the user
+    // chose another, a colleague's change loaded the list again) is still told, naming the
+    // voicemail, and its note is kept once for its ticket.
+    void refusalsOfVoicemailsNoLongerShownAreTold()
+    {
+        sharedAndShown();
+        QSignalSpy told(&m_voicemails, &zov::voicemails::ticketChangeFailed);
+        m_rig.rig.exchange.setReply("POST", u"/user/cms/ticket/<arg>/message"_s,
+                                    zov::test::cannedReply::json(QJsonObject{}, 403));
+        const QString notes = u"/user/cms/ticket/k1/message"_s;
+        m_rig.rig.exchange.holdReplies("POST", notes);
+        QPointer<zov::voicemail> left;
+        {
+            const auto item = m_voicemails.findVoicemailByTicketId(u"k1"_s);
+            left = item.data();
+            m_registry.qmlSetSelectedVoicemail(item.data());
+            item->addTicketMessage(u"Left a message"_s);
+        }
+        QTRY_COMPARE(m_rig.rig.exchange.heldCount(), 1);
+        m_registry.qmlSetSelectedVoicemail(nullptr);
+        anotherTicketChanges();
+        const auto listed = m_voicemails.findVoicemailByTicketId(u"k1"_s);
+        QVERIFY(listed && listed.data() != left);
+        QCOMPARE(told.size(), 0);
+
+        m_rig.rig.exchange.holdReplies("POST", notes, false);
+        m_rig.rig.exchange.releaseHeld();
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toString(),
+                 u"The note on the voicemail from Kim Ek could not be saved."_s);
+        // Answered, the item that left the list is given up.
+        QTRY_VERIFY(!left);
+        QCOMPARE(m_voicemails.takeUnsavedNote(listed.data()), u"Left a message"_s);
+        QCOMPARE(m_voicemails.takeUnsavedNote(listed.data()), QString());
+
+        m_voicemails.setShownModule(u"voicemailsAndRecordings"_s, u"recordings"_s);
         m_rig.mailbox.serve();
     }
 

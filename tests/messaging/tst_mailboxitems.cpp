@@ -298,8 +298,9 @@ private slots:
         QTRY_COMPARE(m_rig.requests("PATCH", path).size(), patches + 2);
         QCOMPARE(m_rig.requests("PATCH", path).constLast().body, QByteArray("owner_user_id=101"));
         if (refused) {
-            // Each refusal is told, the note that was not saved with it.
-            QTRY_COMPARE(failed.size(), 3);
+            item->quickCloseRequest();
+            // Each refusal is told, naming the voicemail, the note that was not saved with it.
+            QTRY_COMPARE(failed.size(), 4);
             QCOMPARE(item->ticketState(), Ticket::Added);
             QCOMPARE(item->ticketMessageText(), QString());
             QVERIFY(!item->ticketOwner());
@@ -307,9 +308,12 @@ private slots:
             for (const QList<QVariant> &failure : failed)
                 told << failure.at(0).toString() + u'|' + failure.at(1).toString();
             told.sort();
-            QCOMPARE(told, QStringList({u"The note could not be saved.|Called back & done"_s,
-                                        u"The status could not be changed.|"_s,
-                                        u"The voicemail could not be assigned to you.|"_s}));
+            QCOMPARE(told,
+                     QStringList({u"The note on the voicemail from Kim could not be saved.|"
+                                  u"Called back & done"_s,
+                                  u"The status of the voicemail from Kim could not be changed.|"_s,
+                                  u"The voicemail from Kim could not be assigned to you.|"_s,
+                                  u"The voicemail from Kim could not be closed.|"_s}));
         } else {
             QTRY_COMPARE(item->ticketOwner(), m_registry.ownUser());
             QCOMPARE(failed.size(), 0);

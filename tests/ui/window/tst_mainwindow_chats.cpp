@@ -415,7 +415,8 @@ private slots:
         auto *box = find<QObject>(QStringLiteral("messageBox"));
         QTRY_VERIFY(box->property("opened").toBool());
         QCOMPARE(box->property("header").toString(), QStringLiteral("Error"));
-        QCOMPARE(box->property("text").toString(), QStringLiteral("The note could not be saved."));
+        QCOMPARE(box->property("text").toString(),
+                 QStringLiteral("The note on the voicemail from Kim Ek could not be saved."));
         press({QStringLiteral("Return")});
         QTRY_VERIFY(!box->property("visible").toBool());
         QCOMPARE(note->property("text").toString(), QStringLiteral("Called back"));
@@ -435,6 +436,18 @@ private slots:
         // The SMS screen, offered by the side menu under the SMS right.
         click(find(QStringLiteral("smsButton"), find(QStringLiteral("sideMenu"))));
         QTRY_COMPARE(nameOf(shown()), QStringLiteral("sms"));
+        // Away from the mailbox, a refused quick close of a shared voicemail is still told.
+        m_exchange.setReply("PATCH", QStringLiteral("/user/cms/ticket/<arg>"),
+                            zov::test::cannedReply::json(QJsonObject{}, 403));
+        const auto handled = m_app.models()->selectedVoicemail();
+        QVERIFY(handled);
+        handled->quickCloseRequest();
+        QTRY_VERIFY(box->property("opened").toBool());
+        QCOMPARE(box->property("text").toString(),
+                 QStringLiteral("The voicemail from Kim Ek could not be closed."));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        m_mailbox.serve();
         QTRY_COMPARE(countOf(QStringLiteral("smsList")), 1);
         click(find(QStringLiteral("newSmsButton"), shown()));
         QQuickItem *editor = find(QStringLiteral("smsEditor"), shown());

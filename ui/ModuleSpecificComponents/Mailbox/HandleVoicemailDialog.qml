@@ -49,16 +49,16 @@ Item {
     }
     Component.onCompleted: note.showTicketNote()
 
-    // A change the service refused is taken back by the ticket and told here; a note that was
-    // not saved stays in the field, ready to be saved again.
+    // A change the service refused is taken back by the ticket and told by the window; a note
+    // that was not saved comes back into the field, ready to be saved again: at once when its
+    // ticket is the one shown, else when the dialog shows that ticket next.
     Connections {
-        target: root.voicemail
-        ignoreUnknownSignals: true
+        target: ZOVApplication.modules.voicemails
 
-        function onTicketChangeFailed(message, refusedNote) {
-            if (refusedNote !== "")
-                note.text = refusedNote
-            messageBox.show(qsTr("Error"), message, true, false, null)
+        function onTicketChangeFailed() {
+            const refused = ZOVApplication.modules.voicemails.takeUnsavedNote(root.voicemail)
+            if (refused !== "")
+                note.text = refused
         }
     }
 
@@ -123,7 +123,9 @@ Item {
                     Accessible.name: qsTr("Note")
 
                     function showTicketNote() {
-                        text = root.ticketNote
+                        const refused = root.voicemail
+                                ? ZOVApplication.modules.voicemails.takeUnsavedNote(root.voicemail) : ""
+                        text = refused !== "" ? refused : root.ticketNote
                         root.shownNote = root.ticketNote
                     }
                 }

@@ -18,14 +18,14 @@ WindowTestCase {
             property bool canUpdateCmsDepartment: true
             property var ticketOwner: null
             property var notes: []
+            // A note of this ticket that the service refused, kept by the manager.
+            property string unsavedNote: ""
             // What the mailbox's other views of the selection read.
             property bool containsRemoteName: false
             property string remoteName: ""
             property string number: "0701"
             property date added: new Date()
             property string transcriptText: ""
-
-            signal ticketChangeFailed(string message, string note)
 
             function addTicketMessage(text) {
                 notes = notes.concat([text])
@@ -100,18 +100,32 @@ WindowTestCase {
         compare(first.notes, ["Called back"])
 
         first.ticketMessageText = "Called"
-        first.ticketChangeFailed("The note could not be saved.", "Called back")
+        first.unsavedNote = "Called back"
+        app.modules.voicemails.ticketChangeFailed("The note on the voicemail from 0701 could not be saved.")
         compare(note.text, "Called back")
         verify(child("saveNoteButton", dialog).visible)
         const box = child("messageBox", window)
         tryVerify(() => box.opened)
         compare(box.header, "Error")
-        compare(box.text, "The note could not be saved.")
+        compare(box.text, "The note on the voicemail from 0701 could not be saved.")
+        box.__accept()
+        tryCompare(box, "visible", false)
 
         app.models.selectedVoicemail = second
         compare(note.text, "Other note")
         second.ticketMessageText = "From the service"
         compare(note.text, "From the service")
+
+        // A refusal of the ticket no longer shown is told too; its note comes back with it.
+        first.unsavedNote = "Called again"
+        app.modules.voicemails.ticketChangeFailed("The note on the voicemail from 0701 could not be saved.")
+        tryVerify(() => box.opened)
+        compare(note.text, "From the service")
+        box.__accept()
+        tryCompare(box, "visible", false)
+        app.models.selectedVoicemail = first
+        compare(note.text, "Called again")
+        verify(child("saveNoteButton", dialog).visible)
     }
 
     // A refused status is told; the drop-down shows the state the ticket took back.
@@ -124,10 +138,10 @@ WindowTestCase {
         status.connection.target.clicked("2", 2, "Closed")
         compare(status.displayText, "Closed")
         first.ticketState = 0
-        first.ticketChangeFailed("The status could not be changed.", "")
+        app.modules.voicemails.ticketChangeFailed("The status of the voicemail from 0701 could not be changed.")
         compare(status.displayText, "New")
         const box = child("messageBox", window)
         tryVerify(() => box.opened)
-        compare(box.text, "The status could not be changed.")
+        compare(box.text, "The status of the voicemail from 0701 could not be changed.")
     }
 }

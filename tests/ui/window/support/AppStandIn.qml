@@ -568,6 +568,15 @@ QtObject {
             property string searchText: ""
             property int searchType: 0
 
+            signal ticketChangeFailed(string message)
+
+            // The test's ticket holds the note that the service refused.
+            function takeUnsavedNote(item) {
+                const note = item && item.unsavedNote ? item.unsavedNote : ""
+                if (note !== "")
+                    item.unsavedNote = ""
+                return note
+            }
             function requestNextRows() { app.invoked("voicemails.requestNextRows", []) }
             function qmlRemoveVoicemail(item) { app.invoked("voicemails.remove", [item]) }
             function qmlRemoveAll() { app.invoked("voicemails.removeAll", []) }
