@@ -135,8 +135,9 @@ signals:
     void transcriptionStartedChanged();
     void showInteractions(const QString &reason);
     void newIncomingCall();
-    // The service did not ring the chosen phone device for a call the user placed; `message`
-    // says so to the user.
+    // A call the user placed did not go through: the service did not ring the chosen phone
+    // device, the softphone could not place it, or the far end or the exchange refused it (busy,
+    // not found, ...). `message` says so to the user.
     void callFailed(const QString &message);
 
 private slots:
@@ -145,6 +146,7 @@ private slots:
                          const QString &name, const QString &number);
     void sipCallAnswered(int callId, bool isOutgoing);
     void sipCallHangup(int callId, bool isOutgoing, bool isRejected);
+    void sipCallRefused(int callId, int status, const QString &reason);
     void parseProvisioning(const QJsonObject &object);
     void handleCallsHolding();
 
@@ -152,6 +154,8 @@ private:
     bool filterActiveCalls(int row) const;
     bool filterInactiveCalls(int row) const;
     QSharedPointer<zov::call> createSipCall(int callId, const QString &channelId);
+    // What a desk phone would show for a call to `party` that was refused with this SIP status.
+    static QString refusalText(int status, const QString &party, const QString &reason);
     QSharedPointer<zov::channel> createSipChannel(int callId, const QString &channelId,
                                                   ChannelStatus::Enum status);
     // The incoming-call notice of a call, at most once per call.
@@ -174,8 +178,9 @@ private:
     sip *m_softphone = nullptr;
     assistantSetters m_assistant;
     QString m_softphoneAccountId;
-    // The softphone's calls from their start to their end.
-    QSet<int> m_liveSipCalls;
+    // The softphone's calls from their start to their end, with the number each was placed to
+    // or came from.
+    QHash<int, QString> m_liveSipCalls;
     bool m_holdingQueued = false;
     restAPIManager &m_rest;
     models &m_registry;

@@ -35,6 +35,20 @@ void calls::setSoftphone(sip *softphone)
     connect(softphone, &sip::callIncoming, this, &calls::sipCallIncoming, Qt::QueuedConnection);
     connect(softphone, &sip::callAnswered, this, &calls::sipCallAnswered, Qt::QueuedConnection);
     connect(softphone, &sip::callHangup, this, &calls::sipCallHangup, Qt::QueuedConnection);
+    // A refusal comes just before its call's hang-up, while the call is still listed.
+    connect(softphone, &sip::callRefused, this, &calls::sipCallRefused, Qt::QueuedConnection);
+    // The softphone refused to place a call (nothing to dial, no free line): the call never
+    // showed up, so the user is told here.
+    connect(
+        softphone, &sip::error, this,
+        [this](SipError code, int, const QString &, const QString &, const QString &number) {
+            if (code != SipError::MakeCall)
+                return;
+            emit callFailed(number.isEmpty()
+                                ? tr("The softphone could not place the call.")
+                                : tr("The softphone could not place the call to %1.").arg(number));
+        },
+        Qt::QueuedConnection);
     m_sipCallLive = [this](int sipCallId) { return m_liveSipCalls.contains(sipCallId); };
 }
 
@@ -65,7 +79,7 @@ QSharedPointer<zov::call> calls::createSipCall(int callId, const QString &channe
 
 void calls::sipCallInitialized(int callId, int, const QString &number)
 {
-    m_liveSipCalls.insert(callId);
+    m_liveSipCalls.insert(callId, number);
     if (zov::call::findCall(m_registry.calls(), QString(), QString(), nullptr, callId))
         return;
     const auto created = createSipCall(callId, QString());
@@ -82,7 +96,7 @@ void calls::sipCallInitialized(int callId, int, const QString &number)
 void calls::sipCallIncoming(int callId, int, const QString &guid, const QString &channelId,
                             const QString &name, const QString &number)
 {
-    m_liveSipCalls.insert(callId);
+    m_liveSipCalls.insert(callId, number);
     auto probe = QSharedPointer<channel>::create();
     probe->setId(channelId);
     auto listed = zov::call::findCall(m_registry.calls(), guid, QString(), probe, callId);
@@ -145,6 +159,47 @@ void calls::sipCallHangup(int callId, bool, bool)
     // A call that goes on at another of the user's legs stays with those.
     if (!listed->endSoftphoneLeg(callId))
         m_registry.calls()->remove(row);
+}
+
+void calls::sipCallRefused(int callId, int status, const QString &reason)
+{
+    // The far end's answer, not a fault of the program: a record for the log, not a warning.
+    logger::instance()->info(moduleName(this), QStringLiteral("softphone call refused"),
+                             QStringLiteral("status: ") + QString::number(status) +
+                                 QStringLiteral(" reason: ") + reason);
+    const auto listed =
+        zov::call::findCall(m_registry.calls(), QString(), QString(), nullptr, callId);
+    const QString party = listed ? listed->contactNameOrNumber() : m_liveSipCalls.value(callId);
+    emit callFailed(refusalText(status, party, reason));
+}
+
+QString calls::refusalText(int status, const QString &party, const QString &reason)
+{
+    switch (status) {
+    case 486: // Busy Here
+    case 600: // Busy Everywhere
+        return tr("%1 is busy.").arg(party);
+    case 404: // Not Found
+    case 410: // Gone
+    case 484: // Address Incomplete
+    case 604: // Does Not Exist Anywhere
+        return tr("%1 was not found.").arg(party);
+    case 403: // Forbidden
+        return tr("Calls to %1 are not permitted.").arg(party);
+    case 603: // Decline
+        return tr("%1 declined the call.").arg(party);
+    case 0:   // no answer at all
+    case 408: // Request Timeout
+    case 480: // Temporarily Unavailable
+    case 503: // Service Unavailable
+        return tr("%1 cannot be reached.").arg(party);
+    default:
+        break;
+    }
+    // The far end's own words, as plain text, with the status they came with.
+    if (reason.isEmpty())
+        return tr("The call to %1 was refused (%2).").arg(party, QString::number(status));
+    return tr("The call to %1 was refused: %2 (%3).").arg(party, reason, QString::number(status));
 }
 
 // --- Who keeps the audio ----------------------------------------------------------------------

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int busyHere = 486;
+// The answer to our own CANCEL: the call was given up here, not refused.
+constexpr int requestTerminated = 487;
 
 } // namespace
 
@@ -168,6 +170,7 @@ void call::dtmf(const QString &digits)
 
 void call::hangup()
 {
+    hungUpHere = true;
     if (sipCall->terminate() != 0)
         qDebug() << "hangup error" << "the call has ended already";
 }
@@ -225,6 +228,13 @@ void call::stateChanged(int value)
             player.playDisconnectTone(outputDevice());
         else if (isOutgoing() && error && error->getProtocolCode() == busyHere)
             player.playBusyTone(outputDevice());
+        if (isOutgoing() && !connected && !hungUpHere && error) {
+            const int status = error->getProtocolCode();
+            if (status != requestTerminated &&
+                (status >= 300 || error->getReason() != linphone::Reason::None))
+                emit refused(status >= 300 ? status : 0,
+                             QString::fromStdString(error->getPhrase()));
+        }
         emit ended(isOutgoing(), !connected);
         break;
     }

@@ -26,7 +26,8 @@ struct callSettings
 
 // One softphone call in the SIP thread: its own playback and capture devices, its levels, hold,
 // transfer and DTMF, and the call-progress tones on its own output. It reports the moment the
-// call is connected (answered) and its end (ended), both from inside the library's iteration.
+// call is connected (answered), a refusal of a call placed here (refused) and its end (ended),
+// all from inside the library's iteration.
 // Library failures of its operations are written to the debug output; nothing else reports them.
 class call : public QObject
 {
@@ -70,6 +71,10 @@ public:
 
 signals:
     void answered(bool isOutgoing);
+    // A call placed here that the far end or a server on the way refused before it was
+    // answered (busy, not found, forbidden, unreachable): the final SIP status, 0 when none
+    // came, and its reason phrase. Comes just before ended; a hang-up of ours is no refusal.
+    void refused(int status, QString reason);
     void ended(bool isOutgoing, bool rejected);
 
 private:
@@ -92,4 +97,5 @@ private:
     bool wantedHold = false;
     bool connected = false;
     bool finished = false;
+    bool hungUpHere = false;
 };

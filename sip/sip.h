@@ -93,6 +93,9 @@ signals:
     void callInitialized(int callId, int accountId, QString number);
     void callAnswered(int callId, bool isOutgoing);
     void callHangup(int callId, bool isOutgoing, bool isRejected);
+    // A call placed here was refused before it was answered: the final SIP status (0 when none
+    // came) and its reason phrase, just before its callHangup.
+    void callRefused(int callId, int status, QString reason);
     void callIncoming(int callId, int accountId, QString guid, QString channelId, QString name,
                       QString number);
 

@@ -12,7 +12,7 @@ enum SipError {
     IncomingCall = 2, // handling an incoming INVITE failed
     Init = 3,         // creating, initialising or starting the SIP library failed
     Account = 4,      // creating the transport or the account failed, or registration was refused
-    MakeCall = 5,     // placing an outgoing call failed
+    MakeCall = 5,     // placing an outgoing call failed; the data is the number asked for
     AudioDevices = 6, // listing the audio devices failed
 };
 Q_ENUM_NS(SipError)

@@ -209,6 +209,9 @@ QSharedPointer<call> sipWorker::addCall(const std::shared_ptr<linphone::Call> &l
     const int sipCallId = id + sipCallIdOffset;
     connect(added.get(), &call::answered, this,
             [this, sipCallId](bool isOutgoing) { emit callAnswered(sipCallId, isOutgoing); });
+    connect(added.get(), &call::refused, this, [this, sipCallId](int status, QString reason) {
+        emit callRefused(sipCallId, status, reason);
+    });
     // Queued: the call object may go with its entry, and its own callback is still running.
     // By then a new call may have taken the ended call's slot, so the entry goes by identity.
     connect(
@@ -248,12 +251,12 @@ QString sipWorker::destinationUri(const QString &number) const
 void sipWorker::makeCall(QString number)
 {
     qDebug() << "SIP: makeCall -" << number;
-    if (calls.size() >= sipEndpoint.calls().size()) {
-        qDebug() << "maximum active calls exceeded";
-        return;
-    }
     const QString dialled = dialable(number);
     try {
+        // The user waits for the call: a refusal here is reported like the library's own.
+        if (calls.size() >= sipEndpoint.calls().size())
+            throw libraryError{-1, QStringLiteral("makeCall"),
+                               QStringLiteral("maximum active calls exceeded")};
         if (dialled.isEmpty())
             throw libraryError{-1, QStringLiteral("makeCall"),
                                QStringLiteral("nothing to dial in ") + number};
@@ -277,7 +280,8 @@ void sipWorker::makeCall(QString number)
         emit callInitialized(id + sipCallIdOffset, sipAccount.getId(), number);
     } catch (const libraryError &error) {
         qDebug() << "make call error:" << error.reason;
-        emitError(SipError::MakeCall, error, {});
+        // The number goes with the error, so that the user hears which call was not placed.
+        emitError(SipError::MakeCall, error, number);
     }
 }
 

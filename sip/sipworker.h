@@ -91,6 +91,8 @@ signals:
     void callInitialized(int callId, int accountId, QString number);
     void callAnswered(int callId, bool isOutgoing);
     void callHangup(int callId, bool isOutgoing, bool isRejected);
+    // Before the callHangup of a call placed here that was refused before it was answered.
+    void callRefused(int callId, int status, QString reason);
     void callIncoming(int callId, int accountId, QString guid, QString channelId, QString name,
                       QString number);
 

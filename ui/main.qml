@@ -173,7 +173,8 @@ ParleonWindow {
         function onNewIncomingCall() {
             window.alertAndRaise(window.sharedUser?.appRaiseOnIncomingCall)
         }
-        // The service did not ring the phone device the user placed a call from.
+        // A call the user placed did not go through: the service did not ring the phone device,
+        // the softphone could not place it, or the far end or the exchange refused it.
         function onCallFailed(message) {
             messageBox.show(qsTr("Error"), message, true, false, null)
         }

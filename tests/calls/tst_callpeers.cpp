@@ -300,6 +300,49 @@ private slots:
         QCOMPARE(m_rig.restRequests(), QStringList());
     }
 
+    // A call placed on the softphone that the registrar or the far end refuses leaves the list
+    // with a word to the user saying why, as a desk phone shows it; a call the user gives up
+    // while it rings ends without one.
+    void refusedCallsAreTold_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("peerRejects");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("nobody has the number") << u"0799"_s << false << u"0799 was not found."_s;
+        QTest::newRow("the peer rejects it") << u"602"_s << true << u"602 is busy."_s;
+        QTest::newRow("given up while it rings") << u"602"_s << false << QString();
+    }
+    void refusedCallsAreTold()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, peerRejects);
+        QFETCH(QString, told);
+        const auto softphone =
+            m_rig.registry.phoneDevices()->find(QLatin1String(softphoneRig::softphoneId));
+        QVERIFY(softphone);
+        QSignalSpy failed(&m_rig.manager, &zov::calls::callFailed);
+        const int incoming = m_peer.count(u"CALL_INCOMING"_s);
+        m_rig.manager.call(number, QVariant::fromValue<QObject *>(softphone.data()));
+        if (number == QLatin1String(peerUser)) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_peer.count(u"CALL_INCOMING"_s) > incoming, peerWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_rig.registry.calls()->count(), 1, peerWaitMs);
+            if (peerRejects)
+                m_peer.command(u"hangup"_s);
+            else
+                m_rig.manager.qmlHangupSelectedOrFirstCall();
+        }
+        // The registrar may refuse before the call is seen in the list: what is told comes
+        // first, the end after it.
+        if (!told.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, peerWaitMs);
+            QCOMPARE(failed.first().first().toString(), told);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.registry.calls()->count(), 0, peerWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer.openCalls(), 0, peerWaitMs);
+        // A refusal comes before the end, so by now it would have been told.
+        QCOMPARE(failed.size(), told.isEmpty() ? 0 : 1);
+    }
+
     // Hold, a key and hang-up on a call at the softphone and at the desk phone, served and
     // refused by the service: what the service is asked, what reaches the peer, and the call
     // after it. A refused request leaves the call as it was, at the peer too, with a message.

@@ -290,6 +290,66 @@ private slots:
         QCOMPARE(m_rig.engineRequests(), engine);
     }
 
+    // A call placed on the softphone that the far end or the exchange refuses leaves the strip
+    // with a word to the user saying why, as a desk phone shows it; so does a call the softphone
+    // could not place at all. The far end's own words are kept for a status without a word here.
+    void refusedCallsAreTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("busy") << 486 << u"Busy Here"_s << u"0702 is busy."_s;
+        QTest::newRow("busy everywhere") << 600 << u"Busy"_s << u"0702 is busy."_s;
+        QTest::newRow("not found") << 404 << u"Not Found"_s << u"0702 was not found."_s;
+        QTest::newRow("incomplete") << 484 << QString() << u"0702 was not found."_s;
+        QTest::newRow("forbidden")
+            << 403 << u"Forbidden"_s << u"Calls to 0702 are not permitted."_s;
+        QTest::newRow("declined") << 603 << u"Decline"_s << u"0702 declined the call."_s;
+        QTest::newRow("unavailable")
+            << 480 << u"Temporarily Unavailable"_s << u"0702 cannot be reached."_s;
+        QTest::newRow("no answer at all") << 0 << QString() << u"0702 cannot be reached."_s;
+        QTest::newRow("other, the far end's words")
+            << 488 << u"Not <b>Acceptable</b> Here"_s
+            << u"The call to 0702 was refused: Not <b>Acceptable</b> Here (488)."_s;
+        QTest::newRow("other, no words")
+            << 499 << QString() << u"The call to 0702 was refused (499)."_s;
+    }
+    void refusedCallsAreTold()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QFETCH(QString, told);
+        QSignalSpy failed(&m_rig.manager, &zov::calls::callFailed);
+        emit m_rig.softphone.callInitialized(107, 0, u"0702"_s);
+        QTRY_COMPARE(liveCalls()->count(), 1);
+        emit m_rig.softphone.callRefused(107, status, reason);
+        emit m_rig.softphone.callHangup(107, true, true);
+        QTRY_COMPARE(liveCalls()->count(), 0);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(), told);
+    }
+
+    void softphoneRefusalsBeforeSendingAreTold()
+    {
+        QSignalSpy failed(&m_rig.manager, &zov::calls::callFailed);
+        emit m_rig.softphone.error(SipError::MakeCall, -1, u"makeCall"_s,
+                                   u"maximum active calls exceeded"_s, u"0703"_s);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(),
+                 u"The softphone could not place the call to 0703."_s);
+        // The softphone's other failures are not about a call the user placed.
+        emit m_rig.softphone.error(SipError::Account, 403, u"Registration failed"_s, u"Forbidden"_s,
+                                   QString());
+        emit m_rig.softphone.error(SipError::Microphone, -1, u"tester"_s, u"no device"_s,
+                                   QString());
+        // A call that ends without a refusal (the user hung it up before an answer): no word.
+        emit m_rig.softphone.callInitialized(108, 0, u"0704"_s);
+        emit m_rig.softphone.callHangup(108, true, true);
+        QTRY_COMPARE(liveCalls()->count(), 0);
+        QTest::qWait(20);
+        QCOMPARE(failed.size(), 1);
+    }
+
     // The answer shortcut takes the selected call when it rings in, else the first that does; the
     // hang-up shortcut the selected call, else the first; the notification's buttons their call.
     void shortcutsAndNotificationButtons()

@@ -121,6 +121,7 @@ signals:
     void callInitialized(int callId, int accountId, QString number);
     void callAnswered(int callId, bool isOutgoing);
     void callHangup(int callId, bool isOutgoing, bool isRejected);
+    void callRefused(int callId, int status, QString reason);
     void callIncoming(int callId, int accountId, QString guid, QString channelId, QString name,
                       QString number);
 };

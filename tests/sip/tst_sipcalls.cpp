@@ -1,7 +1,7 @@
 #include "librarypeer.h"
 #include "peerprocess.h"
-#include "pulsestreamrelease.h"
 #include "pulseserver.h"
+#include "pulsestreamrelease.h"
 #include "registrar.h"
 #include "sip.h"
 
@@ -87,6 +87,7 @@ private slots:
     void answerRefusedForOutgoing();
     void numberIsSanitised();
     void failedCallsDoNotBlock();
+    void givenUpWhileRinging();
     void hashInANumberGoesOutEscaped();
     void deviceList();
     void muteThroughFront();
@@ -194,7 +195,8 @@ void tst_sipcalls::audioPassesBothWays()
 
     // The peer's tone comes out of the default output.
     const QString speaker = recordSpeaker("speaker.wav", [] { QTest::qWait(listenMs); });
-    const double peerShare = testSound::toneShare(speaker, peerTone, 0.5, testSound::duration(speaker));
+    const double peerShare =
+        testSound::toneShare(speaker, peerTone, 0.5, testSound::duration(speaker));
     QVERIFY2(peerShare > 0.5, qPrintable(QString::number(peerShare)));
     (*phone)->muteMicrophone(100);
     QVERIFY(muted.wait(sipTimeoutMs));
@@ -219,19 +221,30 @@ void tst_sipcalls::outgoingEnds_data()
 {
     QTest::addColumn<int>("declineStatus");
     QTest::addColumn<bool>("busy");
+    // The library's words for the status, whatever the far end said.
+    QTest::addColumn<QString>("phrase");
 
-    QTest::newRow("busy") << 486 << true;
-    QTest::newRow("declined") << 603 << false;
+    QTest::newRow("busy") << 486 << true << "Busy here";
+    QTest::newRow("declined") << 603 << false << "Decline";
+    QTest::newRow("forbidden") << 403 << false << "Forbidden";
 }
 
-// A call that never connects ends as rejected; busy gives the busy tone, other refusals none.
+// A call that never connects ends as rejected, after its refusal with the far end's status and
+// words; busy gives the busy tone, other refusals none.
 void tst_sipcalls::outgoingEnds()
 {
     QFETCH(int, declineStatus);
     QFETCH(bool, busy);
+    QFETCH(QString, phrase);
 
     QVERIFY(setUp(QStringLiteral("2002"), false, declineStatus));
     QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+    QSignalSpy refused((*phone).get(), &zov::sip::callRefused);
+    // The refusal comes first, while the program still lists the call.
+    QStringList order;
+    QObject context;
+    connect((*phone).get(), &zov::sip::callRefused, &context, [&] { order << "refused"; });
+    connect((*phone).get(), &zov::sip::callHangup, &context, [&] { order << "hangup"; });
     bool busyHeard = false;
     const QString speaker = recordSpeaker("refused.wav", [&] {
         (*phone)->makeCall(QStringLiteral("2002"));
@@ -243,10 +256,14 @@ void tst_sipcalls::outgoingEnds()
     });
     QCOMPARE(hungUp.size(), 1);
     QCOMPARE(hungUp.first(), QVariantList({100, true, true}));
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.first(), QVariantList({100, declineStatus, phrase}));
+    QCOMPARE(order, QStringList({"refused", "hangup"}));
     if (busy) {
         QVERIFY(busyHeard);
     } else {
-        const double share = testSound::toneShare(speaker, busyTone, 0, testSound::duration(speaker));
+        const double share =
+            testSound::toneShare(speaker, busyTone, 0, testSound::duration(speaker));
         QVERIFY2(share < 0.05, qPrintable(QString::number(share)));
     }
 }
@@ -283,8 +300,10 @@ void tst_sipcalls::answerRefusedForOutgoing()
         QTest::qWait(listenMs);
     });
     // Ringing back on the call's output while the peer rings; our answer changed nothing.
-    const double share = testSound::toneShare(speaker, ringingTone, 0.3, testSound::duration(speaker));
-    QVERIFY2(share > 0.3, qPrintable(QString::number(share) + " over " + QString::number(testSound::duration(speaker))));
+    const double share =
+        testSound::toneShare(speaker, ringingTone, 0.3, testSound::duration(speaker));
+    QVERIFY2(share > 0.3, qPrintable(QString::number(share) + " over " +
+                                     QString::number(testSound::duration(speaker))));
     QCOMPARE(peer->incoming().state(), state::IncomingReceived);
     QVERIFY(answered.isEmpty());
 }
@@ -311,17 +330,38 @@ void tst_sipcalls::failedCallsDoNotBlock()
     QSignalSpy initialized((*phone).get(), &zov::sip::callInitialized);
     QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
     QSignalSpy errors((*phone).get(), &zov::sip::error);
+    QSignalSpy refused((*phone).get(), &zov::sip::callRefused);
     for (int i = 0; i < 4; ++i) {
         (*phone)->makeCall(QStringLiteral("3999")); // nobody: 404
         QTRY_COMPARE_WITH_TIMEOUT(hungUp.size(), i + 1, sipTimeoutMs);
         QCOMPARE(hungUp.last().at(2).toBool(), true);
+        QCOMPARE(refused.size(), i + 1);
+        QCOMPARE(refused.last(),
+                 QVariantList({hungUp.last().at(0), 404, QStringLiteral("Not Found")}));
     }
     (*phone)->makeCall(QStringLiteral("no digits"));
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, sipTimeoutMs);
     QCOMPARE(errors.first().at(0).value<SipError>(), SipError::MakeCall);
+    QCOMPARE(errors.first().at(4).toString(), QStringLiteral("no digits"));
     (*phone)->makeCall(QStringLiteral("2006"));
     QTRY_COMPARE_WITH_TIMEOUT(initialized.size(), 5, sipTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(peer->incoming().isValid(), sipTimeoutMs);
+}
+
+// A call given up here while it rings is no refusal: the far end's answer to our cancel is not
+// told as one.
+void tst_sipcalls::givenUpWhileRinging()
+{
+    QVERIFY(setUp(QStringLiteral("2009"), false));
+    QSignalSpy hungUp((*phone).get(), &zov::sip::callHangup);
+    QSignalSpy refused((*phone).get(), &zov::sip::callRefused);
+    (*phone)->makeCall(QStringLiteral("2009"));
+    QTRY_VERIFY_WITH_TIMEOUT(peer->incoming().isValid(), sipTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->incoming().state(), state::IncomingReceived, sipTimeoutMs);
+    (*phone)->hangup(100);
+    QTRY_COMPARE_WITH_TIMEOUT(hungUp.size(), 1, sipTimeoutMs);
+    QCOMPARE(hungUp.first(), QVariantList({100, true, true}));
+    QCOMPARE(refused.size(), 0);
 }
 
 // The front dials a number as it is handed over (a headset's own call comes with its '#'); a
@@ -434,7 +474,8 @@ void tst_sipcalls::holdResumeAndFarEnd()
     const double mutedAt = end - listenMs / 1000.0;
     const double micShare = testSound::toneShare(heard, pulseServer::microphoneFrequency,
                                                  std::max(0.0, mutedAt - 1.0), mutedAt - 0.1);
-    QVERIFY2(micShare > 0.3, qPrintable(QString::number(micShare) + " over " + QString::number(end)));
+    QVERIFY2(micShare > 0.3,
+             qPrintable(QString::number(micShare) + " over " + QString::number(end)));
     const double mutedLevel = testSound::level(heard, mutedAt + 0.3, end - 0.1);
     QVERIFY2(mutedLevel >= 0 && mutedLevel < 0.01, qPrintable(QString::number(mutedLevel)));
 

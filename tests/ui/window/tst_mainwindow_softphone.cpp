@@ -189,7 +189,8 @@ private slots:
     // The softphone with real peers: the service provisions it at a kamailio registrar and lists
     // it as a device; baresip calls it, the call rings in the strip and is answered, held,
     // resumed and hung up with the call keys, takes a digit from the dial pad, each step seen at
-    // the peer too; then the search bar calls the peer from the softphone and the peer answers.
+    // the peer too; then the search bar calls the peer from the softphone and the peer answers,
+    // and calls it again and the peer rejects the call, which the user is told.
     void softphoneCallsByKeyboard()
     {
         if (!bareSipPeer::available())
@@ -374,6 +375,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_CLOSED")), 2, peerWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(calls->count(), 0, peerWaitMs);
         m_calls.end(QStringLiteral("kbd-out"));
+
+        // The peer rejects the next call: the call leaves the strip and the error notice says
+        // why, as a desk phone shows it.
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        press({QStringLiteral("ctrl+f")});
+        typeText(peerUser);
+        press({QStringLiteral("Return")});
+        QTRY_COMPARE_WITH_TIMEOUT(peer.count(QStringLiteral("CALL_INCOMING")), 2, peerWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(calls->count(), 1, peerWaitMs);
+        peer.command(QStringLiteral("hangup"));
+        QTRY_VERIFY_WITH_TIMEOUT(box->property("opened").toBool(), peerWaitMs);
+        QCOMPARE(box->property("header").toString(), QStringLiteral("Error"));
+        QCOMPARE(box->property("text").toString(), peerUser + QStringLiteral(" is busy."));
+        QTRY_COMPARE_WITH_TIMEOUT(calls->count(), 0, peerWaitMs);
+        QTRY_COMPARE(strip->height(), 0.0);
+        shootBoth(QStringLiteral("softphone-refused"));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(!box->property("visible").toBool());
 
         // The company's devices again, the desk phone selected, for the cases that follow.
         disconnect(relay);
