@@ -235,6 +235,15 @@ QString application::serverHost() const
     return serviceAddress::api().toString();
 }
 
+QString application::instanceGuardProblem() const
+{
+    if (guardProblem().isEmpty())
+        return {};
+    return tr("The program could not check whether it is already running, so it may now run "
+              "twice: %1")
+        .arg(guardProblem());
+}
+
 QString application::serviceImage(const QString &path)
 {
     return ownServiceUrls::add(m_restAPIManager.apiUrl(), path).toString();

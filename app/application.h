@@ -60,6 +60,7 @@ class application : public QtSingleApplication, public notifier
     Q_PROPERTY(zov::osServices *osServices READ osServices CONSTANT)
     Q_PROPERTY(QObject *style READ style NOTIFY styleChanged)
     Q_PROPERTY(QString serverHost READ serverHost CONSTANT)
+    Q_PROPERTY(QString instanceGuardProblem READ instanceGuardProblem CONSTANT)
     Q_PROPERTY(bool isWindowActive READ isWindowActive WRITE setIsWindowActive NOTIFY
                    isWindowActiveChanged)
     Q_PROPERTY(int currentStyleIndex READ currentStyleIndex NOTIFY styleChanged)
@@ -105,6 +106,9 @@ public:
     QObject *style() const { return m_style; }
     int currentStyleIndex() const { return m_currentStyleIndex; }
     QString serverHost() const;
+    // For the user: this instance could not look for a running one, so it may be a second one.
+    // Empty while the single-instance guard works.
+    QString instanceGuardProblem() const;
     // The address of a picture of the service that a screen shows (an avatar, a profile icon):
     // only such loads of the screens carry the user's token.
     Q_INVOKABLE QString serviceImage(const QString &path);

@@ -217,7 +217,13 @@ ParleonWindow {
             Qt.callLater(window.askPendingCall)
         }
     }
-    Component.onCompleted: askPendingCall()
+    Component.onCompleted: {
+        // Without its guard this instance cannot tell whether it is a second one: the user hears
+        // why two windows may be up.
+        if (ZOVApplication.instanceGuardProblem)
+            messageBox.show(qsTr("Warning"), ZOVApplication.instanceGuardProblem, true, false, null)
+        askPendingCall()
+    }
     Connections {
         target: window.modules.contacts
 

@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +24,33 @@ bool isPrivateFolder(const QString &path)
     return QDir::isAbsolutePath(path) &&
            ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// Makes the folder at path private when it is a folder of this user's, not a link: an older
+// version, or the user, may have made it with a wider mode. False, with the reason, otherwise.
+bool makePrivate(const QString &path, QString &problem)
+{
+    // Through the opened folder, so that a link put at the name meanwhile changes nothing.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd == -1) {
+        problem = QStringLiteral("%1 is not a folder: %2")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat info = {};
+    bool made = false;
+    if (::fstat(fd, &info) != 0)
+        problem = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    else if (info.st_uid != ::geteuid())
+        problem = QStringLiteral("%1 belongs to another user").arg(path);
+    else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
+        problem = QStringLiteral("%1 cannot be made private: %2")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    else
+        made = true;
+    ::close(fd);
+    return made;
 }
 } // namespace
 
@@ -47,7 +77,7 @@ QString QtLocalPeer::appSessionId(const QString &appId)
            QString::number(::getuid(), 16);
 }
 
-QString QtLocalPeer::runtimeFolder()
+QString QtLocalPeer::runtimeFolder(QString *problem)
 {
     // Without a private runtime folder Qt falls back to a fixed name in the shared temporary
     // folder, which another user may have made first or put a link at: whoever holds the socket
@@ -56,11 +86,17 @@ QString QtLocalPeer::runtimeFolder()
     if (!isPrivateFolder(folder)) {
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         folder = cache + QStringLiteral("/qtsingleapplication");
+        QString reason;
         if (!QDir::isAbsolutePath(cache) || !QDir().mkpath(cache))
-            return {};
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
-        if (!isPrivateFolder(folder)) {
-            qWarning("QtLocalPeer: no private folder for the instance channel");
+            reason = QStringLiteral("no cache folder at %1").arg(cache);
+        else if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+            reason = QStringLiteral("%1 cannot be made: %2")
+                         .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        else if (makePrivate(folder, reason) && !isPrivateFolder(folder))
+            reason = QStringLiteral("%1 is not private").arg(folder);
+        if (!reason.isEmpty()) {
+            if (problem)
+                *problem = reason;
             return {};
         }
     }

@@ -32,9 +32,10 @@ public:
     static QString appSessionId(const QString &appId);
     // The folder of sockets and lock files, with a trailing "/": the session's runtime folder
     // when it is the user's own with mode 0700, else "qtsingleapplication" under the user's cache
-    // folder (made with mode 0700 when missing). Empty when neither is private: the guard then
+    // folder (made with mode 0700 when missing, set to 0700 when the user's own folder has
+    // another mode). Empty when neither is private, with the reason in problem: the guard then
     // neither listens nor locks.
-    static QString runtimeFolder();
+    static QString runtimeFolder(QString *problem = nullptr);
 
 signals:
     void messageReceived(const QString &message, QObject *socket);

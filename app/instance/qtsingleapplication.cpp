@@ -4,12 +4,42 @@
 #include "instance/qtlockedfile.h"
 
 #include <QFileOpenEvent>
-#include <QSharedMemory>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
+// The table: process ids as signed 64-bit numbers in native byte order, ended by the first 0.
 constexpr int tableSize = 1024;
+constexpr int capacity = tableSize / int(sizeof(qint64)) - 1;
+
+QList<qint64> readTable(QFile &file)
+{
+    QList<qint64> pids;
+    file.seek(0);
+    const QByteArray bytes = file.read(tableSize);
+    for (qsizetype at = 0; at + qsizetype(sizeof(qint64)) <= bytes.size(); at += sizeof(qint64)) {
+        qint64 pid = 0;
+        std::memcpy(&pid, bytes.constData() + at, sizeof(pid));
+        if (pid == 0)
+            break;
+        pids.append(pid);
+    }
+    return pids;
+}
+
+// More instances than the table holds are not entered.
+void writeTable(QFile &file, const QList<qint64> &pids)
+{
+    QByteArray bytes(tableSize, '\0');
+    std::memcpy(bytes.data(), pids.constData(),
+                sizeof(qint64) * size_t(std::min<qsizetype>(pids.size(), capacity)));
+    file.seek(0);
+    file.write(bytes);
+    file.flush();
+}
 
 // Holds the write lock of the table lock file for one change of the table. The holder deletes
 // the file when it lets go, so a process that waited for the lock may hold it on a file that is
@@ -48,35 +78,32 @@ QtSingleApplication::QtSingleApplication(const QString &appId, int &argc, char *
     : QApplication(argc, argv)
     , m_appId(appId)
 {
-    // One table per runtime folder: the instances of one user session, guarded by the table
-    // lock file of that folder. Without a private folder this process runs as the only one.
-    if (QtLocalPeer::runtimeFolder().isEmpty())
-        return;
-    m_instances =
-        new QSharedMemory(QtLocalPeer::appSessionId(appId) + QtLocalPeer::runtimeFolder(), this);
-    const bool created = m_instances->create(tableSize);
-    if (!created && !m_instances->attach()) {
-        qWarning("Failed to initialize instances shared memory: %s",
-                 qPrintable(m_instances->errorString()));
-        delete m_instances;
-        m_instances = nullptr;
+    // One table per private folder: the instances of one user session, guarded by the table
+    // lock file of that folder. Without it this process runs as the only one.
+    QString problem;
+    if (QtLocalPeer::runtimeFolder(&problem).isEmpty()) {
+        guardFailed(problem);
         return;
     }
-
     const tableLock lock(tableLockPath());
-    auto *pids = static_cast<qint64 *>(m_instances->data());
-    constexpr int capacity = tableSize / int(sizeof(qint64));
-    int end = 0;
-    if (!created) {
-        for (; end < capacity - 1 && pids[end] != 0; ++end) {
-            if (m_firstPeer == -1 && isRunning(pids[end]))
-                m_firstPeer = pids[end];
-        }
+    SharedTools::QtLockedFile table(tablePath());
+    if (!table.openPrivately()) {
+        guardFailed(QStringLiteral("the instance table %1 cannot be opened").arg(tablePath()));
+        return;
     }
-    if (end < capacity - 1) {
-        pids[end] = QCoreApplication::applicationPid();
-        pids[end + 1] = 0;
+    // The ids of instances that ended without taking theirs out go as well: the table outlives
+    // a restart of the machine and would fill up with them.
+    QList<qint64> pids;
+    for (const qint64 pid : readTable(table)) {
+        if (!isRunning(pid))
+            continue;
+        if (m_firstPeer == -1)
+            m_firstPeer = pid;
+        pids.append(pid);
     }
+    pids.append(QCoreApplication::applicationPid());
+    writeTable(table, pids);
+    m_guarded = true;
 
     m_peer = new QtLocalPeer(this, peerId(QCoreApplication::applicationPid()));
     connect(m_peer, &QtLocalPeer::messageReceived, this, &QtSingleApplication::messageReceived);
@@ -85,18 +112,19 @@ QtSingleApplication::QtSingleApplication(const QString &appId, int &argc, char *
 
 QtSingleApplication::~QtSingleApplication()
 {
-    if (!m_instances)
+    if (!m_guarded)
         return;
     const qint64 own = QCoreApplication::applicationPid();
     const tableLock lock(tableLockPath());
-    auto *pids = static_cast<qint64 *>(m_instances->data());
-    constexpr int capacity = tableSize / int(sizeof(qint64));
-    int kept = 0;
-    for (int i = 0; i < capacity && pids[i] != 0; ++i) {
-        if (pids[i] != own && isRunning(pids[i]))
-            pids[kept++] = pids[i];
+    SharedTools::QtLockedFile table(tablePath());
+    if (!table.openPrivately())
+        return;
+    QList<qint64> kept;
+    for (const qint64 pid : readTable(table)) {
+        if (pid != own && isRunning(pid))
+            kept.append(pid);
     }
-    pids[kept] = 0;
+    writeTable(table, kept);
 }
 
 bool QtSingleApplication::isRunning(qint64 pid)
@@ -137,4 +165,20 @@ QString QtSingleApplication::tableLockPath() const
 {
     return QtLocalPeer::runtimeFolder() + QtLocalPeer::appSessionId(m_appId) +
            QStringLiteral("-instances");
+}
+
+QString QtSingleApplication::tablePath() const
+{
+    return QtLocalPeer::runtimeFolder() + QtLocalPeer::appSessionId(m_appId) +
+           QStringLiteral("-table");
+}
+
+void QtSingleApplication::guardFailed(const QString &problem)
+{
+    m_guardProblem = problem;
+    // Once for the process, not again for each restart of the application in it.
+    static bool logged = false;
+    if (!std::exchange(logged, true))
+        qWarning("Single instance: not guarded, another instance may run beside this one: %s",
+                 qPrintable(problem));
 }

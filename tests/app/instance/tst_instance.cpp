@@ -1,17 +1,25 @@
 #include "instance/qtlocalpeer.h"
 #include "instance/qtlockedfile.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
 #include <atomic>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -51,6 +59,21 @@ private:
         auto sender = start({QStringLiteral("send"), m_appId, text});
         sender->waitForFinished(15000);
         return sender->readAllStandardOutput().simplified();
+    }
+
+    // The file whose inode keyed the instance table's shared-memory segment in earlier versions:
+    // Qt's name for the key, in the shared temporary folder.
+    QString oldTableKeyFile(const QString &temporaryFolder) const
+    {
+        const QString key =
+            QtLocalPeer::appSessionId(m_appId) + m_runtime.path() + QLatin1Char('/');
+        QString name = QStringLiteral("qipc_sharedmemory_");
+        for (const QChar c : key)
+            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+                name += c;
+        name += QString::fromLatin1(
+            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+        return temporaryFolder + QLatin1Char('/') + name;
     }
 
     QString lockFilePath(qint64 pid) const { return lockFilePath(m_runtime.path(), pid); }
@@ -226,6 +249,88 @@ private slots:
                  runtime.isEmpty() ? QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                          QFileDevice::ExeOwner
                                    : open);
+    }
+
+    // Another local user makes the file at the name that keyed the instance table in shared
+    // memory, and a segment for it that anyone may write, and empties the table once the first
+    // instance is in it: the second instance still finds the first and hands over its request.
+    void plantedTableOfAnotherUserChangesNothing()
+    {
+        QTemporaryDir shared;
+        // Like the system's temporary folder: anyone may make files in it.
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        m_environment.insert(QStringLiteral("TMPDIR"), shared.path());
+        const QByteArray keyFile = QFile::encodeName(oldTableKeyFile(shared.path()));
+        // Run as nobody where this test may switch users, else as this user.
+        const pid_t planter = ::fork();
+        if (planter == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(1);
+            const int fd = ::open(keyFile.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+            const key_t key = fd == -1 ? key_t(-1) : ::ftok(keyFile.constData(), 'Q');
+            ::_exit(key != -1 && ::shmget(key, 1024, IPC_CREAT | IPC_EXCL | 0666) != -1 ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(planter, &status, 0), planter);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const int segment = ::shmget(::ftok(keyFile.constData(), 'Q'), 0, 0);
+        QVERIFY(segment != -1);
+        const auto removeSegment = qScopeGuard([segment] { ::shmctl(segment, IPC_RMID, nullptr); });
+
+        startHolder();
+        void *table = ::shmat(segment, nullptr, 0);
+        QVERIFY(table != reinterpret_cast<void *>(-1));
+        std::memset(table, 0, 1024);
+        ::shmdt(table);
+        QCOMPARE(send(QStringLiteral("tel:+4930123")), QByteArray("running 1 sent 1"));
+        QTRY_VERIFY(m_holder->canReadLine());
+        QCOMPARE(m_holder->readLine().trimmed(), QByteArray("message 12 tel:+4930123"));
+    }
+
+    // The guard's own folder under the cache folder, made by the user with another mode, is
+    // made private and used; a folder it cannot use leaves the guard off, which each instance
+    // says once.
+    void cacheFolderOfTheGuard_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("open to others")
+            << QStringLiteral("folder") << QByteArray("running 1 sent 1");
+        QTest::newRow("a link") << QStringLiteral("link")
+                                << QByteArray("running 0 unguarded sent 0");
+    }
+    void cacheFolderOfTheGuard()
+    {
+        QFETCH(QString, made);
+        QFETCH(QByteArray, sent);
+        QTemporaryDir cache;
+        QTemporaryDir elsewhere;
+        const QString folder = cache.filePath(QStringLiteral("qtsingleapplication"));
+        const auto open = QFileDevice::Permissions(0x7755);
+        if (made == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(folder) && QFile::setPermissions(folder, open));
+        else
+            QVERIFY(QFile::link(elsewhere.path(), folder));
+        m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+
+        m_holder = start({QStringLiteral("hold"), m_appId});
+        QVERIFY(m_holder->waitForReadyRead(10000));
+        QVERIFY(m_holder->readLine().startsWith("running 0"));
+        auto sender = start({QStringLiteral("send"), m_appId, QStringLiteral("x")});
+        QVERIFY(sender->waitForFinished(15000));
+        QCOMPARE(sender->readAllStandardOutput().simplified(), sent);
+        const QByteArray warnings = sender->readAllStandardError();
+        QCOMPARE(warnings.count("Single instance: not guarded"), made == QLatin1String("link"));
+        if (made == QLatin1String("folder")) {
+            QCOMPARE(QFileInfo(folder).permissions() & 0x7077,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QTRY_VERIFY(m_holder->canReadLine());
+            QCOMPARE(m_holder->readLine().trimmed(), QByteArray("message 1 x"));
+        } else {
+            QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList());
+        }
     }
 
     void unlockDeletesOnlyALockedFile_data()
