@@ -64,9 +64,14 @@ Rectangle {
         function onHandledUpdateFailed(message, note) { root.taskRefused(message, note) }
     }
     MouseArea {
+        // The form was open at the press: the click closes it (the release outside the form
+        // does) rather than open it again.
+        property bool formWasOpen: false
+
         anchors.fill: parent
         cursorShape: root.expandable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.toggle()
+        onPressed: formWasOpen = root.expanded
+        onClicked: if (!formWasOpen) root.toggle()
     }
     RowLayout {
         id: row

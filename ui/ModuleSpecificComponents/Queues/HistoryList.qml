@@ -135,7 +135,10 @@ ColumnLayout {
             expanded: task.opened && task.row === listItem
             onSummaryRequested: summary.openWith("IN", listItem.srcContact ? callerText : "",
                                                  listItem.srcNumber, listItem.callDate)
-            onTaskRequested: task.openFor(listItem, historyRow)
+            onTaskRequested: {
+                list.currentIndex = index
+                task.openFor(listItem, historyRow)
+            }
             onTaskRefused: (message, note) => {
                 task.keep(listItem, note)
                 refusedTask.row = listItem
@@ -162,20 +165,35 @@ ColumnLayout {
         objectName: "handleCallTask"
         // A missed-calls filter is on: a status change takes the row out of the list.
         missedFilterOn: root.missedHandled || root.missedUnhandled
+        // The focus the form held goes back to the list, where the window's root would take it;
+        // a click that closed the form on something that takes the focus keeps it there.
+        onClosed: {
+            const focused = list.Window.activeFocusItem
+            if (list.visible && (!focused || focused === list.Window.contentItem))
+                list.forceActiveFocus()
+        }
     }
-    // OK on a refused follow-up opens the form again for its call, while its row is shown.
+    // OK on a refused follow-up opens the form again for its call, while its row is shown, once
+    // the box has closed and given the focus back to where it was: the form takes it then.
     Connections {
         id: refusedTask
 
         property QtObject row: null
         property Item rowItem: null
+        property bool reopen: false
 
         target: messageBox
         enabled: false
 
-        function onOkClicked() {
-            if (row && rowItem && rowItem.visible)
-                task.openFor(row, rowItem)
+        function onOkClicked() { reopen = true }
+    }
+    Connections {
+        target: refusedTask.reopen ? messageBox : null
+
+        function onClosed() {
+            refusedTask.reopen = false
+            if (refusedTask.row && refusedTask.rowItem && refusedTask.rowItem.visible)
+                task.openFor(refusedTask.row, refusedTask.rowItem)
         }
     }
     Transcriptions.SummaryPopup {

@@ -4,7 +4,8 @@ import zov.test
 
 // A queue's history in the queue details at the smallest window: a missed call's "Handle Call"
 // form shows its note, status and Save whole, however little of the history the splitter
-// leaves, sends what the user chose and keeps a note the service refused.
+// leaves, sends what the user chose, keeps a note typed or refused for its call, stays at its
+// row and leaves the rest of the window working.
 WindowTestCase {
     name: "QueueHistory"
 
@@ -230,5 +231,165 @@ WindowTestCase {
 
         opened = openForm(shown.module, 1)
         compare(child("taskNote", opened.form.contentItem).text, "")
+    }
+
+    // Where the form lies against the row it is open for: "under", "over" or where else, and
+    // whether it is as wide as the row.
+    function formAgainstRow(form, row) {
+        const rowAt = row.mapToItem(null, 0, 0, row.width, row.height)
+        const formAt = form.background.mapToItem(null, 0, 0, form.background.width,
+                                                 form.background.height)
+        const side = Math.abs(formAt.y - (rowAt.y + rowAt.height)) < 1 ? "under"
+                   : Math.abs(formAt.y + formAt.height - rowAt.y) < 1 ? "over"
+                   : "apart: form at " + formAt.y + ", row at " + rowAt.y
+        return side + (Math.abs(formAt.width - rowAt.width) < 1 && Math.abs(formAt.x - rowAt.x) < 1
+                       ? "" : ", not the row's width")
+    }
+
+    // Keeps the draft and the form's place whatever happens around it, gives the focus back to
+    // the list when it closes and leaves the call shortcuts and the calls strip answering.
+    function test_formLivesWithItsRow_data() {
+        return [
+            { tag: "a click beside the form", act: "clickBeside", closes: true, toList: true },
+            { tag: "Escape", act: "escape", closes: true, toList: true },
+            { tag: "a new call at the top", act: "newCall", closes: false },
+            { tag: "the window resized", act: "resize", closes: false },
+            { tag: "a ringing call, hung up and answered by the shortcuts", act: "answerKey",
+              closes: false },
+            // Answering takes the focus to the search bar, the form or not.
+            { tag: "a ringing call, answered on the strip", act: "answerClick", closes: true,
+              toList: false }
+        ]
+    }
+
+    function test_formLivesWithItsRow(data) {
+        const shown = showHistory(4)
+        const list = child("historyListView", shown.module)
+        const opened = openForm(shown.module, 1)
+        const form = opened.form
+        for (const key of "Call at noon")
+            keyClick(key)
+        const before = formAgainstRow(form, opened.row)
+        verify(before === "under" || before === "over", before)
+
+        let ringing = null
+        if (data.act === "answerKey" || data.act === "answerClick") {
+            // The calls strip grows over the dashboard and pushes the history down.
+            ringing = addCall({ "state": 5 })
+            const strip = child("movableCalls")
+            tryVerify(() => findChild(strip, "movableCall_0") !== null)
+            // The strip grows to its row in an animation.
+            const answer = child("answerButton", child("movableCall_0", strip))
+            tryVerify(() => answer.visible
+                      && answer.mapToItem(strip, 0, answer.height).y <= strip.height)
+            waitForRendering(window.contentItem)
+        }
+        switch (data.act) {
+        case "clickBeside":
+            // On the day's heading above the first call.
+            mouseClick(list, 20, 10)
+            break
+        case "escape":
+            keyClick(Qt.Key_Escape)
+            break
+        case "newCall": {
+            const newest = createTemporaryObject(rowComponent, null, { "srcNumber": "+46705555299" })
+            newest.id = "newest"
+            shown.queue.history.add(newest)
+            shown.queue.history.move(shown.queue.history.count - 1, 0)
+            tryVerify(() => opened.row.objectName === "historyRow_2")
+            break
+        }
+        case "resize":
+            window.width += 200
+            window.height += 40
+            tryVerify(() => window.width === 1144 && window.height === 794)
+            break
+        case "answerKey":
+            keyClick(Qt.Key_Backspace, Qt.AltModifier)
+            compare(calls("calls.hangupFirst").length, 1)
+            keyClick(Qt.Key_Return, Qt.AltModifier)
+            compare(calls("calls.answerFirst").length, 1)
+            break
+        case "answerClick":
+            mouseClick(child("answerButton", child("movableCall_0")))
+            compare(app.models.selectedCall, ringing)
+            break
+        }
+        waitForRendering(window.contentItem)
+
+        if (data.closes) {
+            tryVerify(() => !form.visible)
+            compare(list.activeFocus, data.toList, "the focus is on " + window.activeFocusItem)
+            verify(!opened.row.expanded)
+            const again = openForm(shown.module, 1)
+            compare(child("taskNote", again.form.contentItem).text, "Call at noon")
+        } else {
+            verify(form.opened)
+            compare(form.row, shown.rows[1])
+            compare(opened.row.listItem, shown.rows[1])
+            compare(formAgainstRow(form, opened.row), before)
+            compare(child("taskNote", form.contentItem).text, "Call at noon")
+        }
+        compare(shown.rows[1].sent, [])
+    }
+
+    // A click on the form's own row closes the form rather than open it again; the draft stays.
+    function test_clickOnItsRowCloses() {
+        const shown = showHistory(2)
+        const opened = openForm(shown.module, 0)
+        keyClick("x")
+        mouseClick(opened.row)
+        verify(!opened.form.visible)
+        const again = openForm(shown.module, 0)
+        compare(child("taskNote", again.form.contentItem).text, "x")
+    }
+
+    // Tab and Shift+Tab in the note move on to the buttons and back, typing nothing.
+    function test_tabLeavesTheNote() {
+        const shown = showHistory(2)
+        const opened = openForm(shown.module, 0)
+        const form = opened.form.contentItem
+        const note = child("taskNote", form)
+        keyClick("a")
+        keyClick(Qt.Key_Tab)
+        verify(child("taskStatusButton", form).activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(child("taskSaveButton", form).activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(note.activeFocus)
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(child("taskSaveButton", form).activeFocus)
+        compare(note.text, "a")
+        // Escape closes the form from a button too.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !opened.form.visible)
+    }
+
+    // OK on a refusal opens the form for the refused call while another call's form is open:
+    // the note typed there stays with that call.
+    function test_refusalKeepsAnotherCallsDraft() {
+        const shown = showHistory(2)
+        let opened = openForm(shown.module, 0)
+        for (const key of "Left a message")
+            keyClick(key)
+        mouseClick(child("taskSaveButton", opened.form.contentItem))
+        tryVerify(() => !opened.form.visible)
+        opened = openForm(shown.module, 1)
+        for (const key of "Busy")
+            keyClick(key)
+        shown.rows[0].handledUpdateFailed("The call's note and status could not be saved.",
+                                          "Left a message")
+        const box = child("messageBox", window)
+        tryVerify(() => box.opened)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !box.visible)
+        verify(opened.form.opened)
+        compare(opened.form.row, shown.rows[0])
+        compare(child("taskNote", opened.form.contentItem).text, "Left a message")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !opened.form.visible)
+        opened = openForm(shown.module, 1)
+        compare(child("taskNote", opened.form.contentItem).text, "Busy")
     }
 }
