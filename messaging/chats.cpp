@@ -208,9 +208,16 @@ void chats::qmlSendMessage(chat *target, const QString &content)
     const QString text = content.trimmed();
     if (!target || text.isEmpty())
         return;
-    serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
-                        path("/chat/room/", target->id(), "/message"),
-                        serverRequest::form({{QLatin1String("message"), text}}));
+    serverRequest::send(
+        m_rest, this, QNetworkAccessManager::PostOperation,
+        path("/chat/room/", target->id(), "/message"),
+        serverRequest::form({{QLatin1String("message"), text}}),
+        refusalTeller(target,
+                      {tr("Your message to %1 could not be sent. Its text waits in the chat's "
+                          "message box."),
+                       tr("Your message could not be sent. Its text waits in the chat's message "
+                          "box.")},
+                      text));
 }
 
 void chats::qmlUpdateMessage(const QString &messageId, const QString &content)
@@ -218,16 +225,86 @@ void chats::qmlUpdateMessage(const QString &messageId, const QString &content)
     const QString text = content.trimmed();
     if (messageId.isEmpty() || text.isEmpty())
         return;
-    serverRequest::send(m_rest, this, QNetworkAccessManager::CustomOperation,
-                        path("/chat/message/", messageId),
-                        serverRequest::form({{QLatin1String("message"), text}}));
+    serverRequest::send(
+        m_rest, this, QNetworkAccessManager::CustomOperation, path("/chat/message/", messageId),
+        serverRequest::form({{QLatin1String("message"), text}}),
+        refusalTeller(roomOfMessage(messageId).data(),
+                      {tr("Your change to a message in %1 could not be saved. Its text waits in "
+                          "the chat's message box."),
+                       tr("Your change to a message could not be saved. Its text waits in the "
+                          "chat's message box.")},
+                      text, messageId));
 }
 
 void chats::qmlRemoveMessage(const QString &messageId)
 {
-    if (!messageId.isEmpty())
-        serverRequest::send(m_rest, this, QNetworkAccessManager::DeleteOperation,
-                            path("/chat/message/", messageId));
+    if (messageId.isEmpty())
+        return;
+    serverRequest::send(m_rest, this, QNetworkAccessManager::DeleteOperation,
+                        path("/chat/message/", messageId), {},
+                        refusalTeller(roomOfMessage(messageId).data(),
+                                      {tr("Your message in %1 could not be removed."),
+                                       tr("Your message could not be removed.")}));
+}
+
+serverRequest::answerHandler chats::refusalTeller(const chat *target, const refusalTexts &told,
+                                                  const QString &text, const QString &messageId)
+{
+    const QString roomId = target ? target->id() : QString();
+    const QString name = target ? target->name() : QString();
+    return m_sessions.guard(serverRequest::answerHandler(
+        [this, roomId, name, told, text, messageId](const sessionAnswer &answer) {
+            if (!answer.failed())
+                return; // the feed's echo shows the change
+            if (!text.isEmpty())
+                holdUnsent(roomId, text, messageId);
+            // The room as it is called now; a reload may have replaced it.
+            const auto current = room(roomId);
+            const QString shownName = current ? current->name() : name;
+            emit messageFailed(shownName.isEmpty() ? told.unnamed : told.named.arg(shownName));
+        }));
+}
+
+QSharedPointer<chat> chats::roomOfMessage(const QString &messageId) const
+{
+    for (const auto &item : m_registry.chats()->items()) {
+        const auto candidate = item.objectCast<chat>();
+        if (candidate && candidate->messages()->find(messageId))
+            return candidate;
+    }
+    return {};
+}
+
+void chats::holdUnsent(const QString &roomId, const QString &text, const QString &messageId)
+{
+    if (roomId.isEmpty())
+        return;
+    unsentText &held = m_unsent[roomId];
+    if (held.text.isEmpty()) {
+        held = {text, messageId};
+    } else {
+        // Several refusals for one room: every text stays; an edit stays one only while all
+        // the texts are edits of the same message.
+        held.text += u'\n' + text;
+        if (held.messageId != messageId)
+            held.messageId.clear();
+    }
+    emit unsentWaiting(roomId);
+}
+
+QVariantMap chats::takeUnsent(const QString &roomId)
+{
+    const unsentText held = m_unsent.take(roomId);
+    if (held.text.isEmpty())
+        return {};
+    return {{QStringLiteral("text"), held.text}, {QStringLiteral("messageId"), held.messageId}};
+}
+
+void chats::stop()
+{
+    m_runs.next();
+    m_sessions.next();
+    m_unsent.clear();
 }
 
 void chats::writtingChanged()

@@ -3,12 +3,15 @@
 #include "generation.h"
 #include "linkpreviews.h"
 #include "listproxy.h"
+#include "serverrequest.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QModelIndex>
 #include <QObject>
 #include <QSharedPointer>
+#include <QVariantMap>
 #include <functional>
 
 namespace zov {
@@ -29,7 +32,9 @@ class websocket;
  * user looks at it, and tells the user of a new message with a desktop notification (with a
  * reply field), a sound and the chats tab's animation.
  *
- * Sent, edited and deleted messages change the lists only when the feed echoes them.
+ * Sent, edited and deleted messages change the lists only when the feed echoes them. A message,
+ * edit or delete the service refuses is told; the text of a refused message or edit waits,
+ * per room, until the room's input takes it back, so that nothing typed is lost.
  */
 class chats : public QObject
 {
@@ -69,11 +74,16 @@ public:
                     const QSharedPointer<zov::chatMessage> &message);
     void checkLastMessage(const QSharedPointer<zov::chat> &room);
 
+    // The text of the room's refused messages and edits, taken once for its input: "text", and
+    // "messageId" when it is an edit of that message; empty when nothing waits.
+    Q_INVOKABLE QVariantMap takeUnsent(const QString &roomId);
+
 public slots:
     // (Re)loads the chat rooms; each run of the session start chain calls it.
     void init();
-    // Drops the answers of the run under way: the session has ended.
-    void stop() { m_runs.next(); }
+    // Drops the answers of the run under way and what the user had not sent: the session has
+    // ended.
+    void stop();
     void qmlStartChatWithSingleUser(const QString &contactId);
     void qmlStartChatWithUsers(const QJsonArray &usersIds);
     QString nextChatId(const QString &id) const;
@@ -92,6 +102,11 @@ signals:
     void isModuleVisibleChanged();
     // A message counts as unread: the window animates the chats tab.
     void unreadMessageReceived();
+    // The service refused a message, an edit or a delete, or could not be reached: nothing
+    // changed there. `message` tells the user.
+    void messageFailed(const QString &message);
+    // The text of a refused message or edit waits for the input of room `roomId` (takeUnsent).
+    void unsentWaiting(const QString &roomId);
 
 private slots:
     void writtingChanged();
@@ -113,6 +128,20 @@ private:
     void connectRoom(const QSharedPointer<zov::chat> &room);
     bool isOpenAndSeen(const QSharedPointer<zov::chat> &room) const;
     void refreshUnreadChats();
+    QSharedPointer<zov::chat> roomOfMessage(const QString &messageId) const;
+    // What the user is told of a refused request about `room`: `named` with the room's name as
+    // %1, `unnamed` for a room without a name.
+    struct refusalTexts
+    {
+        QString named;
+        QString unnamed;
+    };
+    // The answer handler of a message request: a refusal is told and `text`, when given, waits
+    // for the room's input (an edit of `messageId` when that is given).
+    serverRequest::answerHandler refusalTeller(const zov::chat *room, const refusalTexts &told,
+                                               const QString &text = {},
+                                               const QString &messageId = {});
+    void holdUnsent(const QString &roomId, const QString &text, const QString &messageId = {});
 
     restAPIManager &m_rest;
     models &m_registry;
@@ -122,6 +151,16 @@ private:
     listProxy m_unreadChats;
     // Each init starts a new run; the answers of an older run are dropped.
     generation m_runs;
+    // Each session's refused texts are its own: a refusal that comes after the session ended
+    // is dropped.
+    generation m_sessions;
+    struct unsentText
+    {
+        QString text;
+        QString messageId; // set while the text is an edit of that message
+    };
+    // By room id; rooms are rebuilt on every reload, their ids stay.
+    QHash<QString, unsentText> m_unsent;
     bool m_isModuleVisible = false;
     std::function<void()> m_startAssistant;
     std::function<void(const QString &)> m_playSound;

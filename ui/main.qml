@@ -179,6 +179,15 @@ ParleonWindow {
             messageBox.show(qsTr("Error"), message, true, false, null)
         }
     }
+    // A chat message, edit or delete the service refused, on whatever screen the user now is;
+    // a refused text waits in its room's input.
+    Connections {
+        target: window.modules.chats
+
+        function onMessageFailed(message) {
+            messageBox.show(qsTr("Error"), message, true, false, null)
+        }
+    }
     Connections {
         property int previousCount: 0
 

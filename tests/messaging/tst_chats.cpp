@@ -338,6 +338,102 @@ private slots:
         QCOMPARE(target->lastMessageContent(), u"first"_s);
     }
 
+    // A message, an edit or a delete the service refuses changes nothing there and is told,
+    // naming the room; the text of a refused message or edit waits for the room's input, once.
+    void refusalsAreToldAndTheTextWaits_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("told");
+        const QString sent = u"Your message to Per Lind, Eva Sund could not be sent. Its text "
+                             "waits in the chat's message box."_s;
+        QTest::newRow("message") << "POST"_ba << u"/chat/room/<arg>/message"_s << u"send"_s << sent;
+        QTest::newRow("notification reply")
+            << "POST"_ba << u"/chat/room/<arg>/message"_s << u"reply"_s << sent;
+        QTest::newRow("edit") << "PATCH"_ba << u"/chat/message/<arg>"_s << u"edit"_s
+                              << u"Your change to a message in Per Lind, Eva Sund could not be "
+                                 "saved. Its text waits in the chat's message box."_s;
+        QTest::newRow("delete") << "DELETE"_ba << u"/chat/message/<arg>"_s << u"remove"_s
+                                << u"Your message in Per Lind, Eva Sund could not be removed."_s;
+    }
+
+    void refusalsAreToldAndTheTextWaits()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QFETCH(QString, operation);
+        QFETCH(QString, told);
+        zov::chat *target = room(u"r2"_s);
+        const QString kept = m_chats->post(u"r2"_s, u"101"_s, u"kept"_s).value(u"id").toString();
+        const QString spare = m_chats->post(u"r2"_s, u"101"_s, u"spare"_s).value(u"id").toString();
+        QTRY_COMPARE(target->messages()->count(), 2);
+        QSignalSpy failed(m_manager.get(), &zov::chats::messageFailed);
+        QSignalSpy waiting(m_manager.get(), &zov::chats::unsentWaiting);
+        const auto act = [&](const QString &text, const QString &messageId) {
+            if (operation == u"send")
+                m_manager->qmlSendMessage(target, text);
+            else if (operation == u"reply")
+                m_manager->notificationAnswered(u"r2"_s, u"chatMessage"_s, {{"inputText", text}});
+            else if (operation == u"edit")
+                m_manager->qmlUpdateMessage(messageId, text);
+            else
+                m_manager->qmlRemoveMessage(messageId);
+        };
+        const QString prefix = route.section(u"<arg>"_s, 0, 0);
+        const auto asked = [&] {
+            int count = 0;
+            for (const auto &request : m_rig.exchange.requests())
+                count += request.method == method && request.path.startsWith(prefix) &&
+                         !request.path.endsWith(u"/write-status"_s);
+            return count;
+        };
+
+        // Taken, nothing is told and nothing waits.
+        act(u" taken "_s, spare);
+        QTRY_COMPARE(asked(), 1);
+        QTest::qWait(50);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+        const int shown = target->messages()->count();
+
+        m_rig.exchange.setReply(method, route, zov::test::cannedReply::json(QJsonObject{}, 500));
+        const bool textWaits = operation != u"remove";
+        act(u"  Two lines,\nrefused "_s, kept);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), told);
+        QCOMPARE(waiting.size(), textWaits ? 1 : 0);
+        if (textWaits)
+            QCOMPARE(waiting.at(0).at(0).toString(), u"r2"_s);
+        // A second refusal in the room keeps both texts, the older first.
+        act(u"second"_s, kept);
+        QTRY_COMPARE(failed.size(), 2);
+        const QVariantMap held = m_manager->takeUnsent(u"r2"_s);
+        QCOMPARE(held.value(u"text"_s).toString(),
+                 textWaits ? u"Two lines,\nrefused\nsecond"_s : QString());
+        QCOMPARE(held.value(u"messageId"_s).toString(), operation == u"edit" ? kept : QString());
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+        QTest::qWait(50);
+        QCOMPARE(target->messages()->count(), shown);
+        QCOMPARE(target->messages()->find(kept).objectCast<zov::chatMessage>()->content(),
+                 u"kept"_s);
+    }
+
+    // A refusal heard after the session ended is that session's: nothing is told, nothing
+    // waits for the next user.
+    void refusalAfterTheSessionEndedIsDropped()
+    {
+        m_rig.exchange.setReply("POST", u"/chat/room/<arg>/message"_s,
+                                zov::test::cannedReply::json(QJsonObject{}, 500));
+        QSignalSpy failed(m_manager.get(), &zov::chats::messageFailed);
+        m_manager->qmlSendMessage(room(u"r2"_s), u"before the end"_s);
+        m_manager->stop();
+        QTRY_COMPARE(m_rig.exchange.requests("POST", u"/chat/room/r2/message"_s).size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+    }
+
     void filterOrderAndKeyboardWalk()
     {
         room(u"r2"_s)->setName(u"Personal"_s);

@@ -54,6 +54,26 @@ Components.ModuleBackground {
         }
         root.editMessage = false
         root.messageId = ""
+        // A text held while the edit was under way comes back now.
+        root.takeBackUnsent()
+    }
+
+    // The text of the room's messages and edits the service refused comes back into the input,
+    // before what is typed there; an edit comes back as the edit it was when the input is free.
+    // An edit under way is left alone: the text waits until it is sent.
+    function takeBackUnsent() {
+        if (!root.inputItem || !root.room || root.editMessage)
+            return
+        const held = ZOVApplication.modules.chats.takeUnsent(root.room.id)
+        if (!held.text)
+            return
+        const typed = root.inputItem.text
+        if (held.messageId && typed === "") {
+            root.editMessage = true
+            root.messageId = held.messageId
+        }
+        root.inputItem.text = typed === "" ? held.text : held.text + "\n" + typed
+        root.inputItem.field.cursorPosition = root.inputItem.text.length
     }
 
     objectName: "chatDetails"
@@ -61,6 +81,10 @@ Components.ModuleBackground {
     Connections {
         target: ZOVApplication.modules.chats
         function onOpenView() { root.focusInput() }
+        function onUnsentWaiting(roomId) {
+            if (root.room && roomId === root.room.id)
+                root.takeBackUnsent()
+        }
     }
     Shortcut {
         objectName: "focusInputShortcut"
@@ -78,7 +102,10 @@ Components.ModuleBackground {
     content: Component {
         Item {
             anchors.fill: parent
-            Component.onCompleted: root.inputItem = input
+            Component.onCompleted: {
+                root.inputItem = input
+                root.takeBackUnsent()
+            }
 
             AppWindow.EmptyState {
                 anchors.fill: parent
@@ -346,6 +373,7 @@ Components.ModuleBackground {
                 function onSelectedChatChanged() {
                     root.editMessage = false
                     input.text = ""
+                    root.takeBackUnsent()
                     // The name editor belongs to the room it was opened for; closing empties it.
                     nameEditor.close()
                 }

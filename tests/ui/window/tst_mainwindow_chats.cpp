@@ -127,18 +127,10 @@ private slots:
     // and the picker offers the list by category.
     void chatViewRefreshEditorKeysAndEmoji()
     {
-        QQuickItem *dashboard = find(u"dashboard"_qs);
-        QQuickItem *area = find(u"moduleArea"_qs, dashboard);
-        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
         zov::list *rooms = m_app.models()->chats();
-        click(find(u"chatsTab"_qs, dashboard));
-        QQuickItem *list = find(u"chats"_qs, dashboard);
-        QTRY_VERIFY(find(u"chat_r1"_qs, list));
-        click(find(u"chat_r1"_qs, list));
-        QTRY_COMPARE(nameOf(shown()), u"chatDetails"_qs);
-        QQuickItem *details = shown();
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
         const auto r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>();
-        QTRY_COMPARE(m_app.models()->selectedChat(), r1);
 
         // Times of today read "hh:mm"; against a clock two years back they read in full, until
         // the timer reads them again.
@@ -219,6 +211,71 @@ private slots:
         QTRY_COMPARE(grid->property("count").toInt(), 268);
         QMetaObject::invokeMethod(picker, "close");
         QTRY_VERIFY(!picker->property("visible").toBool());
+    }
+
+    // A message the service refuses is told in the window's notice and its text is back in the
+    // input, to be sent again once the service takes it; a refused reply to a notification
+    // waits in its room's input.
+    void refusedMessageIsToldAndComesBack()
+    {
+        zov::list *rooms = m_app.models()->chats();
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
+        const auto r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>();
+        const auto newest = [&r1] {
+            const auto message = r1->messages()->at(0).objectCast<zov::chatMessage>();
+            return message ? message->content() : QString();
+        };
+        QTRY_VERIFY(!newest().isEmpty());
+        m_chats->post(u"r1"_qs, u"102"_qs,
+                      u"Mail eva@brasmoor.example or see <https://brasmoor.example/hours>"_qs);
+        QTRY_VERIFY(newest().startsWith(u"Mail eva"_qs));
+        const int before = r1->messages()->count();
+
+        const QString path = u"/chat/room/r1/message"_qs;
+        const qsizetype asked = m_exchange.requests("POST", path).size();
+        m_exchange.setReply("POST", u"/chat/room/<arg>/message"_qs,
+                            zov::test::cannedReply::json(QJsonObject{}, 500));
+        const auto restore = qScopeGuard([this] { m_chats->serve(); });
+        QQuickItem *field = find(u"messageField"_qs, details);
+        click(field);
+        typeText(u"Lost words?"_qs);
+        press({u"Return"_qs});
+        QTRY_COMPARE(m_exchange.requests("POST", path).size(), asked + 1);
+        auto *box = find<QObject>(u"messageBox"_qs);
+        QTRY_VERIFY(box->property("opened").toBool());
+        QCOMPARE(
+            box->property("text").toString(),
+            u"Your message to %1 could not be sent. Its text waits in the chat's message box."_qs
+                .arg(r1->name()));
+        QTRY_COMPARE(field->property("text").toString(), u"Lost words?"_qs);
+        QCOMPARE(r1->messages()->count(), before);
+        shootBoth(u"chat-send-refused"_qs);
+        press({u"Return"_qs});
+        QTRY_VERIFY(!box->property("visible").toBool());
+
+        // A reply typed into a notification of another room: told, and waiting in that room's
+        // input, which takes it when the room is opened.
+        m_app.modules()->chats()->notificationAnswered(u"r2"_qs, u"chatMessage"_qs,
+                                                       {{"inputText", "From the notice"}});
+        QTRY_VERIFY(box->property("opened").toBool());
+        QVERIFY(box->property("text").toString().startsWith(u"Your message to %1 could"_qs.arg(
+            rooms->find(u"r2"_qs).objectCast<zov::chat>()->name())));
+        press({u"Return"_qs});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        QCOMPARE(field->property("text").toString(), u"Lost words?"_qs);
+        QCOMPARE(openChat(u"r2"_qs), details);
+        QTRY_COMPARE(field->property("text").toString(), u"From the notice"_qs);
+        QCOMPARE(openChat(u"r1"_qs), details);
+        click(field);
+        typeText(u"Lost words?"_qs);
+
+        // Taken again, it is sent and the input is empty.
+        m_chats->serve();
+        QTRY_VERIFY(field->hasActiveFocus());
+        press({u"Return"_qs});
+        QTRY_COMPARE(newest(), u"Lost words?"_qs);
+        QCOMPARE(field->property("text").toString(), QString());
     }
 
     // The emoji picker draws every cell in one font, the colour emoji font where it is

@@ -401,7 +401,10 @@ QtObject {
 
             signal openView
             signal unreadMessageReceived
+            signal messageFailed(string message)
+            signal unsentWaiting(string roomId)
 
+            function takeUnsent(roomId) { return ({}) }
             function qmlStartChatWithSingleUser(id) { app.invoked("startChat", [id]) }
             function qmlStartChatWithUsers(ids) { app.invoked("chats.startWithUsers", [ids]) }
             function nextChatId(id) { return "" }
