@@ -752,14 +752,18 @@ void contact::requestOperatorNote()
         return;
     serverRequest::get(*rest, this, notePath(),
                        [this, saves = m_noteSaves](const QJsonDocument &reply) {
-                           // A note saved since the read was sent is newer than what it brings.
-                           if (saves != m_noteSaves)
+                           // A note the service took since the read was sent is newer than
+                           // what it brings.
+                           if (m_noteSaveTaken > saves)
                                return;
                            const QJsonObject object = reply.object();
                            if (!object.contains(u"note"))
                                return;
                            m_storedNoteText = utility::parseString(object.value(u"note"));
-                           setNote(m_storedNoteText);
+                           // The typed note stays on screen until its save is answered; a
+                           // refusal then shows what this read brought.
+                           if (m_noteSavesPending == 0)
+                               setNote(m_storedNoteText);
                        });
 }
 
@@ -768,13 +772,20 @@ void contact::requestOperatorNoteUpdate(const QString &text)
     restAPIManager *rest = contactsEnvironment::rest();
     if (!rest)
         return;
+    if (m_noteSavesPending++ == 0)
+        m_storedNoteText = m_operatorNoteText;
     const int save = ++m_noteSaves;
     serverRequest::send(
         *rest, this, QNetworkAccessManager::PostOperation, notePath(),
         serverRequest::form({{QLatin1String("note"), text}}),
         serverRequest::answerHandler([this, save, text](const sessionAnswer &answer) {
+            --m_noteSavesPending;
             if (!answer.failed()) {
-                m_storedNoteText = text;
+                // Answers may cross: an older save taken after a newer one is not the note.
+                if (save > m_noteSaveTaken) {
+                    m_noteSaveTaken = save;
+                    m_storedNoteText = text;
+                }
                 return;
             }
             // A newer save stands on screen until its own answer.

@@ -310,11 +310,15 @@ private:
     QString m_departmentId;
     QString m_operatorNote;
     QString m_operatorNoteText;
-    // The note as the service last said it holds it: what a refused save goes back to.
+    // The note the service holds as far as this program knows: the one shown when a save was
+    // sent with none under way, or one read or saved since. A refused save goes back to it.
     QString m_storedNoteText;
-    // Counts the note's saves: a read sent before the latest save is stale when it comes, and
-    // only the latest save's refusal takes the shown note back.
+    // Counts the note's saves: only the latest save's refusal takes the shown note back.
     int m_noteSaves = 0;
+    // The saves without an answer yet: while one is under way its text stays on screen.
+    int m_noteSavesPending = 0;
+    // The number of the latest save the service took: a read sent before it is stale.
+    int m_noteSaveTaken = 0;
     QString m_statusText;
     QString m_pbxUserId;
     QString m_forceCallerId;

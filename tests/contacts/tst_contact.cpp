@@ -98,6 +98,14 @@ class tst_contact : public QObject
         return requests;
     }
 
+    // The answers counted next are the case's own: an earlier case's save of the same note may
+    // still be on its way back.
+    void earlierAnswersCame()
+    {
+        QTRY_VERIFY(std::ranges::all_of(m_rig.rest.findChildren<QNetworkReply *>(),
+                                        &QNetworkReply::isFinished));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -422,10 +430,7 @@ private slots:
     {
         const QString path = u"/operator/contact/9/note"_s;
         const auto ola = made(u"9_contact"_s, {{"id", 9}});
-        // The answers counted below are this case's: an earlier case's save of the same note
-        // may still be on its way back.
-        QTRY_VERIFY(std::ranges::all_of(m_rig.rest.findChildren<QNetworkReply *>(),
-                                        &QNetworkReply::isFinished));
+        earlierAnswersCame();
         QSignalSpy answered(&m_rig.rest, &QNetworkAccessManager::finished);
         QSignalSpy refused(ola.data(), &zov::contact::operatorNoteUpdateFailed);
         m_rig.exchange.setReply("GET", path,
@@ -451,6 +456,74 @@ private slots:
         QCOMPARE(refused.at(0).at(0).toString(), u"refused"_s);
         QCOMPARE(ola->operatorNoteText(), u"newer"_s);
         QCOMPARE(ola->operatorNote(), u"newer"_s);
+        QCOMPARE(refused.size(), 1);
+    }
+
+    // A refused save shows again the note shown when it was sent, whatever became of the read
+    // of the note: a read still on its way then brings what the service holds, though the
+    // save made it look stale.
+    void aRefusedNoteSaveLeavesTheNoteShownBefore_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("read done") << u"done"_s << u"kept"_s;
+        QTest::newRow("read failed") << u"failed"_s << u"kept"_s;
+        QTest::newRow("read in flight") << u"in flight"_s << QString();
+        QTest::newRow("read answered during the save") << u"during the save"_s << QString();
+    }
+    void aRefusedNoteSaveLeavesTheNoteShownBefore()
+    {
+        QFETCH(QString, read);
+        QFETCH(QString, before);
+        const QString path = u"/operator/contact/9/note"_s;
+        const auto ola = made(u"9_contact"_s, {{"id", 9}});
+        earlierAnswersCame();
+        QSignalSpy answered(&m_rig.rest, &QNetworkAccessManager::finished);
+        QSignalSpy refused(ola.data(), &zov::contact::operatorNoteUpdateFailed);
+        const auto settled = [&answered](qsizetype count) {
+            QTRY_COMPARE(answered.size(), count);
+            // The handlers run from the event loop after the reply's signal.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        const auto kept = zov::test::cannedReply::json(QJsonObject{{"note", "kept"}});
+        m_rig.exchange.setReply("GET", path, kept);
+        m_rig.exchange.setReply("POST", path, zov::test::cannedReply::json(QJsonObject{}, 500));
+        if (read == u"done" || read == u"failed") {
+            ola->requestOperatorNote();
+            settled(1);
+        }
+        if (read == u"failed") {
+            m_rig.exchange.setReply("GET", path, zov::test::cannedReply::json(QJsonObject{}, 500));
+            ola->requestOperatorNote();
+            settled(2);
+        }
+        if (read == u"in flight" || read == u"during the save") {
+            m_rig.exchange.holdReplies("GET", path);
+            ola->requestOperatorNote();
+            QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+            m_rig.exchange.holdReplies("GET", path, false);
+        }
+        QCOMPARE(ola->operatorNoteText(), before);
+        if (read == u"during the save")
+            m_rig.exchange.holdReplies("POST", path);
+        ola->requestOperatorNoteUpdate(u"typed"_s);
+        QCOMPARE(ola->operatorNoteText(), u"typed"_s);
+        if (read == u"during the save") {
+            // Both answers come, the read's first.
+            QTRY_COMPARE(m_rig.exchange.heldCount(), 2);
+            m_rig.exchange.holdReplies("POST", path, false);
+            m_rig.exchange.releaseHeld();
+        }
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.at(0).at(0).toString(), u"typed"_s);
+        if (read == u"in flight") {
+            QCOMPARE(ola->operatorNoteText(), before);
+            m_rig.exchange.releaseHeld();
+        }
+        // The note the service holds, in both forms.
+        QTRY_COMPARE(ola->operatorNoteText(), u"kept"_s);
+        QCOMPARE(ola->operatorNote(), u"kept"_s);
         QCOMPARE(refused.size(), 1);
     }
 

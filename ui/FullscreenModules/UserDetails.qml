@@ -38,6 +38,9 @@ Rectangle {
                                       && ((contact.isCommon && permissions.canDelete(commonRights))
                                           || selfCreated)
     property bool editing: false
+    // The contact whose operator note the editor edits: its save, a refusal and the retry stay
+    // with it, whichever contact the page shows by then (an incoming call can change it).
+    property var noteContact: null
     // The operator note the service refused, offered again in the editor.
     property string refusedNote: ""
     // Too narrow for the information column and a usable scheduler beside each other.
@@ -87,18 +90,23 @@ Rectangle {
         ignoreUnknownSignals: true
 
         function onOkClicked(text) {
-            root.contact.requestOperatorNoteUpdate(text)
+            if (root.noteContact)
+                root.noteContact.requestOperatorNoteUpdate(text)
         }
     }
-    // A refused note is told; OK opens the editor again with the text that was typed.
+    // A refused note is told, naming its contact when the page shows another by now; OK opens
+    // the editor again with the text that was typed, for that contact.
     Connections {
-        target: root.contact
+        target: root.noteContact
         ignoreUnknownSignals: true
 
         function onOperatorNoteUpdateFailed(text) {
             root.refusedNote = text
-            messageBox.show(qsTr("Error"), qsTr("The operator note could not be saved."), true,
-                            false, noteRetry)
+            const message = root.noteContact === root.contact
+                          ? qsTr("The operator note could not be saved.")
+                          : qsTr("The operator note of %1 could not be saved.")
+                            .arg((root.noteContact.name + " " + root.noteContact.surname).trim())
+            messageBox.show(qsTr("Error"), message, true, false, noteRetry)
         }
     }
     Connections {
@@ -330,6 +338,7 @@ Rectangle {
                     onLinkActivated: link => linkQuestion.ask(link)
 
                     function editNote() {
+                        root.noteContact = root.contact
                         textEditor.open(qsTr("Operator note editor"), root.contact.operatorNoteText,
                                         true, true, noteAnswer)
                     }

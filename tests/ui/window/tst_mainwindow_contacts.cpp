@@ -319,6 +319,72 @@ private slots:
         QCOMPARE(seen(), note);
     }
 
+    // A refused operator note stays with its contact: when the refusal comes the page shows
+    // another contact (as an incoming call selects its caller). The notice names the note's
+    // contact, whose note shows as before the save, and OK on it opens the editor with the
+    // typed text, whose OK saves it for that contact again.
+    void aRefusedOperatorNoteStaysWithItsContact()
+    {
+        const QString notePath = QStringLiteral("/operator/user/<arg>/note");
+        const QString annasNote = QStringLiteral("/operator/user/101/note");
+        m_exchange.setHandler("GET", notePath, [annasNote](const zov::test::recordedRequest &request) {
+            return zov::test::cannedReply::json(
+                request.path == annasNote ? QJsonObject{{"note", "Mobile first"}} : QJsonObject{});
+        });
+        m_exchange.setReply("POST", notePath,
+                            zov::test::cannedReply::json(QJsonObject{{"error", "refused"}}, 500));
+        zov::models *models = m_app.models();
+        const auto restore = qScopeGuard([this, models, notePath, annasNote] {
+            m_exchange.holdReplies("POST", annasNote, false);
+            m_exchange.releaseHeld();
+            models->setSelectedContact({});
+            m_app.settings()->qmlSelectedUserShared()->setFullscreenMode(false);
+            m_exchange.setHandler("GET", notePath, [](const zov::test::recordedRequest &) {
+                return zov::test::cannedReply::json(QJsonObject{});
+            });
+            m_exchange.setReply("POST", notePath, zov::test::cannedReply::json(QJsonObject{}));
+        });
+        models->setSelectedContact({});
+        QQuickItem *page = openOperatorInformation();
+        QVERIFY(page);
+        const auto anna = models->ownUser();
+        QVERIFY(anna);
+        QTRY_COMPARE(anna->operatorNoteText(), QStringLiteral("Mobile first"));
+        QQuickItem *note = nullptr;
+        QTRY_VERIFY((note = find(QStringLiteral("operatorNote"), page)));
+        QVERIFY(QMetaObject::invokeMethod(note, "editNote"));
+        QQuickItem *editor = find(QStringLiteral("textEditor"));
+        QTRY_VERIFY(editor->isVisible());
+        QQuickItem *input = find(QStringLiteral("textEditorInput"), editor);
+        input->setProperty("text", QStringLiteral("Desk phone first"));
+        m_exchange.holdReplies("POST", annasNote);
+        click(find(QStringLiteral("textEditorOk"), editor));
+        QTRY_COMPARE(m_exchange.heldCount(), 1);
+        QCOMPARE(anna->operatorNoteText(), QStringLiteral("Desk phone first"));
+        const auto jonas = zov::contactsModel::findContactById(QStringLiteral("102_user"));
+        QVERIFY(jonas);
+        models->setSelectedContact(jonas);
+        QTRY_COMPARE(page->property("contact").value<QObject *>(), jonas.data());
+
+        m_exchange.holdReplies("POST", annasNote, false);
+        m_exchange.releaseHeld();
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        QTRY_VERIFY(box->property("opened").toBool());
+        QCOMPARE(box->property("text").toString(),
+                 QStringLiteral("The operator note of %1 %2 could not be saved.")
+                     .arg(anna->name(), anna->surname()));
+        QCOMPARE(anna->operatorNoteText(), QStringLiteral("Mobile first"));
+        shootBoth(QStringLiteral("error-operator-note-other-contact"));
+        const qsizetype annasSaves = m_exchange.requests("POST", annasNote).size();
+        m_exchange.setReply("POST", notePath, zov::test::cannedReply::json(QJsonObject{}));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(editor->isVisible());
+        QCOMPARE(input->property("text").toString(), QStringLiteral("Desk phone first"));
+        click(find(QStringLiteral("textEditorOk"), editor));
+        QTRY_COMPARE(m_exchange.requests("POST", annasNote).size(), annasSaves + 1);
+        QTRY_COMPARE(anna->operatorNoteText(), QStringLiteral("Desk phone first"));
+        QVERIFY(m_exchange.requests("POST", QStringLiteral("/operator/user/102/note")).isEmpty());
+    }
 };
 
 int main(int argc, char *argv[])
