@@ -233,6 +233,16 @@ ParleonWindow {
             messageBox.show(qsTr("Warning"), ZOVApplication.instanceGuardProblem, true, false, null)
         askPendingCall()
     }
+    // The save of a contact form the user has left (Cancel, or another screen) was refused:
+    // told on whatever screen is up, naming that contact.
+    Connections {
+        target: window.modules.contactCreator
+
+        function onEarlierSaveFailed(name) {
+            messageBox.show(qsTr("Error"), qsTr("%1 could not be saved.").arg(name), true, false,
+                            null)
+        }
+    }
     Connections {
         target: window.modules.contacts
 

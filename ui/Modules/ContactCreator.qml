@@ -67,6 +67,12 @@ Components.ModuleBackground {
 
     objectName: "contactCreator"
 
+    // Leaving the screen while the save is under way leaves its form: the answer then concerns
+    // that contact only, and a refusal is told as its own on whatever screen is up.
+    Component.onDestruction: {
+        if (root.saving && root.creator)
+            root.creator.reset()
+    }
     Component.onCompleted: {
         if (root.edit) {
             root.creator.qmlEditSelectedContact()
@@ -92,11 +98,6 @@ Components.ModuleBackground {
             root.saving = false
             messageBox.show(qsTr("Error"), qsTr("The contact could not be saved. Please try again."),
                             true, false, null)
-        }
-        // A form left while its save was under way: this form's own save goes on.
-        function onEarlierSaveFailed(name) {
-            messageBox.show(qsTr("Error"), qsTr("%1 could not be saved.").arg(name), true, false,
-                            null)
         }
     }
 

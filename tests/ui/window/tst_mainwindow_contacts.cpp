@@ -149,6 +149,54 @@ private slots:
         QCOMPARE(models->ownUser()->selectedProfile()->id(), profileId);
     }
 
+    // A contact form left while its save is under way, by Cancel or for another screen: the
+    // service's late refusal is told in the error notice as that contact's, on the screen shown
+    // by then.
+    void aLateRefusalOfALeftFormIsTold_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancel") << true;
+        QTest::newRow("another screen") << false;
+    }
+    void aLateRefusalOfALeftFormIsTold()
+    {
+        QFETCH(bool, cancel);
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        const auto shown = [area] { return area->property("item").value<QQuickItem *>(); };
+        const QString path = QStringLiteral("/contact");
+        m_exchange.setReply("POST", path,
+                            zov::test::cannedReply::json(QJsonObject{{"error", "refused"}}, 500));
+        m_exchange.holdReplies("POST", path);
+        const auto restore = qScopeGuard([this, path] {
+            m_exchange.holdReplies("POST", path, false);
+            m_exchange.releaseHeld();
+            m_directory->serveAddressBook();
+        });
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+        click(find(QStringLiteral("addContactButton"), dashboard));
+        QTRY_COMPARE(nameOf(shown()), QStringLiteral("contactCreator"));
+        QQuickItem *creator = shown();
+        click(find(QStringLiteral("contactNameInput"), creator));
+        typeText(QStringLiteral("Kim Sand"));
+        click(find(QStringLiteral("saveButton"), creator));
+        QTRY_COMPARE(m_exchange.heldCount(), 1);
+        click(cancel ? find(QStringLiteral("cancelButton"), creator)
+                     : find(QStringLiteral("preferencesButton"), find(QStringLiteral("sideMenu"))));
+        QTRY_VERIFY(nameOf(shown()) != QStringLiteral("contactCreator"));
+        m_exchange.holdReplies("POST", path, false);
+        m_exchange.releaseHeld();
+        auto *box = find<QObject>(QStringLiteral("messageBox"));
+        QTRY_VERIFY(box->property("opened").toBool());
+        QCOMPARE(box->property("header").toString(), QStringLiteral("Error"));
+        QCOMPARE(box->property("text").toString(), QStringLiteral("Kim Sand could not be saved."));
+        if (!cancel)
+            shootBoth(QStringLiteral("error-contact-left-form"));
+        press({QStringLiteral("Return")});
+        QTRY_VERIFY(!box->property("visible").toBool());
+    }
+
     // The operator's user information with the own calendar: on a pane too narrow for both, the
     // information rows come first and the scheduler below them at the pane's width, the page
     // scrolling as one and following the keyboard; on a wide pane they stand side by side.
