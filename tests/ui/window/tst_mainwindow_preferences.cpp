@@ -9,16 +9,10 @@ class tst_mainwindow_preferences : public mainWindowRig
 public:
     using mainWindowRig::mainWindowRig;
 
-private slots:
-    // The tutorial started again from the help menu, after the window changed its size: every
-    // page points at its element where the element is now, not where the first run left it.
-    void guidedTourAgainFromHelp()
+private:
+    // The help menu's second entry starts the tutorial again.
+    void startTourFromHelp()
     {
-        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
-        QVERIFY(dashboard && m_app.settings()->qmlSelectedUserShared()->tutorialViewed());
-        const QSize size = m_window->size();
-        m_window->resize(size + QSize(160, 90));
-        QTRY_COMPARE(m_window->size(), size + QSize(160, 90));
         click(find(QStringLiteral("helpButton")));
         auto *popup = find<QObject>(QStringLiteral("globalListPopup"));
         QVERIFY(popup);
@@ -29,7 +23,26 @@ private slots:
                                               Q_ARG(int, 1)) &&
                     entry);
         click(entry);
-        walkTheGuidedTour(QStringLiteral("tour-2"));
+    }
+
+private slots:
+    // The tutorial started again from the help menu, after the window changed its size: every
+    // page points at its element where the element is now, not where the run before left it.
+    // This family starts with the tour skipped, so the tour runs once before: each page has
+    // shown and hidden once at the old size.
+    void guidedTourAgainFromHelp()
+    {
+        QQuickItem *dashboard = find(QStringLiteral("dashboard"));
+        QVERIFY(dashboard && m_app.settings()->qmlSelectedUserShared()->tutorialViewed());
+        startTourFromHelp();
+        walkTheGuidedTour(QStringLiteral("tour-2"), std::nullopt);
+        if (QTest::currentTestFailed())
+            return;
+        const QSize size = m_window->size();
+        m_window->resize(size + QSize(160, 90));
+        QTRY_COMPARE(m_window->size(), size + QSize(160, 90));
+        startTourFromHelp();
+        walkTheGuidedTour(QStringLiteral("tour-3"), QStringLiteral("help-"));
         m_window->resize(size);
         QTRY_COMPARE(m_window->size(), size);
     }

@@ -91,6 +91,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using zov::application;
@@ -578,8 +579,10 @@ protected:
 
     // A new account sees the tutorial when the dashboard first shows: its nine pages follow
     // one another with the forward arrow, and the last one marks the tutorial seen. The test
-    // call of its call steps has the GUID `demonstration`.
-    void walkTheGuidedTour(const QString &demonstration = QStringLiteral("tour-1"))
+    // call of its call steps has the GUID `demonstration`. Four pages are shot in both styles
+    // under their names after `shots`, which each family gives its own; none without it.
+    void walkTheGuidedTour(const QString &demonstration = QStringLiteral("tour-1"),
+                           const std::optional<QString> &shots = QString())
     {
         QQuickItem *guides = find(QStringLiteral("guides"));
         QVERIFY(guides);
@@ -702,14 +705,11 @@ protected:
                 QVERIFY2(left >= find(QStringLiteral("sideMenu"))->property("collapsedWidth").toReal(),
                          qPrintable(QStringLiteral("hole from %1").arg(left)));
             }
-            if (name == QStringLiteral("guideWelcome") || name == QStringLiteral("guideProfiles") ||
-                name == QStringLiteral("guideTransferCall") ||
-                name == QStringLiteral("guideUserExtDelegate")) {
-                shoot(name + QStringLiteral("-light"));
-                setStyle(1);
-                shoot(name + QStringLiteral("-dark"));
-                setStyle(0);
-            }
+            if (shots &&
+                (name == QStringLiteral("guideWelcome") || name == QStringLiteral("guideProfiles") ||
+                 name == QStringLiteral("guideTransferCall") ||
+                 name == QStringLiteral("guideUserExtDelegate")))
+                shootBoth(*shots + name);
             // A click on the dim does not go on.
             QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, m_window->height() - 5));
             QTest::qWait(300);
