@@ -87,10 +87,17 @@ TestCase {
 
     function cleanup() {
         app.invoked.disconnect(record)
+        // What the window still makes in the background is made before the window goes: a
+        // creation that Qt drops with its window stays counted as in progress, and Qt then holds
+        // back every binding error after it.
+        const settled = windowTestSetup.finishLoading()
         if (window)
             window.destroy()
         window = null
         wait(0)
+        verify(settled, "the window still loads")
+        verify(windowTestSetup.bindingErrorsAreReported(),
+               "binding errors are held back: Qt counts a creation that it dropped as in progress")
     }
 
     Component {

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QString>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
 
 // Warnings of Qt 6.4 itself that the window tests let pass; any other warning fails them.
 
@@ -12,13 +19,46 @@ inline bool isStaleDelegateCancel(const QString &message)
     return message.startsWith(QLatin1String("DelegateModel::cancel: index out range"));
 }
 
-// A creation Qt 6.4 drops while an outer one still loads in the background (such a cancelled
-// delegate, or a screen whose loader changed its source) stays counted as in progress, and the
-// engine names that count when it is destroyed, after every window has gone. The tests check
-// what is really still loading while the windows exist (mainWindowRig: nothing is incubating
-// when the user quits).
+// The engine names its count of creations in progress when it is destroyed, after every window
+// has gone. While that count is raised Qt holds binding errors back instead of reporting them:
+// the QML window tests make what a window still loads before it goes, and prove after each case
+// that a binding error is reported at once (bindingErrorsAreReported).
 inline bool isStaleCreationCount(const QString &message)
 {
     return message.contains(
         QLatin1String("items in the process of being created at engine destruction"));
+}
+
+// The binding error that bindingErrorsAreReported() makes on purpose: the tests' message handlers
+// count it here and pass it on to nobody.
+inline bool isGateProbe(const QString &message)
+{
+    return message.contains(QLatin1String("warningGateProbe"));
+}
+inline int gateProbeReports = 0;
+
+// Makes what the engine still makes in the background (a screen no frame drives any more is
+// made too); false when it would not end within 20 s.
+inline bool finishLoading(QQmlEngine &engine)
+{
+    QQmlIncubationController *loading = engine.incubationController();
+    return !loading || QTest::qWaitFor(
+                           [loading] {
+                               loading->incubateFor(10);
+                               return loading->incubatingObjectCount() == 0;
+                           },
+                           20000);
+}
+
+// Whether a binding error is reported the moment it happens, as it must be for a warning to fail
+// a test: Qt holds binding errors back while it counts a creation in progress, and a creation it
+// dropped without ending keeps that count raised for good. Call once nothing loads.
+inline bool bindingErrorsAreReported(QQmlEngine &engine)
+{
+    const int before = gateProbeReports;
+    QQmlComponent probe(&engine);
+    probe.setData("import QtQml\nQtObject { property int told: warningGateProbe.missing }",
+                  QUrl(QStringLiteral("file:///window-test-gate.qml")));
+    const std::unique_ptr<QObject> made(probe.create());
+    return made && gateProbeReports == before + 1;
 }

@@ -31,6 +31,10 @@ int warnings = 0;
 
 void countWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    if (isGateProbe(message)) {
+        ++gateProbeReports;
+        return;
+    }
     if (type != QtDebugMsg && type != QtInfoMsg && !isStaleCreationCount(message))
         ++warnings;
     previousHandler(type, context, message);
@@ -149,8 +153,19 @@ void windowTestSetup::catchLinks()
         QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "linkOpened");
 }
 
+bool windowTestSetup::finishLoading()
+{
+    return m_engine && ::finishLoading(*m_engine);
+}
+
+bool windowTestSetup::bindingErrorsAreReported()
+{
+    return finishLoading() && ::bindingErrorsAreReported(*m_engine);
+}
+
 void windowTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
+    m_engine = engine;
     prepare(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("windowTestSetup"), this);
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QUrl>
@@ -27,6 +28,11 @@ public:
     // Counts every warning from now on, also those of windows that are being torn down after a
     // test function; called by the test cases once the test library's logging runs.
     Q_INVOKABLE void countWarnings();
+    // Makes what the engine still makes in the background; false when it would not end.
+    Q_INVOKABLE bool finishLoading();
+    // Once the window has gone: nothing loads any more, and a binding error is reported at once,
+    // which Qt holds back while it counts a creation in progress (support/qtwarnings.h).
+    Q_INVOKABLE bool bindingErrorsAreReported();
 
     // A real call read from one call object of the service's calls report (its "local" legs,
     // "remote" parties, "hold", "atxfer" ...), kept as the listed call until the run ends.
@@ -47,6 +53,7 @@ public slots:
     void linkOpened(const QUrl &url) { m_openedLinks << url.toString(); }
 
 private:
+    QPointer<QQmlEngine> m_engine;
     QList<QSharedPointer<zov::listItem>> m_calls;
     QStringList m_openedLinks;
 };
