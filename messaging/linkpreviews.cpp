@@ -9,9 +9,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace zov {
@@ -92,8 +92,12 @@ QString linkPreviews::store(const page &fetched) const
         folder + QLatin1Char('/') +
         QString::fromLatin1(
             QCryptographicHash::hash(fetched.url.toEncoded(), QCryptographicHash::Sha1).toHex());
-    QFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(fetched.body) != fetched.body.size())
+    // Replaced whole, never rewritten in place: the chat view may be reading the earlier copy of
+    // the same address in its own thread, and half of one picture with the rest of the other
+    // does not decode.
+    QSaveFile out(name);
+    if (!out.open(QIODevice::WriteOnly) || out.write(fetched.body) != fetched.body.size() ||
+        !out.commit())
         return {};
     return QUrl::fromLocalFile(name).toString();
 }

@@ -225,6 +225,40 @@ private slots:
         }
     }
 
+    // The same picture linked again is stored anew while the chat view may be reading the
+    // earlier copy (pictures are read in a thread of their own): that reader still gets the
+    // earlier picture whole, never the start of one and the end of the other, which does not
+    // decode.
+    void pictureReadWhileStoredAgainStaysWhole()
+    {
+        const auto picture = [](char fill, int size) {
+            zov::test::cannedReply reply;
+            reply.headers = {{"Content-Type", "image/png"}};
+            reply.body = QByteArray(size, fill);
+            return reply;
+        };
+        m_pages.setReply("GET", u"/again.png"_s, picture('a', 4096));
+        const auto first = fetched(page(u"/again.png"_s), 1);
+        QVERIFY(first);
+        QCOMPARE(first->webImages()->count(), 1);
+        const QString file =
+            QUrl(first->webImages()->at(0).objectCast<zov::webImage>()->source()).toLocalFile();
+        QFile reading(file);
+        QVERIFY(reading.open(QIODevice::ReadOnly));
+        QByteArray read = reading.read(1024);
+
+        m_pages.setReply("GET", u"/again.png"_s, picture('b', 2048));
+        const auto second = fetched(page(u"/again.png"_s), 1);
+        QVERIFY(second);
+        QCOMPARE(second->webImages()->count(), 1);
+        read += reading.readAll();
+        QCOMPARE(read, QByteArray(4096, 'a'));
+        // The new copy is whole as well.
+        QFile stored(file);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), QByteArray(2048, 'b'));
+    }
+
     void ogUrlNamesThePreview()
     {
         const auto message = fetched(page(u"/canonical"_s), 1);
