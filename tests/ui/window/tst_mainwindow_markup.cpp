@@ -1,7 +1,12 @@
 #include "support/mainwindowrig.h"
 
+#include "chats.h"
+#include "linkpreviews.h"
+#include "modules.h"
+
 // The stand-in in its markup mode (ZOV_STANDIN_MARKUP set): every name and message the service
-// hands names a picture on a loopback listener, which must hear nothing.
+// hands names a picture on a loopback listener, which must hear nothing but the chat's own link
+// previews.
 class tst_mainwindow_markup : public mainWindowRig
 {
     Q_OBJECT
@@ -18,13 +23,22 @@ private slots:
     // The markup run only: every name, caller id, room name, message and SMS the stand-in hands
     // ends with a picture on a loopback listener and bold markup. Through the login, a ringing
     // call and its notification, every screen of the side menu and the operator view, the texts
-    // show as they stand and the listener hears nothing.
+    // show as they stand and the listener hears nothing but the link previews' own fetches: the
+    // quoted address in a chat message is a link, and its preview is loaded as such.
     void outsideTextStaysText()
     {
         if (!m_markupListener)
             QSKIP("runs in the markup run (tst_mainwindow_markup) only");
         const QString markup = QStringLiteral("<img src=\"http://127.0.0.1:%1/x.png\"><b>!</b>")
                                    .arg(m_markupListener->port());
+        const QUrl picture(QStringLiteral("http://127.0.0.1:%1/x.png").arg(m_markupListener->port()));
+        int previewFetches = 0;
+        QObject counting;
+        connect(m_app.modules()->chats()->previews(), &zov::linkPreviews::fetchEnded, &counting,
+                [&previewFetches, picture](const QUrl &url) {
+                    if (url == picture)
+                        ++previewFetches;
+                });
         logIn();
 
         // A caller rings while the window is in the background: the call's row and its notice.
@@ -119,7 +133,8 @@ private slots:
 
         // The texts reached the screens. A picture that the program itself asks for now, in rich
         // text, reaches the listener: any of the texts' pictures asked for before it would have
-        // come first. None did.
+        // come first. None did, but for each fetch of the link previews: a text shown as markup
+        // would be one request more than the previews made.
         QVERIFY(std::any_of(m_exchange.requests().cbegin(), m_exchange.requests().cend(),
                             [](const zov::test::recordedRequest &request) {
                                 return request.path.startsWith(u"/combifetch");
@@ -134,7 +149,13 @@ private slots:
         QVERIFY2(control, qPrintable(component.errorString()));
         qobject_cast<QQuickItem *>(control.get())->setParentItem(m_window->contentItem());
         QTRY_VERIFY(m_markupListener->paths().contains(QStringLiteral("/control.png")));
-        QCOMPARE(m_markupListener->paths(), QStringList{QStringLiteral("/control.png")});
+        const auto heard = [this] {
+            QStringList paths = m_markupListener->paths();
+            paths.removeOne(QStringLiteral("/control.png"));
+            return paths;
+        };
+        QVERIFY(previewFetches > 0);
+        QTRY_COMPARE(heard(), QStringList(previewFetches, QStringLiteral("/x.png")));
     }
 };
 
