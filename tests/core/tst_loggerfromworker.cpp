@@ -1,8 +1,10 @@
 #include "logger.h"
 #include "logmodulename.h"
+#include "utility.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTest>
 #include <QThread>
 
@@ -18,6 +20,14 @@ class tst_loggerfromworker : public QObject
     Q_OBJECT
 
 private slots:
+    // Today's file holds this run's records only: an earlier run in the same folder wrote its own.
+    void initTestCase()
+    {
+        const QString local = zov::utility::localDir();
+        QVERIFY(!local.isEmpty());
+        QVERIFY(QDir(local + QStringLiteral("/logs")).removeRecursively());
+    }
+
     void firstRecordFromAWorker()
     {
         QThread *worker = QThread::create([] {
