@@ -22,8 +22,11 @@ QStringList mainWindowRig::warnings;
 void mainWindowRig::collectWarning(QtMsgType type, const QMessageLogContext &context,
                                    const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && !isStaleDelegateCancel(message) &&
-        !isStaleCreationCount(message))
+    if (isGateProbe(message)) {
+        ++gateProbeReports;
+        return;
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg && !isStaleDelegateCancel(message))
         warnings << message;
     previousHandler(type, context, message);
 }
@@ -236,8 +239,16 @@ void mainWindowRig::initTestCase()
         logIn();
 }
 
+void mainWindowRig::checkWarningGate()
+{
+    QVERIFY2(finishLoading(*m_app.engine()), "the window still loads after the case");
+    releaseDroppedCreations(*m_app.engine());
+    QVERIFY2(bindingErrorsAreReported(*m_app.engine()), "binding errors are held back");
+}
+
 void mainWindowRig::cleanup()
 {
+    checkWarningGate();
     if (!QTest::currentTestFailed())
         return;
     zovPref::user *shared = m_app.settings()->qmlSelectedUserShared();
@@ -282,27 +293,29 @@ int mainWindowRig::exec(int argc, char *argv[],
                         argv);
         const std::unique_ptr<QObject> test = make(app);
         result = QTest::qExec(test.get(), argc, argv);
-        // The user quits a settled window: what the last screen still loads in the background
-        // (on a busy machine, a screen of the closed window after the logout, which no frame
-        // drives on any more) is made first, and so is what the quit itself starts loading.
-        const auto finishLoading = [&app, &result] {
-            QQmlIncubationController *loading = app.engine()->incubationController();
-            if (loading && !QTest::qWaitFor([loading] {
-                    loading->incubateFor(10);
-                    return loading->incubatingObjectCount() == 0;
-                }, 20000)) {
-                qCritical("the window still loads %d objects", loading->incubatingObjectCount());
-                result = 1;
-            }
-        };
-        finishLoading();
-        // Leaving the event loop as the program does lets the softphone thread shut down.
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-        QCoreApplication::exec();
-        finishLoading();
         // The window must go down quietly with the application, as it does when the user quits.
         warnings.clear();
         previousHandler = qInstallMessageHandler(collectWarning);
+        // The user quits a settled window: what the last screen still loads in the background
+        // (on a busy machine, a screen of the closed window after the logout, which no frame
+        // drives on any more) is made first, and so is what the quit itself starts loading.
+        const auto settle = [&app, &result] {
+            if (!finishLoading(*app.engine())) {
+                qCritical("the window still loads");
+                result = 1;
+            }
+        };
+        settle();
+        // Leaving the event loop as the program does lets the softphone thread shut down.
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        settle();
+        // The teardown's binding errors are reported as they happen.
+        releaseDroppedCreations(*app.engine());
+        if (!bindingErrorsAreReported(*app.engine())) {
+            qCritical("binding errors are held back at the quit");
+            result = 1;
+        }
     }
     qInstallMessageHandler(previousHandler);
     if (!warnings.isEmpty()) {

@@ -738,6 +738,9 @@ protected:
 private:
     static void collectWarning(QtMsgType type, const QMessageLogContext &context,
                                const QString &message);
+    // After a case: nothing loads any more, what a dropped creation held back is reported, and a
+    // binding error is reported at once.
+    void checkWarningGate();
 
 protected slots:
     // Most families start from the program with the user logged in.

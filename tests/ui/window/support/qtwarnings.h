@@ -21,8 +21,9 @@ inline bool isStaleDelegateCancel(const QString &message)
 
 // The engine names its count of creations in progress when it is destroyed, after every window
 // has gone. While that count is raised Qt holds binding errors back instead of reporting them:
-// the QML window tests make what a window still loads before it goes, and prove after each case
-// that a binding error is reported at once (bindingErrorsAreReported).
+// the window tests make what a window still loads, report what a dropped creation held back
+// (releaseDroppedCreations), and prove after each case that a binding error is reported at once
+// (bindingErrorsAreReported).
 inline bool isStaleCreationCount(const QString &message)
 {
     return message.contains(
@@ -49,6 +50,13 @@ inline bool finishLoading(QQmlEngine &engine)
                            },
                            20000);
 }
+
+// Qt 6.4 leaves its count of creations in progress raised for good when it drops a creation
+// half made (a list's row cancelled by a reload while it was still being made in the background),
+// and holds every later binding error back. Once nothing loads, nothing is being created: the
+// errors held back are reported now, and the count starts again from zero. Returns how many
+// creations had been dropped.
+int releaseDroppedCreations(QQmlEngine &engine);
 
 // Whether a binding error is reported the moment it happens, as it must be for a warning to fail
 // a test: Qt holds binding errors back while it counts a creation in progress, and a creation it

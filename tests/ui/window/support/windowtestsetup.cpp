@@ -160,7 +160,10 @@ bool windowTestSetup::finishLoading()
 
 bool windowTestSetup::bindingErrorsAreReported()
 {
-    return finishLoading() && ::bindingErrorsAreReported(*m_engine);
+    if (!finishLoading())
+        return false;
+    releaseDroppedCreations(*m_engine);
+    return ::bindingErrorsAreReported(*m_engine);
 }
 
 void windowTestSetup::qmlEngineAvailable(QQmlEngine *engine)
