@@ -19,17 +19,6 @@ inline bool isStaleDelegateCancel(const QString &message)
     return message.startsWith(QLatin1String("DelegateModel::cancel: index out range"));
 }
 
-// The engine names its count of creations in progress when it is destroyed, after every window
-// has gone. While that count is raised Qt holds binding errors back instead of reporting them:
-// the window tests make what a window still loads, report what a dropped creation held back
-// (releaseDroppedCreations), and prove after each case that a binding error is reported at once
-// (bindingErrorsAreReported).
-inline bool isStaleCreationCount(const QString &message)
-{
-    return message.contains(
-        QLatin1String("items in the process of being created at engine destruction"));
-}
-
 // The binding error that bindingErrorsAreReported() makes on purpose: the tests' message handlers
 // count it here and pass it on to nobody.
 inline bool isGateProbe(const QString &message)
@@ -59,8 +48,9 @@ inline bool finishLoading(QQmlEngine &engine)
 int releaseDroppedCreations(QQmlEngine &engine);
 
 // Whether a binding error is reported the moment it happens, as it must be for a warning to fail
-// a test: Qt holds binding errors back while it counts a creation in progress, and a creation it
-// dropped without ending keeps that count raised for good. Call once nothing loads.
+// a test: Qt holds binding errors back while it counts a creation in progress. Call once nothing
+// loads and the dropped creations are released; the engine then ends without naming a count of
+// creations in progress.
 inline bool bindingErrorsAreReported(QQmlEngine &engine)
 {
     const int before = gateProbeReports;

@@ -35,7 +35,7 @@ void countWarning(QtMsgType type, const QMessageLogContext &context, const QStri
         ++gateProbeReports;
         return;
     }
-    if (type != QtDebugMsg && type != QtInfoMsg && !isStaleCreationCount(message))
+    if (type != QtDebugMsg && type != QtInfoMsg)
         ++warnings;
     previousHandler(type, context, message);
 }
