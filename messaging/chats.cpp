@@ -256,8 +256,7 @@ serverRequest::answerHandler chats::refusalTeller(const chat *target, const refu
         [this, roomId, name, told, text, messageId](const sessionAnswer &answer) {
             if (!answer.failed())
                 return; // the feed's echo shows the change
-            if (!text.isEmpty())
-                holdUnsent(roomId, text, messageId);
+            holdUnsent(roomId, text, messageId);
             // The room as it is called now; a reload may have replaced it.
             const auto current = room(roomId);
             const QString shownName = current ? current->name() : name;
@@ -277,14 +276,14 @@ QSharedPointer<chat> chats::roomOfMessage(const QString &messageId) const
 
 void chats::holdUnsent(const QString &roomId, const QString &text, const QString &messageId)
 {
-    if (roomId.isEmpty())
+    if (roomId.isEmpty() || text.isEmpty())
         return;
     unsentText &held = m_unsent[roomId];
     if (held.text.isEmpty()) {
         held = {text, messageId};
     } else {
-        // Several refusals for one room: every text stays; an edit stays one only while all
-        // the texts are edits of the same message.
+        // Several texts for one room: every text stays; an edit stays one only while all the
+        // texts are edits of the same message.
         held.text += u'\n' + text;
         if (held.messageId != messageId)
             held.messageId.clear();
@@ -305,6 +304,7 @@ void chats::stop()
     m_runs.next();
     m_sessions.next();
     m_unsent.clear();
+    emit unsentDropped();
 }
 
 void chats::writtingChanged()

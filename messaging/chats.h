@@ -34,7 +34,8 @@ class websocket;
  *
  * Sent, edited and deleted messages change the lists only when the feed echoes them. A message,
  * edit or delete the service refuses is told; the text of a refused message or edit waits,
- * per room, until the room's input takes it back, so that nothing typed is lost.
+ * per room, until the room's input takes it back, and so does what the input held when it
+ * left a room, so that nothing typed is lost while the program runs.
  */
 class chats : public QObject
 {
@@ -74,8 +75,14 @@ public:
                     const QSharedPointer<zov::chatMessage> &message);
     void checkLastMessage(const QSharedPointer<zov::chat> &room);
 
-    // The text of the room's refused messages and edits, taken once for its input: "text", and
-    // "messageId" when it is an edit of that message; empty when nothing waits.
+    // Keeps `text` for the input of room `roomId` until it takes it (takeUnsent): what the
+    // input held when it left the room, an edit of `messageId` when that is given; after what
+    // already waits there. An empty text keeps nothing.
+    Q_INVOKABLE void holdUnsent(const QString &roomId, const QString &text,
+                                const QString &messageId = {});
+    // The text of the room's refused messages and edits, and what its input held, taken once
+    // for its input: "text", and "messageId" when it is an edit of that message; empty when
+    // nothing waits.
     Q_INVOKABLE QVariantMap takeUnsent(const QString &roomId);
 
 public slots:
@@ -105,8 +112,11 @@ signals:
     // The service refused a message, an edit or a delete, or could not be reached: nothing
     // changed there. `message` tells the user.
     void messageFailed(const QString &message);
-    // The text of a refused message or edit waits for the input of room `roomId` (takeUnsent).
+    // A text waits for the input of room `roomId` (takeUnsent).
     void unsentWaiting(const QString &roomId);
+    // The session ended and the waiting texts are dropped: an input keeps nothing of what it
+    // holds now for the next session.
+    void unsentDropped();
 
 private slots:
     void writtingChanged();
@@ -141,7 +151,6 @@ private:
     serverRequest::answerHandler refusalTeller(const zov::chat *room, const refusalTexts &told,
                                                const QString &text = {},
                                                const QString &messageId = {});
-    void holdUnsent(const QString &roomId, const QString &text, const QString &messageId = {});
 
     restAPIManager &m_rest;
     models &m_registry;

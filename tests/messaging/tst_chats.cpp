@@ -434,6 +434,49 @@ private slots:
         QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
     }
 
+    // What a room's input held when it left the room waits for that room alone, once, after
+    // what already waited there, and as an edit while every text edits the same message; an
+    // empty input keeps nothing. The session's end drops it and tells the inputs.
+    void inputTextWaitsForItsRoom_data()
+    {
+        QTest::addColumn<QStringList>("held"); // text, then the edited message's id, per pair
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("messageId");
+        QTest::newRow("typed") << QStringList{u" Half a thought\n"_s, {}} << u" Half a thought\n"_s
+                               << QString();
+        QTest::newRow("edit under way")
+            << QStringList{u"Changed"_s, u"m1"_s} << u"Changed"_s << u"m1"_s;
+        QTest::newRow("empty input") << QStringList{QString(), u"m1"_s} << QString() << QString();
+        QTest::newRow("after a refused edit of that message")
+            << QStringList{u"Refused"_s, u"m1"_s, u"Changed"_s, u"m1"_s} << u"Refused\nChanged"_s
+            << u"m1"_s;
+        QTest::newRow("edit after a refused message")
+            << QStringList{u"Refused"_s, {}, u"Changed"_s, u"m1"_s} << u"Refused\nChanged"_s
+            << QString();
+    }
+
+    void inputTextWaitsForItsRoom()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(QString, text);
+        QFETCH(QString, messageId);
+        QSignalSpy waiting(m_manager.get(), &zov::chats::unsentWaiting);
+        for (qsizetype pair = 0; pair < held.size(); pair += 2)
+            m_manager->holdUnsent(u"r2"_s, held.at(pair), held.at(pair + 1));
+        QCOMPARE(waiting.size(), text.isEmpty() ? 0 : held.size() / 2);
+        QCOMPARE(m_manager->takeUnsent(u"r1"_s), QVariantMap());
+        const QVariantMap taken = m_manager->takeUnsent(u"r2"_s);
+        QCOMPARE(taken.value(u"text"_s).toString(), text);
+        QCOMPARE(taken.value(u"messageId"_s).toString(), messageId);
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+
+        QSignalSpy dropped(m_manager.get(), &zov::chats::unsentDropped);
+        m_manager->holdUnsent(u"r2"_s, u"left"_s);
+        m_manager->stop();
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+    }
+
     void filterOrderAndKeyboardWalk()
     {
         room(u"r2"_s)->setName(u"Personal"_s);

@@ -25,6 +25,8 @@ Components.ModuleBackground {
     readonly property int maxResponsesCount: 20
     property bool editMessage: false
     property string messageId: ""
+    // The room whose text the input holds; none once the session ended, whose text is not kept.
+    property string inputRoomId: ""
     // The shown messages' sender names and times ("hh:mm" only today) are read anew every
     // `refreshInterval` ms, against `now`.
     property int refreshInterval: 3600000
@@ -58,13 +60,14 @@ Components.ModuleBackground {
         root.takeBackUnsent()
     }
 
-    // The text of the room's messages and edits the service refused comes back into the input,
-    // before what is typed there; an edit comes back as the edit it was when the input is free.
-    // An edit under way is left alone: the text waits until it is sent.
+    // The text of the room's messages and edits the service refused, and what the input held
+    // when it left the room, comes back into the input, before what is typed there; an edit
+    // comes back as the edit it was when the input is free. An edit under way is left alone:
+    // the text waits until it is sent.
     function takeBackUnsent() {
-        if (!root.inputItem || !root.room || root.editMessage)
+        if (!root.inputItem || root.inputRoomId === "" || root.editMessage)
             return
-        const held = ZOVApplication.modules.chats.takeUnsent(root.room.id)
+        const held = ZOVApplication.modules.chats.takeUnsent(root.inputRoomId)
         if (!held.text)
             return
         const typed = root.inputItem.text
@@ -76,15 +79,32 @@ Components.ModuleBackground {
         root.inputItem.field.cursorPosition = root.inputItem.text.length
     }
 
+    // The input leaves its room: what it holds, an edit under way as that edit, waits in the
+    // chats manager until the room is shown again.
+    function keepInputText() {
+        const roomId = root.inputRoomId
+        root.inputRoomId = ""
+        if (root.inputItem && roomId !== "")
+            ZOVApplication.modules.chats.holdUnsent(roomId, root.inputItem.text,
+                                                    root.editMessage ? root.messageId : "")
+    }
+
+    // The input takes the shown room, and what waits for it.
+    function showRoomInput() {
+        root.inputRoomId = root.room ? root.room.id : ""
+        root.takeBackUnsent()
+    }
+
     objectName: "chatDetails"
 
     Connections {
         target: ZOVApplication.modules.chats
         function onOpenView() { root.focusInput() }
         function onUnsentWaiting(roomId) {
-            if (root.room && roomId === root.room.id)
+            if (roomId === root.inputRoomId)
                 root.takeBackUnsent()
         }
+        function onUnsentDropped() { root.inputRoomId = "" }
     }
     Shortcut {
         objectName: "focusInputShortcut"
@@ -104,8 +124,9 @@ Components.ModuleBackground {
             anchors.fill: parent
             Component.onCompleted: {
                 root.inputItem = input
-                root.takeBackUnsent()
+                root.showRoomInput()
             }
+            Component.onDestruction: root.keepInputText()
 
             AppWindow.EmptyState {
                 anchors.fill: parent
@@ -371,9 +392,10 @@ Components.ModuleBackground {
             Connections {
                 target: ZOVApplication.models
                 function onSelectedChatChanged() {
+                    root.keepInputText()
                     root.editMessage = false
                     input.text = ""
-                    root.takeBackUnsent()
+                    root.showRoomInput()
                     // The name editor belongs to the room it was opened for; closing empties it.
                     nameEditor.close()
                 }

@@ -213,9 +213,72 @@ private slots:
         QTRY_VERIFY(!picker->property("visible").toBool());
     }
 
+    // What is typed in a room's input waits for that room alone while another room is shown or
+    // the chat screen is left, and comes back with the cursor at its end; an edit under way
+    // comes back as that edit. The session's end drops it.
+    void typedTextWaitsForItsRoom()
+    {
+        zov::list *rooms = m_app.models()->chats();
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
+        QQuickItem *field = find(u"messageField"_qs, details);
+        const auto textOf = [&field] { return field->property("text").toString(); };
+        click(field);
+        typeText(u"Half a thought"_qs);
+        QTRY_COMPARE(textOf(), u"Half a thought"_qs);
+        QCOMPARE(openChat(u"r2"_qs), details);
+        QCOMPARE(textOf(), QString());
+        QCOMPARE(openChat(u"r1"_qs), details);
+        QCOMPARE(textOf(), u"Half a thought"_qs);
+        QCOMPARE(field->property("cursorPosition").toInt(), 14);
+        shootBoth(u"chat-typed-text-back"_qs);
+
+        // Another screen and back: the view is made anew and takes the text.
+        click(find(u"voicemailsButton"_qs, find(u"sideMenu"_qs)));
+        QTRY_COMPARE(m_app.currentModuleObjectName(), u"voicemailsAndRecordings"_qs);
+        details = openChat(u"r1"_qs);
+        QVERIFY(details);
+        field = find(u"messageField"_qs, details);
+        QTRY_COMPARE(textOf(), u"Half a thought"_qs);
+
+        // Sent, then taken up again as an edit, which a room switch leaves an edit.
+        click(field);
+        press({u"Return"_qs});
+        const auto r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>();
+        QSharedPointer<zov::chatMessage> sent;
+        QTRY_VERIFY((sent = r1->messages()->at(0).objectCast<zov::chatMessage>()) &&
+                    sent->content() == u"Half a thought");
+        QCOMPARE(textOf(), QString());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = find(u"message_0"_qs, details)) &&
+                    row->property("listItem").value<QObject *>() == sent.data());
+        QVERIFY(QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, sent->id()),
+                                          Q_ARG(QString, sent->content())));
+        QTRY_COMPARE(textOf(), u"Half a thought"_qs);
+        QCOMPARE(openChat(u"r2"_qs), details);
+        QCOMPARE(textOf(), QString());
+        QVERIFY(!details->property("editMessage").toBool());
+        QCOMPARE(openChat(u"r1"_qs), details);
+        QCOMPARE(textOf(), u"Half a thought"_qs);
+        QVERIFY(details->property("editMessage").toBool());
+        QCOMPARE(details->property("messageId").toString(), sent->id());
+
+        // The session's end drops it; the rooms are then loaded anew.
+        zov::chats *manager = m_app.modules()->chats();
+        manager->stop();
+        auto restart = qScopeGuard([manager] { manager->init(); });
+        QCOMPARE(openChat(u"r2"_qs), details);
+        QCOMPARE(openChat(u"r1"_qs), details);
+        QCOMPARE(textOf(), QString());
+        QVERIFY(!details->property("editMessage").toBool());
+        restart.dismiss();
+        manager->init();
+        QTRY_VERIFY(rooms->find(u"r1"_qs) && rooms->find(u"r1"_qs) != r1);
+    }
+
     // A message the service refuses is told in the window's notice and its text is back in the
-    // input, to be sent again once the service takes it; a refused reply to a notification
-    // waits in its room's input.
+    // input, where a room switch leaves it, to be sent again once the service takes it; a
+    // refused reply to a notification waits in its room's input.
     void refusedMessageIsToldAndComesBack()
     {
         zov::list *rooms = m_app.models()->chats();
@@ -266,11 +329,11 @@ private slots:
         QCOMPARE(field->property("text").toString(), u"Lost words?"_qs);
         QCOMPARE(openChat(u"r2"_qs), details);
         QTRY_COMPARE(field->property("text").toString(), u"From the notice"_qs);
+        // Still there after the room switch, it is sent once the service takes it again, and
+        // the input is empty.
         QCOMPARE(openChat(u"r1"_qs), details);
+        QCOMPARE(field->property("text").toString(), u"Lost words?"_qs);
         click(field);
-        typeText(u"Lost words?"_qs);
-
-        // Taken again, it is sent and the input is empty.
         m_chats->serve();
         QTRY_VERIFY(field->hasActiveFocus());
         press({u"Return"_qs});

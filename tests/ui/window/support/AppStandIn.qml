@@ -403,7 +403,9 @@ QtObject {
             signal unreadMessageReceived
             signal messageFailed(string message)
             signal unsentWaiting(string roomId)
+            signal unsentDropped
 
+            function holdUnsent(roomId, text, messageId) {}
             function takeUnsent(roomId) { return ({}) }
             function qmlStartChatWithSingleUser(id) { app.invoked("startChat", [id]) }
             function qmlStartChatWithUsers(ids) { app.invoked("chats.startWithUsers", [ids]) }
