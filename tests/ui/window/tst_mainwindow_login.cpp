@@ -332,6 +332,7 @@ private slots:
     {
         QQuickItem *dashboard = find(QStringLiteral("dashboard"));
         QQuickItem *area = find(QStringLiteral("moduleArea"), dashboard);
+        QVERIFY(area);
         const auto shown = [area] {
             auto *item = area->property("item").value<QQuickItem *>();
             return item ? item->objectName() : QString();

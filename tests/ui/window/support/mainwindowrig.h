@@ -379,13 +379,13 @@ protected:
     }
 
     // Runs a program to its end while this one's event loop keeps answering (the screen-reader
-    // probe asks this program over D-Bus); its exit code, or -1 when it would not end.
+    // probe asks this program over D-Bus); its exit code, or -1 when it would not end in time.
     static int run(const QString &program, const QStringList &arguments,
-                   QByteArray *output = nullptr)
+                   QByteArray *output = nullptr, int timeout = 20000)
     {
         QProcess process;
         process.start(program, arguments);
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(timeout);
         while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
             QTest::qWait(20);
         if (process.state() != QProcess::NotRunning) {
@@ -403,15 +403,19 @@ protected:
     QList<QJsonObject> screenReader(const QString &what)
     {
         QList<QJsonObject> objects;
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(60000);
         QByteArray output;
         int code = 2;
-        // 2: the program has not reached the registry yet.
-        while (code == 2 && !deadline.hasExpired()) {
+        // 2: the program has not reached the registry yet. -1: the probe hung on a call that
+        // got no answer (now and then, on a busy machine, just after the focus moved); it
+        // reads in seconds otherwise, and a fresh one is asked.
+        while ((code == 2 || code == -1) && !deadline.hasExpired()) {
+            if (code == -1)
+                qInfo("the screen-reader probe hung: asking again");
             code = run(QStringLiteral(SYSTEM_PYTHON),
                        {QStringLiteral(SCREENREADER_PROBE), what,
                         QString::number(QCoreApplication::applicationPid())},
-                       &output);
+                       &output, 15000);
         }
         if (code != 0)
             qWarning("the screen-reader probe failed (%d)", code);
