@@ -106,7 +106,14 @@ QQC.Button {
                 visible: root.text !== ""
                 textFormat: Text.PlainText
                 text: root.text
-                color: root.style.textNormalColor
+                // The caption in the state's colour, as the body and icon are: a hovered or
+                // pressed body changes its shade, and the normal text may vanish on it.
+                color: {
+                    const style = root.__buttonStyle()
+                    return StateColor.pick(root.enabled, root.__down, root.hovered,
+                                           style.textDisabledColor, style.textPressedColor,
+                                           style.textHoveredColor, style.textNormalColor)
+                }
                 font.family: fontMedium.name
                 font.weight: Font.Medium
                 font.pixelSize: 13

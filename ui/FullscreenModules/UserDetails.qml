@@ -11,6 +11,7 @@ import ui.ModuleSpecificComponents.Contacts as Contacts
 import ui.ModuleSpecificComponents.Profiles as Profiles
 import ui.ModuleSpecificComponents.UserDetails as UserDetails
 import "../ModuleSpecificComponents/Contacts/Utility.js" as ContactUtility
+import "../Components/Links.js" as Links
 
 // The operator dashboard's user information: the selected contact (the own user when nothing is
 // selected) with its profile, department, operator note and fields at the left, and at the
@@ -318,8 +319,9 @@ Rectangle {
                     // Rich text: the display form puts a style sheet before its links, which
                     // styled text would show as text.
                     textFormat: Text.RichText
-                    text: root.contact && root.contact.operatorNote !== "" ? root.contact.operatorNote
-                                                                          : qsTr("Empty note")
+                    text: root.contact && root.contact.operatorNote !== ""
+                          ? Links.coloured(root.contact.operatorNote, root.theme().label.textLinkColor)
+                          : qsTr("Empty note")
                     color: root.theme().module.headerTextColor
                     linkColor: root.theme().label.textLinkColor
                     font.family: fontRegular.name

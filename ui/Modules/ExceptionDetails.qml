@@ -276,10 +276,24 @@ Components.ModuleBackground {
                                     radius: 6
                                     color: form.soundFiles ? "transparent" : choice.listItem.colorHex
                                 }
+                                // The chosen one carries a check, as a chosen profile does:
+                                // its fill alone was too near the others' to tell.
+                                Components.SvgIcon {
+                                    id: mark
+
+                                    objectName: "choiceMark"
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 10
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: choice.marked
+                                    iconSize: 16
+                                    source: Assets.icon("done.svg")
+                                    color: root.theme().module.defaultIconColor
+                                }
                                 Column {
                                     anchors.left: dot.right
                                     anchors.leftMargin: 10
-                                    anchors.right: parent.right
+                                    anchors.right: mark.left
                                     anchors.rightMargin: 10
                                     anchors.verticalCenter: parent.verticalCenter
 

@@ -29,6 +29,8 @@ StyleTemplate {
         backgroundHoveredColor: "#F2F2F2"
         backgroundPressedColor: "#B7B7B7"
         backgroundDisabledColor: "#3A3A3A"
+        // Sunk into the pane when inactive, it keeps the outline of a button.
+        borderDisabledColor: "#5A5A5A"
         iconNormalColor: "#222222"
         iconHoveredColor: "#222222"
         iconPressedColor: "#222222"
@@ -49,15 +51,17 @@ StyleTemplate {
         lineColor: "#404040"
     }
     // The secondary look: a charcoal body that an outline sets off from the panes and popups
-    // it shares its shade with.
+    // it shares its shade with (3:1 on the popups; an inactive one keeps a faint outline, so
+    // that it still reads as a button).
     button2 {
         backgroundNormalColor: "#414141"
         backgroundHoveredColor: "#B7B7B7"
         backgroundPressedColor: "#B7B7B7"
         backgroundDisabledColor: "#3A3A3A"
-        borderNormalColor: "#6B6B6B"
-        borderHoveredColor: "#6B6B6B"
-        borderPressedColor: "#6B6B6B"
+        borderNormalColor: "#8A8A8A"
+        borderHoveredColor: "#8A8A8A"
+        borderPressedColor: "#8A8A8A"
+        borderDisabledColor: "#5A5A5A"
         iconHoveredColor: "#414141"
         iconPressedColor: "#414141"
         textNormalColor: "#FFFFFF"
@@ -83,9 +87,10 @@ StyleTemplate {
         backgroundHoveredColor: "#3E3E3E"
         backgroundPressedColor: "#B7B7B7"
         backgroundDisabledColor: "#2B2B2B"
-        borderNormalColor: "#6B6B6B"
-        borderHoveredColor: "#6B6B6B"
-        borderPressedColor: "#6B6B6B"
+        borderNormalColor: "#8A8A8A"
+        borderHoveredColor: "#8A8A8A"
+        borderPressedColor: "#8A8A8A"
+        borderDisabledColor: "#5A5A5A"
         iconPressedColor: "#3E3E3E"
         iconDisabledColor: "#818181"
         textPressedColor: "#3E3E3E"
@@ -254,8 +259,10 @@ StyleTemplate {
         handleBorderColor: "#292929"
         handleBackgroundColor: "#B7B7B7"
     }
+    // The empty track of a ring shows on the pane (#3A3A3A all but vanished on #333333), so
+    // that a ring's share can be judged; the filled arc stands out from it.
     circleStat {
-        progressBackgroundColor: "#3A3A3A"
+        progressBackgroundColor: "#808080"
         progressColor1: "#FFFFFF"
         progressColor2: "#9A9A9A"
         valueTextColor: "#FFFFFF"
@@ -272,6 +279,8 @@ StyleTemplate {
         userTimeTextColor: "#FFFFFF"
         footerTextColor: "#FFFFFF"
         headerTextColor: "#FFFFFF"
+        ownLinkColor: "#8AB4F8"
+        userLinkColor: "#8AB4F8"
         ownButtonStyle {
             iconNormalColor: "#A0A0A0"
             iconHoveredColor: "#FFFFFF"
@@ -409,6 +418,7 @@ StyleTemplate {
         iconColor: "#3F3F3F"
         textColor: "#D9D9D9"
         borderColor: "#666666"
+        linkColor: "#B3CFFB"
         button: ButtonStyle {
             backgroundNormalColor: "#F9F9F9"
             backgroundPressedColor: "#3F3F3F"

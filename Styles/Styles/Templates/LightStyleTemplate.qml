@@ -32,9 +32,12 @@ StyleTemplate {
         backgroundCheckedColor: "#DADADA"
         backgroundHoveredColor: "#DADADA"
         backgroundDisabledColor: "#F3F3F3"
-        borderNormalColor: "#B0B0B0"
-        borderHoveredColor: "#B0B0B0"
-        borderPressedColor: "#B0B0B0"
+        // The outline of an active button shows at 3:1 on white and on the popups; an inactive
+        // one keeps a faint outline, so that it still reads as a button.
+        borderNormalColor: "#8A8A8A"
+        borderHoveredColor: "#8A8A8A"
+        borderPressedColor: "#8A8A8A"
+        borderDisabledColor: "#C8C8C8"
         iconNormalColor: "#505050"
         iconHoveredColor: "#222222"
         iconPressedColor: "#222222"
@@ -153,7 +156,9 @@ StyleTemplate {
         backgroundCheckedColor: root.branding.mainColor
         backgroundDisabledColor: "#B7B7B7"
     }
+    // The empty track of a ring shows on the panes, so that a ring's share can be judged.
     circleStat {
+        progressBackgroundColor: "#8A8A8A"
         progressColor1: root.branding.mainColor
     }
     mainSearchBar {

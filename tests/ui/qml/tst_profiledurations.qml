@@ -101,6 +101,38 @@ TestCase {
         }
     }
 
+    // The chosen choice (Custom, open) carries a check that reads on its body, in both styles;
+    // its shade alone was too near the others' to tell.
+    function test_chosenIsMarked_data() {
+        return [{ tag: "light", theme: CurrentStyle.Light }, { tag: "dark", theme: CurrentStyle.Dark }]
+    }
+    function test_chosenIsMarked(data) {
+        CurrentStyle.type = data.theme
+        const editor = createTemporaryObject(editorComponent, this)
+        const custom = findChild(editor, "customDuration")
+        const marks = button => {
+            const found = []
+            const walk = item => {
+                if (item.iconSize !== undefined && item.source !== undefined
+                        && String(item.source).endsWith("done.svg"))
+                    found.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(button)
+            return found
+        }
+        compare(marks(custom).length, 0)
+        editor.customOpen = true
+        compare(marks(custom).length, 1)
+        compare(marks(findChild(editor, "proposal_0")).length, 0)
+        const pane = Contrast.over(CurrentStyle.object.sideMenu.backgroundColor, Qt.rgba(0, 0, 0, 1))
+        const body = Contrast.over(custom.children[0].color, pane)
+        const ratio = Contrast.ratio(Contrast.over(marks(custom)[0].color, body), body)
+        verify(ratio >= 3, marks(custom)[0].color + " on " + body + ": " + ratio.toFixed(2) + ":1")
+        editor.customOpen = false
+    }
+
     function test_durationText() {
         compare(Durations.durationText(45), "45 Minutes")
         compare(Durations.durationText(60), "1 Hour")

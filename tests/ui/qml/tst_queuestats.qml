@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Styles
 import ui.ModuleSpecificComponents.Queues as Queues
+import "Contrast.js" as Contrast
 
 // The queue statistics at the widths the queue details pane and the operator view give them in
 // the smallest window: figures no smaller than the style's smallest text, and captions that break
@@ -91,6 +92,31 @@ Item {
             verify(Math.hypot(wait.figures.contentWidth, wait.figures.contentHeight) <= 48 - 4,
                    wait.figures.contentWidth + " x " + wait.figures.contentHeight)
             compare(gauge(stats, "serviceLevelGauge").caption.text, "Service level (<\u00A060s)")
+        }
+
+        // Every ring, in the colours it paints: its empty track shows on the pane at 3:1 in both
+        // styles, so that a ring's share can be judged.
+        function test_emptyTrackShows_data() {
+            return [{ tag: "light", theme: CurrentStyle.Light }, { tag: "dark", theme: CurrentStyle.Dark }]
+        }
+
+        function test_emptyTrackShows(data) {
+            CurrentStyle.type = data.theme
+            const stats = createTemporaryObject(statsComponent, page, { width: 490 })
+            const pane = Qt.color(String(CurrentStyle.object.module.backgroundColor1))
+            const rings = []
+            const walk = item => {
+                if (item.innerColor !== undefined && item.visible)
+                    rings.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(stats)
+            verify(rings.length >= gauges.length, rings.length + " rings")
+            for (const ring of rings) {
+                const ratio = Contrast.ratio(Contrast.over(ring.innerColor, pane), pane)
+                verify(ratio >= 3, ring.innerColor + " on " + pane + ": " + ratio.toFixed(2) + ":1")
+            }
         }
     }
 }

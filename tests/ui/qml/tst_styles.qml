@@ -226,6 +226,14 @@ TestCase {
             for (const style of formButtons)
                 button(style, surface, true)
         }
+        // The outlined secondary buttons: an active one's outline is its boundary, on the page,
+        // the panes and the popups alike.
+        for (const surface of buttonSurfaces) {
+            for (const style of ["button2", "button3"]) {
+                for (const state of ["Normal", "Hovered", "Pressed"])
+                    add(style + " border " + state, style + ".border" + state + "Color", surface, graphic)
+            }
+        }
         // Outlined buttons keep their outline in every active state, on the panes and the side
         // menu they stand on: without it a hovered one read as disabled.
         for (const pane of ["module.backgroundColor1", "sideMenu.backgroundColor",
@@ -303,6 +311,9 @@ TestCase {
         add("message header", "chatMessage.headerTextColor", "module.backgroundColor1", text)
         add("own message action", "chatMessage.ownButtonStyle.iconNormalColor", "chatMessage.ownBackgroundColor", graphic)
         add("message action", "chatMessage.userButtonStyle.iconNormalColor", "chatMessage.userBackgroundColor", graphic)
+        add("own message link", "chatMessage.ownLinkColor", "chatMessage.ownBackgroundColor", text)
+        add("message link", "chatMessage.userLinkColor", "chatMessage.userBackgroundColor", text)
+        add("notification link", "trayNotification.linkColor", "trayNotification.backgroundColor", text)
 
         // Calendars: the date picker and the scheduler's week and month views.
         for (const cell of ["datePicker.itemBackgroundColor1", "datePicker.itemBackgroundColor2"]) {
@@ -327,6 +338,9 @@ TestCase {
         add("statistic value", "circleStat.valueTextColor", "module.backgroundColor1", text)
         add("statistic legend", "circleStat.legendTextColor", "module.backgroundColor1", text)
         add("statistic arc", "circleStat.progressColor1", "circleStat.progressBackgroundColor", graphic)
+        // A ring's empty track shows, so that its share can be judged.
+        for (const pane of ["module.backgroundColor1", "module.backgroundColor2"])
+            add("statistic track", "circleStat.progressBackgroundColor", pane, graphic)
         for (const counter of ["defaultCounter", "counter2", "counter3", "counter4"])
             add(counter, counter + ".textColor", counter + ".backgroundColor", text)
         add("notification text", "trayNotification.textColor", "trayNotification.backgroundColor", text)
@@ -382,11 +396,12 @@ TestCase {
     }
 
     // How far a button's body stands out from a surface it stands on: its fill, and its outline.
-    function bodyContrast(theme, style, on) {
+    function bodyContrast(theme, style, on, state) {
         const under = surface(theme, on)
+        const drawn = state === undefined ? "Normal" : state
         return {
-            fill: Contrast.ratio(surface(theme, style + ".backgroundNormalColor > " + on), under),
-            outline: Contrast.ratio(surface(theme, style + ".borderNormalColor > " + on), under)
+            fill: Contrast.ratio(surface(theme, style + ".background" + drawn + "Color > " + on), under),
+            outline: Contrast.ratio(surface(theme, style + ".border" + drawn + "Color > " + on), under)
         }
     }
 
@@ -411,6 +426,10 @@ TestCase {
             const body = bodyContrast(theme, style, data.on)
             const shown = style + ": fill " + body.fill.toFixed(2) + ":1, outline " + body.outline.toFixed(2) + ":1"
             verify(body.fill >= 1.2 || body.outline >= 1.5, shown)
+            // An inactive one may be faint, but keeps the shape of a button.
+            const inactive = bodyContrast(theme, style, data.on, "Disabled")
+            verify(inactive.fill >= 1.2 || inactive.outline >= 1.5, style + " disabled: fill "
+                   + inactive.fill.toFixed(2) + ":1, outline " + inactive.outline.toFixed(2) + ":1")
             if (style !== "primaryButton")
                 verify(primary.fill > Math.max(body.fill, body.outline),
                        shown + " against the primary's fill " + primary.fill.toFixed(2) + ":1")

@@ -226,6 +226,9 @@ private slots:
         QVERIFY(!isShown(find(QStringLiteral("exceptionChoicesEmpty"), shownItem())));
         QVERIFY(!find(QStringLiteral("saveButton"), shownItem())->isEnabled());
         click(find(QStringLiteral("choice_1"), shownItem()));
+        // The chosen destination carries a check, the others none.
+        QTRY_VERIFY(isShown(find(QStringLiteral("choiceMark"), find(QStringLiteral("choice_1"), shownItem()))));
+        QVERIFY(!isShown(find(QStringLiteral("choiceMark"), find(QStringLiteral("choice_0"), shownItem()))));
         setMoment(QStringLiteral("from"), at(9, 0));
         setMoment(QStringLiteral("to"), at(11, 0));
         QTRY_VERIFY(find(QStringLiteral("saveButton"), shownItem())->isEnabled());

@@ -5,6 +5,7 @@ import QtQuick.Controls as QQC
 import Styles
 import ui.Components as Components
 import ui.ModuleSpecificComponents.Contacts as Contacts
+import "../../Components/Links.js" as Links
 
 // One message of the chat view. The first message of a group (no older message, another
 // sender, or more than 120 s after the older one) shows the sender's avatar and a header with
@@ -117,7 +118,10 @@ Item {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.RichText
-                text: root.listItem ? EmojiModel.withEmojiFont(root.listItem.htmlContent) : ""
+                text: root.listItem ? EmojiModel.withEmojiFont(Links.coloured(
+                                          root.listItem.htmlContent,
+                                          root.own ? root.theme().chatMessage.ownLinkColor
+                                                   : root.theme().chatMessage.userLinkColor)) : ""
                 color: root.own ? root.theme().chatMessage.ownTextColor
                                 : root.theme().chatMessage.userTextColor
                 font.family: fontRegular.name

@@ -161,7 +161,9 @@ Flickable {
                         Accessible.name: qsTr("Microphone level")
                         onMoved: root.audio.microphoneLevel = value
                     }
-                    // What the microphone hears now, over the track.
+                    // What the microphone hears now, over the track: cut in the page's own
+                    // colour, which stands out from the slider's fill and from its empty track
+                    // alike (the text colour vanished on the fill).
                     Rectangle {
                         objectName: "microphoneLevelBar"
                         x: microphoneSlider.leftPadding + 1
@@ -169,8 +171,7 @@ Flickable {
                         width: root.microphoneLevel * (microphoneSlider.availableWidth - 2)
                         height: 4
                         radius: 2
-                        color: root.theme.module.defaultTextColor
-                        opacity: 0.45
+                        color: root.theme.module.backgroundColor1
 
                         Behavior on width {
                             NumberAnimation { duration: 75 }

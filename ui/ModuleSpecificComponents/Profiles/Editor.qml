@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Styles
+import ui
 import ui.Components as Components
 import "Durations.js" as Durations
 
@@ -89,6 +90,10 @@ ColumnLayout {
         style: root.theme().button5
         text: qsTr("Custom")
         checked: root.customOpen
+        // Chosen, it carries a check: its shade alone was too near the others' to tell.
+        iconSource: checked ? Assets.icon("done.svg") : ""
+        iconSize: 16
+        textWithIconCentered: true
         Accessible.name: text
         onClicked: root.customOpen = !root.customOpen
     }

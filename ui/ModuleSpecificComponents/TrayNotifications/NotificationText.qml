@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Styles
+import "../../Components/Links.js" as Links
 
 // The header, sub-header and (optionally) body text of a notification.
 ColumnLayout {
@@ -12,6 +13,9 @@ ColumnLayout {
     // sender says that it hands HTML built from escaped pieces (a chat message's display form).
     readonly property int bodyFormat: content && content.html === true ? Text.RichText : Text.PlainText
     readonly property color textColor: CurrentStyle.object.trayNotification.textColor
+
+    // The theme in force, read without qmllint knowing its members.
+    function theme() { return CurrentStyle.object }
 
     function text(key) {
         return content && content[key] !== undefined && content[key] !== null ? String(content[key]) : ""
@@ -47,7 +51,9 @@ ColumnLayout {
         Layout.topMargin: 4
         Layout.maximumHeight: 36
         visible: root.bodyVisible && text !== ""
-        text: root.text("contentText")
+        text: root.bodyFormat === Text.RichText
+              ? Links.coloured(root.text("contentText"), root.theme().trayNotification.linkColor)
+              : root.text("contentText")
         textFormat: root.bodyFormat
         wrapMode: Text.Wrap
         elide: Text.ElideRight

@@ -3,6 +3,7 @@ import QtQuick
 import ui
 import QtQuick.Controls as QQC
 import Styles
+import ui.Components as Components
 import "Utility.js" as Utility
 
 // Takes the chat that has waited longest: shows while one waits, with its visitor and channel.
@@ -25,22 +26,27 @@ QQC.AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onSpacePressed: clicked()
 
+    // Drawn as the outlined buttons are: an outline that shows on the page in both styles.
     background: Rectangle {
+        objectName: "reserveBody"
         radius: 8
-        color: root.down ? root.theme().module.backgroundColor3 : root.theme().module.backgroundColor1
+        color: root.down ? root.theme().button5.backgroundPressedColor
+                         : root.hovered ? root.theme().button5.backgroundHoveredColor
+                                        : root.theme().button5.backgroundNormalColor
         border.width: root.activeFocus ? 2 : 1
         border.color: root.activeFocus ? root.theme().module.defaultTextColor
-                                       : root.theme().module.backgroundColor3
+                                       : root.theme().button5.borderNormalColor
     }
     contentItem: Row {
         spacing: 8
         leftPadding: 8
 
-        Image {
+        Components.SvgIcon {
+            objectName: "reserveIcon"
             anchors.verticalCenter: parent.verticalCenter
+            iconSize: 20
             source: Assets.icon("chat.svg")
-            sourceSize.width: 20
-            sourceSize.height: 20
+            color: root.theme().module.defaultIconColor
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter

@@ -11,6 +11,9 @@ QtObject {
     property color userTimeTextColor: "#666666"
     property color footerTextColor: "#666666"
     property color headerTextColor: "#666666"
+    // Links in a message: the text brings its own link colour, which is drawn in these in its place.
+    property color ownLinkColor: "#8AB4F8"
+    property color userLinkColor: "#1F5FAD"
     property ButtonStyle userButtonStyle: ButtonStyle {
         iconNormalColor: "#6B6B6B"
         iconPressedColor: "#3D3D3D"

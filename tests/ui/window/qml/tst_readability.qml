@@ -6,6 +6,7 @@ import ui.Components as Components
 import ui.ModuleSpecificComponents.Calls as Calls
 import ui.ModuleSpecificComponents.Chats as Chats
 import ui.ModuleSpecificComponents.Scheduler as Scheduler
+import ui.ModuleSpecificComponents.Webchat as Webchat
 import "../../qml/Contrast.js" as Contrast
 
 // Text and marks as the components draw them on their own surfaces, in both styles: text reads
@@ -65,6 +66,29 @@ TestCase {
         Components.RectButton {
             width: 100
             text: "Login"
+        }
+    }
+    Component {
+        id: dialPadComponent
+
+        Calls.DialPad {
+            call: null
+        }
+    }
+    Component {
+        id: reserveComponent
+
+        Webchat.ReserveButton {
+            session: ({ "remoteName": "Eva", "channelName": "Website" })
+        }
+    }
+    Component {
+        id: outlinedComponent
+
+        Components.RectButton {
+            width: 120
+            text: "Sort members"
+            style: CurrentStyle.object.button2
         }
     }
     Component {
@@ -137,6 +161,68 @@ TestCase {
             compare(state.text, "Hold")
             return shown(state.color, [row.color], 1)
         }
+        if (tag.startsWith("dial-pad key")) {
+            const pad = createTemporaryObject(dialPadComponent, holder)
+            pad.open()
+            tryCompare(pad, "opened", true)
+            const key = findChild(pad.contentItem, "dialPadKey_5")
+            verify(key !== null)
+            if (tag.endsWith("under the mouse")) {
+                mouseMove(key, key.width / 2, key.height / 2)
+                tryVerify(() => key.hovered)
+            } else if (tag.endsWith("held")) {
+                pad.heldKey = "5"
+            }
+            const caption = firstOf(key, item => isText(item) && item.text === "5")
+            return shown(caption.color, [key.currentBackgroundColor,
+                                         CurrentStyle.object.popupForLightBackground.backgroundColor],
+                         caption.opacity)
+        }
+        if (tag.startsWith("link in")) {
+            const own = createTemporaryObject(contactComponent, root)
+            const sender = tag.endsWith("own message") ? own : createTemporaryObject(contactComponent, root)
+            // The display form the program makes of "see https://lilli.example/ill" (a style
+            // sheet with its own link colour before the link).
+            const link = "https://lilli.example/ill"
+            const html = "see <style>a:link{color:#1D9BD1;text-decoration:none;background-color:transparent;}</style>"
+                         + "<a href=\"" + link + "\" target=\"_blank\">" + link + "</a>"
+            const message = createTemporaryObject(messageComponent, shownWindow.contentItem, {
+                "index": 0, "ownUser": own, "listWidth": 400,
+                "listItem": { "id": "m3", "contact": sender, "prevMessage": null,
+                              "created": new Date(), "content": "see " + link,
+                              "htmlContent": html, "webImages": null, "webPreviews": null } })
+            const body = findChild(message, "messageText")
+            waitForRendering(shownWindow.contentItem)
+            // The link's ink: of the link's pixels ("see " left out), the one that stands out
+            // most from the bubble, where a stroke covers it whole.
+            const image = grabImage(shownWindow.contentItem)
+            const area = body.mapToItem(shownWindow.contentItem, 0, 0, body.width, body.height)
+            const linkStart = body.positionToRectangle(4).x
+            const bubble = Qt.color(String(body.parent.color))
+            let ink = bubble
+            for (let y = Math.ceil(area.y); y < area.y + area.height; ++y) {
+                for (let x = Math.ceil(area.x + linkStart); x < area.x + area.width; ++x) {
+                    const pixel = image.pixel(x, y)
+                    if (Contrast.ratio(pixel, bubble) > Contrast.ratio(ink, bubble))
+                        ink = pixel
+                }
+            }
+            return { "colour": Qt.rgba(ink.r, ink.g, ink.b, 1), "under": bubble }
+        }
+        if (tag === "take chat icon" || tag === "take chat outline") {
+            const card = createTemporaryObject(reserveComponent, holder)
+            const body = findChild(card, "reserveBody")
+            if (tag === "take chat outline")
+                return shown(body.border.color, [], 1)
+            return shown(findChild(card, "reserveIcon").color, [body.color], 1)
+        }
+        if (tag.startsWith("outlined button on a popup")) {
+            const button = createTemporaryObject(outlinedComponent, holder,
+                                                 { "enabled": !tag.endsWith("disabled") })
+            const background = firstOf(button, item => item.border !== undefined)
+            return shown(background.border.color,
+                         [CurrentStyle.object.popupForLightBackground.backgroundColor], 1)
+        }
         if (tag === "disabled button text") {
             const button = createTemporaryObject(buttonComponent, holder, { "enabled": false })
             const label = firstOf(button, isText)
@@ -153,6 +239,15 @@ TestCase {
             rows.push({ tag: name + "own message menu button", theme: theme, minimum: 3 })
             rows.push({ tag: name + "held call on a selected row", theme: theme, minimum: 4.5 })
             rows.push({ tag: name + "disabled button text", theme: theme, minimum: 4.5 })
+            for (const state of ["", " under the mouse", " held"])
+                rows.push({ tag: name + "dial-pad key" + state, theme: theme, minimum: 4.5 })
+            rows.push({ tag: name + "link in an own message", theme: theme, minimum: 4.5 })
+            rows.push({ tag: name + "link in a colleague's message", theme: theme, minimum: 4.5 })
+            rows.push({ tag: name + "take chat icon", theme: theme, minimum: 3 })
+            rows.push({ tag: name + "take chat outline", theme: theme, minimum: 3 })
+            rows.push({ tag: name + "outlined button on a popup", theme: theme, minimum: 3 })
+            // An inactive one may be faint, but keeps the shape of a button.
+            rows.push({ tag: name + "outlined button on a popup, disabled", theme: theme, minimum: 1.5 })
         }
         return rows
     }
