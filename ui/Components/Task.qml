@@ -218,6 +218,7 @@ QQC.Popup {
             RectButton {
                 objectName: "taskStatusButton"
                 Layout.preferredHeight: 28
+                style: root.theme().button2
                 readonly property bool handled: root.row !== null && root.row.handledStatus === "handled"
                 text: handled ? qsTr("Unhandled") : qsTr("Handled")
                 Accessible.name: text

@@ -106,6 +106,7 @@ Rectangle {
                 leftRightPadding: 10
                 fontPixelSize: 13
                 enabled: root.queue !== null
+                style: root.theme().button2
                 text: qsTr("Add/Remove Member")
                 Accessible.name: text
                 onClicked: {
@@ -127,6 +128,7 @@ Rectangle {
                 height: 28
                 leftRightPadding: 10
                 fontPixelSize: 13
+                style: root.theme().button2
                 text: qsTr("Show Statistics")
                 Accessible.name: text
                 onClicked: root.statsShown = !root.statsShown
@@ -140,6 +142,7 @@ Rectangle {
                 leftRightPadding: 10
                 fontPixelSize: 13
                 enabled: root.queue !== null
+                style: root.theme().button2
                 text: qsTr("Sort members")
                 Accessible.name: text
                 onClicked: sortMenu.openBelow(sortButton)

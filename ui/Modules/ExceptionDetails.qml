@@ -368,6 +368,7 @@ Components.ModuleBackground {
                             objectName: form.soundFiles ? "recordButton" : "createNewButton"
                             Layout.preferredHeight: 34
                             enabled: allowed
+                            style: root.theme().button2
                             text: form.soundFiles ? qsTr("Record") : qsTr("Create new")
                             Accessible.name: text
                             onClicked: {

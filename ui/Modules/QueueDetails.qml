@@ -123,6 +123,7 @@ Components.ModuleBackground {
                     Components.RectButton {
                         objectName: "queueStatisticsButton"
                         Layout.preferredHeight: 30
+                        style: root.theme().button2
                         text: qsTr("Queue Statistics")
                         Accessible.name: text
                         onClicked: {
@@ -135,6 +136,7 @@ Components.ModuleBackground {
 
                         objectName: "addRemoveMembersButton"
                         Layout.preferredHeight: 30
+                        style: root.theme().button2
                         text: qsTr("Add/Remove Members")
                         Accessible.name: text
                         onClicked: {

@@ -525,6 +525,8 @@ private slots:
         QTRY_VERIFY(reloaded());
         QCOMPARE(note->property("text").toString(), QStringLiteral("Called back"));
         QVERIFY(isShown(find(QStringLiteral("saveNoteButton"), dialog)));
+        // One primary action: Close weighs less than the ticket's own.
+        QCOMPARE(filledButtons(dialog), QStringList{QStringLiteral("Unassign")});
         shoot(QStringLiteral("mailbox-handle-light"));
         setStyle(1);
         shoot(QStringLiteral("mailbox-handle-dark"));
@@ -583,6 +585,8 @@ private slots:
         QCOMPARE(editor->property("messageText").toString(),
                  QStringLiteral("Please call me back when you have a moment."));
         QVERIFY(find(QStringLiteral("sendButton"), editor)->isEnabled());
+        // Send is the one filled button: Close and Select Template weigh less.
+        QCOMPARE(filledButtons(editor), QStringList{QStringLiteral("Send")});
         shoot(QStringLiteral("sms-editor-light"));
         setStyle(1);
         shoot(QStringLiteral("sms-editor-dark"));

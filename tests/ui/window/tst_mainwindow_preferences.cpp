@@ -1,4 +1,5 @@
 #include "support/mainwindowrig.h"
+#include <cmath>
 
 // The tour again from the help menu, the preference pages, the audio page, the automations and
 // the integrations.
@@ -62,6 +63,8 @@ private slots:
         for (int tab = 0; tab < names.size(); ++tab) {
             click(find(names[tab] + QStringLiteral("Tab"), module));
             QTRY_VERIFY(module->property("page").value<QQuickItem *>());
+            // A page without an action of its own fills none of its buttons.
+            QCOMPARE(filledButtons(module), QStringList());
             shoot(QStringLiteral("preferences-") + names[tab] + QStringLiteral("-light"));
             setStyle(1);
             shoot(QStringLiteral("preferences-") + names[tab] + QStringLiteral("-dark"));
@@ -117,6 +120,34 @@ private slots:
         QTRY_VERIFY(module->property("page").value<QQuickItem *>());
         auto *page = module->property("page").value<QQuickItem *>();
         QCOMPARE(page->objectName(), QStringLiteral("audioPreferences"));
+
+        // What the microphone hears shows on the level slider's fill and on its empty track, at
+        // 3:1 in both styles, in the colours the bar and the slider draw.
+        const auto luminance = [](const QColor &c) {
+            const auto linear = [](qreal v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+        };
+        const auto ratio = [&](const QColor &a, const QColor &b) {
+            const qreal la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        for (int style : {0, 1}) {
+            setStyle(style);
+            auto *bar = find(QStringLiteral("microphoneLevelBar"), page);
+            auto *slider = find(QStringLiteral("microphoneLevelSlider"), page);
+            auto *track = slider->property("background").value<QQuickItem *>();
+            QVERIFY(bar && track && !track->childItems().isEmpty());
+            QCOMPARE(bar->opacity(), 1.0);
+            const QColor drawn = bar->property("color").value<QColor>();
+            for (const QColor &under : {track->childItems().first()->property("color").value<QColor>(),
+                                        track->property("color").value<QColor>()})
+                QVERIFY2(ratio(drawn, under) >= 3,
+                         qPrintable(drawn.name() + u" on "_qs + under.name() + u": "_qs +
+                                    QString::number(ratio(drawn, under), 'f', 2)));
+        }
+        setStyle(0);
 
         // The softphone's engine reports its devices.
         const auto device = [](int id, const QString &name, bool in, bool out, bool isDefault) {

@@ -56,6 +56,9 @@ private slots:
         m_queues->callerArrives(QStringLiteral("7"), QStringLiteral("c2"), QStringLiteral("+46705550102"));
         QTRY_COMPARE(support->callers()->count(), 2);
         QTRY_VERIFY(find(QStringLiteral("caller_1"), shown()));
+        // The header's one primary action is the call; the statistics and the member picker
+        // weigh less, as the sort menu does.
+        QCOMPARE(filledButtons(shown()), QStringList{QStringLiteral("Call Queue")});
         shoot(QStringLiteral("queue-details-light"));
         setStyle(1);
         shoot(QStringLiteral("queue-details-dark"));
@@ -100,6 +103,7 @@ private slots:
         QTRY_VERIFY(form->property("opened").toBool());
         QCOMPARE(find(QStringLiteral("historyFooter"), shown())->property("text").toString(),
                  QStringLiteral("No more data"));
+        QCOMPARE(filledButtons(content(form)), QStringList{QStringLiteral("Save")});
         shoot(QStringLiteral("queue-history-light"));
         setStyle(1);
         shoot(QStringLiteral("queue-history-dark"));
@@ -193,6 +197,8 @@ private slots:
         QTRY_VERIFY(find(QStringLiteral("caller_1"), callers));
         callers->setProperty("historyOf", 1);
         QTRY_VERIFY(find(QStringLiteral("historyRow_0"), callers));
+        // The members' tools weigh as they do in the queue's details.
+        QCOMPARE(filledButtons(members), QStringList());
         shoot(QStringLiteral("operator-queues-light"));
         setStyle(1);
         shoot(QStringLiteral("operator-queues-dark"));

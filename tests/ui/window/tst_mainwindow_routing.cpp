@@ -168,6 +168,8 @@ private slots:
         QTRY_VERIFY(find(QStringLiteral("ttsGenerateButton"), tts)->isEnabled());
         QVERIFY(!lock->isVisible());
         type(QStringLiteral("ttsNameField"), QStringLiteral("Spoken welcome"), tts);
+        // Generate weighs less than the page's Save.
+        QCOMPARE(filledButtons(tts), QStringList{QStringLiteral("Save")});
         shootBoth(QStringLiteral("text-to-speech"));
         click(find(QStringLiteral("ttsSaveButton"), tts));
         // Back on the sound files with the new one first and chosen.
@@ -232,6 +234,8 @@ private slots:
         setMoment(QStringLiteral("from"), at(9, 0));
         setMoment(QStringLiteral("to"), at(11, 0));
         QTRY_VERIFY(find(QStringLiteral("saveButton"), shownItem())->isEnabled());
+        // Create new weighs less than Save.
+        QCOMPARE(filledButtons(shownItem()), QStringList{QStringLiteral("Save")});
         shootBoth(QStringLiteral("exception-details"));
         click(find(QStringLiteral("saveButton"), shownItem()));
         QTRY_COMPARE(shown(), QStringLiteral("scheduler"));

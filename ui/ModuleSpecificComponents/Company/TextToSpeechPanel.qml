@@ -277,6 +277,7 @@ Item {
                 Layout.preferredWidth: 150
                 Layout.preferredHeight: 34
                 enabled: textField.text !== "" && !root.locked
+                style: root.theme().button2
                 text: qsTr("Generate")
                 iconSource: Assets.icon("rate_review.svg")
                 Accessible.name: text

@@ -182,6 +182,7 @@ Item {
             Components.RectButton {
                 objectName: "closeHandleButton"
                 Layout.alignment: Qt.AlignRight
+                style: root.theme().secondaryButton
                 text: qsTr("Close")
                 Accessible.name: text
                 onClicked: root.hide()

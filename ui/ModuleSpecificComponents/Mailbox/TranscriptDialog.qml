@@ -60,6 +60,8 @@ Item {
                 id: closeButton
 
                 Layout.alignment: Qt.AlignRight
+                // Close weighs as it does in the mailbox's other dialog.
+                style: root.theme().secondaryButton
                 text: qsTr("Close")
                 Accessible.name: text
                 onClicked: root.hide()

@@ -227,6 +227,7 @@ Flickable {
                         objectName: "ringTonePlayButton"
                         width: 90
                         height: 32
+                        style: root.theme.button2
                         text: root.preferences.isRingTonePlaying ? qsTr("Stop") : qsTr("Play")
                         onClicked: root.preferences.isRingTonePlaying ? root.preferences.qmlStopRingTone()
                                                                       : root.preferences.qmlPlayRingTone()
@@ -235,6 +236,7 @@ Flickable {
                         objectName: "ringToneFileButton"
                         width: 150
                         height: 32
+                        style: root.theme.button2
                         text: qsTr("Choose file")
                         tip: qsTr("Ring tone: %1").arg(root.audio ? root.fileName(root.audio.ringToneFile) : "")
                         onClicked: ringToneDialog.open()

@@ -100,6 +100,7 @@ Item {
                 }
                 Components.RectButton {
                     objectName: "createTemplateButton"
+                    style: root.theme().button2
                     text: qsTr("Create new")
                     Accessible.name: text
                     onClicked: root.edit(null)
@@ -158,6 +159,8 @@ Item {
                         }
                         Components.RectButton {
                             objectName: "selectTemplate"
+                            // A row's own action: the form's Save is the dialog's one primary.
+                            style: root.theme().button2
                             text: qsTr("Select")
                             fontPixelSize: 12
                             onClicked: {

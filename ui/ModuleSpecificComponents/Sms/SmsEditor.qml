@@ -103,6 +103,7 @@ Rectangle {
             Item { Layout.fillWidth: true }
             Components.RectButton {
                 objectName: "closeEditorButton"
+                style: root.theme().secondaryButton
                 text: qsTr("Close")
                 Accessible.name: text
                 onClicked: root.expanded = false
@@ -158,6 +159,7 @@ Rectangle {
             Item { Layout.fillWidth: true }
             Components.RectButton {
                 objectName: "selectTemplateButton"
+                style: root.theme().button2
                 text: qsTr("Select Template")
                 fontPixelSize: 12
                 Accessible.name: text

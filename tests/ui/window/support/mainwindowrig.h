@@ -193,6 +193,31 @@ protected:
     // For waits on an item that a view or loader may not have made yet.
     static bool isShown(const QQuickItem *item) { return item && item->isVisible(); }
 
+    // The texts of the filled text buttons that `view` shows: those drawn in the primary look
+    // of the theme their style belongs to. A view has one primary action at most; the others
+    // are outlined or plain text.
+    static QStringList filledButtons(QQuickItem *view)
+    {
+        QStringList texts;
+        QList<QQuickItem *> pending = {view};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (!item || !item->isVisible())
+                continue;
+            pending << item->childItems();
+            // A text button is the one that Return presses while it has the focus.
+            auto *style = item->property("style").value<QObject *>();
+            if (!style || !item->property("enterActivates").isValid())
+                continue;
+            QObject *theme = style;
+            while (theme && !theme->property("primaryButton").isValid())
+                theme = theme->parent();
+            if (theme && theme->property("primaryButton").value<QObject *>() == style)
+                texts << item->property("text").toString();
+        }
+        return texts;
+    }
+
     // Every object of the window's scene: items, their children, and what hangs only in the
     // item tree (made by repeaters and loaders).
     static QList<QObject *> sceneObjects(QQuickWindow *window)
