@@ -43,7 +43,7 @@ private slots:
         QQuickItem *reserve = find(QStringLiteral("webchatReserveButton"), strip);
         QTRY_VERIFY(isShown(reserve));
         QTRY_COMPARE(strip->height(), 56.0);
-        shoot(QStringLiteral("webchat-waiting"));
+        shootBoth(QStringLiteral("webchat-waiting"));
 
         click(reserve);
         const auto session = [this] {
