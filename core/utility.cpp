@@ -249,6 +249,16 @@ QString utility::fixLinks(const QString &s, QStringList *links)
         if (!match.hasMatch())
             break;
         QString link = match.captured(0);
+        // An address starts at its first letter or digit: a quote, backtick, brace or star
+        // before it (which an address may hold) is the text's own, as before a web link; the
+        // closing one goes with the trailing punctuation below.
+        static const QRegularExpression opening(QStringLiteral(R"(^[^\w]+)"),
+                                                QRegularExpression::UseUnicodePropertiesOption);
+        qsizetype start = match.capturedStart();
+        if (const qsizetype opened = opening.match(link).capturedLength(); opened > 0) {
+            link.remove(0, opened);
+            start += opened;
+        }
         const qsizetype quoted = link.indexOf(quoting);
         if (quoted >= 0)
             link.truncate(quoted);
@@ -266,7 +276,7 @@ QString utility::fixLinks(const QString &s, QStringList *links)
         }
         // Only what opens is drawn as a link: ftp, news and what is not an address stay text.
         if (!webLinks::isLink(link)) {
-            position = match.capturedStart() + qMax(link.size(), qsizetype(1));
+            position = start + qMax(link.size(), qsizetype(1));
             continue;
         }
         // The link is written into a quoted attribute and into the text: a quote or a bare
@@ -280,10 +290,10 @@ QString utility::fixLinks(const QString &s, QStringList *links)
         markup.replace(u'"', QStringLiteral("&quot;"));
         const QString anchor =
             style + QStringLiteral("<a href=\"%1\" target=\"_blank\">%2</a>").arg(markup, markup);
-        text.replace(match.capturedStart(), link.size(), anchor);
+        text.replace(start, link.size(), anchor);
         if (links)
             links->append(link);
-        position = match.capturedStart() + anchor.size();
+        position = start + anchor.size();
     }
     text.replace(u'\n', QStringLiteral("<br/>"));
     return text;

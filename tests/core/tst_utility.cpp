@@ -334,6 +334,24 @@ void tst_utility::openLink_data()
                                               << "mailto:eva@b.example"
                                               << "Eva Berg <%1>"
                                               << "eva@b.example";
+    // In single quotes, backticks or braces, an address starts after the opening one and ends
+    // before the closing one; an apostrophe inside it stays.
+    QTest::newRow("mail address in single quotes") << "kim@firm.example"
+                                                   << "mailto:kim@firm.example"
+                                                   << "'%1' it says"
+                                                   << "kim@firm.example";
+    QTest::newRow("mail address in backticks") << "x@y.example"
+                                               << "mailto:x@y.example"
+                                               << "run `%1`."
+                                               << "x@y.example";
+    QTest::newRow("mail address in braces") << "kim@firm.example"
+                                            << "mailto:kim@firm.example"
+                                            << "{%1}"
+                                            << "kim@firm.example";
+    QTest::newRow("apostrophe in a quoted address") << "o'brien@firm.example"
+                                                    << "mailto:o'brien@firm.example"
+                                                    << "write '%1'"
+                                                    << "o'brien@firm.example";
     row("mailto without an address", "mailto:eva", false);
     row("version, not an address", "pkg@1.2.3", false);
     // ftp and news are not handed to the desktop: they stay text.
@@ -345,6 +363,7 @@ void tst_utility::openLink_data()
     // Quoted in angle brackets or double quotes, the link ends before the closing one.
     row("in angle brackets", "https://ex.com/a", true, "<%1>");
     row("in double quotes", "https://ex.com/a?b=1", true, "\"%1\" it says");
+    row("in backticks", "https://ex.com/a", true, "`%1`");
     row("in brackets then a full stop", "https://ex.com/a", true, "(%1).");
     row("its own brackets", "https://en.example/wiki/Foo_(bar)", true, "(see %1).");
 }
