@@ -16,13 +16,15 @@ class permissions;
 class restAPIManager;
 
 // What a voicemail or recording item uses besides its data: the REST client for its requests,
-// the registry (unread counters, the own user) and the user's help-desk rights. Each may be
+// the registry (unread counters, the own user), the user's help-desk rights and the manager's
+// count of sessions (a refusal that comes after its session ended is not told). Each may be
 // null; an item without a client sends nothing.
 struct mailboxLinks
 {
     restAPIManager *rest = nullptr;
     models *registry = nullptr;
     const permissions *rights = nullptr;
+    const generation *sessions = nullptr;
 };
 
 // The cache file of a download: `prefix` + the id + ".wav" in the cache folder. The id is the

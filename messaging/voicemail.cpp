@@ -2,6 +2,7 @@
 
 #include "contact.h"
 #include "contactsmodel.h"
+#include "generation.h"
 #include "logger.h"
 #include "logmodulename.h"
 #include "models.h"
@@ -302,6 +303,20 @@ QString voicemail::caller() const
     return name.isEmpty() ? tr("an unknown caller") : name;
 }
 
+int voicemail::session() const
+{
+    return m_links.sessions ? m_links.sessions->value() : 0;
+}
+
+void voicemail::refused(int session, const QString &message, const QString &note)
+{
+    // After a logout the refusal is no one's to hear: the next person at the desk must not be
+    // told of it, nor find its note.
+    if (m_links.sessions && !m_links.sessions->isCurrent(session))
+        return;
+    emit ticketChangeFailed(message, note);
+}
+
 std::function<void(const sessionAnswer &)>
 voicemail::keepingItem(const std::function<void(const sessionAnswer &)> &handler)
 {
@@ -328,16 +343,14 @@ void voicemail::assignTicket(bool yes)
         return;
     }
     patchTicket(serverRequest::form({{QLatin1String("owner_user_id"), yes ? own : QString()}}),
-                [this, yes](const sessionAnswer &answer) {
+                [this, yes, sent = session()](const sessionAnswer &answer) {
                     if (answer.failed()) {
                         logger::instance()->error(moduleName(this),
                                                   QStringLiteral("Error occurred while assigning ticket"),
                                                   QString());
-                        emit ticketChangeFailed(
-                            (yes ? tr("The voicemail from %1 could not be assigned to you.")
-                                 : tr("The voicemail from %1 could not be unassigned."))
-                                .arg(caller()),
-                            QString());
+                        refused(sent, (yes ? tr("The voicemail from %1 could not be assigned to you.")
+                                           : tr("The voicemail from %1 could not be unassigned."))
+                                          .arg(caller()));
                         return;
                     }
                     m_ticket.owner = yes && m_links.registry ? m_links.registry->ownUser()
@@ -357,7 +370,7 @@ void voicemail::addTicketMessage(const QString &message)
         ticketPath() + QStringLiteral("/message"),
         serverRequest::form(
             {{QLatin1String("text"), message}, {QLatin1String("pbx_user_id"), ownUserBaseId()}}),
-        keepingItem([this, message, former](const sessionAnswer &answer) {
+        keepingItem([this, message, former, sent = session()](const sessionAnswer &answer) {
             if (!answer.failed())
                 return;
             logger::instance()->error(moduleName(this),
@@ -368,8 +381,8 @@ void voicemail::addTicketMessage(const QString &message)
                 m_ticket.messageText = former;
                 emit dataChanged();
             }
-            emit ticketChangeFailed(
-                tr("The note on the voicemail from %1 could not be saved.").arg(caller()), message);
+            refused(sent, tr("The note on the voicemail from %1 could not be saved.").arg(caller()),
+                    message);
         }));
     emit dataChanged();
 }
@@ -401,14 +414,13 @@ void voicemail::quickCloseRequest()
     patchTicket(
         serverRequest::form({{QLatin1String("cms_ticket_state"), ticketStateText(Ticket::Closed)},
                              {QLatin1String("owner_user_id"), own}}),
-        [this](const sessionAnswer &answer) {
+        [this, sent = session()](const sessionAnswer &answer) {
             if (!answer.failed())
                 return;
             logger::instance()->error(moduleName(this),
                                       QStringLiteral("Error occurred while closing ticket"),
                                       m_ticket.id);
-            emit ticketChangeFailed(tr("The voicemail from %1 could not be closed.").arg(caller()),
-                                    QString());
+            refused(sent, tr("The voicemail from %1 could not be closed.").arg(caller()));
         });
 }
 
@@ -419,7 +431,7 @@ void voicemail::setTicketState(Ticket::Enum state)
     const Ticket::Enum former = m_ticket.state;
     m_ticket.state = state;
     patchTicket(serverRequest::form({{QLatin1String("cms_ticket_state"), ticketStateText(state)}}),
-                [this, state, former](const sessionAnswer &answer) {
+                [this, state, former, sent = session()](const sessionAnswer &answer) {
                     if (!answer.failed())
                         return;
                     logger::instance()->error(moduleName(this),
@@ -430,10 +442,8 @@ void voicemail::setTicketState(Ticket::Enum state)
                         m_ticket.state = former;
                         emit dataChanged();
                     }
-                    emit ticketChangeFailed(
-                        tr("The status of the voicemail from %1 could not be changed.")
-                            .arg(caller()),
-                        QString());
+                    refused(sent, tr("The status of the voicemail from %1 could not be changed.")
+                                      .arg(caller()));
                 });
     emit dataChanged();
 }

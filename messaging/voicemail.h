@@ -134,6 +134,9 @@ private:
     QString ownUserBaseId() const;
     // Who left the voicemail, as the messages about it name it.
     QString caller() const;
+    // The session a request is sent in; a refusal is told only while it lasts.
+    int session() const;
+    void refused(int session, const QString &message, const QString &note = QString());
     // `handler` with a hold on the item: it lives until the answer has been handled.
     std::function<void(const sessionAnswer &)>
     keepingItem(const std::function<void(const sessionAnswer &)> &handler);

@@ -34,7 +34,7 @@ voicemails::voicemails(restAPIManager &rest, models &registry, websocket &feed, 
     , m_registry(registry)
     , m_settings(store)
     , m_desktop(desktop)
-    , m_links{&rest, &registry, &rights}
+    , m_links{&rest, &registry, &rights, &m_sessions}
     , m_toneSource(QUrl::fromLocalFile(utility::assetsDir() +
                                        QStringLiteral("/tones/notificationNewVoicemail.wav"))
                        .toString())
@@ -143,6 +143,7 @@ void voicemails::stop()
 {
     m_unsavedNotes.clear();
     m_runs.next();
+    m_sessions.next();
     m_requesting = false;
     m_searchTimer.stop();
 }

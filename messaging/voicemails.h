@@ -34,7 +34,8 @@ class websocket;
  *
  * A ticket change that the service refuses is announced here for every voicemail the manager
  * made, whichever is selected or listed by then, and a note that was not saved is kept for its
- * ticket until the Handle Voicemail dialog shows that ticket again.
+ * ticket until the Handle Voicemail dialog opens for that ticket again. A refusal that comes
+ * after the session ended is neither told nor kept.
  */
 class voicemails : public QObject
 {
@@ -133,6 +134,9 @@ private:
     QHash<QString, QString> m_unsavedNotes;
     // A new run at each init, session end and change of the view.
     generation m_runs;
+    // A new one at each session end: a ticket change refused after it is not told, nor its
+    // note kept for the next person at the desk.
+    generation m_sessions;
 };
 
 } // namespace zov

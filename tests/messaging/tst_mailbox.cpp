@@ -211,6 +211,49 @@ private slots:
         m_rig.mailbox.serve();
     }
 
+    // A change refused after the session ended (the user logged out, maybe another logged in)
+    // is no one's to hear: it is not told, and its note is not kept for the next session.
+    void refusalsAfterTheSessionAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("noteRefused");
+        QTest::newRow("note") << QByteArray("POST") << u"/user/cms/ticket/k1/message"_s << true;
+        QTest::newRow("status") << QByteArray("PATCH") << u"/user/cms/ticket/k1"_s << false;
+    }
+    void refusalsAfterTheSessionAreDropped()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(bool, noteRefused);
+        sharedAndShown();
+        QSignalSpy told(&m_voicemails, &zov::voicemails::ticketChangeFailed);
+        m_rig.rig.exchange.setReply(method, QString(path).replace(u"k1"_s, u"<arg>"_s),
+                                    zov::test::cannedReply::json(QJsonObject{}, 403));
+        m_rig.rig.exchange.holdReplies(method, path);
+        const auto item = m_voicemails.findVoicemailByTicketId(u"k1"_s);
+        const QString note = item->ticketMessageText();
+        const Ticket::Enum state = item->ticketState();
+        if (noteRefused)
+            item->addTicketMessage(u"Left a message"_s);
+        else
+            item->setTicketState(Ticket::Closed);
+        QTRY_COMPARE(m_rig.rig.exchange.heldCount(), 1);
+
+        m_voicemails.stop();
+        m_voicemails.init();
+        m_rig.rig.exchange.holdReplies(method, path, false);
+        m_rig.rig.exchange.releaseHeld();
+        // The refusal has come when the item has taken its note or state back.
+        QTRY_VERIFY(item->ticketMessageText() == note && item->ticketState() == state);
+        QTRY_VERIFY(!m_voicemails.requesting());
+        QCOMPARE(told.size(), 0);
+        QCOMPARE(m_voicemails.takeUnsavedNote(item.data()), QString());
+
+        m_voicemails.setShownModule(u"voicemailsAndRecordings"_s, u"recordings"_s);
+        m_rig.mailbox.serve();
+    }
+
     void sharedViewFilters_data()
     {
         QTest::addColumn<Ticket::Enum>("type");

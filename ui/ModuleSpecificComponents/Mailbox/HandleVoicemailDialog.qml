@@ -21,17 +21,23 @@ Item {
     // typed stays whatever the ticket's data does (a colleague's change reloads the list).
     readonly property string ticketNote: voicemail ? voicemail.ticketMessageText : ""
     property string shownNote: ""
+    // Open for the selected voicemail: from show() to hide().
+    property bool opened: false
     readonly property bool animated: ZOVApplication.settings.selectedUserShared
                                      ? ZOVApplication.settings.selectedUserShared.enableAnimations : false
     function theme() { return CurrentStyle.object }
 
     function show() {
+        opened = true
+        note.takeRefusedNote()
+        hideTimer.stop()
         visible = true
         form.scale = 1
         dim.opacity = 0.5
         note.forceActiveFocus()
     }
     function hide() {
+        opened = false
         form.scale = 0
         dim.opacity = 0
         hideTimer.start()
@@ -50,16 +56,13 @@ Item {
     Component.onCompleted: note.showTicketNote()
 
     // A change the service refused is taken back by the ticket and told by the window; a note
-    // that was not saved comes back into the field, ready to be saved again: at once when its
-    // ticket is the one shown, else when the dialog shows that ticket next.
+    // that was not saved comes back into the field, ready to be saved again: at once when the
+    // dialog is open for its ticket, else when the dialog opens for that ticket next. Until then
+    // the manager keeps it, so that handling another ticket meanwhile cannot lose it.
     Connections {
         target: ZOVApplication.modules.voicemails
 
-        function onTicketChangeFailed() {
-            const refused = ZOVApplication.modules.voicemails.takeUnsavedNote(root.voicemail)
-            if (refused !== "")
-                note.text = refused
-        }
+        function onTicketChangeFailed() { note.takeRefusedNote() }
     }
 
     Timer {
@@ -123,10 +126,16 @@ Item {
                     Accessible.name: qsTr("Note")
 
                     function showTicketNote() {
-                        const refused = root.voicemail
-                                ? ZOVApplication.modules.voicemails.takeUnsavedNote(root.voicemail) : ""
-                        text = refused !== "" ? refused : root.ticketNote
+                        text = root.ticketNote
                         root.shownNote = root.ticketNote
+                        takeRefusedNote()
+                    }
+                    function takeRefusedNote() {
+                        if (!root.opened || !root.voicemail)
+                            return
+                        const refused = ZOVApplication.modules.voicemails.takeUnsavedNote(root.voicemail)
+                        if (refused !== "")
+                            text = refused
                     }
                 }
                 Components.ToolButton {

@@ -128,6 +128,52 @@ WindowTestCase {
         verify(child("saveNoteButton", dialog).visible)
     }
 
+    // A note refused while the dialog is closed waits for its ticket: handling another ticket
+    // first does not lose it, and it comes back when the dialog opens for its ticket again.
+    function test_refusedNoteWaitsForItsTicket() {
+        const first = ticket({ "ticketMessageText": "Called" })
+        const second = ticket({ "ticketMessageText": "Other note" })
+        const dialog = handleDialog(first)
+        const note = child("ticketNoteField", dialog)
+        const box = child("messageBox", window)
+        const refuse = (refused) => {
+            first.unsavedNote = refused
+            app.modules.voicemails.ticketChangeFailed("The note on the voicemail from 0701 could not be saved.")
+            tryVerify(() => box.opened)
+            box.__accept()
+            tryCompare(box, "visible", false)
+        }
+        const close = () => {
+            mouseClick(child("closeHandleButton", dialog))
+            tryCompare(dialog, "visible", false)
+        }
+        const handle = (item) => {
+            app.models.selectedVoicemail = item
+            dialog.show()
+        }
+        close()
+        refuse("Called back")
+        compare(first.unsavedNote, "Called back")
+        handle(second)
+        compare(note.text, "Other note")
+        close()
+        handle(first)
+        compare(note.text, "Called back")
+        verify(child("saveNoteButton", dialog).visible)
+
+        // Refused while the dialog closes, the note waits for the dialog to open for its ticket
+        // again; opened again before it is gone, the dialog stays open.
+        mouseClick(child("closeHandleButton", dialog))
+        refuse("Called again")
+        compare(first.unsavedNote, "Called again")
+        handle(first)
+        compare(note.text, "Called again")
+        mouseClick(child("closeHandleButton", dialog))
+        handle(first)
+        wait(400)
+        verify(dialog.visible)
+    }
+
     // A refused status is told; the drop-down shows the state the ticket took back.
     function test_refusedStatusIsTold() {
         const first = ticket({ "ticketState": 0 })
