@@ -664,6 +664,21 @@ bool contact::parseFromJSON(const QJsonObject &json)
     return true;
 }
 
+void contact::refresh(const QJsonObject &json)
+{
+    m_folderPriority = -1;
+    if (utility::parseString(json.value(u"pbx_avatar_id")).isEmpty()) {
+        m_avatarId.clear();
+        m_selectedAvatar.reset();
+    }
+    if (m_schedules)
+        m_schedules->clear();
+    else
+        m_scheduleItems.clear();
+    parseFromJSON(json);
+    emit refreshed();
+}
+
 void contact::showAvailableNotice()
 {
     notifier *desktop = contactsEnvironment::desktop();

@@ -240,6 +240,11 @@ public:
     static void numbersChanged();
 
     bool parseFromJSON(const QJsonObject &json) override;
+    // Takes a whole contact object of a contacts load in place, as a contact made anew from it
+    // would be: the folder follows its "favorite", and an avatar or schedules it no longer
+    // carries are gone. Then `refreshed` asks the screens that show the contact to read again
+    // what a load does not bring (the operator note).
+    void refresh(const QJsonObject &json);
     // Contacts are brought up to date by parsing into the existing object.
     bool update(const QSharedPointer<zov::listItem> &other) override;
 
@@ -272,6 +277,7 @@ public slots:
     void updateNextEvent();
 
 signals:
+    void refreshed();
     // The service refused the note typed as `text`, or could not be reached; the note shown is
     // the stored one again.
     void operatorNoteUpdateFailed(const QString &text);

@@ -276,7 +276,7 @@ void contacts::appendParsed(const QJsonArray &array, const QString &suffix)
         const QJsonObject object = value.toObject();
         const QString id = utility::parseString(object.value(u"id")) + suffix;
         if (selected && selected->id() == id) {
-            selected->parseFromJSON(object);
+            selected->refresh(object);
             parsed.append(std::exchange(selected, {}));
             continue;
         }
@@ -318,9 +318,14 @@ void contacts::startUp()
 {
     m_registry.contactsModel()->sortAndUpdate(true);
     // The load brought the selected contact again in the same object; one that is gone is
-    // selected no more.
-    if (const auto selected = m_registry.selectedContact())
-        m_registry.setSelectedContact(findContact(selected->id()));
+    // selected no more. Kept, it is selected still and no change of the selection loads its
+    // profiles, which the load emptied: they are asked for again here.
+    if (const auto selected = m_registry.selectedContact()) {
+        const auto kept = findContact(selected->id());
+        m_registry.setSelectedContact(kept);
+        if (kept == selected)
+            loadSelectedContactProfiles();
+    }
     updateScheduledEvents();
 }
 

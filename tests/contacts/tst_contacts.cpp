@@ -311,6 +311,63 @@ private slots:
         restoreCompany();
     }
 
+    // The selected contact refreshed in place by a reconnection is what a contact made anew
+    // from the load would be: a favourite made elsewhere moves to Favorites, a removed avatar
+    // and emptied schedules are gone; and its profiles, which the load emptied with the own
+    // user's, are all there again, though the selection did not change.
+    void aReloadRefreshesTheSelectionAsNew()
+    {
+        m_rig.exchange.setReply(
+            "GET", u"/user/102/profiles"_s,
+            zov::test::cannedReply::json(QJsonObject{
+                {"profiles", QJsonArray{QJsonObject{{"id", "j1"}, {"pbx_user_id", "102"}},
+                                        QJsonObject{{"id", "j2"}, {"pbx_user_id", "102"}}}}}));
+        const QJsonObject company = companyAnswer();
+        QJsonArray users = company.value(u"users").toArray();
+        QJsonObject jonas = users.at(1).toObject();
+        jonas.insert(u"pbx_avatar_id"_s, u"a7"_s);
+        jonas.insert(u"schedules"_s, QJsonArray{QJsonObject{{"id", "s1"}, {"pbx_user_id", 102}}});
+        users.replace(1, jonas);
+        QJsonObject reply = company;
+        reply.insert(u"users"_s, users);
+        m_rig.exchange.setReply("GET", u"/combifetch"_s, zov::test::cannedReply::json(reply));
+        zov::models registry(m_rig.rest);
+        zov::contacts manager(m_rig.rest, registry, &m_feed);
+        QSignalSpy initialized(&manager, &zov::contacts::initialized);
+        manager.init();
+        QTRY_COMPARE(initialized.size(), 1);
+        const auto before = zov::contactsModel::findContactById(u"102_user"_s);
+        registry.setSelectedContact(before);
+        QTRY_VERIFY(registry.profiles()->contains(u"j2"_s));
+        QVERIFY(before->selectedAvatar());
+        QCOMPARE(before->schedules()->count(), 1);
+        QVERIFY(!before->isFavorite());
+        QSignalSpy refreshed(before.data(), &zov::contact::refreshed);
+
+        jonas.remove(u"pbx_avatar_id"_s);
+        jonas.insert(u"schedules"_s, QJsonArray{});
+        jonas.insert(u"favorite"_s, u"f2"_s);
+        users.replace(1, jonas);
+        reply.insert(u"users"_s, users);
+        m_rig.exchange.setReply("GET", u"/combifetch"_s, zov::test::cannedReply::json(reply));
+        manager.init();
+        QTRY_COMPARE(initialized.size(), 2);
+        QCOMPARE(registry.selectedContact(), before);
+        QCOMPARE(refreshed.size(), 1);
+        zov::contact fresh;
+        fresh.setId(before->id());
+        fresh.parseFromJSON(jonas);
+        QCOMPARE(before->folder(), fresh.folder());
+        QCOMPARE(before->folder(), u"Favorites"_s);
+        QVERIFY(!before->selectedAvatar());
+        QCOMPARE(before->avatarId(), QString());
+        QCOMPARE(before->schedules()->count(), 0);
+        QTRY_VERIFY(registry.profiles()->contains(u"j1"_s) && registry.profiles()->contains(u"j2"_s));
+        QCOMPARE(before->profiles()->count(), 2);
+        registry.setSelectedContact(nullptr);
+        restoreCompany();
+    }
+
     // The feed's events reach the contacts held; none creates a contact.
     void feedEventsChangeTheContactsHeld()
     {

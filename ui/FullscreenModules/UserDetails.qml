@@ -67,6 +67,19 @@ Rectangle {
             root.contact.requestOperatorNote()
     }
     Component.onCompleted: contactChanged()
+    // A contacts load (every reconnection) refreshes the contact shown in the same object: what
+    // the load does not bring, its operator note and its calendar, is read again as for a
+    // contact newly shown.
+    Connections {
+        target: root.contact
+        ignoreUnknownSignals: true
+
+        function onRefreshed() {
+            if (root.scheduler && root.scheduler.selectedContact === root.contact)
+                root.scheduler.refreshView()
+            root.contact.requestOperatorNote()
+        }
+    }
 
     Connections {
         id: removeAnswer

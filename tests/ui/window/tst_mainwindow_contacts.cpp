@@ -1,5 +1,7 @@
 #include "support/mainwindowrig.h"
 
+#include "contacts.h"
+
 // The contacts: the contact screens and the operator's user information and note.
 class tst_mainwindow_contacts : public mainWindowRig
 {
@@ -365,6 +367,47 @@ private slots:
                  QByteArray("note=") + zov::utility::escape(note));
         QTRY_VERIFY(!editor->isVisible());
         QCOMPARE(seen(), note);
+    }
+
+    // A reconnection loads the contacts again, and the contact shown keeps its object: the
+    // page reads again what the load does not bring, the operator note as the service holds it
+    // now and the contact's calendar.
+    void aReconnectionReadsTheShownContactAgain()
+    {
+        m_directory->serveSchedules();
+        const QString notePath = QStringLiteral("/operator/user/<arg>/note");
+        QString held = QStringLiteral("Mobile first");
+        m_exchange.setHandler("GET", notePath, [&held](const zov::test::recordedRequest &) {
+            return zov::test::cannedReply::json(QJsonObject{{"note", held}});
+        });
+        zov::models *models = m_app.models();
+        const auto restore = qScopeGuard([this, models, notePath] {
+            models->setSelectedContact({});
+            m_app.settings()->qmlSelectedUserShared()->setFullscreenMode(false);
+            m_exchange.setHandler("GET", notePath, [](const zov::test::recordedRequest &) {
+                return zov::test::cannedReply::json(QJsonObject{});
+            });
+        });
+        QQuickItem *page = openOperatorInformation();
+        QVERIFY(page);
+        const auto jonas = zov::contactsModel::findContactById(QStringLiteral("102_user"));
+        QVERIFY(jonas);
+        models->setSelectedContact(jonas);
+        QTRY_COMPARE(page->property("contact").value<QObject *>(), jonas.data());
+        QTRY_COMPARE(jonas->operatorNoteText(), QStringLiteral("Mobile first"));
+        const QString calendarPath = QStringLiteral("/user/102/profile/schedule");
+        QTRY_VERIFY(!m_exchange.requests("GET", calendarPath).isEmpty());
+        const qsizetype calendarReads = m_exchange.requests("GET", calendarPath).size();
+
+        held = QStringLiteral("Desk phone first");
+        QSignalSpy loaded(m_app.modules()->contacts(), &zov::contacts::initialized);
+        m_exchange.dropFeedConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.size() > 0, 15000);
+        QCOMPARE(models->selectedContact(), jonas);
+        QCOMPARE(page->property("contact").value<QObject *>(), jonas.data());
+        QTRY_COMPARE(jonas->operatorNoteText(), QStringLiteral("Desk phone first"));
+        QTRY_VERIFY(m_exchange.requests("GET", calendarPath).size() > calendarReads);
+        shootBoth(QStringLiteral("operator-information-reconnected"));
     }
 
     // A refused operator note stays with its contact: when the refusal comes the page shows
