@@ -354,6 +354,8 @@ private slots:
         QTRY_COMPARE(initialized.size(), 2);
         QCOMPARE(registry.selectedContact(), before);
         QCOMPARE(refreshed.size(), 1);
+        QTRY_VERIFY(registry.profiles()->contains(u"j1"_s) && registry.profiles()->contains(u"j2"_s));
+        QCOMPARE(before->profiles()->count(), 2);
         zov::contact fresh;
         fresh.setId(before->id());
         fresh.parseFromJSON(jonas);
@@ -362,8 +364,6 @@ private slots:
         QVERIFY(!before->selectedAvatar());
         QCOMPARE(before->avatarId(), QString());
         QCOMPARE(before->schedules()->count(), 0);
-        QTRY_VERIFY(registry.profiles()->contains(u"j1"_s) && registry.profiles()->contains(u"j2"_s));
-        QCOMPARE(before->profiles()->count(), 2);
         registry.setSelectedContact(nullptr);
         restoreCompany();
     }

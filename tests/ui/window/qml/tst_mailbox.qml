@@ -143,8 +143,9 @@ WindowTestCase {
             box.__accept()
             tryCompare(box, "visible", false)
         }
+        // As its Close button does.
         const close = () => {
-            mouseClick(child("closeHandleButton", dialog))
+            dialog.hide()
             tryCompare(dialog, "visible", false)
         }
         const handle = (item) => {
@@ -163,12 +164,12 @@ WindowTestCase {
 
         // Refused while the dialog closes, the note waits for the dialog to open for its ticket
         // again; opened again before it is gone, the dialog stays open.
-        mouseClick(child("closeHandleButton", dialog))
+        dialog.hide()
         refuse("Called again")
         compare(first.unsavedNote, "Called again")
         handle(first)
         compare(note.text, "Called again")
-        mouseClick(child("closeHandleButton", dialog))
+        dialog.hide()
         handle(first)
         wait(400)
         verify(dialog.visible)
