@@ -393,6 +393,14 @@ ParleonWindow {
 
             onLoaded: item.objectName = "topMenu"
         }
+        // The top bar's search bar ends where the dashboard splits its columns, when the
+        // dashboard says where (the operator dashboard does).
+        Binding {
+            target: topMenuLoader.item
+            when: topMenuLoader.item !== null
+            property: "columnBorder"
+            value: rootLoader.item?.columnBorder ?? -1
+        }
         Loader {
             id: rootLoader
 

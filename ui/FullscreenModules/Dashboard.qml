@@ -13,6 +13,8 @@ Rectangle {
     readonly property string moduleName: pane.item ? pane.item.objectName : ""
     property alias pane: pane
     property alias contacts: contacts
+    // The right edge of the left column: the top bar's search bar ends there.
+    readonly property real columnBorder: columns.x + leftColumn.x + leftColumn.width
 
     function load(url, initData) {
         pane.setSource(url.indexOf(":") >= 0 ? url : "qrc:///ui/Modules/" + url,
@@ -133,6 +135,8 @@ Rectangle {
         globalRoot: rootPage
     }
     Row {
+        id: columns
+
         anchors.top: calls.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
@@ -141,6 +145,9 @@ Rectangle {
         spacing: 4
 
         Rectangle {
+            id: leftColumn
+
+            objectName: "leftColumn"
             width: (parent.width - parent.spacing) / 2
             height: parent.height
             radius: 5

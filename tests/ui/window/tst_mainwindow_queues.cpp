@@ -222,11 +222,19 @@ private slots:
             }
             return shown >= 3 ? QString() : QStringLiteral("%1 empty").arg(QLatin1String(rowName));
         };
+        // The top bar's search bar ends where the left column ends: the bar and the columns
+        // share one border.
+        const auto border = [this](const char *name) {
+            QQuickItem *item = find(QLatin1String(name));
+            return qRound(item->mapToScene(QPointF(item->width(), 0)).x());
+        };
         const auto checkPanes = [&] {
             for (const char *row : {"operatorMemberActions", "operatorQueueStats"})
                 QTRY_COMPARE(inside(members, row), QString());
             for (const char *row : {"operatorCallersChoice", "historyFilters"})
                 QTRY_COMPARE(inside(callers, row), QString());
+            QVERIFY(find(QStringLiteral("searchBar")) && find(QStringLiteral("leftColumn")));
+            QTRY_COMPARE(border("searchBar"), border("leftColumn"));
         };
         checkPanes();
         if (QTest::currentTestFailed())
