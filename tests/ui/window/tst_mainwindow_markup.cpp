@@ -157,6 +157,27 @@ private slots:
         QVERIFY(previewFetches > 0);
         QTRY_COMPARE(heard(), QStringList(previewFetches, QStringLiteral("/x.png")));
     }
+
+    // A shot shows the screen as it stands once made: rows that a loader makes in the
+    // background, here slow to make, are all in it, where a shot half a second after the load
+    // began held a few of them.
+    void shotsWaitForWhatIsMadeInTheBackground()
+    {
+        QQmlComponent component(m_app.engine());
+        component.setData("import QtQuick\n"
+                          "Loader { asynchronous: true; sourceComponent: Column { Repeater { "
+                          "model: 40; Item { width: 10; height: 2; Component.onCompleted: { "
+                          "const end = Date.now() + 25; while (Date.now() < end) {} } } } } }",
+                          QUrl());
+        std::unique_ptr<QObject> loader(component.create());
+        QVERIFY2(loader, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(loader.get())->setParentItem(m_window->contentItem());
+        shoot(QStringLiteral("made-in-background"));
+        QFile::remove(m_shots.filePath(QStringLiteral("made-in-background.png")));
+        const auto *column = loader->property("item").value<QQuickItem *>();
+        QVERIFY(column);
+        QCOMPARE(column->childItems().size(), 40 + 1); // the rows and their repeater
+    }
 };
 
 int main(int argc, char *argv[])

@@ -26,6 +26,7 @@
 #include "standinqueues.h"
 #include "standinwebchat.h"
 #include "support/loopbacklistener.h"
+#include "support/qtwarnings.h"
 #include "webchatmessage.h"
 #include "webchatsession.h"
 #include "standinchats.h"
@@ -398,6 +399,9 @@ protected:
 
     void shoot(const QString &name)
     {
+        // What is made in the background (a dashboard's loader, its lists' rows) is made first:
+        // shot half made, a view showed lists without rows and a header over a row.
+        QVERIFY2(finishLoading(*m_app.engine()), "the window still loads");
         QTest::qWait(500); // fades and slides end
         noToolTips(m_window);
         QVERIFY(m_window->grabWindow().save(m_shots.filePath(name + QStringLiteral(".png"))));
@@ -478,6 +482,7 @@ protected:
 
     void shootWindow(QQuickWindow *window, const QString &name)
     {
+        QVERIFY2(finishLoading(*m_app.engine()), "the window still loads");
         QTest::qWait(500);
         noToolTips(window);
         QVERIFY(window->grabWindow().save(m_shots.filePath(name + QStringLiteral(".png"))));
