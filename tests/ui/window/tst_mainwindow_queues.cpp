@@ -235,6 +235,18 @@ private slots:
                 QTRY_COMPARE(inside(callers, row), QString());
             QVERIFY(find(QStringLiteral("searchBar")) && find(QStringLiteral("leftColumn")));
             QTRY_COMPARE(border("searchBar"), border("leftColumn"));
+            // The call settings open under their button, which moved with the bar's end.
+            QObject *menu = find<QObject>(QStringLiteral("callSettingsMenu"));
+            click(find(QStringLiteral("callSettingsButton")));
+            QTRY_VERIFY(menu->property("opened").toBool());
+            const qreal menuEnd = find(QStringLiteral("searchBar"))
+                                      ->mapToScene(QPointF(menu->property("x").toReal() +
+                                                               menu->property("width").toReal(),
+                                                           0))
+                                      .x();
+            QCOMPARE(qRound(menuEnd), border("callSettingsButton"));
+            QMetaObject::invokeMethod(menu, "close");
+            QTRY_VERIFY(!menu->property("visible").toBool());
         };
         checkPanes();
         if (QTest::currentTestFailed())

@@ -223,7 +223,8 @@ Rectangle {
         id: appMenu
 
         objectName: "callSettingsMenu"
-        x: callSettingsButton.mapToItem(root, 0, 0).x + callSettingsButton.width - width
+        // Under its button's right end, followed as the bar's width moves the button.
+        x: buttons.x + callSettingsButton.x + callSettingsButton.width - width
         y: root.height + 4
     }
 }
