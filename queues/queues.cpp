@@ -46,6 +46,7 @@ queues::~queues()
 void queues::init()
 {
     m_runs.next();
+    m_inSession = true;
     m_registry.setSelectedQueue(nullptr);
     serverRequest::get(*m_environment.rest, this,
                        QStringLiteral("/combifetch?browse_queues[]=access"
@@ -57,6 +58,37 @@ void queues::init()
                                parseQueues(object.value(u"queues").toArray());
                        }));
     m_tick.start();
+}
+
+void queues::stop()
+{
+    m_runs.next();
+    m_inSession = false;
+    m_noteDrafts.clear();
+    m_noteDraftOrder.clear();
+}
+
+void queues::keepNoteDraft(const QString &callId, const QString &note)
+{
+    if (callId.isEmpty() || !m_inSession)
+        return;
+    m_noteDraftOrder.removeOne(callId);
+    m_noteDraftOrder.append(callId);
+    m_noteDrafts.insert(callId, note);
+    while (m_noteDraftOrder.size() > noteDraftLimit)
+        m_noteDrafts.remove(m_noteDraftOrder.takeFirst());
+}
+
+QVariant queues::noteDraft(const QString &callId) const
+{
+    const auto found = m_noteDrafts.constFind(callId);
+    return found == m_noteDrafts.constEnd() ? QVariant() : QVariant(*found);
+}
+
+void queues::dropNoteDraft(const QString &callId)
+{
+    if (m_noteDrafts.remove(callId))
+        m_noteDraftOrder.removeOne(callId);
 }
 
 bool queues::queueOrderLessThan(const QSharedPointer<zov::queue> &a,

@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QTimer>
+#include <QVariant>
 #include <chrono>
 
 namespace zov {
@@ -28,7 +30,8 @@ class websocket;
  * members' call times, and warns about callers waiting longer than a queue's service level, at
  * most every 30 s per queue. The manager also decides which queues the screens show, stores
  * the user's order and hidden flags, steps from one visible queue to the next, and picks a
- * caller up from the new-caller notice.
+ * caller up from the new-caller notice. It also keeps the follow-up notes typed for calls and
+ * not saved yet, so that they outlive the screen they were typed in, until the session ends.
  */
 class queues : public QObject
 {
@@ -57,11 +60,21 @@ public:
     Q_INVOKABLE QString nextQueueId(const QString &id) const;
     Q_INVOKABLE QString prevQueueId(const QString &id) const;
 
+    // The most notes kept unsaved at once; beyond it the one left alone longest goes.
+    static constexpr int noteDraftLimit = 100;
+    // Keeps `note` as the unsaved follow-up note of the call with id `callId`; nothing from the
+    // session's end (stop) to the next start (init), so that none waits for the next user.
+    Q_INVOKABLE void keepNoteDraft(const QString &callId, const QString &note);
+    // The call's unsaved note; null (undefined in QML) when none waits.
+    Q_INVOKABLE QVariant noteDraft(const QString &callId) const;
+    // The note was saved, or is the call's saved one again: nothing waits for the call.
+    Q_INVOKABLE void dropNoteDraft(const QString &callId);
+
 public slots:
     // (Re)loads the queues and (re)starts the tick; each run of the session start chain calls it.
     void init();
-    // Drops the answers of the run under way: the session has ended.
-    void stop() { m_runs.next(); }
+    // Drops the answers of the run under way and the unsaved notes: the session has ended.
+    void stop();
     void setAllQueuesIsHidden(bool yes);
     // Forgets the stored order and loads the queues again in the default order.
     void resetQueuesOrdering();
@@ -96,6 +109,11 @@ private:
     QHash<QString, QDateTime> m_lastLongWaitNotice;
     // Each init starts a new run; the answers of an older run are dropped.
     generation m_runs;
+    // The unsaved notes by call id, and the ids from the one left alone longest; kept across
+    // the runs of a session (every reconnection starts one).
+    QHash<QString, QString> m_noteDrafts;
+    QStringList m_noteDraftOrder;
+    bool m_inSession = false;
 };
 
 } // namespace zov

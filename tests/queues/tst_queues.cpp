@@ -300,6 +300,47 @@ private slots:
         QCOMPARE(one.registry.queues()->count(), 0);
     }
 
+    // The follow-up notes typed and not saved wait by call through the reconnections of a
+    // session, a bounded number of them, the one left alone longest going first; a saved note
+    // and the session's end drop them, and none is kept after the end.
+    void unsavedNotesWaitForTheSession()
+    {
+        const auto one = loaded();
+        QVERIFY(one);
+        zov::queues &manager = one->manager;
+        QVERIFY(!manager.noteDraft(u"r1"_s).isValid());
+        manager.keepNoteDraft(u"r1"_s, u"Call at noon"_s);
+        manager.keepNoteDraft(u"r2"_s, QString());
+        QSignalSpy reloaded(&manager, &zov::queues::queueCreated);
+        manager.init(); // the feed reconnected
+        QTRY_COMPARE(reloaded.size(), 3);
+        QCOMPARE(manager.noteDraft(u"r1"_s), QVariant(u"Call at noon"_s));
+        // An emptied note is a note too: the saved one is not shown instead.
+        QCOMPARE(manager.noteDraft(u"r2"_s), QVariant(QString()));
+        manager.dropNoteDraft(u"r2"_s);
+        QVERIFY(!manager.noteDraft(u"r2"_s).isValid());
+
+        // r1 is written again after r0: the limit takes r0 first, then r1.
+        manager.keepNoteDraft(u"r0"_s, u"first"_s);
+        manager.keepNoteDraft(u"r1"_s, u"Call at one"_s);
+        for (int i = 0; i < zov::queues::noteDraftLimit - 2; ++i)
+            manager.keepNoteDraft(u"n"_s + QString::number(i), u"x"_s);
+        QCOMPARE(manager.noteDraft(u"r0"_s), QVariant(u"first"_s));
+        manager.keepNoteDraft(u"last"_s, u"x"_s);
+        QVERIFY(!manager.noteDraft(u"r0"_s).isValid());
+        QCOMPARE(manager.noteDraft(u"r1"_s), QVariant(u"Call at one"_s));
+        manager.keepNoteDraft(u"later"_s, u"x"_s);
+        QVERIFY(!manager.noteDraft(u"r1"_s).isValid());
+        QCOMPARE(manager.noteDraft(u"n0"_s), QVariant(u"x"_s));
+
+        manager.stop(); // the session ended
+        for (const QString &id : {u"n0"_s, u"last"_s, u"later"_s})
+            QVERIFY2(!manager.noteDraft(id).isValid(), qPrintable(id));
+        // A note refused after the session ended waits for nobody.
+        manager.keepNoteDraft(u"r1"_s, u"late"_s);
+        QVERIFY(!manager.noteDraft(u"r1"_s).isValid());
+    }
+
     void historyPagesWithFiltersAndEvents()
     {
         m_queuesStandIn.setCallRecords(callRecords(u"7"_s, 95, u"r"_s));

@@ -5,15 +5,18 @@ import QtQuick
 import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import Styles
+import zov.utility
 
 // The "Handle Call" follow-up of a missed call: who handles it, a note, and the status buttons.
 // Read-only while another user handles the call. It pops up under the row it was opened for, or
 // over it where the window has no room below, and always inside the window, so the note, the
-// status and Save show whole however little of a list the row's pane leaves; it moves with its
-// row and closes once the row is out of its list's sight. A note typed and not sent stays with
-// its call, as does a note the service refused, and shows when the form opens for that call.
-// The form takes no input from the rest of the window: the call shortcuts keep working and
-// one click on anything beside it both closes it and reaches what was clicked.
+// status and Save show whole however little of a list the row's pane leaves; calls landing
+// above its row shift the list by as much, so the row stays in sight, and the form closes once
+// the user scrolls the row out of sight. A note typed and not sent stays with its call in the
+// queues manager, as does a note the service refused, and shows when the form opens for that
+// call, whatever screens were shown meanwhile. While the form has the focus the window's
+// shortcuts wait, except the call keys (answer, hang up, hold, transfer); one click on anything
+// beside it both closes it and reaches what was clicked.
 QQC.Popup {
     id: root
 
@@ -27,19 +30,43 @@ QQC.Popup {
                                      && row.handledUserId !== ownId
     // The form lies under its row; false where the window has no room for it there.
     property bool below: true
-    // The notes typed and not sent (or refused by the service), by the id of their call.
-    property var drafts: ({})
+    // The row's place in its list when the form last followed it.
+    property real rowY: 0
+    // Keeps the notes typed and not sent (or refused by the service), by the id of their call.
+    readonly property var drafts: ZOVApplication.modules.queues
+    // The user's shortcuts that act on calls: they reach the window while the form has the
+    // focus; the window's other shortcuts wait.
+    readonly property var callShortcutIds: ["answerIncomingCall", "hangupCall", "toggleHoldCall",
+                                            "directTransfer", "attendedTransfer",
+                                            "transferToSelectedContact"]
+    // The key with a modifier held back last from the window's shortcuts: the note does not
+    // type it either (Alt and a digit would type the digit).
+    property var heldKey: null
     function theme() { return CurrentStyle.object }
+
+    function isCallKey(event) {
+        const user = ZOVApplication.settings.selectedUserShared
+        if (!user)
+            return false
+        const sequence = ZOVUtility.inputKeyToShortcutSequence(event.key, event.modifiers)
+        for (const id of callShortcutIds) {
+            const shortcut = user.findShortcut(id)
+            if (shortcut && shortcut.sequence === sequence)
+                return true
+        }
+        return false
+    }
 
     // Opens the form for `historyRow`, shown by `shownBy`; the form open for another call keeps
     // that call's draft.
     function openFor(historyRow, shownBy) {
         if (!opened || row !== historyRow) {
             row = historyRow
-            const draft = drafts[historyRow.id]
-            note.text = draft !== undefined ? draft : historyRow.handledNote
+            const draft = drafts.noteDraft(historyRow.id)
+            note.text = draft !== undefined && draft !== null ? draft : historyRow.handledNote
         }
         rowItem = shownBy
+        rowY = shownBy.y
         if (!place())
             return
         if (opened)
@@ -51,17 +78,18 @@ QQC.Popup {
     // The service refused `refusedNote` for `historyRow`: it becomes the call's draft, unless a
     // note has been typed for the call since.
     function keep(historyRow, refusedNote) {
-        if (drafts[historyRow.id] !== undefined)
+        const draft = drafts.noteDraft(historyRow.id)
+        if (draft !== undefined && draft !== null)
             return
         if (opened && row === historyRow)
             note.text = refusedNote
         else
-            drafts[historyRow.id] = refusedNote
+            drafts.keepNoteDraft(historyRow.id, refusedNote)
     }
 
     function send(status, leavesList) {
         row.requestUpdateHandled(note.text, status, ownId, leavesList && missedFilterOn)
-        delete drafts[row.id]
+        drafts.dropNoteDraft(row.id)
         close()
     }
 
@@ -70,6 +98,21 @@ QQC.Popup {
             content.forceActiveFocus()
         else
             note.forceActiveFocus()
+    }
+
+    // Calls landed above the row (or left): the list's view moves by as much as the row did,
+    // so the row stays where the user works at it.
+    function follow() {
+        const view = rowItem.ListView.view
+        if (view && rowItem.y !== rowY)
+            shiftView(view, rowItem.y - rowY)
+        rowY = rowItem.y
+        place()
+    }
+
+    // (The view is untyped here: Qt 6.4's compiler crashes on a write to a typed one.)
+    function shiftView(view: var, by: real) {
+        view.contentY = Math.max(view.originY, view.contentY + by)
     }
 
     // Follows the row: under it or over it, and closed once the row is out of its list's sight.
@@ -110,7 +153,7 @@ QQC.Popup {
     Connections {
         target: root.opened ? root.rowItem : null
 
-        function onYChanged() { root.place() }
+        function onYChanged() { root.follow() }
         function onWidthChanged() { root.place() }
         function onHeightChanged() { root.place() }
     }
@@ -128,8 +171,8 @@ QQC.Popup {
 
     background: PopupBackground {}
 
-    // The form's one item: the popup takes its size. Escape closes the form before any window
-    // shortcut on it.
+    // The form's one item: the popup takes its size. Escape closes the form; the other keys wait
+    // for the form rather than reach the window's shortcuts, but for the call keys.
     ColumnLayout {
         id: content
 
@@ -137,7 +180,12 @@ QQC.Popup {
         spacing: 6
         Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("Handle Call")
-        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+        Keys.onShortcutOverride: event => {
+            event.accepted = !root.isCallKey(event)
+            const chord = event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier)
+            root.heldKey = event.accepted && chord ? { "key": event.key, "modifiers": event.modifiers }
+                                                   : null
+        }
         Keys.onEscapePressed: root.close()
 
         Text {
@@ -185,6 +233,12 @@ QQC.Popup {
                 // Tab and Shift+Tab move on to the buttons, as everywhere else, rather than type.
                 Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                 Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                Keys.onPressed: event => {
+                    const held = root.heldKey
+                    root.heldKey = null
+                    event.accepted = held !== null && held.key === event.key
+                                     && held.modifiers === event.modifiers
+                }
                 onTextChanged: {
                     if (length > root.noteLimit) {
                         remove(root.noteLimit, length)
@@ -194,9 +248,9 @@ QQC.Popup {
                     if (!root.row)
                         return
                     if (text === root.row.handledNote)
-                        delete root.drafts[root.row.id]
+                        root.drafts.dropNoteDraft(root.row.id)
                     else
-                        root.drafts[root.row.id] = text
+                        root.drafts.keepNoteDraft(root.row.id, text)
                 }
 
                 Text {

@@ -29,12 +29,13 @@ const QSet<QString> knownMissing = {};
 
 // The stand-in's own helpers, which the window never reads: the test hooks of the application
 // object, the accounts behind its settings, what the stand-in lists and items record, and the
-// state behind the start-at-login calls.
+// state behind the start-at-login calls and the queues' unsaved notes.
 const QSet<QString> testHelpers = {
     QStringLiteral("invoked"),    QStringLiteral("reset"),      QStringLiteral("sharedAnna"),
     QStringLiteral("sharedBert"), QStringLiteral("localAnna"),  QStringLiteral("accounts"),
     QStringLiteral("add"),        QStringLiteral("clearItems"), QStringLiteral("activations"),
     QStringLiteral("nextCalls"),  QStringLiteral("downloads"),  QStringLiteral("inStartup"),
+    QStringLiteral("noteDrafts"),
 };
 
 // A member offered by a stand-in: a property, or a method (function or signal).

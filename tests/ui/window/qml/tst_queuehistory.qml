@@ -120,7 +120,18 @@ WindowTestCase {
         mouseClick(child("historyTab", module))
         tryVerify(() => findChild(module, "historyRow_0") !== null)
         waitForRendering(window.contentItem)
-        return { "queue": queue, "rows": rows, "module": module }
+        return { "queue": queue, "rows": rows, "module": module, "dashboard": dashboard }
+    }
+
+    // The queue details of the shown queue opened anew on the history tab: a new module.
+    function showHistoryAgain(dashboard) {
+        dashboard.setCurrentIndex(0, {})
+        const module = child("moduleArea", dashboard).item
+        compare(module.objectName, "queueDetails")
+        mouseClick(child("historyTab", module))
+        tryVerify(() => findChild(module, "historyRow_0") !== null)
+        waitForRendering(window.contentItem)
+        return module
     }
 
     // What of `item` is cut off: by the window's edges, or by an item around it that clips
@@ -391,5 +402,125 @@ WindowTestCase {
         tryVerify(() => !opened.form.visible)
         opened = openForm(shown.module, 1)
         compare(child("taskNote", opened.form.contentItem).text, "Busy")
+    }
+
+    // A note typed for a call waits for it when its screen goes: a click on the side menu
+    // closes the form and shows another screen, as do the window's keys once the form closed.
+    function test_draftOutlivesItsScreen_data() {
+        return [
+            { tag: "a click on the side menu", leave: "click" },
+            { tag: "Escape, then Alt+2", leave: "sideMenuKey" },
+            { tag: "Escape, then Ctrl+I", leave: "contactKey" }
+        ]
+    }
+
+    function test_draftOutlivesItsScreen(data) {
+        app.models.selectedContact = app.ownUser
+        const shown = showHistory(2)
+        const area = child("moduleArea", shown.dashboard)
+        let opened = openForm(shown.module, 1)
+        for (const key of "Call at noon")
+            keyClick(key)
+        if (data.leave === "click") {
+            mouseClick(child("historyButton", child("sideMenu")))
+        } else {
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !opened.form.visible)
+            if (data.leave === "sideMenuKey")
+                keyClick(Qt.Key_2, Qt.AltModifier)
+            else
+                keyClick(Qt.Key_I, Qt.ControlModifier)
+        }
+        tryVerify(() => area.item && area.item.objectName !== "queueDetails")
+        const module = showHistoryAgain(shown.dashboard)
+        opened = openForm(module, 1)
+        compare(child("taskNote", opened.form.contentItem).text, "Call at noon")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !opened.form.visible)
+        opened = openForm(module, 0)
+        compare(child("taskNote", opened.form.contentItem).text, "")
+        // Saved, the note waits no more: the row's own note shows.
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !opened.form.visible)
+        opened = openForm(module, 1)
+        mouseClick(child("taskSaveButton", opened.form.contentItem))
+        tryVerify(() => !opened.form.visible)
+        compare(shown.rows[1].sent, [["Call at noon", "new", "7", false]])
+        compare(app.modules.queues.noteDraft("r1"), undefined)
+    }
+
+    // While the note is typed the window's other keys wait: the screen, the list shown and the
+    // focus stay, nothing starts, and the next key lands in the note.
+    function test_formHoldsBackWindowKeys_data() {
+        return [
+            { tag: "Alt+1", key: Qt.Key_1, modifiers: Qt.AltModifier },
+            { tag: "Alt+2", key: Qt.Key_2, modifiers: Qt.AltModifier },
+            { tag: "Ctrl+I", key: Qt.Key_I, modifiers: Qt.ControlModifier },
+            { tag: "Ctrl+Return", key: Qt.Key_Return, modifiers: Qt.ControlModifier },
+            { tag: "Ctrl+E", key: Qt.Key_E, modifiers: Qt.ControlModifier },
+            { tag: "Ctrl+3", key: Qt.Key_3, modifiers: Qt.ControlModifier }
+        ]
+    }
+
+    function test_formHoldsBackWindowKeys(data) {
+        app.models.selectedContact = app.ownUser
+        const shown = showHistory(2)
+        const switcher = child("listSwitcher", shown.dashboard)
+        const tab = switcher.currentIndex
+        const opened = openForm(shown.module, 1)
+        const note = child("taskNote", opened.form.contentItem)
+        keyClick("a")
+        windowTestSetup.catchLinks()
+        const links = windowTestSetup.openedLinks().length
+        const made = invocations.length
+        keyClick(data.key, data.modifiers)
+        waitForRendering(window.contentItem)
+        compare(child("moduleArea", shown.dashboard).item, shown.module)
+        compare(switcher.currentIndex, tab)
+        verify(opened.form.opened)
+        verify(note.activeFocus, "the focus is on " + window.activeFocusItem)
+        compare(invocations.slice(made).map(entry => entry.name), [])
+        compare(windowTestSetup.openedLinks().slice(links), [])
+        keyClick("b")
+        compare(note.text, "ab")
+    }
+
+    // Calls landing above a low row while its note is typed: the list keeps the row in sight,
+    // the form stays open at it and every key reaches the note.
+    function test_callsLandAboveWhileTyping() {
+        const shown = showHistory(6)
+        const list = child("historyListView", shown.module)
+        const inSight = item => {
+            const at = item.mapToItem(list, 0, 0, item.width, item.height)
+            return at.y >= -0.5 && at.y + at.height <= list.height + 0.5
+        }
+        // The lowest row in sight, the list at its top.
+        let low = 0
+        while (low < 5 && inSight(child("historyRow_" + (low + 1), list)))
+            ++low
+        verify(low > 0, "one row in sight")
+        const opened = openForm(shown.module, low)
+        const note = child("taskNote", opened.form.contentItem)
+        const before = formAgainstRow(opened.form, opened.row)
+        let typed = ""
+        for (let i = 0; i < 3; ++i) {
+            const newer = createTemporaryObject(rowComponent, null,
+                                                { "srcNumber": "+4670555530" + i })
+            newer.id = "new" + i
+            shown.queue.history.add(newer)
+            shown.queue.history.move(shown.queue.history.count - 1, 0)
+            for (const key of "ab") {
+                keyClick(key)
+                typed += key
+            }
+        }
+        tryVerify(() => opened.row.objectName === "historyRow_" + (low + 3))
+        waitForRendering(window.contentItem)
+        verify(opened.form.opened)
+        compare(opened.form.row, shown.rows[low])
+        verify(inSight(opened.row), "the row out of sight")
+        compare(formAgainstRow(opened.form, opened.row), before)
+        verify(note.activeFocus, "the focus is on " + window.activeFocusItem)
+        compare(note.text, typed)
     }
 }

@@ -52,6 +52,7 @@ QtObject {
         modules.contactCreator.departmentContact = false
         modules.contactCreator.departmentId = ""
         modules.sms.pageFailed = false
+        modules.queues.noteDrafts = ({})
         models.contactsModel.currentModel.clearItems()
         settings.autoLogin = false
         settings.secretsRestored = true
@@ -258,6 +259,7 @@ QtObject {
         property QtObject selectedProfile: null
 
         function firstNumber() { return "+46701234567" }
+        function firstEmail() { return "anna.berg@demo.test" }
         function requestCallWaiting(yes) { app.invoked("requestCallWaiting", [yes]) }
         function requestHideNumber(yes) { app.invoked("requestHideNumber", [yes]) }
         function requestOperatorNote() { app.invoked("requestOperatorNote", []) }
@@ -541,6 +543,12 @@ QtObject {
             function unreadMessagesCountRightOfSessionView(rows) { return 0 }
         }
         property QtObject queues: QtObject {
+            // The unsaved follow-up notes by call id, kept as the manager keeps them.
+            property var noteDrafts: ({})
+
+            function keepNoteDraft(callId, note) { noteDrafts[callId] = note }
+            function noteDraft(callId) { return noteDrafts[callId] }
+            function dropNoteDraft(callId) { delete noteDrafts[callId] }
             function nextQueueId(id) { return "" }
             function prevQueueId(id) { return "" }
             function setAllQueuesIsHidden(yes) { app.invoked("queues.setAllQueuesIsHidden", [yes]) }
