@@ -147,8 +147,8 @@ void chat::setLastMessageInfo(const QString &content, const QDateTime &created)
 void chat::setUnreadCount(int count)
 {
     // The service reports an unknown count as -1: it counts none, and the next message counts
-    // one. Only a 0 asked for tells the service that the room is read.
-    if (!assign(m_unreadCount, std::max(0, count)))
+    // one, but it is not 0: the room read tells the service so. Only a 0 asked for tells it.
+    if (!assign(m_unreadCount, std::max(-1, count)))
         return;
     emit dataChanged();
     if (count == 0)
@@ -194,7 +194,7 @@ bool chat::parseFromJSON(const QJsonObject &json)
     readDateTime(json, u"created", m_created);
     readString(json, u"name", m_name);
     if (json.contains(u"unread_count"))
-        m_unreadCount = std::max(0, utility::parseInt(json.value(u"unread_count"), -1));
+        m_unreadCount = std::max(-1, utility::parseInt(json.value(u"unread_count"), -1));
     if (json.contains(u"pbx_user_id"))
         m_owner = contactOf(utility::parseString(json.value(u"pbx_user_id")) +
                             QStringLiteral("_user"));

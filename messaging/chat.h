@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 namespace zov {
@@ -69,7 +70,8 @@ public:
     QDateTime created() const { return m_created; }
     QString name() const { return m_name; }
     QString folder() const { return m_folder; }
-    int unreadCount() const { return m_unreadCount; }
+    // An unknown count counts none.
+    int unreadCount() const { return std::max(0, m_unreadCount); }
     QSharedPointer<zov::contact> owner() const { return m_owner; }
     zov::contact *qmlOwner() const;
     QStringList memberIds() const { return m_memberIds; }
@@ -102,7 +104,8 @@ public:
     void setAllRowsCount(int count);
     void setLastMessageId(const QString &id);
     void setLastMessageInfo(const QString &content, const QDateTime &created);
-    // Setting 0 on a room with unread messages tells the service the room is read.
+    // Setting 0 on a room with unread messages, or whose count is unknown (-1, as the service
+    // reports it), tells the service the room is read.
     void setUnreadCount(int count);
     void addMember(const QString &userId);
     void removeMember(const QString &userId);
@@ -142,7 +145,7 @@ private:
     QDateTime m_created;
     QString m_name;
     QString m_folder;
-    int m_unreadCount = 0;
+    int m_unreadCount = 0; // -1: unknown
     QSharedPointer<zov::contact> m_owner;
     QStringList m_memberIds;
     zov::listProxy m_members;

@@ -208,7 +208,8 @@ private slots:
     }
 
     // The service reports a room's count it does not know as -1 (or leaves it out): the room
-    // counts none, the next message counts one, and the room is not reported read.
+    // counts none and the next message counts one, without reporting the room read; read while
+    // its count is unknown, the room is reported read, once.
     void unknownUnreadCountCountsNone_data()
     {
         QTest::addColumn<QJsonValue>("count");
@@ -238,6 +239,18 @@ private slots:
         QTRY_COMPARE(counted->unreadCount(), 1);
         QCOMPARE(m_manager->unreadChats()->count(), 1);
         QCOMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r2"_s).size(), 0);
+
+        m_rig.exchange.pushEvent(u"UnreadCount"_s, {{"chatroom", event}});
+        QTRY_COMPARE(counted->unreadCount(), 0);
+        counted->setUnreadCount(0);
+        counted->setUnreadCount(0);
+        parsed.setUnreadCount(0);
+        QTRY_COMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r2"_s).size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r2"_s).size(), 1);
+        // A room without a count keeps its own, 0.
+        QCOMPARE(m_rig.exchange.requests("POST", u"/unread/chatroom/r9"_s).size(),
+                 count.isUndefined() ? 0 : 1);
     }
 
     void startingAChat_data()
