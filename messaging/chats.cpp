@@ -70,6 +70,8 @@ chats::chats(restAPIManager &rest, models &registry, websocket &feed, settings &
     connect(&feed, &websocket::chatUpdateEvent, this, &chats::chatUpdate, Qt::UniqueConnection);
     connect(&m_registry, &models::selectedChatChanged, this, &chats::setChatsRead,
             Qt::UniqueConnection);
+    connect(&m_registry, &models::selectedChatChanged, this, &chats::selectionChanged,
+            Qt::UniqueConnection);
     connect(this, &chats::isModuleVisibleChanged, this, &chats::setChatsRead,
             Qt::UniqueConnection);
     connect(&feed, &websocket::unreadCountEvent, this, &chats::unreadCount);
@@ -106,6 +108,9 @@ void chats::setIsModuleVisible(bool visible)
     if (m_isModuleVisible == visible)
         return;
     m_isModuleVisible = visible;
+    // Another screen: the chat view and its input are gone, the user types nowhere.
+    if (!visible)
+        stopTyping();
     emit isModuleVisibleChanged();
 }
 
@@ -213,10 +218,9 @@ void chats::qmlSendMessage(chat *target, const QString &content)
         path("/chat/room/", target->id(), "/message"),
         serverRequest::form({{QLatin1String("message"), text}}),
         refusalTeller(target,
-                      {tr("Your message to %1 could not be sent. Its text waits in the chat's "
-                          "message box."),
-                       tr("Your message could not be sent. Its text waits in the chat's message "
-                          "box.")},
+                      {tr("Your message to %1 could not be sent."),
+                       tr("Your message could not be sent."),
+                       tr("Its text waits in the chat's message box.")},
                       text));
 }
 
@@ -225,15 +229,18 @@ void chats::qmlUpdateMessage(const QString &messageId, const QString &content)
     const QString text = content.trimmed();
     if (messageId.isEmpty() || text.isEmpty())
         return;
+    // The chat view edits in the room it shows; the message may be gone from it by now.
+    auto target = roomOfMessage(messageId);
+    if (!target)
+        target = m_registry.selectedChat();
     serverRequest::send(
         m_rest, this, QNetworkAccessManager::CustomOperation, path("/chat/message/", messageId),
         serverRequest::form({{QLatin1String("message"), text}}),
-        refusalTeller(roomOfMessage(messageId).data(),
-                      {tr("Your change to a message in %1 could not be saved. Its text waits in "
-                          "the chat's message box."),
-                       tr("Your change to a message could not be saved. Its text waits in the "
-                          "chat's message box.")},
-                      text, messageId));
+        refusalTeller(target.data(),
+                      {tr("Your change to a message in %1 could not be saved."),
+                       tr("Your change to a message could not be saved."),
+                       tr("Its text waits in the chat's message box as a new message.")},
+                      text));
 }
 
 void chats::qmlRemoveMessage(const QString &messageId)
@@ -248,19 +255,23 @@ void chats::qmlRemoveMessage(const QString &messageId)
 }
 
 serverRequest::answerHandler chats::refusalTeller(const chat *target, const refusalTexts &told,
-                                                  const QString &text, const QString &messageId)
+                                                  const QString &text)
 {
     const QString roomId = target ? target->id() : QString();
     const QString name = target ? target->name() : QString();
     return m_sessions.guard(serverRequest::answerHandler(
-        [this, roomId, name, told, text, messageId](const sessionAnswer &answer) {
+        [this, roomId, name, told, text](const sessionAnswer &answer) {
             if (!answer.failed())
                 return; // the feed's echo shows the change
-            holdUnsent(roomId, text, messageId);
-            // The room as it is called now; a reload may have replaced it.
+            // The room as it is called now; a reload may have replaced it. A room the user
+            // left meanwhile is not shown again: nothing waits for it.
             const auto current = room(roomId);
+            const bool kept = current && holdUnsent(roomId, text);
             const QString shownName = current ? current->name() : name;
-            emit messageFailed(shownName.isEmpty() ? told.unnamed : told.named.arg(shownName));
+            QString message = shownName.isEmpty() ? told.unnamed : told.named.arg(shownName);
+            if (kept)
+                message += u' ' + told.kept;
+            emit messageFailed(message);
         }));
 }
 
@@ -274,29 +285,20 @@ QSharedPointer<chat> chats::roomOfMessage(const QString &messageId) const
     return {};
 }
 
-void chats::holdUnsent(const QString &roomId, const QString &text, const QString &messageId)
+bool chats::holdUnsent(const QString &roomId, const QString &text)
 {
     if (roomId.isEmpty() || text.isEmpty())
-        return;
-    unsentText &held = m_unsent[roomId];
-    if (held.text.isEmpty()) {
-        held = {text, messageId};
-    } else {
-        // Several texts for one room: every text stays; an edit stays one only while all the
-        // texts are edits of the same message.
-        held.text += u'\n' + text;
-        if (held.messageId != messageId)
-            held.messageId.clear();
-    }
+        return false;
+    // Several texts for one room: every text stays, the older first.
+    QString &held = m_unsent[roomId];
+    held = held.isEmpty() ? text : held + u'\n' + text;
     emit unsentWaiting(roomId);
+    return true;
 }
 
-QVariantMap chats::takeUnsent(const QString &roomId)
+QString chats::takeUnsent(const QString &roomId)
 {
-    const unsentText held = m_unsent.take(roomId);
-    if (held.text.isEmpty())
-        return {};
-    return {{QStringLiteral("text"), held.text}, {QStringLiteral("messageId"), held.messageId}};
+    return m_unsent.take(roomId);
 }
 
 void chats::stop()
@@ -304,17 +306,59 @@ void chats::stop()
     m_runs.next();
     m_sessions.next();
     m_unsent.clear();
+    // The session's token is gone: the service ends the typing of a session that ended.
+    m_typingIn.clear();
     emit unsentDropped();
 }
 
 void chats::writtingChanged()
 {
     const auto *source = qobject_cast<chat *>(sender());
-    if (!source)
-        return;
+    if (source)
+        sendTyping(source->id(), source->writting());
+}
+
+void chats::sendTyping(const QString &roomId, bool typing)
+{
+    if (typing)
+        m_typingIn.insert(roomId);
+    else
+        m_typingIn.remove(roomId);
+    ++m_typingRequests;
     serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
-                        path("/chat/room/", source->id(), "/write-status"),
-                        source->writting() ? QByteArray("status=1") : QByteArray("status=0"));
+                        path("/chat/room/", roomId, "/write-status"),
+                        typing ? QByteArray("status=1") : QByteArray("status=0"),
+                        serverRequest::answerHandler([this](const sessionAnswer &) {
+                            if (--m_typingRequests == 0)
+                                emit typingSettled();
+                        }));
+}
+
+void chats::stopTyping()
+{
+    stopTypingBut({});
+}
+
+void chats::stopTypingBut(const QString &roomId)
+{
+    const QSet<QString> typing = m_typingIn;
+    for (const QString &id : typing) {
+        if (id == roomId)
+            continue;
+        // The room's own state goes too, so that its next text tells the service again.
+        if (const auto left = room(id); left && left->writting())
+            left->setWritting(false);
+        else
+            sendTyping(id, false);
+    }
+}
+
+void chats::selectionChanged()
+{
+    // The input shows the selected room now; a reload selects none first, so every room of
+    // the old list is left.
+    const auto selected = m_registry.selectedChat();
+    stopTypingBut(selected ? selected->id() : QString());
 }
 
 bool chats::chatsFilter(int sourceRow) const

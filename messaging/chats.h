@@ -10,8 +10,8 @@
 #include <QJsonObject>
 #include <QModelIndex>
 #include <QObject>
+#include <QSet>
 #include <QSharedPointer>
-#include <QVariantMap>
 #include <functional>
 
 namespace zov {
@@ -35,7 +35,12 @@ class websocket;
  * Sent, edited and deleted messages change the lists only when the feed echoes them. A message,
  * edit or delete the service refuses is told; the text of a refused message or edit waits,
  * per room, until the room's input takes it back, and so does what the input held when it
- * left a room, so that nothing typed is lost while the program runs.
+ * left a room, so that nothing typed is lost while the program runs. A waiting text comes back
+ * as a new message's text: an edit ends with its request or when its room is left.
+ *
+ * The service hears that the own user types in a room for as long as the room's input holds
+ * what the user typed there: leaving the room (another room, another screen, the program's
+ * end) tells it the user stopped.
  */
 class chats : public QObject
 {
@@ -75,15 +80,18 @@ public:
                     const QSharedPointer<zov::chatMessage> &message);
     void checkLastMessage(const QSharedPointer<zov::chat> &room);
 
-    // Keeps `text` for the input of room `roomId` until it takes it (takeUnsent): what the
-    // input held when it left the room, an edit of `messageId` when that is given; after what
-    // already waits there. An empty text keeps nothing.
-    Q_INVOKABLE void holdUnsent(const QString &roomId, const QString &text,
-                                const QString &messageId = {});
+    // Keeps `text` for the input of room `roomId` until it takes it (takeUnsent), after what
+    // already waits there; what the input held when it left the room. An empty text, or no
+    // room, keeps nothing; returns whether the text was kept.
+    Q_INVOKABLE bool holdUnsent(const QString &roomId, const QString &text);
     // The text of the room's refused messages and edits, and what its input held, taken once
-    // for its input: "text", and "messageId" when it is an edit of that message; empty when
-    // nothing waits.
-    Q_INVOKABLE QVariantMap takeUnsent(const QString &roomId);
+    // for its input as a new message's text; empty when nothing waits.
+    Q_INVOKABLE QString takeUnsent(const QString &roomId);
+
+    // Tells the service that the own user no longer types in any room it was told of.
+    void stopTyping();
+    // Typing statuses on their way to the service; typingSettled tells when none is left.
+    int typingRequests() const { return m_typingRequests; }
 
 public slots:
     // (Re)loads the chat rooms; each run of the session start chain calls it.
@@ -117,6 +125,8 @@ signals:
     // The session ended and the waiting texts are dropped: an input keeps nothing of what it
     // holds now for the next session.
     void unsentDropped();
+    // Every typing status sent has its answer.
+    void typingSettled();
 
 private slots:
     void writtingChanged();
@@ -140,17 +150,23 @@ private:
     void refreshUnreadChats();
     QSharedPointer<zov::chat> roomOfMessage(const QString &messageId) const;
     // What the user is told of a refused request about `room`: `named` with the room's name as
-    // %1, `unnamed` for a room without a name.
+    // %1, `unnamed` for a room without a name; then `kept` where its text waits.
     struct refusalTexts
     {
         QString named;
         QString unnamed;
+        QString kept = {};
     };
     // The answer handler of a message request: a refusal is told and `text`, when given, waits
-    // for the room's input (an edit of `messageId` when that is given).
+    // for the room's input, and the user is told so.
     serverRequest::answerHandler refusalTeller(const zov::chat *room, const refusalTexts &told,
-                                               const QString &text = {},
-                                               const QString &messageId = {});
+                                               const QString &text = {});
+    void sendTyping(const QString &roomId, bool typing);
+    // Every room the service was told the user types in, but `roomId`, hears that the user
+    // stopped.
+    void stopTypingBut(const QString &roomId);
+    // The input of the room shown now is the only one the user types in.
+    void selectionChanged();
 
     restAPIManager &m_rest;
     models &m_registry;
@@ -163,13 +179,11 @@ private:
     // Each session's refused texts are its own: a refusal that comes after the session ended
     // is dropped.
     generation m_sessions;
-    struct unsentText
-    {
-        QString text;
-        QString messageId; // set while the text is an edit of that message
-    };
     // By room id; rooms are rebuilt on every reload, their ids stay.
-    QHash<QString, unsentText> m_unsent;
+    QHash<QString, QString> m_unsent;
+    // The rooms the service was last told that the own user types in, by id.
+    QSet<QString> m_typingIn;
+    int m_typingRequests = 0;
     bool m_isModuleVisible = false;
     std::function<void()> m_startAssistant;
     std::function<void(const QString &)> m_playSound;

@@ -327,6 +327,51 @@ private slots:
                      (QList<QByteArray>{"status=1", "status=0"}));
     }
 
+    // The user who leaves the room typed in, for another room, another screen or the program's
+    // end, or whose rooms are loaded anew, no longer types there: the service hears it once,
+    // and typing there again tells it again. A room never typed in hears nothing.
+    void leavingTheRoomEndsTyping_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("another room") << u"room"_s;
+        QTest::newRow("another screen") << u"screen"_s;
+        QTest::newRow("the program ends") << u"end"_s;
+        QTest::newRow("rooms loaded anew") << u"reload"_s;
+    }
+
+    void leavingTheRoomEndsTyping()
+    {
+        QFETCH(QString, leave);
+        const QString typed = u"/chat/room/r1/write-status"_s;
+        m_manager->setIsModuleVisible(true);
+        m_registry->setSelectedChat(sharedRoom(u"r1"_s));
+        room(u"r1"_s)->setWritting(true);
+        QTRY_COMPARE(bodies("POST", typed), QList<QByteArray>{"status=1"});
+        QTRY_COMPARE(m_manager->typingRequests(), 0);
+        QSignalSpy settled(m_manager.get(), &zov::chats::typingSettled);
+
+        if (leave == u"room")
+            m_registry->setSelectedChat(sharedRoom(u"r2"_s));
+        else if (leave == u"screen")
+            m_manager->setIsModuleVisible(false);
+        else if (leave == u"end")
+            m_manager->stopTyping();
+        else
+            loadRooms();
+        if (leave != u"reload")
+            QCOMPARE(m_manager->typingRequests(), 1);
+        QTRY_COMPARE(settled.size(), 1);
+        QCOMPARE(bodies("POST", typed), (QList<QByteArray>{"status=1", "status=0"}));
+        QVERIFY(!room(u"r1"_s)->writting());
+        m_manager->stopTyping();
+        room(u"r1"_s)->setWritting(true);
+        QTRY_COMPARE(bodies("POST", typed), (QList<QByteArray>{"status=1", "status=0", "status=1"}));
+        for (const QString &other : {u"r2"_s, u"r3"_s})
+            QCOMPARE(m_rig.exchange.requests("POST", u"/chat/room/%1/write-status"_s.arg(other))
+                         .size(),
+                     0);
+    }
+
     void editAndRemoveAreSentAndEchoed()
     {
         zov::chat *target = room(u"r2"_s);
@@ -352,7 +397,8 @@ private slots:
     }
 
     // A message, an edit or a delete the service refuses changes nothing there and is told,
-    // naming the room; the text of a refused message or edit waits for the room's input, once.
+    // naming the room; the text of a refused message or edit waits for the room's input, once,
+    // as a new message's text.
     void refusalsAreToldAndTheTextWaits_data()
     {
         QTest::addColumn<QByteArray>("method");
@@ -366,7 +412,8 @@ private slots:
             << "POST"_ba << u"/chat/room/<arg>/message"_s << u"reply"_s << sent;
         QTest::newRow("edit") << "PATCH"_ba << u"/chat/message/<arg>"_s << u"edit"_s
                               << u"Your change to a message in Per Lind, Eva Sund could not be "
-                                 "saved. Its text waits in the chat's message box."_s;
+                                 "saved. Its text waits in the chat's message box as a new "
+                                 "message."_s;
         QTest::newRow("delete") << "DELETE"_ba << u"/chat/message/<arg>"_s << u"remove"_s
                                 << u"Your message in Per Lind, Eva Sund could not be removed."_s;
     }
@@ -407,7 +454,7 @@ private slots:
         QTRY_COMPARE(asked(), 1);
         QTest::qWait(50);
         QCOMPARE(failed.size(), 0);
-        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QString());
         const int shown = target->messages()->count();
 
         m_rig.exchange.setReply(method, route, zov::test::cannedReply::json(QJsonObject{}, 500));
@@ -421,11 +468,9 @@ private slots:
         // A second refusal in the room keeps both texts, the older first.
         act(u"second"_s, kept);
         QTRY_COMPARE(failed.size(), 2);
-        const QVariantMap held = m_manager->takeUnsent(u"r2"_s);
-        QCOMPARE(held.value(u"text"_s).toString(),
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s),
                  textWaits ? u"Two lines,\nrefused\nsecond"_s : QString());
-        QCOMPARE(held.value(u"messageId"_s).toString(), operation == u"edit" ? kept : QString());
-        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QString());
         QTest::qWait(50);
         QCOMPARE(target->messages()->count(), shown);
         QCOMPARE(target->messages()->find(kept).objectCast<zov::chatMessage>()->content(),
@@ -444,50 +489,91 @@ private slots:
         QTRY_COMPARE(m_rig.exchange.requests("POST", u"/chat/room/r2/message"_s).size(), 1);
         QTest::qWait(100);
         QCOMPARE(failed.size(), 0);
-        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QString());
+    }
+
+    // An edit refused after its message was removed, by another device or the feed, before or
+    // after the edit went out: its text waits in the room it was sent from and the notice says
+    // so; with no room to keep it in, or when the user left the room meanwhile, the notice does
+    // not say it waits.
+    void refusedEditOfARemovedMessage_data()
+    {
+        QTest::addColumn<bool>("removedFirst");
+        QTest::addColumn<QString>("shown"); // the room the chat view shows
+        QTest::addColumn<bool>("roomLeft");
+        QTest::addColumn<QString>("told");
+        const QString waits = u"Your change to a message in Per Lind, Eva Sund could not be "
+                              "saved. Its text waits in the chat's message box as a new message."_s;
+        QTest::newRow("removed, then edited") << true << u"r2"_s << false << waits;
+        QTest::newRow("edited, then removed") << false << u"r2"_s << false << waits;
+        QTest::newRow("removed, no room shown")
+            << true << QString() << false << u"Your change to a message could not be saved."_s;
+        QTest::newRow("edited, then the room left")
+            << false << u"r2"_s << true
+            << u"Your change to a message in Per Lind, Eva Sund could not be saved."_s;
+    }
+
+    void refusedEditOfARemovedMessage()
+    {
+        QFETCH(bool, removedFirst);
+        QFETCH(QString, shown);
+        QFETCH(bool, roomLeft);
+        QFETCH(QString, told);
+        zov::chat *target = room(u"r2"_s);
+        const QString id = m_chats->post(u"r2"_s, u"101"_s, u"typo"_s).value(u"id").toString();
+        QTRY_COMPARE(target->messages()->count(), 1);
+        m_registry->setSelectedChat(shown.isEmpty() ? QSharedPointer<zov::chat>()
+                                                    : sharedRoom(shown));
+        m_rig.exchange.setReply("PATCH", u"/chat/message/<arg>"_s,
+                                zov::test::cannedReply::json(QJsonObject{}, 404));
+        QSignalSpy failed(m_manager.get(), &zov::chats::messageFailed);
+        const auto remove = [&] {
+            m_rig.exchange.pushEvent(u"ChatMessageDelete"_s, m_chats->take(id));
+            QTRY_COMPARE(target->messages()->count(), 0);
+        };
+        if (removedFirst)
+            remove();
+        m_manager->qmlUpdateMessage(id, u"fixed"_s);
+        if (roomLeft)
+            m_registry->chats()->remove(u"r2"_s);
+        else if (!removedFirst)
+            remove();
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), told);
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s),
+                 shown.isEmpty() || roomLeft ? QString() : u"fixed"_s);
     }
 
     // What a room's input held when it left the room waits for that room alone, once, after
-    // what already waited there, and as an edit while every text edits the same message; an
-    // empty input keeps nothing. The session's end drops it and tells the inputs.
+    // what already waited there; an empty input keeps nothing. The session's end drops it and
+    // tells the inputs.
     void inputTextWaitsForItsRoom_data()
     {
-        QTest::addColumn<QStringList>("held"); // text, then the edited message's id, per pair
+        QTest::addColumn<QStringList>("held");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("messageId");
-        QTest::newRow("typed") << QStringList{u" Half a thought\n"_s, {}} << u" Half a thought\n"_s
-                               << QString();
-        QTest::newRow("edit under way")
-            << QStringList{u"Changed"_s, u"m1"_s} << u"Changed"_s << u"m1"_s;
-        QTest::newRow("empty input") << QStringList{QString(), u"m1"_s} << QString() << QString();
-        QTest::newRow("after a refused edit of that message")
-            << QStringList{u"Refused"_s, u"m1"_s, u"Changed"_s, u"m1"_s} << u"Refused\nChanged"_s
-            << u"m1"_s;
-        QTest::newRow("edit after a refused message")
-            << QStringList{u"Refused"_s, {}, u"Changed"_s, u"m1"_s} << u"Refused\nChanged"_s
-            << QString();
+        QTest::newRow("typed") << QStringList{u" Half a thought\n"_s} << u" Half a thought\n"_s;
+        QTest::newRow("empty input") << QStringList{QString()} << QString();
+        QTest::newRow("after a refused text")
+            << QStringList{u"Refused"_s, u"Typed"_s} << u"Refused\nTyped"_s;
     }
 
     void inputTextWaitsForItsRoom()
     {
         QFETCH(QStringList, held);
         QFETCH(QString, text);
-        QFETCH(QString, messageId);
         QSignalSpy waiting(m_manager.get(), &zov::chats::unsentWaiting);
-        for (qsizetype pair = 0; pair < held.size(); pair += 2)
-            m_manager->holdUnsent(u"r2"_s, held.at(pair), held.at(pair + 1));
-        QCOMPARE(waiting.size(), text.isEmpty() ? 0 : held.size() / 2);
-        QCOMPARE(m_manager->takeUnsent(u"r1"_s), QVariantMap());
-        const QVariantMap taken = m_manager->takeUnsent(u"r2"_s);
-        QCOMPARE(taken.value(u"text"_s).toString(), text);
-        QCOMPARE(taken.value(u"messageId"_s).toString(), messageId);
-        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+        for (const QString &typed : held)
+            QCOMPARE(m_manager->holdUnsent(u"r2"_s, typed), !typed.isEmpty());
+        QCOMPARE(waiting.size(), text.isEmpty() ? 0 : held.size());
+        QCOMPARE(m_manager->takeUnsent(u"r1"_s), QString());
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), text);
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QString());
 
         QSignalSpy dropped(m_manager.get(), &zov::chats::unsentDropped);
         m_manager->holdUnsent(u"r2"_s, u"left"_s);
         m_manager->stop();
         QCOMPARE(dropped.size(), 1);
-        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QVariantMap());
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), QString());
     }
 
     void filterOrderAndKeyboardWalk()

@@ -27,6 +27,8 @@ Components.ModuleBackground {
     property string messageId: ""
     // The room whose text the input holds; none once the session ended, whose text is not kept.
     property string inputRoomId: ""
+    // While a held text is put back: the user did not type it, the room is not told of typing.
+    property bool puttingBack: false
     // The shown messages' sender names and times ("hh:mm" only today) are read anew every
     // `refreshInterval` ms, against `now`.
     property int refreshInterval: 3600000
@@ -61,32 +63,30 @@ Components.ModuleBackground {
     }
 
     // The text of the room's messages and edits the service refused, and what the input held
-    // when it left the room, comes back into the input, before what is typed there; an edit
-    // comes back as the edit it was when the input is free. An edit under way is left alone:
-    // the text waits until it is sent.
+    // when it left the room, comes back into the input as a new message's text, before what is
+    // typed there. An edit under way is left alone: the text waits until it is sent.
     function takeBackUnsent() {
         if (!root.inputItem || root.inputRoomId === "" || root.editMessage)
             return
         const held = ZOVApplication.modules.chats.takeUnsent(root.inputRoomId)
-        if (!held.text)
+        if (held === "")
             return
         const typed = root.inputItem.text
-        if (held.messageId && typed === "") {
-            root.editMessage = true
-            root.messageId = held.messageId
-        }
-        root.inputItem.text = typed === "" ? held.text : held.text + "\n" + typed
+        root.puttingBack = true
+        root.inputItem.text = typed === "" ? held : held + "\n" + typed
+        root.puttingBack = false
         root.inputItem.field.cursorPosition = root.inputItem.text.length
     }
 
-    // The input leaves its room: what it holds, an edit under way as that edit, waits in the
-    // chats manager until the room is shown again.
+    // The input leaves its room: what it holds waits in the chats manager until the room is
+    // shown again, as a new message's text. An edit under way ends here.
     function keepInputText() {
         const roomId = root.inputRoomId
         root.inputRoomId = ""
+        root.editMessage = false
+        root.messageId = ""
         if (root.inputItem && roomId !== "")
-            ZOVApplication.modules.chats.holdUnsent(roomId, root.inputItem.text,
-                                                    root.editMessage ? root.messageId : "")
+            ZOVApplication.modules.chats.holdUnsent(roomId, root.inputItem.text)
     }
 
     // The input takes the shown room, and what waits for it.
@@ -381,7 +381,10 @@ Components.ModuleBackground {
                     clearButtonVisible: root.botRoom
                     waiting: root.botRoom && root.room.writtingContact !== null
                     blocked: root.botRoom && root.assistant.responsesCount >= root.maxResponsesCount
-                    onTextChanged: if (root.room && !root.botRoom) root.room.writting = text !== ""
+                    onTextChanged: {
+                        if (root.room && !root.botRoom && !root.puttingBack)
+                            root.room.writting = text !== ""
+                    }
                     onAccepted: text => root.acceptText(text)
                     onClearClicked: {
                         root.assistant.clear()

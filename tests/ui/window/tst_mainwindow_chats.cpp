@@ -214,8 +214,10 @@ private slots:
     }
 
     // What is typed in a room's input waits for that room alone while another room is shown or
-    // the chat screen is left, and comes back with the cursor at its end; an edit under way
-    // comes back as that edit. The session's end drops it.
+    // the chat screen is left, and comes back with the cursor at its end. Colleagues see the
+    // user typing only while the input holds what the user typed in the room shown: leaving it
+    // tells the service the user stopped, and a text put back tells it nothing. The session's
+    // end drops the text.
     void typedTextWaitsForItsRoom()
     {
         zov::list *rooms = m_app.models()->chats();
@@ -223,57 +225,100 @@ private slots:
         QVERIFY(details);
         QQuickItem *field = find(u"messageField"_qs, details);
         const auto textOf = [&field] { return field->property("text").toString(); };
+        const QString typing = u"/chat/room/r1/write-status"_qs;
+        const qsizetype before = m_exchange.requests("POST", typing).size();
+        const auto statuses = [&] {
+            QStringList told;
+            for (const auto &request : m_exchange.requests("POST", typing).mid(before))
+                told << QString::fromLatin1(request.body);
+            return told.join(u' ');
+        };
         click(field);
         typeText(u"Half a thought"_qs);
         QTRY_COMPARE(textOf(), u"Half a thought"_qs);
+        QTRY_COMPARE(statuses(), u"status=1"_qs);
         QCOMPARE(openChat(u"r2"_qs), details);
         QCOMPARE(textOf(), QString());
+        QTRY_COMPARE(statuses(), u"status=1 status=0"_qs);
         QCOMPARE(openChat(u"r1"_qs), details);
         QCOMPARE(textOf(), u"Half a thought"_qs);
         QCOMPARE(field->property("cursorPosition").toInt(), 14);
         shootBoth(u"chat-typed-text-back"_qs);
+        QCOMPARE(statuses(), u"status=1 status=0"_qs);
 
-        // Another screen and back: the view is made anew and takes the text.
+        // Typed on, then another screen and back: the view is made anew and takes the text.
+        click(field);
+        typeText(u" more"_qs);
+        QTRY_COMPARE(statuses(), u"status=1 status=0 status=1"_qs);
         click(find(u"voicemailsButton"_qs, find(u"sideMenu"_qs)));
         QTRY_COMPARE(m_app.currentModuleObjectName(), u"voicemailsAndRecordings"_qs);
+        QTRY_COMPARE(statuses(), u"status=1 status=0 status=1 status=0"_qs);
         details = openChat(u"r1"_qs);
         QVERIFY(details);
         field = find(u"messageField"_qs, details);
-        QTRY_COMPARE(textOf(), u"Half a thought"_qs);
+        QTRY_COMPARE(textOf(), u"Half a thought more"_qs);
 
-        // Sent, then taken up again as an edit, which a room switch leaves an edit.
         click(field);
         press({u"Return"_qs});
         const auto r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>();
-        QSharedPointer<zov::chatMessage> sent;
-        QTRY_VERIFY((sent = r1->messages()->at(0).objectCast<zov::chatMessage>()) &&
-                    sent->content() == u"Half a thought");
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                     u"Half a thought more"_qs);
         QCOMPARE(textOf(), QString());
-        QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = find(u"message_0"_qs, details)) &&
-                    row->property("listItem").value<QObject *>() == sent.data());
-        QVERIFY(QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, sent->id()),
-                                          Q_ARG(QString, sent->content())));
-        QTRY_COMPARE(textOf(), u"Half a thought"_qs);
-        QCOMPARE(openChat(u"r2"_qs), details);
-        QCOMPARE(textOf(), QString());
-        QVERIFY(!details->property("editMessage").toBool());
-        QCOMPARE(openChat(u"r1"_qs), details);
-        QCOMPARE(textOf(), u"Half a thought"_qs);
-        QVERIFY(details->property("editMessage").toBool());
-        QCOMPARE(details->property("messageId").toString(), sent->id());
+        QCOMPARE(statuses(), u"status=1 status=0 status=1 status=0"_qs);
 
-        // The session's end drops it; the rooms are then loaded anew.
+        // The session's end drops what the input holds; the rooms are then loaded anew.
+        typeText(u"Left behind"_qs);
+        QTRY_COMPARE(textOf(), u"Left behind"_qs);
         zov::chats *manager = m_app.modules()->chats();
         manager->stop();
         auto restart = qScopeGuard([manager] { manager->init(); });
         QCOMPARE(openChat(u"r2"_qs), details);
         QCOMPARE(openChat(u"r1"_qs), details);
         QCOMPARE(textOf(), QString());
-        QVERIFY(!details->property("editMessage").toBool());
         restart.dismiss();
         manager->init();
         QTRY_VERIFY(rooms->find(u"r1"_qs) && rooms->find(u"r1"_qs) != r1);
+    }
+
+    // An edit the user leaves for another room ends there: back in the room, its text is a new
+    // message's, and a new text goes out as a new message while the edited one stays as it was.
+    void editLeftForAnotherRoomEnds()
+    {
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
+        QQuickItem *field = find(u"messageField"_qs, details);
+        const auto textOf = [field] { return field->property("text").toString(); };
+        const auto r1 = m_app.models()->chats()->find(u"r1"_qs).objectCast<zov::chat>();
+        click(field);
+        typeText(u"Meet at five"_qs);
+        press({u"Return"_qs});
+        QSharedPointer<zov::chatMessage> sent;
+        QTRY_VERIFY((sent = r1->messages()->at(0).objectCast<zov::chatMessage>()) &&
+                    sent->content() == u"Meet at five");
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = find(u"message_0"_qs, details)) &&
+                    row->property("listItem").value<QObject *>() == sent.data());
+        QVERIFY(QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, sent->id()),
+                                          Q_ARG(QString, sent->content())));
+        QTRY_COMPARE(textOf(), u"Meet at five"_qs);
+        QVERIFY(details->property("editMessage").toBool());
+        QCOMPARE(openChat(u"r2"_qs), details);
+        QCOMPARE(textOf(), QString());
+        QVERIFY(!details->property("editMessage").toBool());
+        QCOMPARE(openChat(u"r1"_qs), details);
+        QCOMPARE(textOf(), u"Meet at five"_qs);
+        QVERIFY(!details->property("editMessage").toBool());
+        click(field);
+        press({u"ctrl+a"_qs});
+        typeText(u"A new thought"_qs);
+        QTRY_COMPARE(textOf(), u"A new thought"_qs);
+        press({u"Return"_qs});
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                     u"A new thought"_qs);
+        QVERIFY(r1->messages()->at(1) == sent);
+        QCOMPARE(sent->content(), u"Meet at five"_qs);
+        QCOMPARE(m_exchange.requests("PATCH", u"/chat/message/"_qs + sent->id()).size(), 0);
+        QCOMPARE(textOf(), QString());
     }
 
     // A message the service refuses is told in the window's notice and its text is back in the
@@ -339,6 +384,35 @@ private slots:
         press({u"Return"_qs});
         QTRY_COMPARE(newest(), u"Lost words?"_qs);
         QCOMPARE(field->property("text").toString(), QString());
+
+        // An edit of a message another device removed meanwhile: the service refuses it, and
+        // its text waits in the input as a new message's text, as the notice says.
+        const auto edited = r1->messages()->at(0).objectCast<zov::chatMessage>();
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = find(u"message_0"_qs, details)) &&
+                    row->property("listItem").value<QObject *>() == edited.data());
+        QVERIFY(QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, edited->id()),
+                                          Q_ARG(QString, edited->content())));
+        QTRY_COMPARE(field->property("text").toString(), u"Lost words?"_qs);
+        m_exchange.pushEvent(u"ChatMessageDelete"_qs, m_chats->take(edited->id()));
+        QTRY_VERIFY(!r1->messages()->find(edited->id()));
+        m_exchange.setReply("PATCH", u"/chat/message/<arg>"_qs,
+                            zov::test::cannedReply::json(QJsonObject{}, 404));
+        press({u"ctrl+a"_qs});
+        typeText(u"Found words"_qs);
+        press({u"Return"_qs});
+        QTRY_VERIFY(box->property("opened").toBool());
+        QCOMPARE(box->property("text").toString(),
+                 u"Your change to a message in %1 could not be saved. Its text waits in the "
+                 "chat's message box as a new message."_qs.arg(r1->name()));
+        QTRY_COMPARE(field->property("text").toString(), u"Found words"_qs);
+        QVERIFY(!details->property("editMessage").toBool());
+        shootBoth(u"chat-edit-refused"_qs);
+        press({u"Return"_qs});
+        QTRY_VERIFY(!box->property("visible").toBool());
+        click(field);
+        press({u"Return"_qs});
+        QTRY_COMPARE(newest(), u"Found words"_qs);
     }
 
     // The emoji picker draws every cell in one font, the colour emoji font where it is
@@ -605,6 +679,28 @@ private slots:
         setStyle(1);
         shoot(QStringLiteral("sms-dark"));
         setStyle(0);
+    }
+
+    // The program asked to end (its menu's Quit, a logout) while the user types in a room: the
+    // service hears that the user stopped before the program ends. Last: the program then ends
+    // as soon as the test does.
+    void typingEndsWithTheProgram()
+    {
+        QQuickItem *details = openChat(u"r2"_qs);
+        QVERIFY(details);
+        const QString typing = u"/chat/room/r2/write-status"_qs;
+        const qsizetype before = m_exchange.requests("POST", typing).size();
+        click(find(u"messageField"_qs, details));
+        typeText(u"Until the end"_qs);
+        QTRY_COMPARE(m_exchange.requests("POST", typing).size(), before + 1);
+        QTRY_COMPARE(m_app.modules()->chats()->typingRequests(), 0);
+        // The quit waits for the answer; outside its event loop the program goes on.
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(&m_app, &quit);
+        QVERIFY(m_window->isVisible());
+        QTRY_COMPARE(m_exchange.requests("POST", typing).size(), before + 2);
+        QCOMPARE(m_exchange.requests("POST", typing).constLast().body, "status=0");
+        QTRY_COMPARE(m_app.modules()->chats()->typingRequests(), 0);
     }
 };
 

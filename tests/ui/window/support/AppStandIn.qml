@@ -407,8 +407,8 @@ QtObject {
             signal unsentWaiting(string roomId)
             signal unsentDropped
 
-            function holdUnsent(roomId, text, messageId) {}
-            function takeUnsent(roomId) { return ({}) }
+            function holdUnsent(roomId, text) { return false }
+            function takeUnsent(roomId) { return "" }
             function qmlStartChatWithSingleUser(id) { app.invoked("startChat", [id]) }
             function qmlStartChatWithUsers(ids) { app.invoked("chats.startWithUsers", [ids]) }
             function nextChatId(id) { return "" }
