@@ -113,6 +113,10 @@ public slots:
     // The softphone places it when the device is the softphone; any other device is rung by
     // the service first. The number is cleaned; one that is no phone number calls nothing.
     void call(const QString &number, const QVariant &device);
+    // A test call to show how calls look (the tour's): placed as call(number, nullptr), but
+    // nobody asked for it, so that the softphone could not place it or that it was refused is
+    // only logged, never told.
+    void placeTestCall(const QString &number);
     // Calls the selected contact: a company user's extension, another contact's first number.
     void callDefaultNumber();
     // A number marked elsewhere on the desktop: the window comes up and the number is called.
@@ -154,6 +158,8 @@ private:
     bool filterActiveCalls(int row) const;
     bool filterInactiveCalls(int row) const;
     QSharedPointer<zov::call> createSipCall(int callId, const QString &channelId);
+    // Places the call; `told`: whether its failure is told to the user (callFailed).
+    void place(const QString &number, const QVariant &device, bool told);
     // What a desk phone would show for a call to `party` that was refused with this SIP status.
     static QString refusalText(int status, const QString &party, const QString &reason);
     QSharedPointer<zov::channel> createSipChannel(int callId, const QString &channelId,
@@ -181,6 +187,10 @@ private:
     // The softphone's calls from their start to their end, with the number each was placed to
     // or came from.
     QHash<int, QString> m_liveSipCalls;
+    // Test calls the softphone is placing, by number until it reports them, then by call id
+    // until their end: their failures are not told.
+    QStringList m_quietPlacing;
+    QSet<int> m_quietSipCalls;
     bool m_holdingQueued = false;
     restAPIManager &m_rest;
     models &m_registry;

@@ -24,6 +24,8 @@ void calls::setSoftphone(sip *softphone)
         disconnect(m_softphone, nullptr, this, nullptr);
     m_softphone = softphone;
     m_environment.softphone = softphone;
+    // Another softphone reports nothing of the test calls the last one was placing.
+    m_quietPlacing.clear();
     if (!softphone) {
         m_sipCallLive = {};
         return;
@@ -42,7 +44,7 @@ void calls::setSoftphone(sip *softphone)
     connect(
         softphone, &sip::error, this,
         [this](SipError code, int, const QString &, const QString &, const QString &number) {
-            if (code != SipError::MakeCall)
+            if (code != SipError::MakeCall || m_quietPlacing.removeOne(number))
                 return;
             emit callFailed(number.isEmpty()
                                 ? tr("The softphone could not place the call.")
@@ -80,6 +82,8 @@ QSharedPointer<zov::call> calls::createSipCall(int callId, const QString &channe
 void calls::sipCallInitialized(int callId, int, const QString &number)
 {
     m_liveSipCalls.insert(callId, number);
+    if (m_quietPlacing.removeOne(number))
+        m_quietSipCalls.insert(callId);
     if (zov::call::findCall(m_registry.calls(), QString(), QString(), nullptr, callId))
         return;
     const auto created = createSipCall(callId, QString());
@@ -151,6 +155,7 @@ void calls::sipCallAnswered(int callId, bool)
 void calls::sipCallHangup(int callId, bool, bool)
 {
     m_liveSipCalls.remove(callId);
+    m_quietSipCalls.remove(callId);
     int row = -1;
     const auto listed =
         zov::call::findCall(m_registry.calls(), QString(), QString(), nullptr, callId, &row);
@@ -167,6 +172,8 @@ void calls::sipCallRefused(int callId, int status, const QString &reason)
     logger::instance()->info(moduleName(this), QStringLiteral("softphone call refused"),
                              QStringLiteral("status: ") + QString::number(status) +
                                  QStringLiteral(" reason: ") + reason);
+    if (m_quietSipCalls.contains(callId))
+        return;
     const auto listed =
         zov::call::findCall(m_registry.calls(), QString(), QString(), nullptr, callId);
     const QString party = listed ? listed->contactNameOrNumber() : m_liveSipCalls.value(callId);
@@ -254,6 +261,16 @@ void calls::call(const QString &number)
 
 void calls::call(const QString &number, const QVariant &device)
 {
+    place(number, device, true);
+}
+
+void calls::placeTestCall(const QString &number)
+{
+    place(number, QVariant(), false);
+}
+
+void calls::place(const QString &number, const QVariant &device, bool told)
+{
     const QString cleaned = QString::fromLatin1(utility::sanitizePhoneNumber(number, true, false));
     if (!utility::isPhoneNumber(cleaned))
         return;
@@ -270,6 +287,8 @@ void calls::call(const QString &number, const QVariant &device)
         deviceId = selected->id();
     }
     if (m_softphone && !m_softphoneAccountId.isEmpty() && deviceId == m_softphoneAccountId) {
+        if (!told)
+            m_quietPlacing.append(cleaned);
         m_softphone->makeCall(cleaned);
         return;
     }
@@ -280,14 +299,15 @@ void calls::call(const QString &number, const QVariant &device)
                             QString::fromLatin1(utility::escape(deviceId)) +
                             QStringLiteral("/call"),
                         serverRequest::form({{QLatin1String("exten"), cleaned}}),
-                        serverRequest::answerHandler([this](const sessionAnswer &answer) {
+                        serverRequest::answerHandler([this, told](const sessionAnswer &answer) {
                             if (!answer.failed())
                                 return;
                             logger::instance()->warning(moduleName(this),
                                                         QStringLiteral("call request failed"),
                                                         QStringLiteral("status: ") +
                                                             QString::number(answer.status));
-                            emit callFailed(tr("The call could not be placed."));
+                            if (told)
+                                emit callFailed(tr("The call could not be placed."));
                         }));
 }
 

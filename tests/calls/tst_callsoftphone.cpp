@@ -7,6 +7,8 @@
 #include "serverrequest.h"
 #include "user.h"
 
+#include <QScopeGuard>
+
 using namespace Qt::Literals::StringLiterals;
 using zov::ChannelStatus;
 using zov::test::cannedReply;
@@ -347,6 +349,61 @@ private slots:
         emit m_rig.softphone.callHangup(108, true, true);
         QTRY_COMPARE(liveCalls()->count(), 0);
         QTest::qWait(20);
+        QCOMPARE(failed.size(), 1);
+    }
+
+    // A test call (the tour's) is placed as any call, but that it was refused, could not be
+    // placed or did not ring the device is only logged; the same failure of a call the user
+    // placed to that number is still told.
+    void testCallFailuresAreNotTold_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("softphone, refused") << u"601"_s << u"refused"_s;
+        QTest::newRow("softphone, not placed") << u"601"_s << u"not placed"_s;
+        QTest::newRow("desk phone, not rung") << u"501"_s << u"not rung"_s;
+    }
+    void testCallFailuresAreNotTold()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, failure);
+        const QString number = u"0046850001234"_s;
+        m_rig.registry.setSelectedPhoneDevice(
+            m_rig.registry.phoneDevices()->find(device).objectCast<zov::phoneDevice>());
+        const QString route = u"/account/<arg>/call"_s;
+        m_rig.rig.exchange.setReply("POST", route,
+                                    cannedReply::json(QJsonObject{{"error", "no"}}, 403));
+        const auto served = qScopeGuard([&] {
+            m_rig.rig.exchange.setReply("POST", route, cannedReply::json(QJsonObject{}));
+        });
+        const int notRung = softphoneRig::logged(u"call request failed"_s);
+        // The softphone's reports of its call with this id, in their order.
+        const auto fail = [&](int callId) {
+            if (failure == u"refused") {
+                emit m_rig.softphone.callInitialized(callId, 0, number);
+                emit m_rig.softphone.callRefused(callId, 486, u"Busy Here"_s);
+                emit m_rig.softphone.callHangup(callId, true, true);
+            } else if (failure == u"not placed") {
+                emit m_rig.softphone.error(SipError::MakeCall, -1, u"makeCall"_s,
+                                           u"no free call slot"_s, number);
+            }
+        };
+        QSignalSpy failed(&m_rig.manager, &zov::calls::callFailed);
+        m_rig.manager.placeTestCall(u"+46850001234"_s);
+        fail(107);
+        if (failure == u"not rung")
+            QTRY_COMPARE(softphoneRig::logged(u"call request failed"_s), notRung + 1);
+        m_rig.manager.call(u"+46850001234"_s);
+        fail(108);
+        if (failure == u"not rung")
+            QTRY_COMPARE(softphoneRig::logged(u"call request failed"_s), notRung + 2);
+        QTRY_COMPARE(failed.size(), 1);
+        const QString told = failure == u"refused"     ? u"0046850001234 is busy."_s
+                             : failure == u"not rung" ? u"The call could not be placed."_s
+                                                       : u"The softphone could not place the "
+                                                         u"call to 0046850001234."_s;
+        QCOMPARE(failed.first().first().toString(), told);
+        QTRY_COMPARE(liveCalls()->count(), 0);
         QCOMPARE(failed.size(), 1);
     }
 

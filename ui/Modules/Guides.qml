@@ -79,7 +79,8 @@ Item {
         if (!tutorialEnabled)
             return
         demonstrationCall = true
-        ZOVApplication.modules.calls.call(demonstrationNumber, null)
+        // A call the user did not place: should it fail, no error notice breaks into the tour.
+        ZOVApplication.modules.calls.placeTestCall(demonstrationNumber)
     }
 
     // Also when the tutorial is left before its transfer steps have ended.

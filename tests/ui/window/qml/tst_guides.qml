@@ -48,7 +48,7 @@ WindowTestCase {
     }
 
     // The drag step lights the call box it describes, the whole box and little more, with its
-    // text below the box.
+    // text below the box. The test call the steps show is one whose failure is not told.
     function test_transferCallStepOutlinesTheCallBox() {
         createWindow()
         logIn()
@@ -61,6 +61,9 @@ WindowTestCase {
         }
         const page = child("guideTransferCall")
         tryVerify(() => page.visible && page.opacity === 1)
+        // The search-bar step placed the test call, as one whose failure nobody is told of.
+        compare(calls("calls.placeTestCall"), [["+46850001234"]])
+        compare(calls("calls.call"), [])
         const box = child("movableCall_0")
         const boxArea = box.mapToItem(page, 0, 0, box.width, box.height)
         const hole = Qt.rect(page.holeCenterX - page.pointerWidth / 2,

@@ -395,6 +395,7 @@ QtObject {
             property StandInList inactiveCalls: StandInList {}
 
             function call(number, device) { app.invoked("calls.call", [number]) }
+            function placeTestCall(number) { app.invoked("calls.placeTestCall", [number]) }
             function qmlAnswerSelectedOrFirstIncomingCall() { app.invoked("calls.answerFirst", []) }
             function qmlHangupSelectedOrFirstCall() { app.invoked("calls.hangupFirst", []) }
         }
