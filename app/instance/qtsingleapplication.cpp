@@ -34,8 +34,10 @@ QList<qint64> readTable(QFile &file)
 void writeTable(QFile &file, const QList<qint64> &pids)
 {
     QByteArray bytes(tableSize, '\0');
-    std::memcpy(bytes.data(), pids.constData(),
-                sizeof(qint64) * size_t(std::min<qsizetype>(pids.size(), capacity)));
+    // An empty list may have no data at all, and memcpy takes no null pointer even for 0 bytes.
+    if (!pids.isEmpty())
+        std::memcpy(bytes.data(), pids.constData(),
+                    sizeof(qint64) * size_t(std::min<qsizetype>(pids.size(), capacity)));
     file.seek(0);
     file.write(bytes);
     file.flush();

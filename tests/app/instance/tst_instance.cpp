@@ -53,11 +53,14 @@ private:
         QCOMPARE(m_holder->readLine().trimmed(), QByteArray("running 0"));
     }
 
-    // The "running" and "sent" lines of a sender.
+    // The "running" and "sent" lines of a sender, or what it wrote on stderr when it did not end
+    // cleanly (built with the sanitizers, any undefined behaviour ends it).
     QByteArray send(const QString &text)
     {
         auto sender = start({QStringLiteral("send"), m_appId, text});
-        sender->waitForFinished(15000);
+        if (!sender->waitForFinished(15000) || sender->exitStatus() != QProcess::NormalExit ||
+            sender->exitCode() != 0)
+            return "ended badly: " + sender->readAllStandardError();
         return sender->readAllStandardOutput().simplified();
     }
 
