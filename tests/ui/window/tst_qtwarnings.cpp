@@ -7,8 +7,8 @@
 #include <private/qqmlengine_p.h>
 
 // The window tests' warning gate: a binding error that Qt holds back because it counts a creation
-// it dropped as still in progress is reported once the window has settled, and the next one is
-// reported at once again.
+// it dropped as still in progress is reported once the window has settled (or between events,
+// before its object can go), and the next one is reported at once again.
 
 namespace {
 
@@ -54,6 +54,38 @@ private slots:
         QCOMPARE(releaseDroppedCreations(engine), 1);
         QCOMPARE(reported.size(), 1);
         QVERIFY2(reported.first().contains(u"notThere"), qPrintable(reported.first()));
+        QVERIFY(bindingErrorsAreReported(engine));
+    }
+
+    // Qt drops a held-back error with its object; an object made after a dropped creation that
+    // goes before the case ends has its error reported as soon as the event loop runs, while
+    // nothing is being made.
+    void errorsOfObjectsThatGoAreReportedBetweenEvents_data()
+    {
+        QTest::addColumn<bool>("betweenEvents");
+        QTest::addColumn<int>("told");
+        QTest::newRow("released between events") << true << 1;
+        QTest::newRow("left to Qt: lost") << false << 0;
+    }
+    void errorsOfObjectsThatGoAreReportedBetweenEvents()
+    {
+        QFETCH(bool, betweenEvents);
+        QFETCH(int, told);
+        reported.clear();
+        QQmlEngine engine;
+        if (betweenEvents)
+            releaseDroppedCreationsBetweenEvents(engine);
+        ++QQmlEnginePrivate::get(&engine)->inProgressCreations;
+        QQmlComponent broken(&engine);
+        broken.setData("import QtQml\nQtObject { property int size: notThere.length }",
+                       QUrl(QStringLiteral("file:///broken.qml")));
+        std::unique_ptr<QObject> made(broken.create());
+        QVERIFY(made);
+        QVERIFY(reported.isEmpty());
+        QCoreApplication::processEvents();
+        made.reset();
+        QCOMPARE(releaseDroppedCreations(engine), betweenEvents ? 0 : 1);
+        QCOMPARE(reported.size(), told);
         QVERIFY(bindingErrorsAreReported(engine));
     }
 };

@@ -89,8 +89,10 @@ TestCase {
         app.invoked.disconnect(record)
         // What the window still makes in the background is made before the window goes: a
         // creation that Qt drops with its window stays counted as in progress, and Qt then holds
-        // back every binding error after it.
+        // back every binding error after it. What it held back is reported while the window is
+        // there: Qt drops the error of an object that has gone.
         const settled = windowTestSetup.finishLoading()
+        windowTestSetup.releaseDroppedCreations()
         if (window)
             window.destroy()
         window = null

@@ -291,6 +291,7 @@ int mainWindowRig::exec(int argc, char *argv[],
     {
         application app(u"tst-mainwindow-"_qs + QUuid::createUuid().toString(QUuid::Id128), argc,
                         argv);
+        releaseDroppedCreationsBetweenEvents(*app.engine());
         const std::unique_ptr<QObject> test = make(app);
         result = QTest::qExec(test.get(), argc, argv);
         // The window must go down quietly with the application, as it does when the user quits.
@@ -306,6 +307,8 @@ int mainWindowRig::exec(int argc, char *argv[],
             }
         };
         settle();
+        // What Qt held back is reported before the quit takes the window down.
+        releaseDroppedCreations(*app.engine());
         // Leaving the event loop as the program does lets the softphone thread shut down.
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
         QCoreApplication::exec();

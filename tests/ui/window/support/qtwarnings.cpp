@@ -1,5 +1,7 @@
 #include "support/qtwarnings.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <private/qqmlengine_p.h>
 #include <private/qqmljavascriptexpression_p.h>
 
@@ -10,4 +12,18 @@ int releaseDroppedCreations(QQmlEngine &engine)
     while (d->erroredBindings)
         d->warning(d->erroredBindings->removeError());
     return dropped;
+}
+
+void releaseDroppedCreationsBetweenEvents(QQmlEngine &engine)
+{
+    const auto release = [&engine] {
+        QQmlEnginePrivate *const d = QQmlEnginePrivate::get(&engine);
+        if ((d->inProgressCreations != 0 || d->erroredBindings) && !d->activeObjectCreator &&
+            d->incubatorCount == 0)
+            releaseDroppedCreations(engine);
+    };
+    QAbstractEventDispatcher *const events = QAbstractEventDispatcher::instance(engine.thread());
+    // A pass either waits for events (aboutToBlock) or takes those there are (awake).
+    QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, &engine, release);
+    QObject::connect(events, &QAbstractEventDispatcher::awake, &engine, release);
 }

@@ -47,6 +47,13 @@ inline bool finishLoading(QQmlEngine &engine)
 // creations had been dropped.
 int releaseDroppedCreations(QQmlEngine &engine);
 
+// Qt drops the error it held back for an object that goes before the error is reported (a room's
+// view that a room switch replaces later in the same case). From now on, whenever the event loop
+// starts a pass while nothing is being made (no creation under way, nothing loading in the
+// background), the count of creations in progress that is still raised is one Qt dropped: the
+// held-back errors are released then, while their objects are still there.
+void releaseDroppedCreationsBetweenEvents(QQmlEngine &engine);
+
 // Whether a binding error is reported the moment it happens, as it must be for a warning to fail
 // a test: Qt holds binding errors back while it counts a creation in progress. Call once nothing
 // loads and the dropped creations are released; the engine then ends without naming a count of

@@ -158,17 +158,24 @@ bool windowTestSetup::finishLoading()
     return m_engine && ::finishLoading(*m_engine);
 }
 
+void windowTestSetup::releaseDroppedCreations()
+{
+    if (m_engine)
+        ::releaseDroppedCreations(*m_engine);
+}
+
 bool windowTestSetup::bindingErrorsAreReported()
 {
     if (!finishLoading())
         return false;
-    releaseDroppedCreations(*m_engine);
+    ::releaseDroppedCreations(*m_engine);
     return ::bindingErrorsAreReported(*m_engine);
 }
 
 void windowTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     m_engine = engine;
+    releaseDroppedCreationsBetweenEvents(*engine);
     prepare(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("windowTestSetup"), this);
 }

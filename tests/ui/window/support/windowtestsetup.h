@@ -30,6 +30,9 @@ public:
     Q_INVOKABLE void countWarnings();
     // Makes what the engine still makes in the background; false when it would not end.
     Q_INVOKABLE bool finishLoading();
+    // Reports the binding errors Qt held back for a creation it dropped, while their objects
+    // are still there (support/qtwarnings.h).
+    Q_INVOKABLE void releaseDroppedCreations();
     // Once the window has gone: nothing loads any more, and a binding error is reported at once,
     // which Qt holds back while it counts a creation in progress (support/qtwarnings.h).
     Q_INVOKABLE bool bindingErrorsAreReported();
