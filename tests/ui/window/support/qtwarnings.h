@@ -49,9 +49,9 @@ int releaseDroppedCreations(QQmlEngine &engine);
 
 // Qt drops the error it held back for an object that goes before the error is reported (a room's
 // view that a room switch replaces later in the same case). From now on, whenever the event loop
-// starts a pass while nothing is being made (no creation under way, nothing loading in the
-// background), the count of creations in progress that is still raised is one Qt dropped: the
-// held-back errors are released then, while their objects are still there.
+// starts a pass outside a creation, the held-back errors are reported while their objects are
+// still there; once nothing loads in the background either, a count of creations in progress
+// that is still raised is one Qt dropped, and it starts again from zero.
 void releaseDroppedCreationsBetweenEvents(QQmlEngine &engine);
 
 // Whether a binding error is reported the moment it happens, as it must be for a warning to fail
