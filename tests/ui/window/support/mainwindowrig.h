@@ -424,7 +424,13 @@ protected:
         }
         if (output)
             *output = process.readAllStandardOutput();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        if (process.exitStatus() != QProcess::NormalExit) {
+            // Said, so that a helper that broke down can be told from one that hung.
+            qInfo("%s ended with signal %d: %s", qPrintable(program), process.exitCode(),
+                  process.readAllStandardError().right(2000).constData());
+            return -1;
+        }
+        return process.exitCode();
     }
 
     // This program as a screen reader reads it over AT-SPI (screenreader/probe.py): "shown" lists
