@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <functional>
 
 namespace zov {
@@ -14,9 +15,10 @@ class settings;
  * What a queue and its members, callers and history rows reach beyond themselves: the REST
  * client (membership, pick-up, paging and follow-up requests), the registry (the callers of all
  * queues, the own user, the web-chat sessions), the settings (the stored queue order and the
- * notification switches), the desktop (the new-caller and long-wait notices) and the clock of
- * the waiting times. The queues manager owns one and hands it to every queue it makes; an item
- * without one (a test of its JSON) sends nothing and notifies nobody. Each pointer may be null.
+ * notification switches), the desktop (the new-caller and long-wait notices), the clock of
+ * the waiting times and the manager that hears a refused follow-up, whatever screen is up. The
+ * queues manager owns one and hands it to every queue it makes; an item without one (a test of
+ * its JSON) sends nothing and notifies nobody. Each pointer may be null.
  */
 struct queueEnvironment
 {
@@ -25,6 +27,9 @@ struct queueEnvironment
     settings *store = nullptr;
     notifier *desktop = nullptr;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // A call's follow-up the service refused: `message` for the user, `note` was not saved.
+    std::function<void(const QString &callId, const QString &message, const QString &note)>
+        handledRefused = nullptr;
 };
 
 } // namespace zov

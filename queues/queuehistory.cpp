@@ -148,9 +148,11 @@ void queueHistory::requestUpdateHandled(const QString &note, const QString &stat
                         [this, note, autoDelete](const sessionAnswer &answer) {
                             // The service kept the follow-up it had; the row shows that still.
                             if (answer.failed()) {
-                                emit handledUpdateFailed(tr("The call's note and status could "
-                                                            "not be saved."),
-                                                         note);
+                                const QString message =
+                                    tr("The call's note and status could not be saved.");
+                                if (m_environment->handledRefused)
+                                    m_environment->handledRefused(id(), message, note);
+                                emit handledUpdateFailed(message, note);
                                 return;
                             }
                             parseHandledJSON(QJsonDocument::fromJson(answer.body).object());

@@ -32,6 +32,10 @@ queues::queues(restAPIManager &rest, models &registry, websocket &feed, settings
     connect(&feed, &websocket::queueCdrHandledEvent, this, &queues::queueCdrHandledEvent);
     connect(&feed, &websocket::queueCdrEvent, this, &queues::queueCdrEvent);
     connect(m_registry.queues(), &list::itemsMoved, this, &queues::storeOrder);
+    m_environment.handledRefused = [this](const QString &callId, const QString &message,
+                                          const QString &note) {
+        handledRefused(callId, message, note);
+    };
 }
 
 queues::~queues()
@@ -89,6 +93,15 @@ void queues::dropNoteDraft(const QString &callId)
 {
     if (m_noteDrafts.remove(callId))
         m_noteDraftOrder.removeOne(callId);
+}
+
+void queues::handledRefused(const QString &callId, const QString &message, const QString &note)
+{
+    if (!m_inSession)
+        return;
+    if (!m_noteDrafts.contains(callId))
+        keepNoteDraft(callId, note);
+    emit handledUpdateFailed(callId, message);
 }
 
 bool queues::queueOrderLessThan(const QSharedPointer<zov::queue> &a,

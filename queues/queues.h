@@ -31,7 +31,8 @@ class websocket;
  * most every 30 s per queue. The manager also decides which queues the screens show, stores
  * the user's order and hidden flags, steps from one visible queue to the next, and picks a
  * caller up from the new-caller notice. It also keeps the follow-up notes typed for calls and
- * not saved yet, so that they outlive the screen they were typed in, until the session ends.
+ * not saved yet, so that they outlive the screen they were typed in, until the session ends,
+ * and a note the service refused, which waits there for its call like a typed one.
  */
 class queues : public QObject
 {
@@ -71,6 +72,10 @@ public:
     Q_INVOKABLE void dropNoteDraft(const QString &callId);
 
 public slots:
+    // The service refused the follow-up of the call `callId`: `note` becomes its draft unless
+    // another was typed since, and the refusal is told on whatever screen is up. Nothing when
+    // the session has ended.
+    void handledRefused(const QString &callId, const QString &message, const QString &note);
     // (Re)loads the queues and (re)starts the tick; each run of the session start chain calls it.
     void init();
     // Drops the answers of the run under way and the unsaved notes: the session has ended.
@@ -90,6 +95,8 @@ signals:
     void queueCreated(QSharedPointer<zov::queue> queue);
     // A "Queue" event brought web-chat sessions into the registry's list.
     void webchatSessionsMerged();
+    // A call's follow-up was refused; `message` is for the user.
+    void handledUpdateFailed(const QString &callId, const QString &message);
 
 private:
     void queueEvent(const QJsonObject &event);

@@ -272,6 +272,29 @@ ParleonWindow {
             messageBox.show(qsTr("Error"), message, true, false, null)
         }
     }
+    // A call's follow-up that the service refused, told on whatever screen the user now is; its
+    // note waits as the call's draft. OK asks a history that shows the call to open its form.
+    Connections {
+        target: window.modules.queues
+
+        function onHandledUpdateFailed(callId, message) {
+            refusedFollowUp.callId = callId
+            messageBox.show(qsTr("Error"), message, true, false, refusedFollowUp)
+        }
+    }
+    Connections {
+        id: refusedFollowUp
+
+        property string callId
+
+        // OK on the refusal of the call `callId`.
+        signal formAsked(string callId)
+
+        target: messageBox
+        enabled: false
+
+        function onOkClicked() { formAsked(callId) }
+    }
     // A call flow control switch or sound choice that the service refused: the control routes
     // as before and shows it again, and the user hears why, on whatever screen they now are.
     Instantiator {

@@ -531,6 +531,7 @@ private slots:
         kept->parseFromJSON({{"id", "r6"}, {"handled", QJsonObject{{"note", "Called"}}}});
         support->history()->insert(0, kept);
         QSignalSpy refused(kept.data(), &zov::queueHistory::handledUpdateFailed);
+        QSignalSpy told(&one->manager, &zov::queues::handledUpdateFailed);
         kept->requestUpdateHandled(u"Called back"_s, u"handled"_s, u"101"_s, true);
         QTRY_COMPARE(refused.size(), 1);
         QCOMPARE(refused.first().at(0).toString(),
@@ -540,6 +541,23 @@ private slots:
         QCOMPARE(kept->handledStatus(), u"new"_s);
         QVERIFY(kept->containsHandled());
         QCOMPARE(support->history()->count(), 1);
+        // The manager tells it, whatever screen is up, and keeps the note as the call's draft;
+        // a note typed for the call meanwhile stays the draft.
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().at(0).toString(), u"r6"_s);
+        QCOMPARE(told.first().at(1).toString(), u"The call's note and status could not be saved."_s);
+        QCOMPARE(one->manager.noteDraft(u"r6"_s), QVariant(u"Called back"_s));
+        kept->requestUpdateHandled(u"Called again"_s, u"new"_s, u"101"_s);
+        one->manager.keepNoteDraft(u"r6"_s, u"Typed meanwhile"_s);
+        QTRY_COMPARE(refused.size(), 2);
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(one->manager.noteDraft(u"r6"_s), QVariant(u"Typed meanwhile"_s));
+        // A refusal that comes after the session ended is neither told nor kept.
+        kept->requestUpdateHandled(u"Too late"_s, u"new"_s, u"101"_s);
+        one->manager.stop();
+        QTRY_COMPARE(refused.size(), 3);
+        QCOMPARE(told.size(), 2);
+        QVERIFY(!one->manager.noteDraft(u"r6"_s).isValid());
     }
 
     void pickUpFromTheNotice()

@@ -75,18 +75,6 @@ QQC.Popup {
             open()
     }
 
-    // The service refused `refusedNote` for `historyRow`: it becomes the call's draft, unless a
-    // note has been typed for the call since.
-    function keep(historyRow, refusedNote) {
-        const draft = drafts.noteDraft(historyRow.id)
-        if (draft !== undefined && draft !== null)
-            return
-        if (opened && row === historyRow)
-            note.text = refusedNote
-        else
-            drafts.keepNoteDraft(historyRow.id, refusedNote)
-    }
-
     function send(status, leavesList) {
         row.requestUpdateHandled(note.text, status, ownId, leavesList && missedFilterOn)
         drafts.dropNoteDraft(row.id)
@@ -167,6 +155,17 @@ QQC.Popup {
         target: root.opened && root.rowItem ? root.rowItem.Window.window : null
 
         function onHeightChanged() { root.place() }
+    }
+    // A refused note waits as its call's draft: the form open for that call shows it.
+    Connections {
+        target: root.opened ? root.drafts : null
+
+        function onHandledUpdateFailed(callId) {
+            const draft = root.drafts.noteDraft(callId)
+            if (root.row && root.row.id === callId && draft !== undefined && draft !== null
+                    && draft !== note.text)
+                note.text = draft
+        }
     }
 
     background: PopupBackground {}

@@ -46,8 +46,8 @@ Rectangle {
     signal summaryRequested
     // The row's "Handle Call" form was asked for.
     signal taskRequested
-    // The service refused the follow-up sent from the form; `note` was not saved.
-    signal taskRefused(string message, string note)
+    // The service refused the follow-up sent from the form (the window tells it).
+    signal taskRefused
 
     function toggle() { if (expandable) taskRequested() }
 
@@ -61,7 +61,7 @@ Rectangle {
         target: root.listItem
         ignoreUnknownSignals: true
 
-        function onHandledUpdateFailed(message, note) { root.taskRefused(message, note) }
+        function onHandledUpdateFailed() { root.taskRefused() }
     }
     MouseArea {
         // The form was open at the press: the click closes it (the release outside the form

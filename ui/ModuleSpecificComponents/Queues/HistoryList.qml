@@ -139,11 +139,9 @@ ColumnLayout {
                 list.currentIndex = index
                 task.openFor(listItem, historyRow)
             }
-            onTaskRefused: (message, note) => {
-                task.keep(listItem, note)
+            onTaskRefused: {
                 refusedTask.row = listItem
                 refusedTask.rowItem = historyRow
-                messageBox.show(qsTr("Error"), message, true, false, refusedTask)
             }
         }
         footer: Text {
@@ -173,19 +171,19 @@ ColumnLayout {
                 list.forceActiveFocus()
         }
     }
-    // OK on a refused follow-up opens the form again for its call, while its row is shown, once
-    // the box has closed and given the focus back to where it was: the form takes it then.
+    // OK on a refused follow-up (the window tells it) opens the form again for its call, while
+    // its row is shown, once the box has closed and given the focus back to where it was: the
+    // form takes it then.
     Connections {
         id: refusedTask
 
-        property QtObject row: null
+        property var row: null
         property Item rowItem: null
         property bool reopen: false
 
-        target: messageBox
-        enabled: false
+        target: refusedFollowUp
 
-        function onOkClicked() { reopen = true }
+        function onFormAsked(callId) { reopen = row !== null && row.id === callId }
     }
     Connections {
         target: refusedTask.reopen ? messageBox : null

@@ -87,6 +87,14 @@ WindowTestCase {
 
             signal handledUpdateFailed(string message, string note)
 
+            // The service refused the follow-up with `note`: told to the queues manager, then
+            // by the row, as a call record does.
+            function refuse(note) {
+                const message = "The call's note and status could not be saved."
+                ZOVApplication.modules.queues.handledRefused(id, message, note)
+                handledUpdateFailed(message, note)
+            }
+
             function requestUpdateHandled(note, status, userId, autoDelete) {
                 sent = sent.concat([[note, status, userId, autoDelete]])
             }
@@ -224,8 +232,7 @@ WindowTestCase {
             keyClick(key)
         mouseClick(child("taskSaveButton", opened.form.contentItem))
         tryVerify(() => !opened.form.visible)
-        shown.rows[0].handledUpdateFailed("The call's note and status could not be saved.",
-                                          "Left a message")
+        shown.rows[0].refuse("Left a message")
         const box = child("messageBox", window)
         tryVerify(() => box.opened)
         compare(box.header, "Error")
@@ -389,8 +396,7 @@ WindowTestCase {
         opened = openForm(shown.module, 1)
         for (const key of "Busy")
             keyClick(key)
-        shown.rows[0].handledUpdateFailed("The call's note and status could not be saved.",
-                                          "Left a message")
+        shown.rows[0].refuse("Left a message")
         const box = child("messageBox", window)
         tryVerify(() => box.opened)
         keyClick(Qt.Key_Return)
@@ -522,5 +528,58 @@ WindowTestCase {
         compare(formAgainstRow(opened.form, opened.row), before)
         verify(note.activeFocus, "the focus is on " + window.activeFocusItem)
         compare(note.text, typed)
+    }
+
+    function test_refusalAfterLeaving_data() {
+        return [
+            { tag: "row in sight", leave: "" },
+            { tag: "screen left", leave: "screen" },
+            { tag: "another queue", leave: "queue" }
+        ]
+    }
+
+    // A follow-up refused while its row is in sight, or once it is gone (another screen, another
+    // queue), is told once in the window's error notice, and its note waits for the call's form.
+    function test_refusalAfterLeaving(data) {
+        app.models.selectedContact = app.ownUser
+        const shown = showHistory(2)
+        let opened = openForm(shown.module, 0)
+        for (const key of "Left a message")
+            keyClick(key)
+        mouseClick(child("taskSaveButton", opened.form.contentItem))
+        tryVerify(() => !opened.form.visible)
+        compare(shown.rows[0].sent.length, 1)
+        const area = child("moduleArea", shown.dashboard)
+        if (data.leave === "screen") {
+            mouseClick(child("historyButton", child("sideMenu")))
+            tryVerify(() => area.item && area.item.objectName !== "queueDetails")
+        } else if (data.leave === "queue") {
+            app.models.selectedQueue = createTemporaryObject(queueComponent, null,
+                                                             { "name": "Sales" })
+            tryVerify(() => findChild(window.contentItem, "historyRow_0") === null)
+        }
+        const box = child("messageBox", window)
+        let told = 0
+        const counting = () => ++told
+        box.aboutToShow.connect(counting)
+        shown.rows[0].refuse("Left a message")
+        tryVerify(() => box.opened)
+        compare(box.text, "The call's note and status could not be saved.")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !box.visible)
+        waitForRendering(window.contentItem)
+        box.aboutToShow.disconnect(counting)
+        compare(told, 1)
+        if (data.leave === "") {
+            // OK opened the form again for the call.
+            tryVerify(() => opened.form.opened)
+            compare(child("taskNote", opened.form.contentItem).text, "Left a message")
+            return
+        }
+
+        app.models.selectedQueue = shown.queue
+        const module = showHistoryAgain(shown.dashboard)
+        opened = openForm(module, 0)
+        compare(child("taskNote", opened.form.contentItem).text, "Left a message")
     }
 }

@@ -550,6 +550,14 @@ QtObject {
             function keepNoteDraft(callId, note) { noteDrafts[callId] = note }
             function noteDraft(callId) { return noteDrafts[callId] }
             function dropNoteDraft(callId) { delete noteDrafts[callId] }
+            // A refused follow-up: its note waits as the call's draft unless one waits already,
+            // and the window hears of it.
+            signal handledUpdateFailed(string callId, string message)
+            function handledRefused(callId, message, note) {
+                if (noteDrafts[callId] === undefined)
+                    noteDrafts[callId] = note
+                handledUpdateFailed(callId, message)
+            }
             function nextQueueId(id) { return "" }
             function prevQueueId(id) { return "" }
             function setAllQueuesIsHidden(yes) { app.invoked("queues.setAllQueuesIsHidden", [yes]) }
