@@ -64,6 +64,25 @@ class tst_callsoftphone : public QObject
 
     QStringList restRequests(int atLeast = 0) { return m_rig.restRequests(atLeast); }
 
+    // The softphone with its account and the user's devices listed, as after a start, for a
+    // case that places calls whether or not an earlier case provisioned it.
+    bool provisioned()
+    {
+        const QString softphone = QString::fromLatin1(softphoneRig::softphoneId);
+        const auto ready = [&] {
+            return m_rig.manager.provisioned() && m_rig.registry.phoneDevices()->find(softphone);
+        };
+        if (ready())
+            return true;
+        m_rig.rig.exchange.setReply("GET", u"/user/provisioning"_s, cannedReply::json(provisioning));
+        m_rig.manager.init();
+        if (!QTest::qWaitFor(ready, 5000))
+            return false;
+        // The account made on the engine is not what the case looks at.
+        m_rig.engineRequests();
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -282,6 +301,7 @@ private slots:
         QFETCH(QString, selected);
         QFETCH(QStringList, rest);
         QFETCH(QStringList, engine);
+        QVERIFY(provisioned());
         zov::list *devices = m_rig.registry.phoneDevices();
         m_rig.registry.setSelectedPhoneDevice(devices->find(selected).objectCast<zov::phoneDevice>());
         m_rig.manager.call(number, device.isEmpty()
@@ -368,6 +388,7 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, failure);
         const QString number = u"0046850001234"_s;
+        QVERIFY(provisioned());
         m_rig.registry.setSelectedPhoneDevice(
             m_rig.registry.phoneDevices()->find(device).objectCast<zov::phoneDevice>());
         const QString route = u"/account/<arg>/call"_s;
