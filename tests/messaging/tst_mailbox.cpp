@@ -1,4 +1,5 @@
 #include "../calls/callfakes.h"
+#include "contact.h"
 #include "mailboxrig.h"
 #include "models.h"
 #include "notifications.h"
@@ -87,6 +88,12 @@ private slots:
         QVERIFY(m_rig.rig.started);
         QVERIFY(m_rig.connected());
         m_rig.mailbox.fillDemo();
+        // The user that tickets are assigned to and closed as.
+        auto own = QSharedPointer<zov::contact>::create();
+        own->setId(u"101_user"_s);
+        own->parseFromJSON(QJsonObject{{"id", 101}, {"name", "Anna"}, {"surname", "Berg"}});
+        m_registry.contactsModel()->master()->append(own);
+        QVERIFY(m_registry.setOwnUser(u"101_user"_s));
         m_voicemails.setSearchDelay(50ms);
         m_recordings.setSearchDelay(50ms);
         m_voicemails.setTonePlayer([this](const QString &source) { m_tones << source; });
@@ -212,20 +219,24 @@ private slots:
     }
 
     // A change refused after the session ended (the user logged out, maybe another logged in)
-    // is no one's to hear: it is not told, and its note is not kept for the next session.
+    // is no one's to hear: a note, status, owner or Quick Close is not told, and a note is not
+    // kept for the next session.
     void refusalsAfterTheSessionAreDropped_data()
     {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("noteRefused");
-        QTest::newRow("note") << QByteArray("POST") << u"/user/cms/ticket/k1/message"_s << true;
-        QTest::newRow("status") << QByteArray("PATCH") << u"/user/cms/ticket/k1"_s << false;
+        QTest::addColumn<QString>("change");
+        const QString ticket = u"/user/cms/ticket/k1"_s;
+        QTest::newRow("note") << QByteArray("POST") << ticket + u"/message"_s << u"note"_s;
+        QTest::newRow("status") << QByteArray("PATCH") << ticket << u"status"_s;
+        QTest::newRow("assign") << QByteArray("PATCH") << ticket << u"assign"_s;
+        QTest::newRow("quick close") << QByteArray("PATCH") << ticket << u"quick close"_s;
     }
     void refusalsAfterTheSessionAreDropped()
     {
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
-        QFETCH(bool, noteRefused);
+        QFETCH(QString, change);
         sharedAndShown();
         QSignalSpy told(&m_voicemails, &zov::voicemails::ticketChangeFailed);
         m_rig.rig.exchange.setReply(method, QString(path).replace(u"k1"_s, u"<arg>"_s),
@@ -234,18 +245,25 @@ private slots:
         const auto item = m_voicemails.findVoicemailByTicketId(u"k1"_s);
         const QString note = item->ticketMessageText();
         const Ticket::Enum state = item->ticketState();
-        if (noteRefused)
+        if (change == u"note")
             item->addTicketMessage(u"Left a message"_s);
-        else
+        else if (change == u"status")
             item->setTicketState(Ticket::Closed);
+        else if (change == u"assign")
+            item->assignTicket(true);
+        else
+            item->quickCloseRequest();
         QTRY_COMPARE(m_rig.rig.exchange.heldCount(), 1);
 
         m_voicemails.stop();
         m_voicemails.init();
         m_rig.rig.exchange.holdReplies(method, path, false);
+        m_rig.answered.clear();
         m_rig.rig.exchange.releaseHeld();
-        // The refusal has come when the item has taken its note or state back.
-        QTRY_VERIFY(item->ticketMessageText() == note && item->ticketState() == state);
+        QVERIFY(m_rig.answeredOnce(path));
+        // The item has taken back what the service refused.
+        QCOMPARE(item->ticketMessageText(), note);
+        QCOMPARE(item->ticketState(), state);
         QTRY_VERIFY(!m_voicemails.requesting());
         QCOMPARE(told.size(), 0);
         QCOMPARE(m_voicemails.takeUnsavedNote(item.data()), QString());
