@@ -10,6 +10,10 @@ import "Contrast.js" as Contrast
 // initials and profile times.
 TestCase {
     name: "ProfileDurations"
+    // The editors are made in the case. Under a hidden case, Qt 6.4 crashes destroying an
+    // editor whose Custom is open (a layout shown under a hidden parent), as a failed check
+    // leaves it, and the run ends there.
+    visible: true
 
     Component {
         id: editorComponent
@@ -130,7 +134,6 @@ TestCase {
         const body = Contrast.over(custom.children[0].color, pane)
         const ratio = Contrast.ratio(Contrast.over(marks(custom)[0].color, body), body)
         verify(ratio >= 3, marks(custom)[0].color + " on " + body + ": " + ratio.toFixed(2) + ":1")
-        editor.customOpen = false
     }
 
     function test_durationText() {
