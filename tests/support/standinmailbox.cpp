@@ -162,8 +162,11 @@ void standInMailbox::addTemplate(const QString &name, const QString &text, const
 
 void standInMailbox::fillDemo()
 {
+    QJsonObject transcribed = voicemail("v3", "\"Ola Holm\" <+46701234567>", 42, isoAgo(30));
+    transcribed.insert(u"transcript_text",
+                       "Hi, this is Ola. The delivery is late; please call me back.");
     m_voicemails = {
-        voicemail("v3", "\"Ola Holm\" <+46701234567>", 42, isoAgo(30)),
+        transcribed,
         voicemail("v2", "\"+46709876543\" <+46709876543>", 12, isoAgo(90)),
         voicemail("v1", "\"Jonas Lind\" <202>", 95, isoAgo(60 * 26), false),
     };

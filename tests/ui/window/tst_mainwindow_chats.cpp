@@ -525,8 +525,8 @@ private slots:
     }
 
     // The mailbox and the SMS screens against the stand-in's mailbox: personal and shared
-    // voicemails, a shared voicemail taken over in the Handle dialog, the recordings, and an SMS
-    // written from a template, sent and confirmed.
+    // voicemails, a transcription, a shared voicemail taken over in the Handle dialog, the
+    // recordings, and an SMS written from a template, sent and confirmed.
     void mailboxAndSmsScreens()
     {
         QQuickItem *dashboard = find(QStringLiteral("dashboard"));
@@ -544,6 +544,18 @@ private slots:
         setStyle(1);
         shoot(QStringLiteral("mailbox-voicemails-dark"));
         setStyle(0);
+
+        // The transcription of a voicemail: Close is the dialog's only button, and not filled.
+        QQuickItem *transcribed = find(QStringLiteral("voicemail_0"), shown());
+        click(find(QStringLiteral("transcriptButton"), transcribed));
+        QQuickItem *transcript = find(QStringLiteral("transcriptDialog"), shown());
+        QTRY_VERIFY(transcript->isVisible());
+        QCOMPARE(find(QStringLiteral("transcriptText"), transcript)->property("text").toString(),
+                 QStringLiteral("Hi, this is Ola. The delivery is late; please call me back."));
+        QCOMPARE(filledButtons(transcript), QStringList());
+        shootBoth(QStringLiteral("mailbox-transcript"));
+        press({QStringLiteral("Escape")});
+        QTRY_VERIFY(!transcript->isVisible());
 
         // Play: the voicemail is downloaded to the cache, marked read and given to the player,
         // which takes the search bar's place.
@@ -654,6 +666,10 @@ private slots:
         QQuickItem *templates = find(QStringLiteral("messageTemplatesDialog"), shown());
         QTRY_VERIFY(templates->isVisible());
         QTRY_VERIFY(find(QStringLiteral("template_0"), templates));
+        // The form's Save is the dialog's one primary action: a row's Select and Create new
+        // weigh less.
+        QCOMPARE(filledButtons(templates), QStringList{QStringLiteral("Save")});
+        shootBoth(QStringLiteral("sms-templates"));
         click(find(QStringLiteral("selectTemplate"), find(QStringLiteral("template_0"), templates)));
         QTRY_VERIFY(!templates->isVisible());
         QCOMPARE(editor->property("messageText").toString(),
