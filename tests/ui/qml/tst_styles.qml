@@ -352,6 +352,13 @@ TestCase {
         add("notification input text", "notificationInput.input.textColor", "notificationInput.backgroundColor", text)
         add("notification input placeholder", "notificationInput.input.placeholderTextColor", "notificationInput.backgroundColor", text)
 
+        // The green marks (answered calls, a caller's pick-up, a working integration) on the
+        // page and the panes.
+        for (const pane of ["module.backgroundColor1", "module.backgroundColor2"]) {
+            for (const green of ["basics.answerColor", "basics.successColor"])
+                add("green mark", green, pane, graphic)
+        }
+
         // Text on the status colours: a ringing or busy line's cell in the operator's contacts.
         for (const status of ["basics.incomingColor", "basics.hangupColor", "basics.errorColor",
                               "basics.favoriteColor", "basics.successColor", "basics.answerColor"])

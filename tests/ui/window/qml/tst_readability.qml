@@ -5,6 +5,7 @@ import Styles
 import ui.Components as Components
 import ui.ModuleSpecificComponents.Calls as Calls
 import ui.ModuleSpecificComponents.Chats as Chats
+import ui.ModuleSpecificComponents.Queues as Queues
 import ui.ModuleSpecificComponents.Scheduler as Scheduler
 import ui.ModuleSpecificComponents.Webchat as Webchat
 import "../../qml/Contrast.js" as Contrast
@@ -29,13 +30,14 @@ TestCase {
         height: 400
     }
     // The week's entries lie in a window of their own, shown, so that what they hide reads as
-    // hidden.
+    // hidden; and the marks read from the screen, on the page's colour.
     Window {
         id: shownWindow
 
         width: 400
         height: 200
         visible: true
+        color: CurrentStyle.object.module.backgroundColor1
     }
     Component {
         id: contactComponent
@@ -92,6 +94,36 @@ TestCase {
         }
     }
     Component {
+        id: movableCallComponent
+
+        Calls.MovableCallDelegate {
+            width: 400
+            index: 0
+        }
+    }
+    Component {
+        id: callerComponent
+
+        Queues.CallerDelegate {
+            width: 400
+            index: 0
+            listItem: ({ "name": "", "number": "+46705550101", "contact": null, "queue": null,
+                         "waitTime": 14, "answer": () => {} })
+        }
+    }
+    Component {
+        id: queueHistoryRowComponent
+
+        Queues.HistoryDelegate {
+            width: 400
+            index: 0
+            listItem: ({ "disposition": "ANSWERED", "srcContact": null, "srcNumber": "+46705550101",
+                         "answeredBy": "", "reason": "", "handledStatus": "", "containsHandled": false,
+                         "transcriptionId": "", "transcriptionStatus": "", "queue": null,
+                         "callDate": new Date(2026, 11, 15, 9, 30), "talkTime": 60, "waitTime": 12 })
+        }
+    }
+    Component {
         id: scheduleBoxComponent
 
         Scheduler.ScheduleBox {
@@ -137,6 +169,26 @@ TestCase {
         for (let i = surfaces.length - 1; i >= 0; --i)
             under = Contrast.over(Qt.color(String(surfaces[i])), under)
         return { "colour": Contrast.over(Qt.color(String(colour)), under, opacity), "under": under }
+    }
+
+    // A mark as the shown window draws it, against the surface at `surfaceX`, `surfaceY` of
+    // `item` (where nothing is drawn over it): of the mark's pixels, the one that stands out most.
+    function inked(mark, item, surfaceX, surfaceY) {
+        const page = shownWindow.contentItem
+        waitForRendering(page)
+        const image = grabImage(page)
+        const at = item.mapToItem(page, surfaceX, surfaceY)
+        const surface = image.pixel(Math.floor(at.x), Math.floor(at.y))
+        const area = mark.mapToItem(page, 0, 0, mark.width, mark.height)
+        let ink = surface
+        for (let y = Math.ceil(area.y); y < area.y + area.height; ++y) {
+            for (let x = Math.ceil(area.x); x < area.x + area.width; ++x) {
+                const pixel = image.pixel(x, y)
+                if (Contrast.ratio(pixel, surface) > Contrast.ratio(ink, surface))
+                    ink = pixel
+            }
+        }
+        return { "colour": Qt.rgba(ink.r, ink.g, ink.b, 1), "under": surface }
     }
 
     // Each case makes its component and names the colour read and the surfaces under it, top
@@ -223,6 +275,30 @@ TestCase {
             return shown(background.border.color,
                          [CurrentStyle.object.popupForLightBackground.backgroundColor], 1)
         }
+        // The green marks: the glyph on the call's answer button, a waiting caller's pick-up
+        // icon and an answered call in a queue's history.
+        if (tag === "answer button glyph") {
+            const call = callsFixture.add(ZOVApplication, { "guid": "ringing", "state": 5 })
+            const row = createTemporaryObject(movableCallComponent, shownWindow.contentItem,
+                                              { "listItem": call })
+            const button = findChild(row, "answerButton")
+            verify(button.visible)
+            // The glyph on the button's green, which shows above it.
+            const glyph = firstOf(button, item => item.iconSize !== undefined)
+            return inked(glyph, button, button.width / 2, 3)
+        }
+        if (tag === "pick-up icon of a caller") {
+            const row = createTemporaryObject(callerComponent, shownWindow.contentItem)
+            const button = findChild(row, "answerCallerButton")
+            return inked(button, row, row.width - 2, 2)
+        }
+        if (tag === "answered call in a queue's history") {
+            const row = createTemporaryObject(queueHistoryRowComponent, shownWindow.contentItem)
+            const icon = firstOf(row, item => item.source !== undefined
+                                 && String(item.source).endsWith("call_received.svg"))
+            verify(icon !== null)
+            return inked(icon, row, 2, 2)
+        }
         if (tag === "disabled button text") {
             const button = createTemporaryObject(buttonComponent, holder, { "enabled": false })
             const label = firstOf(button, isText)
@@ -248,6 +324,9 @@ TestCase {
             rows.push({ tag: name + "outlined button on a popup", theme: theme, minimum: 3 })
             // An inactive one may be faint, but keeps the shape of a button.
             rows.push({ tag: name + "outlined button on a popup, disabled", theme: theme, minimum: 1.5 })
+            for (const mark of ["answer button glyph", "pick-up icon of a caller",
+                                "answered call in a queue's history"])
+                rows.push({ tag: name + mark, theme: theme, minimum: 3 })
         }
         return rows
     }
