@@ -335,6 +335,9 @@ TestCase {
         add("call path text", "callTravel.textColor", "module.backgroundColor1", text)
         add("call path icon", "callTravel.iconColor", "callTravel.iconBackgroundColor", graphic)
         add("call path step", "callTravel.iconBackgroundColor", "module.backgroundColor1", graphic)
+        // A step's notice, and the warning colour as text, on the page and the panes.
+        for (const pane of ["module.backgroundColor1", "module.backgroundColor2"])
+            add("warning", "label.textWarningColor", pane, text)
         add("statistic value", "circleStat.valueTextColor", "module.backgroundColor1", text)
         add("statistic legend", "circleStat.legendTextColor", "module.backgroundColor1", text)
         add("statistic arc", "circleStat.progressColor1", "circleStat.progressBackgroundColor", graphic)

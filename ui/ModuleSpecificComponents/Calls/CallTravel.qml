@@ -249,7 +249,7 @@ Item {
                         source: segment.step().warningLevel !== root.warningNone
                                 ? ZOVUtility.getImage("warning.svg") : ""
                         color: segment.step().warningLevel === root.warningNotice
-                               ? root.theme().basics.favoriteColor
+                               ? root.theme().label.textWarningColor
                                : root.theme().basics.errorColor
                     }
                     Text {

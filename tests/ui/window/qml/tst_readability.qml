@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import Styles
+import zov.test
 import ui.Components as Components
 import ui.ModuleSpecificComponents.Calls as Calls
 import ui.ModuleSpecificComponents.Chats as Chats
@@ -121,6 +122,34 @@ TestCase {
                          "answeredBy": "", "reason": "", "handledStatus": "", "containsHandled": false,
                          "transcriptionId": "", "transcriptionStatus": "", "queue": null,
                          "callDate": new Date(2026, 11, 15, 9, 30), "talkTime": 60, "waitTime": 12 })
+        }
+    }
+    // A call's path of one step, a queue it waited in past the notice.
+    Component {
+        id: pathComponent
+
+        Calls.CallTravel {
+            width: 400
+            height: 110
+            travel: StandInList {}
+        }
+    }
+    Component {
+        id: noticeStepComponent
+
+        StandInItem {
+            property string type: "app-queue.queue"
+            property string appValue: ""
+            property string callDirection: "IN"
+            property string displayName: "Support"
+            property string displayTime: "10:02:13"
+            property string displayEndTime: "+00:01:02"
+            property int warningLevel: 1
+            property real widthRatio: 1
+            property bool roundLeftEdge: true
+            property bool roundRightEdge: true
+            property bool isHidden: false
+            property bool isRunning: false
         }
     }
     Component {
@@ -275,6 +304,12 @@ TestCase {
             return shown(background.border.color,
                          [CurrentStyle.object.popupForLightBackground.backgroundColor], 1)
         }
+        if (tag === "call path notice icon") {
+            const path = createTemporaryObject(pathComponent, shownWindow.contentItem)
+            path.travel.add(createTemporaryObject(noticeStepComponent, path))
+            tryVerify(() => findChild(path, "waitWarning") !== null)
+            return inked(findChild(path, "waitWarning"), path, path.width - 2, 2)
+        }
         // The green marks: the glyph on the call's answer button, a waiting caller's pick-up
         // icon and an answered call in a queue's history.
         if (tag === "answer button glyph") {
@@ -324,6 +359,7 @@ TestCase {
             rows.push({ tag: name + "outlined button on a popup", theme: theme, minimum: 3 })
             // An inactive one may be faint, but keeps the shape of a button.
             rows.push({ tag: name + "outlined button on a popup, disabled", theme: theme, minimum: 1.5 })
+            rows.push({ tag: name + "call path notice icon", theme: theme, minimum: 3 })
             for (const mark of ["answer button glyph", "pick-up icon of a caller",
                                 "answered call in a queue's history"])
                 rows.push({ tag: name + mark, theme: theme, minimum: 3 })
