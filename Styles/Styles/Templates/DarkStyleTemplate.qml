@@ -260,11 +260,12 @@ StyleTemplate {
         handleBackgroundColor: "#B7B7B7"
     }
     // The empty track of a ring shows on the pane (#3A3A3A all but vanished on #333333), so
-    // that a ring's share can be judged; the filled arc stands out from it.
+    // that a ring's share can be judged; the filled arc, the warning one too, stands out from it.
     circleStat {
         progressBackgroundColor: "#808080"
         progressColor1: "#FFFFFF"
         progressColor2: "#9A9A9A"
+        progressWarningColor: "#FFDCDC"
         valueTextColor: "#FFFFFF"
         legendTextColor: "#B7B7B7"
     }

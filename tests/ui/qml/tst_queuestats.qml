@@ -27,6 +27,21 @@ Item {
         property int completed: 41
         property real serviceLevel: 0.82
     }
+    // Every ring half full.
+    QtObject {
+        id: halfQueue
+
+        property var callers: ({ count: 50 })
+        property int maxLen: 100
+        property int memberTotal: 2
+        property int memberAvailable: 1
+        property int waitAvg: 30
+        property int waitLongest: 30
+        property int serviceLevelTime: 60
+        property int total: 2
+        property int completed: 1
+        property real serviceLevel: 0.5
+    }
     Component {
         id: statsComponent
 
@@ -94,6 +109,19 @@ Item {
             compare(gauge(stats, "serviceLevelGauge").caption.text, "Service level (<\u00A060s)")
         }
 
+        // The rings the statistics show, outer and inner.
+        function shownRings(item) {
+            const rings = []
+            const walk = item => {
+                if (item.innerColor !== undefined && item.visible)
+                    rings.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(item)
+            return rings
+        }
+
         // Every ring, in the colours it paints: its empty track shows on the pane at 3:1 in both
         // styles, so that a ring's share can be judged.
         function test_emptyTrackShows_data() {
@@ -104,18 +132,38 @@ Item {
             CurrentStyle.type = data.theme
             const stats = createTemporaryObject(statsComponent, page, { width: 490 })
             const pane = Qt.color(String(CurrentStyle.object.module.backgroundColor1))
-            const rings = []
-            const walk = item => {
-                if (item.innerColor !== undefined && item.visible)
-                    rings.push(item)
-                for (let i = 0; i < item.children.length; ++i)
-                    walk(item.children[i])
-            }
-            walk(stats)
+            const rings = shownRings(stats)
             verify(rings.length >= gauges.length, rings.length + " rings")
             for (const ring of rings) {
                 const ratio = Contrast.ratio(Contrast.over(ring.innerColor, pane), pane)
                 verify(ratio >= 3, ring.innerColor + " on " + pane + ": " + ratio.toFixed(2) + ":1")
+            }
+        }
+
+        // Every ring half full, as drawn: its arc (at three o'clock) stands apart from its empty
+        // track (at nine) by lightness, 3:1, in both styles; the red of the longest wait had the
+        // track's lightness.
+        function test_arcStandsApart_data() {
+            return [{ tag: "light", theme: CurrentStyle.Light }, { tag: "dark", theme: CurrentStyle.Dark }]
+        }
+
+        function test_arcStandsApart(data) {
+            CurrentStyle.type = data.theme
+            const stats = createTemporaryObject(statsComponent, page, { width: 490, queue: halfQueue })
+            waitForRendering(stats)
+            const image = grabImage(page)
+            const rings = shownRings(stats)
+            verify(rings.length >= gauges.length, rings.length + " rings")
+            for (const ring of rings) {
+                const radius = Math.floor(ring.diameter / 2)
+                const pixel = (dx) => {
+                    const at = ring.mapToItem(page, Math.floor(ring.width / 2) + dx, Math.floor(ring.height / 2))
+                    return image.pixel(Math.floor(at.x), Math.floor(at.y))
+                }
+                const arc = pixel(radius), track = pixel(-radius - 1)
+                const ratio = Contrast.ratio(arc, track)
+                verify(ratio >= 3, ring.parent.parent.parent.objectName + ": " + arc + " on " + track
+                       + ": " + ratio.toFixed(2) + ":1")
             }
         }
     }

@@ -341,6 +341,7 @@ TestCase {
         add("statistic value", "circleStat.valueTextColor", "module.backgroundColor1", text)
         add("statistic legend", "circleStat.legendTextColor", "module.backgroundColor1", text)
         add("statistic arc", "circleStat.progressColor1", "circleStat.progressBackgroundColor", graphic)
+        add("statistic warning arc", "circleStat.progressWarningColor", "circleStat.progressBackgroundColor", graphic)
         // A ring's empty track shows, so that its share can be judged.
         for (const pane of ["module.backgroundColor1", "module.backgroundColor2"])
             add("statistic track", "circleStat.progressBackgroundColor", pane, graphic)

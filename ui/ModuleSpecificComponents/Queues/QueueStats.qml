@@ -75,7 +75,7 @@ RowLayout {
                     innerLineWidth: 3
                     outterLineWidth: 4
                     value: Math.max(0, gauge.innerValue)
-                    outterColor: root.theme().basics.warningColor
+                    outterColor: root.theme().circleStat.progressWarningColor
                 }
             }
             // Outside the shrinking rings: the figures keep their size.
