@@ -1,4 +1,5 @@
 #include "support/mainwindowrig.h"
+#include <QtMath>
 #include <cmath>
 
 // The tour again from the help menu, the preference pages, the audio page, the automations and
@@ -121,8 +122,9 @@ private slots:
         auto *page = module->property("page").value<QQuickItem *>();
         QCOMPARE(page->objectName(), QStringLiteral("audioPreferences"));
 
-        // What the microphone hears shows on the level slider's fill and on its empty track, at
-        // 3:1 in both styles, in the colours the bar and the slider draw.
+        // What the microphone hears (the tests' loud sine) under the slider at its maximum, as
+        // drawn in both styles: the slider's fill and the level read on the page, and the knob
+        // lies above the level and stands out from it, each at 3:1 on what lies under it.
         const auto luminance = [](const QColor &c) {
             const auto linear = [](qreal v) {
                 return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -133,19 +135,42 @@ private slots:
             const qreal la = luminance(a), lb = luminance(b);
             return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
         };
+        auto *bar = find(QStringLiteral("microphoneLevelBar"), page);
+        auto *slider = find(QStringLiteral("microphoneLevelSlider"), page);
+        auto *track = slider->property("background").value<QQuickItem *>();
+        auto *knob = slider->property("handle").value<QQuickItem *>();
+        QVERIFY(bar && track && knob);
+        QCOMPARE(slider->property("value").toReal(), 1.0);
+        QImage shot;
+        const auto pixel = [&shot](QQuickItem *item, qreal x, qreal y) {
+            const QPointF at = item->mapToScene(QPointF(x, y));
+            return shot.pixelColor(qFloor(at.x()), qFloor(at.y()));
+        };
+        const auto reads = [&](const QColor &drawn, const QColor &under, const QString &what) {
+            QVERIFY2(ratio(drawn, under) >= 3,
+                     qPrintable(what + u": "_qs + drawn.name() + u" on "_qs + under.name() +
+                                u": "_qs + QString::number(ratio(drawn, under), 'f', 2)));
+        };
         for (int style : {0, 1}) {
             setStyle(style);
-            auto *bar = find(QStringLiteral("microphoneLevelBar"), page);
-            auto *slider = find(QStringLiteral("microphoneLevelSlider"), page);
-            auto *track = slider->property("background").value<QQuickItem *>();
-            QVERIFY(bar && track && !track->childItems().isEmpty());
-            QCOMPARE(bar->opacity(), 1.0);
-            const QColor drawn = bar->property("color").value<QColor>();
-            for (const QColor &under : {track->childItems().first()->property("color").value<QColor>(),
-                                        track->property("color").value<QColor>()})
-                QVERIFY2(ratio(drawn, under) >= 3,
-                         qPrintable(drawn.name() + u" on "_qs + under.name() + u": "_qs +
-                                    QString::number(ratio(drawn, under), 'f', 2)));
+            // Loud: the level reaches under the knob's middle.
+            QTRY_VERIFY(bar->mapToItem(knob, QPointF(bar->width(), 0)).x() > knob->width() / 2 + 2);
+            shot = m_window->grabWindow();
+            // Left of the knob: the page under the track, the fill and the level.
+            const QColor under = pixel(track, track->width() / 4, track->height() + 3);
+            reads(pixel(track, track->width() / 4, track->height() / 2), under, u"fill"_qs);
+            const QColor level = pixel(bar, track->width() / 4, bar->height() / 2);
+            reads(level, under, u"level"_qs);
+            // In the level's row the knob shows its own body, and a part of it that stands out.
+            const qreal row = bar->mapToItem(knob, QPointF(0, bar->height() / 2)).y();
+            QCOMPARE(pixel(knob, knob->width() / 2, row).name(),
+                     knob->property("color").value<QColor>().name());
+            QColor edge = level;
+            for (int x = 0; x < knob->width(); ++x) {
+                if (ratio(pixel(knob, x, row), level) > ratio(edge, level))
+                    edge = pixel(knob, x, row);
+            }
+            reads(edge, level, u"knob over the level"_qs);
         }
         setStyle(0);
 

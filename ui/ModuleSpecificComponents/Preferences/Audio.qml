@@ -152,6 +152,25 @@ Flickable {
                     width: parent.width
                     height: microphoneSlider.height
 
+                    // What the microphone hears now: a level in the signal green just over the
+                    // track, on the page, under the slider's knob. Laid in the track it had to
+                    // be cut in the page's colour to show on the fill and on the empty part
+                    // alike, and a slider at its maximum looked empty.
+                    Rectangle {
+                        objectName: "microphoneLevelBar"
+                        x: microphoneSlider.leftPadding + 1
+                        // 2 pixels over the track, which is 6 high in the middle.
+                        anchors.bottom: parent.verticalCenter
+                        anchors.bottomMargin: 5
+                        width: root.microphoneLevel * (microphoneSlider.availableWidth - 2)
+                        height: 3
+                        radius: 1.5
+                        color: root.theme.basics.successColor
+
+                        Behavior on width {
+                            NumberAnimation { duration: 75 }
+                        }
+                    }
                     Components.Slider {
                         id: microphoneSlider
 
@@ -160,22 +179,6 @@ Flickable {
                         value: root.audio ? root.audio.microphoneLevel : 1
                         Accessible.name: qsTr("Microphone level")
                         onMoved: root.audio.microphoneLevel = value
-                    }
-                    // What the microphone hears now, over the track: cut in the page's own
-                    // colour, which stands out from the slider's fill and from its empty track
-                    // alike (the text colour vanished on the fill).
-                    Rectangle {
-                        objectName: "microphoneLevelBar"
-                        x: microphoneSlider.leftPadding + 1
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: root.microphoneLevel * (microphoneSlider.availableWidth - 2)
-                        height: 4
-                        radius: 2
-                        color: root.theme.module.backgroundColor1
-
-                        Behavior on width {
-                            NumberAnimation { duration: 75 }
-                        }
                     }
                 }
             }
