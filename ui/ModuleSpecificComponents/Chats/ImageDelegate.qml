@@ -29,7 +29,9 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 3
         asynchronous: true
-        fillMode: Image.PreserveAspectFit
+        // The card keeps the picture's proportions, so it is stretched over the card. A fitting
+        // fill would have the loader enlarge a smaller picture to the 1200 pixels asked for here,
+        // which only caps a larger one.
         sourceSize.width: 1200
         source: root.image ? root.image.source : ""
     }
