@@ -298,14 +298,9 @@ Components.ModuleBackground {
                     Accessible.role: Accessible.List
                     Accessible.name: qsTr("Messages")
                     QQC.ScrollIndicator.vertical: Components.ScrollIndicator {}
-                    add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.fadeDuration } }
-                    remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: root.fadeDuration } }
-                    // A message that arrives while the one before it still fades in moves that
-                    // one up, and the move stops its fade where it stood: the move finishes it.
-                    displaced: Transition {
-                        NumberAnimation { property: "y"; duration: root.fadeDuration }
-                        NumberAnimation { property: "opacity"; to: 1; duration: root.fadeDuration }
-                    }
+                    // No view transitions: one holds its row at the place the row had when it
+                    // began, and a picture or link card fetched meanwhile laid the row over its
+                    // neighbours. The rows fade and slide themselves.
 
                     function more() {
                         if (root.room && !root.botRoom)
@@ -350,7 +345,6 @@ Components.ModuleBackground {
                         color: root.theme().chatMessage.footerTextColor
                         font.family: fontRegular.name
                         font.pixelSize: 12
-
                         Timer {
                             interval: 1000
                             repeat: true
@@ -361,6 +355,7 @@ Components.ModuleBackground {
 
                     delegate: Chats.MessageDelegate {
                         listWidth: messages.width
+                        fadeDuration: root.fadeDuration
                         now: root.now
                         ownUser: root.ownUser
                         botRoom: root.botRoom

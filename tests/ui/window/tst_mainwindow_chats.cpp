@@ -31,6 +31,40 @@ private:
         return opened ? shown : nullptr;
     }
 
+    // Where the list puts a row of its own, in the list's coordinates, or, with `drawn`, where
+    // the row is drawn (a row that slides to its place is drawn elsewhere meanwhile).
+    static QRectF placeOf(const QQuickItem *row, const QQuickItem *view, bool drawn = false)
+    {
+        return drawn ? row->mapRectToItem(view, QRectF(QPointF(), row->size()))
+                     : row->parentItem()->mapRectToItem(view, QRectF(row->position(), row->size()));
+    }
+
+    // What is wrong with the places of the newest rows of the chat view, scrolled to its newest
+    // message: the newest must end at the bottom of the list and each must lie wholly above the
+    // one after it. Empty when all is well.
+    QString rowsOutOfPlace(QQuickItem *view, bool drawn = false)
+    {
+        QStringList faults;
+        const QQuickItem *newest = find(u"message_0"_qs, view);
+        if (!newest)
+            return u"no newest row"_qs;
+        QRectF newer = placeOf(newest, view, drawn);
+        if (qAbs(newer.bottom() - view->height()) > 0.5)
+            faults << u"the newest row ends at %1 in a list %2 high"_qs.arg(newer.bottom())
+                          .arg(view->height());
+        for (int index = 1; index < 6; ++index) {
+            const QQuickItem *row = find(u"message_%1"_qs.arg(index), view);
+            if (!row)
+                break;
+            const QRectF place = placeOf(row, view, drawn);
+            if (place.bottom() > newer.top() + 0.5)
+                faults << u"row %1 ends at %2, below the top of the row after it at %3"_qs
+                              .arg(index).arg(place.bottom()).arg(newer.top());
+            newer = place;
+        }
+        return faults.join(u"; "_qs);
+    }
+
 private slots:
     // The chats of the stand-in: the room list with the assistant's room first, a room's pages
     // loaded at the top of the chat view, a message with a link preview, a message typed and
@@ -522,6 +556,69 @@ private slots:
             QTRY_COMPARE(opacityOf(first), 1.0);
         }
         QVERIFY2(crossed, "the second message never arrived while the first was fading in");
+    }
+
+    // A message whose link is a picture or a page gets its card once the program has fetched it,
+    // mostly while the message still fades in. The row makes room for the card at once: no two
+    // rows overlap and the newest ends at the bottom of the list, where the row kept its place
+    // of before and its picture lay over the newer messages or hung below the list's end.
+    void linkCardArrivingMidFadeKeepsRowsApart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("image card") << u"/pictures/chart.png"_qs << u"imageCard"_qs;
+        QTest::newRow("preview card") << u"/pages/hours"_qs << u"previewCard"_qs;
+    }
+
+    void linkCardArrivingMidFadeKeepsRowsApart()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, card);
+        QImage image(240, 160, QImage::Format_RGB32);
+        image.fill(QColor(0x2C, 0x8A, 0xE0));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&png, "PNG"));
+        zov::test::cannedReply picture;
+        picture.headers = {{"Content-Type", "image/png"}};
+        picture.body = png.data();
+        m_exchange.setReply("GET", u"/pictures/chart.png"_qs, picture);
+
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
+        QQuickItem *view = find(u"messagesView"_qs, details);
+        QTRY_VERIFY(view->property("count").toInt() > 0);
+        QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+        // The page is held back until the message fades in, which is slowed so that the card
+        // comes before the fade ends.
+        QVERIFY(details->setProperty("fadeDuration", 2000));
+        m_exchange.holdReplies("GET", path);
+        const auto restore = qScopeGuard([&] {
+            details->setProperty("fadeDuration", 150);
+            m_exchange.holdReplies("GET", path, false);
+            m_exchange.releaseHeld();
+        });
+        const QString text = u"Look at %1%2"_qs.arg(m_exchange.apiUrl().toString(), path);
+        m_chats->post(u"r1"_qs, u"102"_qs, text);
+        const auto contentOf = [](const QQuickItem *row) {
+            const auto *message = row->property("listItem").value<QObject *>();
+            return message ? message->property("content").toString() : QString();
+        };
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = find(u"message_0"_qs, view)) && contentOf(row) == text &&
+                    row->opacity() > 0 && m_exchange.heldCount() > 0);
+        m_exchange.releaseHeld();
+        QTRY_VERIFY(find(card, row) && find(card, row)->height() > 0);
+        QVERIFY2(row->opacity() < 1, "the card came after the fade");
+        QTRY_VERIFY2(row->opacity() < 1 && rowsOutOfPlace(view).isEmpty(),
+                     qPrintable(u"at opacity %1: %2"_qs.arg(row->opacity()).arg(rowsOutOfPlace(view))));
+        // Meanwhile the message before it slides up to its new place, drawn below it still.
+        const QQuickItem *before = find(u"message_1"_qs, view);
+        QVERIFY(before);
+        QVERIFY(placeOf(before, view, true).top() > placeOf(before, view).top() + 0.5);
+        QTRY_COMPARE(row->opacity(), 1.0);
+        QTRY_COMPARE(rowsOutOfPlace(view, true), QString());
+        shootBoth(u"chat-"_qs + card);
     }
 
     // The mailbox and the SMS screens against the stand-in's mailbox: personal and shared

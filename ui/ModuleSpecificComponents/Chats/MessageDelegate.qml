@@ -22,6 +22,15 @@ Item {
     property real listWidth: 400
     // The time the sender's name and the message's time are shown against; the view renews it.
     property date now: new Date()
+    // In the list, the row animates itself, never its place there, so that a row that grows (a
+    // picture or link card fetched later) takes its room at once: it fades in when its message
+    // comes and out when it goes, and a message added or removed below it slides its drawing
+    // from where it stood to its new place. Each takes `fadeDuration` ms.
+    property int fadeDuration: 150
+    // Where the list last placed the row's bottom (it lays the rows out from the bottom up), and
+    // whether a row came or went below it since.
+    property real placedBottom: NaN
+    property bool displaced: false
 
     signal editRequested(string messageId, string content)
     signal removeRequested(string messageId)
@@ -41,6 +50,49 @@ Item {
     height: column.implicitHeight
     Accessible.role: Accessible.StaticText
     Accessible.name: senderName + ": " + (listItem ? listItem.content : "")
+    transform: Translate { id: slide }
+
+    ListView.onAdd: fadingIn.start()
+    ListView.onRemove: {
+        fadingIn.stop()
+        fadingOut.start()
+    }
+    onIndexChanged: displaced = !isNaN(placedBottom)
+    onYChanged: {
+        const bottom = y + height
+        if (displaced) {
+            slide.y += placedBottom - bottom
+            sliding.restart()
+        }
+        displaced = false
+        placedBottom = bottom
+    }
+
+    NumberAnimation {
+        id: fadingIn
+
+        target: root
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: root.fadeDuration
+    }
+    // The list keeps the row until it has faded out.
+    SequentialAnimation {
+        id: fadingOut
+
+        PropertyAction { target: root; property: "ListView.delayRemove"; value: true }
+        NumberAnimation { target: root; property: "opacity"; to: 0; duration: root.fadeDuration }
+        PropertyAction { target: root; property: "ListView.delayRemove"; value: false }
+    }
+    NumberAnimation {
+        id: sliding
+
+        target: slide
+        property: "y"
+        to: 0
+        duration: root.fadeDuration
+    }
 
     Contacts.Avatar {
         id: avatar
