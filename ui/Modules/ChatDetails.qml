@@ -345,6 +345,14 @@ Components.ModuleBackground {
                         color: root.theme().chatMessage.footerTextColor
                         font.family: fontRegular.name
                         font.pixelSize: 12
+                        // The line grows the list below its end: while the newest messages are
+                        // in sight, the list follows it into sight.
+                        onHeightChanged: {
+                            if (height > 0 && messages.contentY + messages.height
+                                    >= messages.originY + messages.contentHeight - height - 0.5)
+                                messages.positionViewAtBeginning()
+                        }
+
                         Timer {
                             interval: 1000
                             repeat: true

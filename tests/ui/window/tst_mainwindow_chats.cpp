@@ -621,6 +621,42 @@ private slots:
         shootBoth(u"chat-"_qs + card);
     }
 
+    // A colleague who starts typing while the user reads the newest messages is seen: the list
+    // follows the typing line below them, which appeared just past the list's end. Further up,
+    // among older messages, the list stays where the user reads.
+    void typingLineComesIntoSight()
+    {
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
+        QQuickItem *view = find(u"messagesView"_qs, details);
+        // The user reads the newest messages, all come in and shown.
+        QQuickItem *newest = nullptr;
+        QTRY_VERIFY((newest = find(u"message_0"_qs, view)) && newest->opacity() == 1.0);
+        const auto typing = [this](int status) {
+            m_exchange.pushEvent(u"ChatRoomWriteStatus"_qs, {{"pbx_chat_room_id", "r1"},
+                                                            {"pbx_user_id", 102},
+                                                            {"status", status}});
+        };
+        const auto stop = qScopeGuard([&typing] { typing(0); });
+        QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+        typing(1);
+        QQuickItem *line = nullptr;
+        QTRY_VERIFY((line = find(u"typingText"_qs, view)) && isShown(line));
+        const QRectF place = line->mapRectToItem(view, QRectF(0, 0, line->width(), line->height()));
+        QVERIFY2(place.top() >= 0 && qAbs(place.bottom() - view->height()) < 0.5,
+                 qPrintable(u"the line lies from %1 to %2 in a list %3 high"_qs.arg(place.top())
+                                .arg(place.bottom()).arg(view->height())));
+        shootBoth(u"chat-typing"_qs);
+        typing(0);
+        QTRY_VERIFY(!isShown(line));
+
+        const qreal reading = view->property("contentY").toReal() - view->height();
+        QVERIFY(view->setProperty("contentY", reading));
+        typing(1);
+        QTRY_VERIFY(isShown(line));
+        QCOMPARE(view->property("contentY").toReal(), reading);
+    }
+
     // The mailbox and the SMS screens against the stand-in's mailbox: personal and shared
     // voicemails, a transcription, a shared voicemail taken over in the Handle dialog, the
     // recordings, and an SMS written from a template, sent and confirmed.
