@@ -259,16 +259,8 @@ private slots:
         const QString beforeId = maja->avatarId();
         maja->setSelectedAvatar(nullptr);
         maja->setAvatarId(u"m9"_qs);
-        QImage image(64, 64, QImage::Format_RGB32);
-        image.fill(QColor(0x2C, 0x8A, 0xE0));
-        QBuffer png;
-        png.open(QIODevice::WriteOnly);
-        QVERIFY(image.save(&png, "PNG"));
-        zov::test::cannedReply picture;
-        picture.headers = {{"Content-Type", "image/png"}};
-        picture.body = png.data();
         const QString path = u"/user/103/avatar/m9/image"_qs;
-        m_exchange.setReply("GET", path, picture);
+        m_exchange.setReply("GET", path, pictureReply({64, 64}));
 
         QJsonObject party = zov::test::standInCalls::party(maja->fullName(), u"203"_qs);
         party.insert(u"pbx_user_id", 103);

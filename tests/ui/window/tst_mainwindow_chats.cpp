@@ -574,15 +574,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, card);
-        QImage image(240, 160, QImage::Format_RGB32);
-        image.fill(QColor(0x2C, 0x8A, 0xE0));
-        QBuffer png;
-        png.open(QIODevice::WriteOnly);
-        QVERIFY(image.save(&png, "PNG"));
-        zov::test::cannedReply picture;
-        picture.headers = {{"Content-Type", "image/png"}};
-        picture.body = png.data();
-        m_exchange.setReply("GET", u"/pictures/chart.png"_qs, picture);
+        m_exchange.setReply("GET", u"/pictures/chart.png"_qs, pictureReply({240, 160}));
 
         QQuickItem *details = openChat(u"r1"_qs);
         QVERIFY(details);

@@ -194,6 +194,20 @@ protected:
     // For waits on an item that a view or loader may not have made yet.
     static bool isShown(const QQuickItem *item) { return item && item->isVisible(); }
 
+    // The stand-in's answer of a PNG picture of that size, in one colour.
+    static zov::test::cannedReply pictureReply(const QSize &size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(0x2C, 0x8A, 0xE0));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        image.save(&png, "PNG");
+        zov::test::cannedReply picture;
+        picture.headers = {{"Content-Type", "image/png"}};
+        picture.body = png.data();
+        return picture;
+    }
+
     // The texts of the filled text buttons that `view` shows: those drawn in the primary look
     // of the theme their style belongs to. A view has one primary action at most; the others
     // are outlined or plain text.
