@@ -249,11 +249,11 @@ QString utility::fixLinks(const QString &s, QStringList *links)
         if (!match.hasMatch())
             break;
         QString link = match.captured(0);
-        // An address starts at its first letter or digit: a quote, backtick, brace or star
-        // before it (which an address may hold) is the text's own, as before a web link; the
-        // closing one goes with the trailing punctuation below.
-        static const QRegularExpression opening(QStringLiteral(R"(^[^\w]+)"),
-                                                QRegularExpression::UseUnicodePropertiesOption);
+        // A quote, backtick, bracket, brace or star that opens the text around an address
+        // (which an address may hold) is the text's own, as before a web link; the closing one
+        // goes with the trailing punctuation below. Any other character stays: "+46...@sms..."
+        // keeps its plus, and "#team@..." stays text.
+        static const QRegularExpression opening(QStringLiteral(R"(^['`"(\[{*]+)"));
         qsizetype start = match.capturedStart();
         if (const qsizetype opened = opening.match(link).capturedLength(); opened > 0) {
             link.remove(0, opened);

@@ -352,6 +352,18 @@ void tst_utility::openLink_data()
                                                     << "mailto:o'brien@firm.example"
                                                     << "write '%1'"
                                                     << "o'brien@firm.example";
+    QTest::newRow("mail address in stars") << "kim@firm.example"
+                                           << "mailto:kim@firm.example"
+                                           << "*%1*"
+                                           << "kim@firm.example";
+    // Only an opening quote or bracket is the text's own: other characters a local part may
+    // start with stay in the address, or leave it text as the mail program would not take it.
+    QTest::newRow("mail address with a plus") << "+46701234567@sms.firm.example"
+                                              << "mailto:+46701234567@sms.firm.example"
+                                              << "see %1 now"
+                                              << "+46701234567@sms.firm.example";
+    row("mail address after a hash", "#team@firm.example", false);
+    row("mail address after a question mark", "?kim@firm.example", false);
     row("mailto without an address", "mailto:eva", false);
     row("version, not an address", "pkg@1.2.3", false);
     // ftp and news are not handed to the desktop: they stay text.
