@@ -271,6 +271,9 @@ bool connectionManager::isPong(const sessionAnswer &answer)
 
 void connectionManager::validated(const sessionAnswer &answer)
 {
+    // A refresh started meanwhile cancelled the ping; its own token is validated next.
+    if (answer.failed() && m_refreshing)
+        return;
     if (!answer.failed() && isPong(answer)) {
         logger::instance()->info(moduleName(this), u"access token validation succeeded"_qs);
         setConnected(true);

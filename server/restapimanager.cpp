@@ -197,6 +197,13 @@ void restAPIManager::sendLog(const QString &data)
 
 void restAPIManager::clear()
 {
+    // Dropping the connections leaves the requests on them unanswered for good: each ends now
+    // as cancelled, so that its caller hears of it (a message's text comes back to its room).
+    const QList<networkRequest *> inFlight = m_pending;
+    for (networkRequest *request : inFlight) {
+        if (QNetworkReply *reply = request->reply(); reply && reply->isRunning())
+            reply->abort();
+    }
     clearAccessCache();
     clearConnectionCache();
 }

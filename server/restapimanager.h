@@ -54,6 +54,8 @@ public:
 
 public slots:
     void sendLog(const QString &data);
+    // Drops the caches and connections; the requests still waiting for an answer end with
+    // OperationCanceledError.
     void clear();
     void requestClear() { emit requestClearSig(); }
 

@@ -492,6 +492,24 @@ private slots:
         QCOMPARE(m_manager->takeUnsent(u"r2"_s), QString());
     }
 
+    // A token refresh drops the REST client's connections: a message still on its way is told
+    // as not sent, and its text waits for the room's input, as after a refusal.
+    void messageInFlightAtARefreshIsTold()
+    {
+        using zov::test::cannedReply;
+        m_rig.exchange.setReply("POST", u"/chat/room/<arg>/message"_s,
+                                cannedReply::of(cannedReply::kind::neverAnswer));
+        QSignalSpy failed(m_manager.get(), &zov::chats::messageFailed);
+        m_manager->qmlSendMessage(room(u"r2"_s), u"On its way"_s);
+        QTRY_COMPARE(m_rig.requestCount("POST", u"/chat/room/r2/message"_s), 1);
+        m_rig.rest.clear();
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(),
+                 u"Your message to Per Lind, Eva Sund could not be sent. Its text waits in the "
+                 "chat's message box."_s);
+        QCOMPARE(m_manager->takeUnsent(u"r2"_s), u"On its way"_s);
+    }
+
     // An edit refused after its message was removed, by another device or the feed, before or
     // after the edit went out: its text waits in the room it was sent from and the notice says
     // so; with no room to keep it in, or when the user left the room meanwhile, the notice does

@@ -188,6 +188,30 @@ private slots:
         QCOMPARE(session.client.session.status(), AuthStatus::Success);
     }
 
+    // A refresh that starts while a login's validation ping is on its way cancels the ping; the
+    // login goes on with the refreshed token, where the cancelled ping would end it as if the
+    // service could not be reached.
+    void refreshDuringLoginValidation()
+    {
+        sessionClient::removeSettings();
+        standInService service;
+        sessionClient client{service};
+        QDateTime now = QDateTime::currentDateTime();
+        client.connections.setClock([&now] { return now; });
+        client.connections.setCheckInterval(10ms);
+        service.exchange.holdReplies("GET", u"/company/pingpong"_qs);
+        const standInAccount user = standInService::passwordUser();
+        client.session.login(user.username, user.password);
+        QTRY_COMPARE(service.exchange.heldCount(), 1);
+        service.exchange.holdReplies("GET", u"/company/pingpong"_qs, false);
+
+        now = now.addSecs(3600);
+        QVERIFY(client.waitForStatus(AuthStatus::Success));
+        QCOMPARE(service.requestCount("POST", u"/oauth2/refresh-token"_qs), 1);
+        QCOMPARE(service.exchange.feedSessions().last().token, service.login.lastAccessToken());
+        service.exchange.releaseHeld();
+    }
+
     // Each refresh revokes the previous refresh token: the new one reaches the secret store at
     // once, without waiting for the autosave or the end of the program.
     void rotatedRefreshTokenStoredAtOnce()

@@ -76,6 +76,7 @@ private slots:
     void outcomes();
     void unauthorized_data();
     void unauthorized();
+    void clearEndsRequestsInFlight();
     void errorsLoggedWithoutSecrets();
     void repliesWithTokenStayOffDisk();
     void redirects_data();
@@ -457,6 +458,42 @@ void tst_rest::unauthorized()
              int(QNetworkReply::AuthenticationRequiredError));
     QCOMPARE(refused.count(), raised ? 1 : 0);
     QCOMPARE(m_exchange->requests().size(), 1); // nothing is sent again
+}
+
+// A clear (the token refresh's) drops the client's connections: every request still waiting for
+// its answer ends as cancelled, once, and is freed; a request sent afterwards goes out and is
+// answered as usual.
+void tst_rest::clearEndsRequestsInFlight()
+{
+    m_exchange->setReply("POST", u"/chat/room/r1/message"_qs, cannedReply::json(QJsonObject{}));
+    m_exchange->setReply("GET", u"/user/calls"_qs, cannedReply::of(cannedReply::kind::neverAnswer));
+    m_exchange->holdReplies("POST", u"/chat/room/r1/message"_qs);
+    m_client->setAccessToken(u"token-1"_qs);
+    sent message(*m_client,
+                 new networkRequest(QNetworkAccessManager::PostOperation,
+                                    at(m_exchange->apiUrl(), u"/chat/room/r1/message"_qs), "a=b"));
+    sent silent(*m_client, new networkRequest(QNetworkAccessManager::GetOperation,
+                                              at(m_exchange->apiUrl(), u"/user/calls"_qs), {}));
+    QTRY_COMPARE(m_exchange->heldCount(), 1);
+    QTRY_COMPARE(m_exchange->requests().size(), 2);
+
+    m_client->clear();
+    for (sent *outcome : {&message, &silent}) {
+        QVERIFY(outcome->waitForOutcome());
+        QTRY_VERIFY(outcome->request.isNull());
+        QCOMPARE(outcome->finished->count(), 0);
+        QCOMPARE(outcome->failed->count(), 1);
+        QCOMPARE(outcome->failed->at(0).at(0).toInt(), int(QNetworkReply::OperationCanceledError));
+    }
+    m_exchange->releaseHeld();
+
+    m_exchange->holdReplies("POST", u"/chat/room/r1/message"_qs, false);
+    sent after(*m_client,
+               new networkRequest(QNetworkAccessManager::PostOperation,
+                                  at(m_exchange->apiUrl(), u"/chat/room/r1/message"_qs), "c=d"));
+    QVERIFY(after.waitForOutcome());
+    QCOMPARE(after.finished->count(), 1);
+    QCOMPARE(m_exchange->requests().size(), 3);
 }
 
 void tst_rest::errorsLoggedWithoutSecrets()
