@@ -79,7 +79,8 @@ void networkRequest::setReply(QNetworkReply *reply)
 
 QByteArray networkRequest::replyData() const
 {
-    return m_reply ? m_reply->readAll() : QByteArray();
+    // An aborted reply is closed: nothing to read.
+    return m_reply && m_reply->isOpen() ? m_reply->readAll() : QByteArray();
 }
 
 int networkRequest::statusCode() const

@@ -497,6 +497,8 @@ private slots:
     void messageInFlightAtARefreshIsTold()
     {
         using zov::test::cannedReply;
+        // The cancelled reply has nothing to read, and says nothing of it.
+        QTest::failOnWarning(QRegularExpression(u"device not open"_s));
         m_rig.exchange.setReply("POST", u"/chat/room/<arg>/message"_s,
                                 cannedReply::of(cannedReply::kind::neverAnswer));
         QSignalSpy failed(m_manager.get(), &zov::chats::messageFailed);
