@@ -588,30 +588,19 @@ bool application::event(QEvent *e)
     // The settings object's own last write comes after the event loop, too late for the secret
     // store, which answers through the loop.
     m_settings.flush();
-    // Colleagues no longer see the user typing in a chat room: that goes out through the loop
-    // too.
-    chats *chatRooms = m_modules.chats();
-    if (!m_quitWaiting)
-        chatRooms->stopTyping();
-    const auto busy = [this, chatRooms] {
-        return m_settings.secretStoreBusy() || chatRooms->typingRequests() > 0;
-    };
-    if (!busy())
+    // Colleagues should no longer see the user typing in a chat room. A courtesy: the quit does
+    // not wait for it, as the service may never answer.
+    m_modules.chats()->stopTyping();
+    if (!m_settings.secretStoreBusy())
         return QtSingleApplication::event(e);
     if (!m_quitWaiting) {
         m_quitWaiting = true;
         const auto quitNow = [this] {
-            if (m_quitReady)
-                return;
             m_quitReady = true;
             QCoreApplication::quit();
         };
-        const auto quitWhenSettled = [busy, quitNow] {
-            if (!busy())
-                quitNow();
-        };
-        connect(&m_settings, &settings::secretStoreSettled, this, quitWhenSettled);
-        connect(chatRooms, &chats::typingSettled, this, quitWhenSettled);
+        connect(&m_settings, &settings::secretStoreSettled, this, quitNow,
+                Qt::SingleShotConnection);
         QTimer::singleShot(m_quitWait, this, quitNow);
     }
     e->ignore();

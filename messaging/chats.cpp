@@ -324,14 +324,9 @@ void chats::sendTyping(const QString &roomId, bool typing)
         m_typingIn.insert(roomId);
     else
         m_typingIn.remove(roomId);
-    ++m_typingRequests;
     serverRequest::send(m_rest, this, QNetworkAccessManager::PostOperation,
                         path("/chat/room/", roomId, "/write-status"),
-                        typing ? QByteArray("status=1") : QByteArray("status=0"),
-                        serverRequest::answerHandler([this](const sessionAnswer &) {
-                            if (--m_typingRequests == 0)
-                                emit typingSettled();
-                        }));
+                        typing ? QByteArray("status=1") : QByteArray("status=0"));
 }
 
 void chats::stopTyping()

@@ -90,8 +90,6 @@ public:
 
     // Tells the service that the own user no longer types in any room it was told of.
     void stopTyping();
-    // Typing statuses on their way to the service; typingSettled tells when none is left.
-    int typingRequests() const { return m_typingRequests; }
 
 public slots:
     // (Re)loads the chat rooms; each run of the session start chain calls it.
@@ -125,8 +123,6 @@ signals:
     // The session ended and the waiting texts are dropped: an input keeps nothing of what it
     // holds now for the next session.
     void unsentDropped();
-    // Every typing status sent has its answer.
-    void typingSettled();
 
 private slots:
     void writtingChanged();
@@ -183,7 +179,6 @@ private:
     QHash<QString, QString> m_unsent;
     // The rooms the service was last told that the own user types in, by id.
     QSet<QString> m_typingIn;
-    int m_typingRequests = 0;
     bool m_isModuleVisible = false;
     std::function<void()> m_startAssistant;
     std::function<void(const QString &)> m_playSound;

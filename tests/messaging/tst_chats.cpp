@@ -347,8 +347,6 @@ private slots:
         m_registry->setSelectedChat(sharedRoom(u"r1"_s));
         room(u"r1"_s)->setWritting(true);
         QTRY_COMPARE(bodies("POST", typed), QList<QByteArray>{"status=1"});
-        QTRY_COMPARE(m_manager->typingRequests(), 0);
-        QSignalSpy settled(m_manager.get(), &zov::chats::typingSettled);
 
         if (leave == u"room")
             m_registry->setSelectedChat(sharedRoom(u"r2"_s));
@@ -358,10 +356,7 @@ private slots:
             m_manager->stopTyping();
         else
             loadRooms();
-        if (leave != u"reload")
-            QCOMPARE(m_manager->typingRequests(), 1);
-        QTRY_COMPARE(settled.size(), 1);
-        QCOMPARE(bodies("POST", typed), (QList<QByteArray>{"status=1", "status=0"}));
+        QTRY_COMPARE(bodies("POST", typed), (QList<QByteArray>{"status=1", "status=0"}));
         QVERIFY(!room(u"r1"_s)->writting());
         m_manager->stopTyping();
         room(u"r1"_s)->setWritting(true);

@@ -822,11 +822,15 @@ private slots:
         setStyle(0);
     }
 
-    // The program asked to end (its menu's Quit, a logout) while the user types in a room: the
-    // service hears that the user stopped before the program ends. Last: the program then ends
-    // as soon as the test does.
-    void typingEndsWithTheProgram()
+    // A logout while the user types in a room, with a service that never answers the typing
+    // status: the program ends at once, and the status that the user stopped is still sent. A
+    // status on its way when a token refresh dropped the REST client's connections holds
+    // nothing up either. Last: the program then ends as soon as the test does.
+    void logoutDoesNotWaitForTheTypingStatus()
     {
+        using zov::test::cannedReply;
+        m_exchange.setReply("POST", u"/chat/room/<arg>/write-status"_qs,
+                            cannedReply::of(cannedReply::kind::neverAnswer));
         QQuickItem *details = openChat(u"r2"_qs);
         QVERIFY(details);
         const QString typing = u"/chat/room/r2/write-status"_qs;
@@ -834,14 +838,23 @@ private slots:
         click(find(u"messageField"_qs, details));
         typeText(u"Until the end"_qs);
         QTRY_COMPARE(m_exchange.requests("POST", typing).size(), before + 1);
-        QTRY_COMPARE(m_app.modules()->chats()->typingRequests(), 0);
-        // The quit waits for the answer; outside its event loop the program goes on.
-        QEvent quit(QEvent::Quit);
-        QCoreApplication::sendEvent(&m_app, &quit);
-        QVERIFY(m_window->isVisible());
+        m_app.restAPIManager()->clear();
+
+        QQuickItem *menu = find(u"sideMenu"_qs);
+        click(find(u"ownUserAvatar"_qs, menu));
+        click(find(u"logoutButton"_qs, menu));
+        QQuickItem *box = nullptr;
+        QTRY_VERIFY(isShown(box = find(u"logoutConfirmationWindow"_qs)));
+        // Confirmed in the program's event loop, which the logout ends: at once, where a quit
+        // held for the status kept it running until the answer or ten seconds.
+        QTimer::singleShot(0, box, [this, box] { click(find(u"confirmButton"_qs, box)); });
+        QTimer held;
+        held.setSingleShot(true);
+        connect(&held, &QTimer::timeout, &m_app, [] { QCoreApplication::exit(1); });
+        held.start(3000);
+        QCOMPARE(QCoreApplication::exec(), 0);
         QTRY_COMPARE(m_exchange.requests("POST", typing).size(), before + 2);
         QCOMPARE(m_exchange.requests("POST", typing).constLast().body, "status=0");
-        QTRY_COMPARE(m_app.modules()->chats()->typingRequests(), 0);
     }
 };
 
