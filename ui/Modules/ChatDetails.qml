@@ -25,6 +25,8 @@ Components.ModuleBackground {
     readonly property int maxResponsesCount: 20
     property bool editMessage: false
     property string messageId: ""
+    // The edited message's text as the edit began: an edit left as it was is no new text.
+    property string editedContent: ""
     // The room whose text the input holds; none once the session ended, whose text is not kept.
     property string inputRoomId: ""
     // While a held text is put back: the user did not type it, the room is not told of typing.
@@ -79,13 +81,16 @@ Components.ModuleBackground {
     }
 
     // The input leaves its room: what it holds waits in the chats manager until the room is
-    // shown again, as a new message's text. An edit under way ends here.
+    // shown again, as a new message's text. An edit under way ends here; left unchanged, it is
+    // dropped, or Return would send a copy of the message.
     function keepInputText() {
         const roomId = root.inputRoomId
+        const unchanged = root.editMessage && root.inputItem
+                          && root.inputItem.text === root.editedContent
         root.inputRoomId = ""
         root.editMessage = false
         root.messageId = ""
-        if (root.inputItem && roomId !== "")
+        if (root.inputItem && roomId !== "" && !unchanged)
             ZOVApplication.modules.chats.holdUnsent(roomId, root.inputItem.text)
     }
 
@@ -371,6 +376,7 @@ Components.ModuleBackground {
                         onEditRequested: (id, content) => {
                             root.editMessage = true
                             root.messageId = id
+                            root.editedContent = content
                             input.text = content
                             input.focusField()
                         }
@@ -398,12 +404,15 @@ Components.ModuleBackground {
             Connections {
                 target: ZOVApplication.models
                 function onSelectedChatChanged() {
-                    root.keepInputText()
-                    root.editMessage = false
-                    input.text = ""
-                    root.showRoomInput()
                     // The name editor belongs to the room it was opened for; closing empties it.
                     nameEditor.close()
+                    // A reload of the rooms selects none, then maybe the same room anew: the
+                    // input stays with its room, an edit under way too, until another is shown.
+                    if (!root.room || root.room.id === root.inputRoomId)
+                        return
+                    root.keepInputText()
+                    input.text = ""
+                    root.showRoomInput()
                 }
             }
         }

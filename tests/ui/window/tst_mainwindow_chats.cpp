@@ -314,45 +314,96 @@ private slots:
         QTRY_VERIFY(rooms->find(u"r1"_qs) && rooms->find(u"r1"_qs) != r1);
     }
 
-    // An edit the user leaves for another room ends there: back in the room, its text is a new
-    // message's, and a new text goes out as a new message while the edited one stays as it was.
-    void editLeftForAnotherRoomEnds()
+    // An edit ends only when the user leaves its room. Left as it was for another room, it is
+    // dropped: back in the room the box is empty. Changed, its text comes back as a new
+    // message's, which goes out as a new message while the edited one stays as it was. A
+    // reload of the rooms that selects the same room again (the session chain after the feed
+    // reconnected) leaves it under way: Return saves it, and no new message goes out.
+    void editEndsOnlyWithItsRoom()
     {
         QQuickItem *details = openChat(u"r1"_qs);
         QVERIFY(details);
         QQuickItem *field = find(u"messageField"_qs, details);
         const auto textOf = [field] { return field->property("text").toString(); };
-        const auto r1 = m_app.models()->chats()->find(u"r1"_qs).objectCast<zov::chat>();
+        zov::list *rooms = m_app.models()->chats();
+        auto r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>();
+        const auto newest = [&r1] {
+            return r1->messages()->at(0).objectCast<zov::chatMessage>()->content();
+        };
         click(field);
         typeText(u"Meet at five"_qs);
         press({u"Return"_qs});
-        QSharedPointer<zov::chatMessage> sent;
-        QTRY_VERIFY((sent = r1->messages()->at(0).objectCast<zov::chatMessage>()) &&
-                    sent->content() == u"Meet at five");
-        QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = find(u"message_0"_qs, details)) &&
-                    row->property("listItem").value<QObject *>() == sent.data());
-        QVERIFY(QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, sent->id()),
-                                          Q_ARG(QString, sent->content())));
-        QTRY_COMPARE(textOf(), u"Meet at five"_qs);
+        QTRY_COMPARE(newest(), u"Meet at five"_qs);
+        const QString edited = r1->messages()->at(0)->id();
+        const auto startEdit = [&] {
+            QQuickItem *row = nullptr;
+            const auto message = r1->messages()->find(edited);
+            const bool shown = QTest::qWaitFor([&] {
+                for (int index = 0; index < 3 && !row; ++index) {
+                    QQuickItem *candidate = find(u"message_%1"_qs.arg(index), details);
+                    if (candidate &&
+                        candidate->property("listItem").value<QObject *>() == message.data())
+                        row = candidate;
+                }
+                return row != nullptr;
+            });
+            return shown && QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, edited),
+                                                      Q_ARG(QString, u"Meet at five"_qs)) &&
+                   QTest::qWaitFor([&] { return textOf() == u"Meet at five"; });
+        };
+
+        QVERIFY(startEdit());
         QVERIFY(details->property("editMessage").toBool());
         QCOMPARE(openChat(u"r2"_qs), details);
         QCOMPARE(textOf(), QString());
         QVERIFY(!details->property("editMessage").toBool());
         QCOMPARE(openChat(u"r1"_qs), details);
-        QCOMPARE(textOf(), u"Meet at five"_qs);
+        QCOMPARE(textOf(), QString());
         QVERIFY(!details->property("editMessage").toBool());
+
+        QVERIFY(startEdit());
         click(field);
         press({u"ctrl+a"_qs});
-        typeText(u"A new thought"_qs);
-        QTRY_COMPARE(textOf(), u"A new thought"_qs);
+        typeText(u"Meet at six"_qs);
+        QTRY_COMPARE(textOf(), u"Meet at six"_qs);
+        QCOMPARE(openChat(u"r2"_qs), details);
+        QCOMPARE(openChat(u"r1"_qs), details);
+        QCOMPARE(textOf(), u"Meet at six"_qs);
+        QVERIFY(!details->property("editMessage").toBool());
         press({u"Return"_qs});
-        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(),
-                     u"A new thought"_qs);
-        QVERIFY(r1->messages()->at(1) == sent);
-        QCOMPARE(sent->content(), u"Meet at five"_qs);
-        QCOMPARE(m_exchange.requests("PATCH", u"/chat/message/"_qs + sent->id()).size(), 0);
+        QTRY_COMPARE(newest(), u"Meet at six"_qs);
+        const QString patch = u"/chat/message/"_qs + edited;
+        QCOMPARE(m_exchange.requests("PATCH", patch).size(), 0);
         QCOMPARE(textOf(), QString());
+
+        // Without the assistant's room, the reload selects the room it shows, row 0, anew.
+        QVERIFY(startEdit());
+        const auto assistant = [this](int permission) {
+            m_app.permissions()->parse(
+                R"({"general": [{"namespace": "user", "type": "ai_assistant", "permission": )" +
+                QByteArray::number(permission) + "}]}");
+        };
+        auto restore = qScopeGuard([&] { assistant(2); });
+        const auto before = r1;
+        const qsizetype sentBefore = m_exchange.requests("POST", u"/chat/room/r1/message"_qs).size();
+        assistant(0);
+        QTRY_VERIFY((r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>()) && r1 != before &&
+                    m_app.models()->selectedChat() == r1 && r1->messages()->find(edited));
+        QCOMPARE(textOf(), u"Meet at five"_qs);
+        QVERIFY(details->property("editMessage").toBool());
+        click(field);
+        press({u"ctrl+a"_qs});
+        typeText(u"Meet at half past five"_qs);
+        press({u"Return"_qs});
+        QTRY_COMPARE(r1->messages()->find(edited).objectCast<zov::chatMessage>()->content(),
+                     u"Meet at half past five"_qs);
+        QCOMPARE(m_exchange.requests("PATCH", patch).size(), 1);
+        QCOMPARE(m_exchange.requests("POST", u"/chat/room/r1/message"_qs).size(), sentBefore);
+        QCOMPARE(newest(), u"Meet at six"_qs);
+        QCOMPARE(textOf(), QString());
+        restore.dismiss();
+        assistant(2);
+        QTRY_VERIFY(m_app.models()->selectedChat() && m_app.models()->selectedChat()->isBot());
     }
 
     // A message the service refuses is told in the window's notice and its text is back in the
