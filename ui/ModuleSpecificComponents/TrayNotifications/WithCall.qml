@@ -35,9 +35,10 @@ Item {
 
         CallButton {
             objectName: "answerButton"
-            normalColor: "#4BAA50"
+            normalColor: CurrentStyle.object.basics.answerColor
             pressedColor: "#388E3C"
-            hoveredColor: "#66BB6A"
+            // Darker, not lighter, than the normal green: the white glyph keeps 3:1.
+            hoveredColor: "#388E3C"
             iconName: "call.svg"
             Accessible.name: qsTr("Answer")
             onClicked: root.answered({ "action": "answer" })

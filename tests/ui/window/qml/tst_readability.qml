@@ -8,6 +8,7 @@ import ui.ModuleSpecificComponents.Calls as Calls
 import ui.ModuleSpecificComponents.Chats as Chats
 import ui.ModuleSpecificComponents.Queues as Queues
 import ui.ModuleSpecificComponents.Scheduler as Scheduler
+import ui.ModuleSpecificComponents.TrayNotifications as TrayNotifications
 import ui.ModuleSpecificComponents.Webchat as Webchat
 import "../../qml/Contrast.js" as Contrast
 
@@ -122,6 +123,15 @@ TestCase {
                          "answeredBy": "", "reason": "", "handledStatus": "", "containsHandled": false,
                          "transcriptionId": "", "transcriptionStatus": "", "queue": null,
                          "callDate": new Date(2026, 11, 15, 9, 30), "talkTime": 60, "waitTime": 12 })
+        }
+    }
+    Component {
+        id: callNotificationComponent
+
+        TrayNotifications.WithCall {
+            width: 400
+            content: ({ "headerText": "Incoming call", "subHeaderText": "Bert Lind",
+                        "contentText": "+46 8 123 456", "iconName": "call.svg" })
         }
     }
     // A call's path of one step, a queue it waited in past the notice.
@@ -310,8 +320,9 @@ TestCase {
             tryVerify(() => findChild(path, "waitWarning") !== null)
             return inked(findChild(path, "waitWarning"), path, path.width - 2, 2)
         }
-        // The green marks: the glyph on the call's answer button, a waiting caller's pick-up
-        // icon and an answered call in a queue's history.
+        // The green marks: the glyph on the call's answer button and on the answer button of a
+        // ringing call's notification, a waiting caller's pick-up icon and an answered call in a
+        // queue's history.
         if (tag === "answer button glyph") {
             const call = callsFixture.add(ZOVApplication, { "guid": "ringing", "state": 5 })
             const row = createTemporaryObject(movableCallComponent, shownWindow.contentItem,
@@ -321,6 +332,26 @@ TestCase {
             // The glyph on the button's green, which shows above it.
             const glyph = firstOf(button, item => item.iconSize !== undefined)
             return inked(glyph, button, button.width / 2, 3)
+        }
+        if (tag.startsWith("answer glyph of a call's notification")) {
+            const notification = createTemporaryObject(callNotificationComponent,
+                                                       shownWindow.contentItem)
+            const button = findChild(notification, "answerButton")
+            if (tag.endsWith("under the mouse")) {
+                mouseMove(button, button.width / 2, button.height / 2)
+                tryVerify(() => button.containsMouse)
+            } else if (tag.endsWith("held")) {
+                mousePress(button, button.width / 2, button.height / 2)
+                tryVerify(() => button.pressed)
+            }
+            verify(button.containsMouse === !tag.endsWith("notification"))
+            const glyph = firstOf(button, item => item.iconSize !== undefined)
+            const seen = inked(glyph, button, button.width / 2, 3)
+            if (button.pressed)
+                mouseRelease(button, button.width / 2, button.height / 2)
+            // The mouse leaves the window: nothing made next shows under it.
+            mouseMove(shownWindow.contentItem, -1, -1)
+            return seen
         }
         if (tag === "pick-up icon of a caller") {
             const row = createTemporaryObject(callerComponent, shownWindow.contentItem)
@@ -363,6 +394,9 @@ TestCase {
             for (const mark of ["answer button glyph", "pick-up icon of a caller",
                                 "answered call in a queue's history"])
                 rows.push({ tag: name + mark, theme: theme, minimum: 3 })
+            for (const state of ["", " under the mouse", " held"])
+                rows.push({ tag: name + "answer glyph of a call's notification" + state, theme: theme,
+                            minimum: 3 })
         }
         return rows
     }
