@@ -588,10 +588,10 @@ bool application::event(QEvent *e)
     // The settings object's own last write comes after the event loop, too late for the secret
     // store, which answers through the loop.
     m_settings.flush();
-    // Colleagues should no longer see the user typing in a chat room. A courtesy: the quit does
-    // not wait for it, as the service may never answer.
-    m_modules.chats()->stopTyping();
-    if (!m_settings.secretStoreBusy())
+    // Colleagues should no longer see the user typing in a chat room. A courtesy: the status gets
+    // a moment to leave through the loop, and its answer, which may never come, is not awaited.
+    const bool typingTold = m_modules.chats()->stopTyping();
+    if (!m_settings.secretStoreBusy() && !typingTold)
         return QtSingleApplication::event(e);
     if (!m_quitWaiting) {
         m_quitWaiting = true;
@@ -599,9 +599,13 @@ bool application::event(QEvent *e)
             m_quitReady = true;
             QCoreApplication::quit();
         };
-        connect(&m_settings, &settings::secretStoreSettled, this, quitNow,
-                Qt::SingleShotConnection);
-        QTimer::singleShot(m_quitWait, this, quitNow);
+        if (m_settings.secretStoreBusy()) {
+            connect(&m_settings, &settings::secretStoreSettled, this, quitNow,
+                    Qt::SingleShotConnection);
+            QTimer::singleShot(m_quitWait, this, quitNow);
+        } else {
+            QTimer::singleShot(typingStatusGrace, this, quitNow);
+        }
     }
     e->ignore();
     return true;

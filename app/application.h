@@ -171,7 +171,8 @@ public:
 
 protected:
     // A quit first writes the settings and lets the secret store take their secrets, while the
-    // event loop still runs; the loop ends when the store has answered or after quitWait.
+    // event loop still runs; the loop ends when the store has answered or after quitWait. A
+    // "stopped typing" status sent at the quit has typingStatusGrace to leave.
     bool event(QEvent *e) override;
 
 private:
@@ -223,6 +224,7 @@ private:
     bool m_quitWaiting = false;
     bool m_quitReady = false;
     std::chrono::milliseconds m_quitWait{10000};
+    static constexpr std::chrono::milliseconds typingStatusGrace{300};
     QString m_currentModuleObjectName;
     QString m_currentSubmoduleObjectName;
 };

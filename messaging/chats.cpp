@@ -329,9 +329,11 @@ void chats::sendTyping(const QString &roomId, bool typing)
                         typing ? QByteArray("status=1") : QByteArray("status=0"));
 }
 
-void chats::stopTyping()
+bool chats::stopTyping()
 {
+    const bool typing = !m_typingIn.isEmpty();
     stopTypingBut({});
+    return typing;
 }
 
 void chats::stopTypingBut(const QString &roomId)

@@ -88,8 +88,9 @@ public:
     // for its input as a new message's text; empty when nothing waits.
     Q_INVOKABLE QString takeUnsent(const QString &roomId);
 
-    // Tells the service that the own user no longer types in any room it was told of.
-    void stopTyping();
+    // Tells the service that the own user no longer types in any room it was told of; true when
+    // there was one.
+    bool stopTyping();
 
 public slots:
     // (Re)loads the chat rooms; each run of the session start chain calls it.

@@ -904,7 +904,9 @@ private slots:
         connect(&held, &QTimer::timeout, &m_app, [] { QCoreApplication::exit(1); });
         held.start(3000);
         QCOMPARE(QCoreApplication::exec(), 0);
-        QTRY_COMPARE(m_exchange.requests("POST", typing).size(), before + 2);
+        // The status left before the loop ended: nothing runs the loop after the program's own
+        // exec().
+        QCOMPARE(m_exchange.requests("POST", typing).size(), before + 2);
         QCOMPARE(m_exchange.requests("POST", typing).constLast().body, "status=0");
     }
 };
