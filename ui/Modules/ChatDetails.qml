@@ -376,8 +376,10 @@ Components.ModuleBackground {
                         onEditRequested: (id, content) => {
                             root.editMessage = true
                             root.messageId = id
-                            root.editedContent = content
                             input.text = content
+                            // As the field holds it: it turns line ends and some spaces into
+                            // its own.
+                            root.editedContent = input.text
                             input.focusField()
                         }
                     }

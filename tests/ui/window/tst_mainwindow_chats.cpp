@@ -335,7 +335,7 @@ private slots:
         press({u"Return"_qs});
         QTRY_COMPARE(newest(), u"Meet at five"_qs);
         const QString edited = r1->messages()->at(0)->id();
-        const auto startEdit = [&] {
+        const auto startEdit = [&](const QString &content = u"Meet at five"_qs) {
             QQuickItem *row = nullptr;
             const auto message = r1->messages()->find(edited);
             const bool shown = QTest::qWaitFor([&] {
@@ -348,18 +348,22 @@ private slots:
                 return row != nullptr;
             });
             return shown && QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, edited),
-                                                      Q_ARG(QString, u"Meet at five"_qs)) &&
-                   QTest::qWaitFor([&] { return textOf() == u"Meet at five"; });
+                                                      Q_ARG(QString, content)) &&
+                   QTest::qWaitFor([&] { return !textOf().isEmpty(); });
         };
 
-        QVERIFY(startEdit());
-        QVERIFY(details->property("editMessage").toBool());
-        QCOMPARE(openChat(u"r2"_qs), details);
-        QCOMPARE(textOf(), QString());
-        QVERIFY(!details->property("editMessage").toBool());
-        QCOMPARE(openChat(u"r1"_qs), details);
-        QCOMPARE(textOf(), QString());
-        QVERIFY(!details->property("editMessage").toBool());
+        // Left unchanged, also where the field holds the text in its own way (line ends written
+        // elsewhere as CR LF, a no-break space).
+        for (const QString &content : {u"Meet at five"_qs, u"Meet\r\nat\u00a0five"_qs}) {
+            QVERIFY(startEdit(content));
+            QVERIFY(details->property("editMessage").toBool());
+            QCOMPARE(openChat(u"r2"_qs), details);
+            QCOMPARE(textOf(), QString());
+            QVERIFY(!details->property("editMessage").toBool());
+            QCOMPARE(openChat(u"r1"_qs), details);
+            QCOMPARE(textOf(), QString());
+            QVERIFY(!details->property("editMessage").toBool());
+        }
 
         QVERIFY(startEdit());
         click(field);
