@@ -36,7 +36,7 @@ Item {
         CallButton {
             objectName: "answerButton"
             normalColor: CurrentStyle.object.basics.answerColor
-            pressedColor: "#388E3C"
+            pressedColor: "#2E7D32"
             // Darker, not lighter, than the normal green: the white glyph keeps 3:1.
             hoveredColor: "#388E3C"
             iconName: "call.svg"

@@ -408,6 +408,13 @@ TestCase {
         verify(ratio >= data.minimum, seen.colour + " on " + seen.under + ": " + ratio.toFixed(2) + ":1")
     }
 
+    // The answer button of a call's notification shows the mouse over it and a press apart.
+    function test_notificationAnswerStates() {
+        const under = ["", " under the mouse", " held"].map(
+            state => String(drawn("answer glyph of a call's notification" + state).under))
+        compare(new Set(under).size, 3, under.join(", "))
+    }
+
     // A week-view entry without a title of its own.
     function test_scheduleBoxIsNamed_data() {
         return [
