@@ -91,13 +91,18 @@ void allCallers::requestNextWebchatRows()
         })));
 }
 
-void allCallers::filtersChanged()
+void allCallers::stop()
 {
-    // A page under way was asked for under the old filter: its answer is dropped.
     m_runs.next();
     m_cdrLoading = false;
     m_webchatLoading = false;
     resetHistory();
+}
+
+void allCallers::filtersChanged()
+{
+    // A page under way was asked for under the old filter: its answer is dropped.
+    stop();
     requestNextCdrRows();
     emit filterChanged();
 }

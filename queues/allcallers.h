@@ -14,7 +14,7 @@ struct queueEnvironment;
  * by page into the registry's two all-queues lists as the user scrolls, with three filters on
  * the call records (answered, missed and handled, missed and not handled). A filter change
  * empties both lists and asks for the first page again; a page asked for under the old filter
- * is dropped when it comes.
+ * is dropped when it comes. The session's end empties them too.
  */
 class allCallers : public QObject
 {
@@ -45,6 +45,9 @@ public:
     void setHistoryFilterAnswered(bool value);
     // Both totals back to the page size and both lists emptied, without a request.
     void resetHistory();
+    // The session has ended: the pages under way are dropped and both lists emptied, so that
+    // the next user at the desk sees none of these rows.
+    void stop();
 
 public slots:
     void requestNextCdrRows();

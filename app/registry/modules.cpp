@@ -111,6 +111,7 @@ void modules::stopChain()
     m_contacts.stop();
     m_omnigroups.stop();
     m_queues.stop();
+    m_allCallers.stop();
     m_calls.stop();
     m_history.stop();
     m_userDetails.stop();

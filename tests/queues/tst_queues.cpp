@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -92,6 +93,7 @@ class tst_queues : public QObject, zov::test::queueFixture
                        {standInQueues::member(u"8"_s, u"3"_s, u"102"_s, u"Jonas"_s, 1)}),
              queueJson(u"9"_s, u"alpha"_s, u"802"_s, {})});
         m_queuesStandIn.setCallRecords({});
+        m_queuesStandIn.setChatRecords({});
     }
 
     std::unique_ptr<session> loaded()
@@ -432,6 +434,41 @@ private slots:
         QCOMPARE(queryOf(last, u"disposition"_s), u"ANSWERED"_s);
         QVERIFY(queryOf(last, u"handled_status"_s).isEmpty());
         QCOMPARE(filters.count(), 2);
+    }
+
+    // The session's end empties both all-queues lists and drops a page under way: the next
+    // user at the desk pages from the start and sees none of these rows.
+    void allQueuesHistoryEndsWithTheSession()
+    {
+        m_queuesStandIn.setCallRecords(callRecords(u"7"_s, 45, u"a"_s));
+        m_queuesStandIn.setChatRecords({QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}});
+        const auto one = loaded();
+        QVERIFY(one);
+        zov::allCallers &all = one->allCallers;
+        zov::list &rows = *one->registry.allQueuesHistory();
+        zov::list &chats = *one->registry.allQueuesWebchatsHistory();
+        all.requestNextCdrRows();
+        all.requestNextWebchatRows();
+        QTRY_COMPARE(rows.count(), 20);
+        QTRY_COMPARE(chats.count(), 2);
+        const auto release = [this] {
+            m_rig.exchange.holdReplies("GET", u"/queue/cdr"_s, false);
+            m_rig.exchange.releaseHeld();
+        };
+        const auto released = qScopeGuard(release); // also when a check fails
+        m_rig.exchange.holdReplies("GET", u"/queue/cdr"_s);
+        all.requestNextCdrRows();
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+
+        all.stop();
+        QCOMPARE(rows.count(), 0);
+        QCOMPARE(chats.count(), 0);
+        release();
+        QTest::qWait(100);
+        QCOMPARE(rows.count(), 0);
+        all.requestNextCdrRows();
+        QTRY_COMPARE(rows.count(), 20);
+        QCOMPARE(rows.at(0)->id(), u"a0"_s);
     }
 
     // A reconnection loads the queues again: the old queue objects are freed with their
