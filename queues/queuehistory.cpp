@@ -145,7 +145,9 @@ void queueHistory::requestUpdateHandled(const QString &note, const QString &stat
                                                  {QLatin1String("assigned_pbx_user_id"), assignedUserId}});
     serverRequest::send(*m_environment->rest, this, QNetworkAccessManager::CustomOperation,
                         handledPath(), body,
-                        [this, note, autoDelete](const sessionAnswer &answer) {
+                        // A reload replaces the rows: the refusal must still reach the manager.
+                        [self = sharedFromThis(), this, note, autoDelete](
+                            const sessionAnswer &answer) {
                             // The service kept the follow-up it had; the row shows that still.
                             if (answer.failed()) {
                                 const QString message =

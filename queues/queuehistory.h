@@ -3,6 +3,7 @@
 #include "list.h"
 
 #include <QDateTime>
+#include <QEnableSharedFromThis>
 #include <QSharedPointer>
 
 namespace zov {
@@ -15,9 +16,10 @@ struct queueEnvironment;
  * One call record of a queue with its "handled" follow-up on missed calls (status, note, who
  * handled it, who it is assigned to). Rows come from the queue's and the all-queues paging and
  * from the call-record event; the follow-up changes through the two requests here and the
- * handled event of the feed. A follow-up the service refuses is announced with its note.
+ * handled event of the feed. A follow-up the service refuses is announced with its note, also
+ * when a reload replaced the row meanwhile: the row lives until the answer came.
  */
-class queueHistory : public listItem
+class queueHistory : public listItem, public QEnableSharedFromThis<queueHistory>
 {
     Q_OBJECT
     Q_MOC_INCLUDE("contact.h")

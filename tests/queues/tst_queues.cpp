@@ -597,6 +597,61 @@ private slots:
         QVERIFY(!one->manager.noteDraft(u"r6"_s).isValid());
     }
 
+    // A follow-up refused once its row or its session is gone. A reload replaced the row: the
+    // manager still tells the refusal and keeps the note for the call, and the old row goes
+    // once the answer came. The session ended: nobody is told and no note is kept.
+    void refusalAfterItsRowOrSession_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("the queues reloaded") << u"init"_s << true;
+        QTest::newRow("the session ended") << u"stop"_s << false;
+    }
+
+    void refusalAfterItsRowOrSession()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, told);
+        m_queuesStandIn.setCallRecords(callRecords(u"7"_s, 2, u"r"_s));
+        const auto one = loaded();
+        QVERIFY(one);
+        QTRY_COMPARE(one->queue(u"7"_s)->history()->count(), 2);
+        const QPointer<zov::queueHistory> row =
+            one->queue(u"7"_s)->history()->find(u"r1"_s).objectCast<zov::queueHistory>().data();
+        QVERIFY(row);
+        m_rig.exchange.setReply("PATCH", u"/queue/cdr/handled/<arg>"_s,
+                                zov::test::cannedReply::json(QJsonObject{}, 403));
+        const QString handled = u"/queue/cdr/handled/r1"_s;
+        const auto release = [this, &handled] {
+            m_rig.exchange.holdReplies("PATCH", handled, false);
+            m_rig.exchange.releaseHeld();
+        };
+        const auto released = qScopeGuard(release); // also when a check fails
+        m_rig.exchange.holdReplies("PATCH", handled);
+        QSignalSpy tellings(&one->manager, &zov::queues::handledUpdateFailed);
+        row->requestUpdateHandled(u"Called back"_s, u"handled"_s, u"101"_s);
+        QTRY_COMPARE(m_rig.exchange.heldCount(), 1);
+        if (meanwhile.startsWith(u"stop"_s))
+            one->manager.stop();
+        if (meanwhile.endsWith(u"init"_s)) {
+            QSignalSpy reloaded(&one->manager, &zov::queues::queueCreated);
+            one->manager.init();
+            QTRY_COMPARE(reloaded.size(), 3);
+        }
+        release();
+        if (told) {
+            QTRY_COMPARE(tellings.size(), 1);
+            QCOMPARE(tellings.first().at(0).toString(), u"r1"_s);
+            QCOMPARE(one->manager.noteDraft(u"r1"_s), QVariant(u"Called back"_s));
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(tellings.size(), 0);
+            QVERIFY(!one->manager.noteDraft(u"r1"_s).isValid());
+        }
+        if (meanwhile.endsWith(u"init"_s))
+            QTRY_VERIFY(row.isNull());
+    }
+
     void pickUpFromTheNotice()
     {
         const auto one = loaded();
