@@ -6,6 +6,7 @@
 
 namespace zov {
 
+class generation;
 class models;
 class notifier;
 class restAPIManager;
@@ -16,7 +17,8 @@ class settings;
  * client (membership, pick-up, paging and follow-up requests), the registry (the callers of all
  * queues, the own user, the web-chat sessions), the settings (the stored queue order and the
  * notification switches), the desktop (the new-caller and long-wait notices), the clock of
- * the waiting times and the manager that hears a refused follow-up, whatever screen is up. The
+ * the waiting times and the manager that hears a refused follow-up, whatever screen is up, with
+ * its count of sessions (a refusal that comes after its session ended is not told). The
  * queues manager owns one and hands it to every queue it makes; an item without one (a test of
  * its JSON) sends nothing and notifies nobody. Each pointer may be null.
  */
@@ -27,8 +29,11 @@ struct queueEnvironment
     settings *store = nullptr;
     notifier *desktop = nullptr;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-    // A call's follow-up the service refused: `message` for the user, `note` was not saved.
-    std::function<void(const QString &callId, const QString &message, const QString &note)>
+    const generation *sessions = nullptr;
+    // A call's follow-up sent in the session `session` that the service refused: `message` for
+    // the user, `note` was not saved.
+    std::function<void(int session, const QString &callId, const QString &message,
+                       const QString &note)>
         handledRefused = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "contact.h"
 #include "contactsmodel.h"
+#include "generation.h"
 #include "queue.h"
 #include "queueenvironment.h"
 #include "serverrequest.h"
@@ -143,17 +144,19 @@ void queueHistory::requestUpdateHandled(const QString &note, const QString &stat
     const QByteArray body = serverRequest::form({{QLatin1String("note"), note},
                                                  {QLatin1String("status"), status},
                                                  {QLatin1String("assigned_pbx_user_id"), assignedUserId}});
+    // A refusal is told only in the session the follow-up was sent in.
+    const int sent = m_environment->sessions ? m_environment->sessions->value() : 0;
     serverRequest::send(*m_environment->rest, this, QNetworkAccessManager::CustomOperation,
                         handledPath(), body,
                         // A reload replaces the rows: the refusal must still reach the manager.
-                        [self = sharedFromThis(), this, note, autoDelete](
+                        [self = sharedFromThis(), this, note, autoDelete, sent](
                             const sessionAnswer &answer) {
                             // The service kept the follow-up it had; the row shows that still.
                             if (answer.failed()) {
                                 const QString message =
                                     tr("The call's note and status could not be saved.");
                                 if (m_environment->handledRefused)
-                                    m_environment->handledRefused(id(), message, note);
+                                    m_environment->handledRefused(sent, id(), message, note);
                                 emit handledUpdateFailed(message, note);
                                 return;
                             }

@@ -32,9 +32,13 @@ queues::queues(restAPIManager &rest, models &registry, websocket &feed, settings
     connect(&feed, &websocket::queueCdrHandledEvent, this, &queues::queueCdrHandledEvent);
     connect(&feed, &websocket::queueCdrEvent, this, &queues::queueCdrEvent);
     connect(m_registry.queues(), &list::itemsMoved, this, &queues::storeOrder);
-    m_environment.handledRefused = [this](const QString &callId, const QString &message,
-                                          const QString &note) {
-        handledRefused(callId, message, note);
+    m_environment.sessions = &m_sessions;
+    m_environment.handledRefused = [this](int session, const QString &callId,
+                                          const QString &message, const QString &note) {
+        // After a logout the refusal is no one's to hear: the next person at the desk must not
+        // be told of it, nor find its note.
+        if (m_sessions.isCurrent(session))
+            handledRefused(callId, message, note);
     };
 }
 
@@ -67,6 +71,7 @@ void queues::init()
 void queues::stop()
 {
     m_runs.next();
+    m_sessions.next();
     m_inSession = false;
     m_noteDrafts.clear();
     m_noteDraftOrder.clear();
@@ -97,8 +102,6 @@ void queues::dropNoteDraft(const QString &callId)
 
 void queues::handledRefused(const QString &callId, const QString &message, const QString &note)
 {
-    if (!m_inSession)
-        return;
     if (!m_noteDrafts.contains(callId))
         keepNoteDraft(callId, note);
     emit handledUpdateFailed(callId, message);

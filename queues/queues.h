@@ -73,8 +73,8 @@ public:
 
 public slots:
     // The service refused the follow-up of the call `callId`: `note` becomes its draft unless
-    // another was typed since, and the refusal is told on whatever screen is up. Nothing when
-    // the session has ended.
+    // another was typed since, and the refusal is told on whatever screen is up. The rows'
+    // refusals come here only in the session they were sent in.
     void handledRefused(const QString &callId, const QString &message, const QString &note);
     // (Re)loads the queues and (re)starts the tick; each run of the session start chain calls it.
     void init();
@@ -120,7 +120,11 @@ private:
     // the runs of a session (every reconnection starts one).
     QHash<QString, QString> m_noteDrafts;
     QStringList m_noteDraftOrder;
+    // Typing between the session's end and the next start keeps nothing.
     bool m_inSession = false;
+    // A new one at each session end: a follow-up refused after it is not told, nor its note
+    // kept.
+    generation m_sessions;
 };
 
 } // namespace zov

@@ -599,13 +599,15 @@ private slots:
 
     // A follow-up refused once its row or its session is gone. A reload replaced the row: the
     // manager still tells the refusal and keeps the note for the call, and the old row goes
-    // once the answer came. The session ended: nobody is told and no note is kept.
+    // once the answer came. The session ended, also when the next one began before the answer
+    // came: nobody is told and no note is kept.
     void refusalAfterItsRowOrSession_data()
     {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<bool>("told");
         QTest::newRow("the queues reloaded") << u"init"_s << true;
         QTest::newRow("the session ended") << u"stop"_s << false;
+        QTest::newRow("the next session began") << u"stop, init"_s << false;
     }
 
     void refusalAfterItsRowOrSession()
