@@ -223,25 +223,39 @@ WindowTestCase {
         tryVerify(() => !opened.form.visible)
     }
 
+    function test_refusedNoteIsKept_data() {
+        return [
+            { tag: "the form closed", openAgain: false },
+            { tag: "the form open again for the call", openAgain: true }
+        ]
+    }
+
     // A follow-up the service refused is told in the window's error notice; OK opens the form
-    // again with the note that was typed, which another call's form does not show.
-    function test_refusedNoteIsKept() {
+    // again with the note that was typed, which another call's form does not show. A form
+    // open again for the call shows the refused note at once.
+    function test_refusedNoteIsKept(data) {
         const shown = showHistory(2)
         let opened = openForm(shown.module, 0)
         for (const key of "Left a message")
             keyClick(key)
         mouseClick(child("taskSaveButton", opened.form.contentItem))
         tryVerify(() => !opened.form.visible)
+        const note = child("taskNote", opened.form.contentItem)
+        if (data.openAgain) {
+            opened = openForm(shown.module, 0)
+            compare(note.text, "")
+        }
         shown.rows[0].refuse("Left a message")
         const box = child("messageBox", window)
         tryVerify(() => box.opened)
         compare(box.header, "Error")
         compare(box.text, "The call's note and status could not be saved.")
+        if (data.openAgain)
+            compare(note.text, "Left a message")
         keyClick(Qt.Key_Return)
         tryVerify(() => !box.visible)
         verify(opened.form.opened)
         compare(opened.form.row, shown.rows[0])
-        const note = child("taskNote", opened.form.contentItem)
         compare(note.text, "Left a message")
         verify(note.activeFocus)
         keyClick(Qt.Key_Escape)
@@ -491,8 +505,8 @@ WindowTestCase {
         compare(note.text, "ab")
     }
 
-    // Calls landing above a low row while its note is typed: the list keeps the row in sight,
-    // the form stays open at it and every key reaches the note.
+    // Calls landing above a low row while its note is typed: the list keeps the row where it
+    // was, the form stays open at it and every key reaches the note.
     function test_callsLandAboveWhileTyping() {
         const shown = showHistory(6)
         const list = child("historyListView", shown.module)
@@ -508,6 +522,7 @@ WindowTestCase {
         const opened = openForm(shown.module, low)
         const note = child("taskNote", opened.form.contentItem)
         const before = formAgainstRow(opened.form, opened.row)
+        const place = opened.row.mapToItem(list, 0, 0).y
         let typed = ""
         for (let i = 0; i < 3; ++i) {
             const newer = createTemporaryObject(rowComponent, null,
@@ -525,6 +540,7 @@ WindowTestCase {
         verify(opened.form.opened)
         compare(opened.form.row, shown.rows[low])
         verify(inSight(opened.row), "the row out of sight")
+        fuzzyCompare(opened.row.mapToItem(list, 0, 0).y, place, 0.5)
         compare(formAgainstRow(opened.form, opened.row), before)
         verify(note.activeFocus, "the focus is on " + window.activeFocusItem)
         compare(note.text, typed)
