@@ -8,7 +8,7 @@ import Styles
 import zov.utility
 
 // The "Handle Call" follow-up of a missed call: who handles it, a note, and the status buttons.
-// Read-only while another user handles the call. It pops up under the row it was opened for, or
+// Read-only while another user handles the call, showing that user's note. It pops up under the row it was opened for, or
 // over it where the window has no room below, and always inside the window, so the note, the
 // status and Save show whole however little of a list the row's pane leaves; calls landing
 // above its row shift the list by as much, so the row stays in sight, and the form closes once
@@ -62,8 +62,7 @@ QQC.Popup {
     function openFor(historyRow, shownBy) {
         if (!opened || row !== historyRow) {
             row = historyRow
-            const draft = drafts.noteDraft(historyRow.id)
-            note.text = draft !== undefined && draft !== null ? draft : historyRow.handledNote
+            showNote()
         }
         rowItem = shownBy
         rowY = shownBy.y
@@ -73,6 +72,15 @@ QQC.Popup {
             takeFocus()
         else
             open()
+    }
+
+    // The call's draft, else its saved note. A call handled by someone else shows the saved
+    // note: the user's draft for it is dropped.
+    function showNote() {
+        if (readOnly)
+            drafts.dropNoteDraft(row.id)
+        const draft = drafts.noteDraft(row.id)
+        note.text = draft !== undefined && draft !== null ? draft : row.handledNote
     }
 
     function send(status, leavesList) {
@@ -132,6 +140,8 @@ QQC.Popup {
     // not open it again.
     closePolicy: QQC.Popup.CloseOnReleaseOutside
     onOpened: takeFocus()
+    // Another user handled the call while the form was open.
+    onReadOnlyChanged: if (opened && readOnly) showNote()
     onHeightChanged: if (opened) place()
     // The call left the list (a page reset, another user's change): nothing left to handle.
     onRowItemChanged: if (!rowItem) close()
@@ -156,9 +166,10 @@ QQC.Popup {
 
         function onHeightChanged() { root.place() }
     }
-    // A refused note waits as its call's draft: the form open for that call shows it.
+    // A refused note waits as its call's draft: the form open for that call shows it, unless
+    // another user handled the call meanwhile.
     Connections {
-        target: root.opened ? root.drafts : null
+        target: root.opened && !root.readOnly ? root.drafts : null
 
         function onHandledUpdateFailed(callId) {
             const draft = root.drafts.noteDraft(callId)

@@ -366,6 +366,51 @@ WindowTestCase {
         compare(shown.rows[1].sent, [])
     }
 
+    function test_handledByAColleague_data() {
+        return [
+            { tag: "the form closed meanwhile", left: "escape" },
+            { tag: "the form open", left: "" },
+            { tag: "the user's own save refused later", left: "save" }
+        ]
+    }
+
+    // The user's draft for a call that a colleague has since handled with a note: the form,
+    // read-only now, shows the colleague's note, and the draft is dropped; a refusal of the
+    // user's own earlier save does not put its note over the colleague's either.
+    function test_handledByAColleague(data) {
+        const shown = showHistory(2)
+        let opened = openForm(shown.module, 1)
+        for (const key of "Mine")
+            keyClick(key)
+        if (data.left === "escape")
+            keyClick(Qt.Key_Escape)
+        else if (data.left === "save")
+            mouseClick(child("taskSaveButton", opened.form.contentItem))
+        tryVerify(() => opened.form.visible === (data.left === ""))
+        const row = shown.rows[1]
+        row.handledNote = "Called back, all sorted"
+        row.handledStatus = "handled"
+        row.handledCreatedBy = "Jonas"
+        row.handledUserId = "12"
+        row.containsHandled = true
+        if (data.left !== "")
+            opened = openForm(shown.module, 1)
+        const form = opened.form.contentItem
+        verify(opened.form.readOnly)
+        verify(child("taskTitle", form).text.includes("Handled by Jonas"), child("taskTitle", form).text)
+        compare(child("taskNote", form).text, "Called back, all sorted")
+        compare(app.modules.queues.noteDraft("r1"), undefined)
+        if (data.left === "save") {
+            row.refuse("Mine")
+            const box = child("messageBox", window)
+            tryVerify(() => box.opened)
+            compare(child("taskNote", form).text, "Called back, all sorted")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !box.visible)
+            compare(child("taskNote", form).text, "Called back, all sorted")
+        }
+    }
+
     // A click on the form's own row closes the form rather than open it again; the draft stays.
     function test_clickOnItsRowCloses() {
         const shown = showHistory(2)
