@@ -8,15 +8,16 @@ import Styles
 import zov.utility
 
 // The "Handle Call" follow-up of a missed call: who handles it, a note, and the status buttons.
-// Read-only while another user handles the call, showing that user's note. It pops up under the row it was opened for, or
-// over it where the window has no room below, and always inside the window, so the note, the
-// status and Save show whole however little of a list the row's pane leaves; calls landing
-// above its row shift the list by as much, so the row stays in sight, and the form closes once
-// the user scrolls the row out of sight. A note typed and not sent stays with its call in the
-// queues manager, as does a note the service refused, and shows when the form opens for that
-// call, whatever screens were shown meanwhile. While the form has the focus the window's
-// shortcuts wait, except the call keys (answer, hang up, hold, transfer); one click on anything
-// beside it both closes it and reaches what was clicked.
+// Read-only while another user handles the call, showing that user's note. It pops up under
+// the row it was opened for, or over it where the window has no room below, and always inside
+// the window, so the note, the status and Save show whole however little of a list the row's
+// pane leaves; calls landing above its row shift the list by as much, so the row stays in
+// sight, and the form closes once the user scrolls the row out of sight. A note typed and not
+// sent stays with its call in the queues manager, as does a note the service refused, and
+// shows when the form opens for that call, whatever screens were shown meanwhile. While the
+// form has the focus the window's shortcuts that would act away from it (other screens, lists
+// or panes) wait; the call keys (answer, hang up, hold, transfer) and every other key work as
+// ever. One click on anything beside it both closes it and reaches what was clicked.
 QQC.Popup {
     id: root
 
@@ -35,26 +36,45 @@ QQC.Popup {
     // Keeps the notes typed and not sent (or refused by the service), by the id of their call.
     readonly property var drafts: ZOVApplication.modules.queues
     // The user's shortcuts that act on calls: they reach the window while the form has the
-    // focus; the window's other shortcuts wait.
+    // focus, also once the user changed them.
     readonly property var callShortcutIds: ["answerIncomingCall", "hangupCall", "toggleHoldCall",
                                             "directTransfer", "attendedTransfer",
                                             "transferToSelectedContact"]
-    // The key with a modifier held back last from the window's shortcuts: the note does not
-    // type it either (Alt and a digit would type the digit).
+    // The window's shortcuts that would act away from the form: they wait while the form has
+    // the focus. The side menu's Alt+1..9, the lists' Ctrl+1..4 and the selected contact's
+    // mail and chat keys are the window's own; the search and contact keys are the user's.
+    readonly property var heldSequences: {
+        const sequences = ["Ctrl+E", "Ctrl+Return", "Ctrl+Enter"]
+        for (let digit = 1; digit <= 9; ++digit)
+            sequences.push("Alt+" + digit)
+        for (let digit = 1; digit <= 4; ++digit)
+            sequences.push("Ctrl+" + digit)
+        return sequences
+    }
+    readonly property var heldShortcutIds: ["searchFieldActivate", "switchToContactInfo"]
+    // The key held back last from the window's shortcuts: the note does not type it either
+    // (Alt and a digit would type the digit).
     property var heldKey: null
     function theme() { return CurrentStyle.object }
 
-    function isCallKey(event) {
+    // The key of `event` as the user's shortcuts write it (a keypad key as its main key, as
+    // the window's shortcuts take it).
+    function sequenceOf(event) {
+        return ZOVUtility.inputKeyToShortcutSequence(event.key,
+                                                     event.modifiers & ~Qt.KeypadModifier)
+    }
+
+    // `sequence` is one of the user's shortcuts `ids`, as the settings hold them now.
+    function isUsersKey(sequence, ids) {
         const user = ZOVApplication.settings.selectedUserShared
-        if (!user)
-            return false
-        const sequence = ZOVUtility.inputKeyToShortcutSequence(event.key, event.modifiers)
-        for (const id of callShortcutIds) {
+        return !!user && ids.some(id => {
             const shortcut = user.findShortcut(id)
-            if (shortcut && shortcut.sequence === sequence)
-                return true
-        }
-        return false
+            return !!shortcut && shortcut.sequence === sequence
+        })
+    }
+
+    function isHeldKey(sequence) {
+        return heldSequences.includes(sequence) || isUsersKey(sequence, heldShortcutIds)
     }
 
     // Opens the form for `historyRow`, shown by `shownBy`; the form open for another call keeps
@@ -181,8 +201,10 @@ QQC.Popup {
 
     background: PopupBackground {}
 
-    // The form's one item: the popup takes its size. Escape closes the form; the other keys wait
-    // for the form rather than reach the window's shortcuts, but for the call keys.
+    // The form's one item: the popup takes its size. Escape closes the form, and the window's
+    // shortcuts that would act away from it wait; every other key reaches the note (typed
+    // characters, AltGr and Option ones too, and the note's editing keys) or the window's call
+    // keys.
     ColumnLayout {
         id: content
 
@@ -191,12 +213,20 @@ QQC.Popup {
         Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("Handle Call")
         Keys.onShortcutOverride: event => {
-            event.accepted = !root.isCallKey(event)
-            const chord = event.modifiers & (Qt.AltModifier | Qt.ControlModifier | Qt.MetaModifier)
-            root.heldKey = event.accepted && chord ? { "key": event.key, "modifiers": event.modifiers }
-                                                   : null
+            const held = root.isHeldKey(root.sequenceOf(event))
+            event.accepted = held || event.key === Qt.Key_Escape
+            root.heldKey = held ? { "key": event.key, "modifiers": event.modifiers } : null
         }
         Keys.onEscapePressed: root.close()
+        // A call key that nothing in the form used and the window's shortcut did not take (the
+        // user changed it since the window was made) goes to the user's shortcuts, as from any
+        // text field.
+        Keys.onPressed: event => {
+            const sequence = root.sequenceOf(event)
+            const user = ZOVApplication.settings.selectedUserShared
+            event.accepted = root.isUsersKey(sequence, root.callShortcutIds)
+                             && user.processTextInputSequence(sequence)
+        }
 
         Text {
             objectName: "taskTitle"

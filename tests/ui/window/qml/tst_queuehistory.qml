@@ -397,7 +397,8 @@ WindowTestCase {
             opened = openForm(shown.module, 1)
         const form = opened.form.contentItem
         verify(opened.form.readOnly)
-        verify(child("taskTitle", form).text.includes("Handled by Jonas"), child("taskTitle", form).text)
+        const title = child("taskTitle", form).text
+        verify(title.includes("Handled by Jonas"), title)
         compare(child("taskNote", form).text, "Called back, all sorted")
         compare(app.modules.queues.noteDraft("r1"), undefined)
         if (data.left === "save") {
@@ -548,6 +549,46 @@ WindowTestCase {
         compare(windowTestSetup.openedLinks().slice(links), [])
         keyClick("b")
         compare(note.text, "ab")
+    }
+
+    // The keys of every keyboard reach the note: a character typed with AltGr (Ctrl+Alt) or
+    // Option (Alt), and the note's own editing chords; a call key the user changed since the
+    // window was made still acts on the calls.
+    function test_noteTakesItsKeys_data() {
+        return [
+            { tag: "AltGr and 2 typing @", key: "@", modifiers: Qt.ControlModifier | Qt.AltModifier,
+              note: "Call at noon@" },
+            { tag: "Option and L typing @", key: "@", modifiers: Qt.AltModifier,
+              note: "Call at noon@" },
+            { tag: "Ctrl+Backspace", key: Qt.Key_Backspace, modifiers: Qt.ControlModifier,
+              note: "Call at " },
+            { tag: "Ctrl+Delete at the start", key: Qt.Key_Delete, modifiers: Qt.ControlModifier,
+              fromStart: true, note: "at noon" },
+            { tag: "a changed hang-up key", key: Qt.Key_K,
+              modifiers: Qt.ControlModifier | Qt.ShiftModifier, hangUpKey: "Ctrl+Shift+K",
+              note: "Call at noon", invoked: ["calls.hangupFirst"] }
+        ]
+    }
+
+    function test_noteTakesItsKeys(data) {
+        const shown = showHistory(2)
+        const opened = openForm(shown.module, 1)
+        const note = child("taskNote", opened.form.contentItem)
+        for (const key of "Call at noon")
+            keyClick(key)
+        if (data.fromStart)
+            note.cursorPosition = 0
+        const hangUp = app.sharedAnna.findShortcut("hangupCall")
+        const usual = hangUp.sequence
+        if (data.hangUpKey)
+            hangUp.setNewSequence(data.hangUpKey)
+        const made = invocations.length
+        keyClick(data.key, data.modifiers)
+        hangUp.setNewSequence(usual)
+        compare(note.text, data.note)
+        compare(invocations.slice(made).map(entry => entry.name), data.invoked || [])
+        verify(opened.form.opened)
+        verify(note.activeFocus, "the focus is on " + window.activeFocusItem)
     }
 
     // Calls landing above a low row while its note is typed: the list keeps the row where it
