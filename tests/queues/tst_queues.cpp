@@ -316,6 +316,9 @@ private slots:
         QSignalSpy reloaded(&manager, &zov::queues::queueCreated);
         manager.init(); // the feed reconnected
         QTRY_COMPARE(reloaded.size(), 3);
+        // The reloaded queues' history pages reach the exchange in this case, not in the next
+        // one, which counts them.
+        QTRY_COMPARE(m_rig.exchange.requests("GET", u"/queue/cdr"_s).size(), 6);
         QCOMPARE(manager.noteDraft(u"r1"_s), QVariant(u"Call at noon"_s));
         // An emptied note is a note too: the saved one is not shown instead.
         QCOMPARE(manager.noteDraft(u"r2"_s), QVariant(QString()));
