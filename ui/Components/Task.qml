@@ -53,7 +53,7 @@ QQC.Popup {
     }
     readonly property var heldShortcutIds: ["searchFieldActivate", "switchToContactInfo"]
     // The key held back last from the window's shortcuts: the note does not type it either
-    // (Alt and a digit would type the digit).
+    // (Alt and a digit would type the digit), unless it is a character of the keyboard's layout.
     property var heldKey: null
     function theme() { return CurrentStyle.object }
 
@@ -75,6 +75,14 @@ QQC.Popup {
 
     function isHeldKey(sequence) {
         return heldSequences.includes(sequence) || isUsersKey(sequence, heldShortcutIds)
+    }
+
+    // The keyboard's layout types a character of its own with the chord (Option and 5 typing
+    // "[" on a German Mac), not the key's (Alt and 2 typing "2") nor a control character.
+    function typesLayoutCharacter(event) {
+        const text = event.text
+        return text.length === 1 && text >= " " && text !== "\x7f"
+               && text.toUpperCase() !== String.fromCharCode(event.key)
     }
 
     // Opens the form for `historyRow`, shown by `shownBy`; the form open for another call keeps
@@ -215,7 +223,8 @@ QQC.Popup {
         Keys.onShortcutOverride: event => {
             const held = root.isHeldKey(root.sequenceOf(event))
             event.accepted = held || event.key === Qt.Key_Escape
-            root.heldKey = held ? { "key": event.key, "modifiers": event.modifiers } : null
+            root.heldKey = held && !root.typesLayoutCharacter(event)
+                ? { "key": event.key, "modifiers": event.modifiers } : null
         }
         Keys.onEscapePressed: root.close()
         // A call key that nothing in the form used and the window's shortcut did not take (the

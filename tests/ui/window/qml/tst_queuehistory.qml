@@ -551,15 +551,19 @@ WindowTestCase {
         compare(note.text, "ab")
     }
 
-    // The keys of every keyboard reach the note: a character typed with AltGr (Ctrl+Alt) or
-    // Option (Alt), and the note's own editing chords; a call key the user changed since the
-    // window was made still acts on the calls.
+    // The keys of every keyboard reach the note, and only the note: a character typed with
+    // AltGr (Ctrl+Alt) or Option (Alt), also on a chord of the window's, and the note's own
+    // editing chords; a call key the user changed since the window was made still acts on the
+    // calls.
     function test_noteTakesItsKeys_data() {
         return [
             { tag: "AltGr and 2 typing @", key: "@", modifiers: Qt.ControlModifier | Qt.AltModifier,
               note: "Call at noon@" },
             { tag: "Option and L typing @", key: "@", modifiers: Qt.AltModifier,
               note: "Call at noon@" },
+            // A German Mac: on a chord of the side menu's.
+            { tag: "Option and 5 typing [", key: Qt.Key_5, modifiers: Qt.AltModifier, text: "[",
+              note: "Call at noon[" },
             { tag: "Ctrl+Backspace", key: Qt.Key_Backspace, modifiers: Qt.ControlModifier,
               note: "Call at " },
             { tag: "Ctrl+Delete at the start", key: Qt.Key_Delete, modifiers: Qt.ControlModifier,
@@ -583,10 +587,14 @@ WindowTestCase {
         if (data.hangUpKey)
             hangUp.setNewSequence(data.hangUpKey)
         const made = invocations.length
-        keyClick(data.key, data.modifiers)
+        if (data.text)
+            windowTestSetup.keyClickTyping(window, data.key, data.modifiers, data.text)
+        else
+            keyClick(data.key, data.modifiers)
         hangUp.setNewSequence(usual)
         compare(note.text, data.note)
         compare(invocations.slice(made).map(entry => entry.name), data.invoked || [])
+        compare(child("moduleArea", shown.dashboard).item, shown.module)
         verify(opened.form.opened)
         verify(note.activeFocus, "the focus is on " + window.activeFocusItem)
     }

@@ -23,6 +23,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTest>
 
 namespace {
 
@@ -145,6 +146,12 @@ void windowTestSetup::addEarlierCalls(QObject *call, const QVariantList &rows)
         history.append(earlier);
     }
     made->history()->insert(made->history()->count(), history);
+}
+
+void windowTestSetup::keyClickTyping(QWindow *window, int key, int modifiers, const QString &text)
+{
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
 }
 
 void windowTestSetup::catchLinks()

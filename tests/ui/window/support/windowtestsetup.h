@@ -13,6 +13,7 @@ class listItem;
 }
 
 class QQmlEngine;
+class QWindow;
 
 // Prepares an engine for the main window with a stand-in application object
 // (support/AppStandIn.qml): the component setup of the other QML tests, the enumerations and
@@ -43,6 +44,10 @@ public:
     // Earlier calls with a call's party, each a row of the service's answer ("src", "dst",
     // "direction", "calldate", ...), in the call's history as its party's colleagues saw them.
     Q_INVOKABLE void addEarlierCalls(QObject *call, const QVariantList &rows);
+
+    // A key click on `window` whose text is what the keyboard's layout typed (Option and 5
+    // typing "[" on a German Mac), which a test case cannot send: its text is the key's own.
+    Q_INVOKABLE void keyClickTyping(QWindow *window, int key, int modifiers, const QString &text);
 
     // From now on the links that the window hands to the desktop (web, file, share and mail
     // addresses) are taken here in place of the browser, and listed.
