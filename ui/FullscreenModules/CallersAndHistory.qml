@@ -32,6 +32,17 @@ Rectangle {
 
     onHistoryOfChanged: if (historyOf === 1 && registry.allQueuesHistory.count === 0)
                             allCallers.requestNextCdrRows()
+    // The end of a session empties the history of all queues: shown when the next user logs
+    // in, it is asked for again.
+    Connections {
+        target: window
+
+        function onIsAuthorizedChanged() {
+            if (window.isAuthorized && root.historyOf === 1
+                    && root.registry.allQueuesHistory.count === 0)
+                root.allCallers.requestNextCdrRows()
+        }
+    }
 
     ColumnLayout {
         id: layout

@@ -33,6 +33,21 @@ Components.ModuleBackground {
     onChatsShownChanged: if (chatsShown && registry.allQueuesWebchatsHistory.count === 0)
         manager.requestNextWebchatRows()
 
+    // The end of a session empties both lists: the page, still here when the next user logs
+    // in, asks for them again.
+    Connections {
+        target: window
+
+        function onIsAuthorizedChanged() {
+            if (!window.isAuthorized)
+                return
+            if (root.registry.allQueuesHistory.count === 0)
+                root.manager.requestNextCdrRows()
+            if (root.chatsShown && root.registry.allQueuesWebchatsHistory.count === 0)
+                root.manager.requestNextWebchatRows()
+        }
+    }
+
     content: Component {
         ColumnLayout {
             anchors.fill: parent

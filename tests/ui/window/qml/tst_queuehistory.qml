@@ -551,6 +551,33 @@ WindowTestCase {
         compare(note.text, "ab")
     }
 
+    function test_allQueuesAskedForInTheNextSession_data() {
+        return [
+            { tag: "the all queues page", operator: false },
+            { tag: "the operator's history of all queues", operator: true }
+        ]
+    }
+
+    // A session's end empties the history of all queues: a page that still shows it when the
+    // next user logs in asks for its first page again.
+    function test_allQueuesAskedForInTheNextSession(data) {
+        app.sharedAnna.allCallersAsDefaultView = !data.operator
+        app.sharedAnna.fullscreenMode = data.operator
+        createWindow()
+        logIn()
+        if (data.operator)
+            child("callersAndHistory").historyOf = 1
+        else
+            compare(app.currentModuleObjectName, "allCallers")
+        const asked = () => calls("allCallers.requestNextCdrRows").length
+        tryVerify(() => asked() === 1, 5000, "asked " + asked() + " times")
+        app.modules.auth.status = 0
+        waitForRendering(window.contentItem)
+        compare(asked(), 1)
+        app.modules.auth.status = 1
+        tryVerify(() => asked() === 2, 5000, "asked " + asked() + " times")
+    }
+
     // The keys of every keyboard reach the note, and only the note: a character typed with
     // AltGr (Ctrl+Alt) or Option (Alt), also on a chord of the window's, and the note's own
     // editing chords; a call key the user changed since the window was made still acts on the
