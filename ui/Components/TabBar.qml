@@ -34,9 +34,15 @@ Row {
                 __watchedTabs.push(tab)
                 tab.visibleChanged.connect(layoutTabs)
             }
-            if (i === tabs.length - 1)
+            if (i === tabs.length - 1) {
+                // While the bar is hidden its tabs read invisible, each gets the whole width and
+                // the row, which still places them, puts the last one at the bar's end with no
+                // width; the row then passes it over for good. Shown again, it starts from the
+                // bar's start and the row places it after the others.
+                if (root.visible && tab.visible && tab.x > 0 && tab.x >= root.width)
+                    tab.x = 0
                 tab.width = Qt.binding(() => root.width - tab.x)
-            else
+            } else
                 tab.width = Qt.binding(() => (root.width - (visibleCount - 1) * root.spacing)
                                              / Math.max(visibleCount, 1))
         })

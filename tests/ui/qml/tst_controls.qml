@@ -15,6 +15,26 @@ Item {
         Components.CounterDot {}
     }
     Component {
+        id: hiddenTabBarComponent
+
+        // A bar made on a hidden page, as the queue details' while no queue is selected.
+        Item {
+            property alias bar: bar
+
+            visible: false
+
+            Components.TabBar {
+                id: bar
+
+                width: 120
+                height: 28
+
+                Components.TabButton { text: "Members" }
+                Components.TabButton { text: "History" }
+            }
+        }
+    }
+    Component {
         id: tabBarComponent
 
         Components.TabBar {
@@ -437,6 +457,17 @@ Item {
             tabs[1].visible = true
             tryCompare(tabs[0], "width", 75)
             tryCompare(tabs[3], "width", 75)
+        }
+
+        // The tabs of a bar made while its page hid it share the bar once it shows: the last
+        // one is not left at the bar's end with no width.
+        function test_tabBarMadeHiddenWholeWhenShown() {
+            const holder = createTemporaryObject(hiddenTabBarComponent, page)
+            holder.visible = true
+            const tabs = [holder.bar.children[1], holder.bar.children[2]]
+            tryCompare(tabs[0], "width", 60)
+            tryCompare(tabs[1], "x", 60)
+            compare(tabs[1].width, 60)
         }
 
         function test_textAreaCutsAtLimit() {

@@ -719,4 +719,26 @@ WindowTestCase {
         opened = openForm(module, 0)
         compare(child("taskNote", opened.form.contentItem).text, "Left a message")
     }
+
+    // The queues loaded anew (a reconnection, the order reset) leave no queue selected for a
+    // moment: the details' tabs share the bar again once a queue is, and History opens.
+    function test_tabsWholeAfterAReload() {
+        const shown = showHistory(2)
+        mouseClick(child("membersTab", shown.module))
+        app.models.selectedQueue = null
+        waitForRendering(window.contentItem)
+        app.models.selectedQueue = createTemporaryObject(queueComponent, null, { "name": "Sales" })
+        waitForRendering(window.contentItem)
+        const bar = child("queueDetailsTabs", shown.module)
+        const members = child("membersTab", bar)
+        const history = child("historyTab", bar)
+        for (const tab of [members, history]) {
+            verify(tab.visible, tab.text + " hidden")
+            tryVerify(() => Math.abs(tab.width - bar.width / 2) < 0.5,
+                      5000, tab.text + " is " + tab.width + " of " + bar.width)
+        }
+        fuzzyCompare(history.x, members.width, 0.5)
+        mouseClick(history)
+        tryVerify(() => child("historyListView", shown.module).visible)
+    }
 }
