@@ -40,11 +40,13 @@ QQC.Popup {
     readonly property var callShortcutIds: ["answerIncomingCall", "hangupCall", "toggleHoldCall",
                                             "directTransfer", "attendedTransfer",
                                             "transferToSelectedContact"]
-    // The window's shortcuts that would act away from the form: they wait while the form has
+    // The window's shortcuts that would act away from the form: they wait while the note has
     // the focus. The side menu's Alt+1..9, the lists' Ctrl+1..4 and the selected contact's
     // mail and chat keys are the window's own; the search and contact keys are the user's.
+    // Elsewhere in the form (its buttons, a note another user wrote) every key but the call
+    // keys waits, as nothing there types.
     readonly property var heldSequences: {
-        const sequences = ["Ctrl+E", "Ctrl+Return", "Ctrl+Enter"]
+        const sequences = ["Ctrl+E", "Ctrl+Return", "Ctrl+Enter", "Shift+Return", "Shift+Enter"]
         for (let digit = 1; digit <= 9; ++digit)
             sequences.push("Alt+" + digit)
         for (let digit = 1; digit <= 4; ++digit)
@@ -139,11 +141,16 @@ QQC.Popup {
         view.contentY = Math.max(view.originY, view.contentY + by)
     }
 
-    // Follows the row: under it or over it, and closed once the row is out of its list's sight.
-    // Tells whether the row is in sight.
+    // Follows the row: under it or over it, and closed once the row is out of its list's sight
+    // or hidden (the session ended: the next user at the desk sees nothing of it). Tells whether
+    // the row is in sight.
     function place() {
         if (!rowItem)
             return false
+        if (!rowItem.visible) {
+            close()
+            return false
+        }
         const view = rowItem.ListView.view
         if (view) {
             const inView = rowItem.mapToItem(view, 0, 0, rowItem.width, rowItem.height)
@@ -180,6 +187,7 @@ QQC.Popup {
         target: root.opened ? root.rowItem : null
 
         function onYChanged() { root.follow() }
+        function onVisibleChanged() { root.place() }
         function onWidthChanged() { root.place() }
         function onHeightChanged() { root.place() }
     }
@@ -221,9 +229,11 @@ QQC.Popup {
         Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("Handle Call")
         Keys.onShortcutOverride: event => {
-            const held = root.isHeldKey(root.sequenceOf(event))
+            const sequence = root.sequenceOf(event)
+            const held = note.activeFocus ? root.isHeldKey(sequence)
+                                          : !root.isUsersKey(sequence, root.callShortcutIds)
             event.accepted = held || event.key === Qt.Key_Escape
-            root.heldKey = held && !root.typesLayoutCharacter(event)
+            root.heldKey = held && note.activeFocus && !root.typesLayoutCharacter(event)
                 ? { "key": event.key, "modifiers": event.modifiers } : null
         }
         Keys.onEscapePressed: root.close()

@@ -551,6 +551,86 @@ WindowTestCase {
         compare(note.text, "ab")
     }
 
+    // A contact picked in the contacts list, whose keys call, write and chat.
+    Component {
+        id: pickedContactComponent
+
+        QtObject {
+            property string id: "42_contact"
+            property bool isUser: false
+            property string extension: ""
+            function firstNumber() { return "+46700000001" }
+            function firstMobileNumber() { return "+46700000002" }
+            function firstHomeNumber() { return "+46700000003" }
+            function firstWorkNumber() { return "+46700000004" }
+            function firstEmail() { return "kim@firm.test" }
+        }
+    }
+
+    function test_formHoldsBackContactKeys_data() {
+        const rows = [{ tag: "note: Shift and keypad Enter", where: "note", key: Qt.Key_Enter,
+                        modifiers: Qt.ShiftModifier | Qt.KeypadModifier }]
+        const keys = [
+            { name: "Ctrl+M", key: Qt.Key_M, modifiers: Qt.ControlModifier },
+            { name: "Ctrl+S", key: Qt.Key_S, modifiers: Qt.ControlModifier },
+            { name: "keypad Enter", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier },
+            { name: "Shift+Return", key: Qt.Key_Return, modifiers: Qt.ShiftModifier }
+        ]
+        for (const where of ["a button", "a colleague's note"]) {
+            for (const key of keys) {
+                // Enter on a button presses it.
+                if (where === "a button" && key.name === "keypad Enter")
+                    continue
+                rows.push({ tag: where + ": " + key.name, where: where, key: key.key,
+                            modifiers: key.modifiers })
+            }
+        }
+        return rows
+    }
+
+    // The contacts list's keys (call, SMS, chat with the picked contact) wait while the form has
+    // the focus, in the note, on the form's buttons and in a note another user wrote.
+    function test_formHoldsBackContactKeys(data) {
+        app.models.selectedContact = createTemporaryObject(pickedContactComponent, null)
+        const shown = showHistory(2)
+        child("listSwitcher", shown.dashboard).showTab(0)
+        if (data.where === "a colleague's note") {
+            const row = shown.rows[1]
+            row.handledNote = "Called back"
+            row.handledStatus = "handled"
+            row.handledCreatedBy = "Jonas"
+            row.handledUserId = "12"
+            row.containsHandled = true
+        }
+        const opened = openForm(shown.module, 1)
+        if (data.where === "a button") {
+            keyClick(Qt.Key_Tab)
+            verify(child("taskStatusButton", opened.form.contentItem).activeFocus)
+        }
+        const focused = window.activeFocusItem
+        const made = invocations.length
+        keyClick(data.key, data.modifiers)
+        waitForRendering(window.contentItem)
+        compare(invocations.slice(made).map(entry => entry.name), [])
+        compare(child("moduleArea", shown.dashboard).item, shown.module)
+        verify(opened.form.opened)
+        verify(window.activeFocusItem === focused, "the focus is on " + window.activeFocusItem)
+    }
+
+    // The session ends with the form open and a note typed: the form goes with the session's
+    // screens and the next user at the desk does not find it.
+    function test_formClosesWithTheSession() {
+        const shown = showHistory(2)
+        const opened = openForm(shown.module, 1)
+        for (const key of "Secret of Anna")
+            keyClick(key)
+        app.modules.auth.status = 0
+        tryVerify(() => !opened.form.visible)
+        app.modules.auth.status = 1
+        waitForRendering(window.contentItem)
+        verify(!opened.form.visible)
+    }
+
     function test_allQueuesAskedForInTheNextSession_data() {
         return [
             { tag: "the all queues page", operator: false },
