@@ -81,8 +81,8 @@ public:
     void checkLastMessage(const QSharedPointer<zov::chat> &room);
 
     // Keeps `text` for the input of room `roomId` until it takes it (takeUnsent), after what
-    // already waits there; what the input held when it left the room. An empty text, or no
-    // room, keeps nothing; returns whether the text was kept.
+    // already waits there; what the input held when it left the room or took a message to
+    // edit. An empty text, or no room, keeps nothing; returns whether the text was kept.
     Q_INVOKABLE bool holdUnsent(const QString &roomId, const QString &text);
     // The text of the room's refused messages and edits, and what its input held, taken once
     // for its input as a new message's text; empty when nothing waits.

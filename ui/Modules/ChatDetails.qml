@@ -374,12 +374,18 @@ Components.ModuleBackground {
                         botRoom: root.botRoom
                         onRemoveRequested: id => ZOVApplication.modules.chats.qmlRemoveMessage(id)
                         onEditRequested: (id, content) => {
+                            // What the user was writing waits, as for another room, and comes
+                            // back when the edit ends.
+                            const typed = root.editMessage ? "" : input.text
                             root.editMessage = true
                             root.messageId = id
+                            ZOVApplication.modules.chats.holdUnsent(root.inputRoomId, typed)
                             input.text = content
                             // As the field holds it: it turns line ends and some spaces into
                             // its own.
                             root.editedContent = input.text
+                            // Words typed on extend the message.
+                            input.field.cursorPosition = input.text.length
                             input.focusField()
                         }
                     }

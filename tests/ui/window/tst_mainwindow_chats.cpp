@@ -31,6 +31,28 @@ private:
         return opened ? shown : nullptr;
     }
 
+    // Starts the edit of message `messageId` of `room` from its row in the chat view, as its
+    // menu's "Edit" does, with `content` as the message's text; false when the row was not
+    // found or the input holds nothing.
+    bool startEdit(QQuickItem *details, const QSharedPointer<zov::chat> &room,
+                   const QString &messageId, const QString &content)
+    {
+        QQuickItem *row = nullptr;
+        const auto message = room->messages()->find(messageId);
+        QQuickItem *field = find(u"messageField"_qs, details);
+        const bool shown = QTest::qWaitFor([&] {
+            for (int index = 0; index < 3 && !row; ++index) {
+                QQuickItem *candidate = find(u"message_%1"_qs.arg(index), details);
+                if (candidate && candidate->property("listItem").value<QObject *>() == message.data())
+                    row = candidate;
+            }
+            return row != nullptr;
+        });
+        return shown && QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, messageId),
+                                                  Q_ARG(QString, content)) &&
+               QTest::qWaitFor([&] { return !field->property("text").toString().isEmpty(); });
+    }
+
     // Where the list puts a row of its own, in the list's coordinates, or, with `drawn`, where
     // the row is drawn (a row that slides to its place is drawn elsewhere meanwhile).
     static QRectF placeOf(const QQuickItem *row, const QQuickItem *view, bool drawn = false)
@@ -336,20 +358,7 @@ private slots:
         QTRY_COMPARE(newest(), u"Meet at five"_qs);
         const QString edited = r1->messages()->at(0)->id();
         const auto startEdit = [&](const QString &content = u"Meet at five"_qs) {
-            QQuickItem *row = nullptr;
-            const auto message = r1->messages()->find(edited);
-            const bool shown = QTest::qWaitFor([&] {
-                for (int index = 0; index < 3 && !row; ++index) {
-                    QQuickItem *candidate = find(u"message_%1"_qs.arg(index), details);
-                    if (candidate &&
-                        candidate->property("listItem").value<QObject *>() == message.data())
-                        row = candidate;
-                }
-                return row != nullptr;
-            });
-            return shown && QMetaObject::invokeMethod(row, "editRequested", Q_ARG(QString, edited),
-                                                      Q_ARG(QString, content)) &&
-                   QTest::qWaitFor([&] { return !textOf().isEmpty(); });
+            return this->startEdit(details, r1, edited, content);
         };
 
         // Left unchanged, also where the field holds the text in its own way (line ends written
@@ -408,6 +417,57 @@ private slots:
         restore.dismiss();
         assistant(2);
         QTRY_VERIFY(m_app.models()->selectedChat() && m_app.models()->selectedChat()->isBot());
+    }
+
+    // Picking "Edit" while a new message is half typed: the typed text waits and is back in the
+    // box when the edit ends, saved or left with its room; words typed after "Edit" extend the
+    // message.
+    void editKeepsTheTypedText_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("back"); // the box after the edit ended
+        QTest::newRow("edit saved") << true << u"Half typed"_qs;
+        // The changed edit comes back as a new message's text, after what was typed before.
+        QTest::newRow("room left") << false << u"Half typed\nSee you soon, Per"_qs;
+    }
+    void editKeepsTheTypedText()
+    {
+        QFETCH(bool, saved);
+        QFETCH(QString, back);
+        QQuickItem *details = openChat(u"r1"_qs);
+        QVERIFY(details);
+        QQuickItem *field = find(u"messageField"_qs, details);
+        const auto textOf = [field] { return field->property("text").toString(); };
+        const auto r1 = m_app.models()->chats()->find(u"r1"_qs).objectCast<zov::chat>();
+        click(field);
+        typeText(u"See you soon"_qs);
+        press({u"Return"_qs});
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                     u"See you soon"_qs);
+        const QString edited = r1->messages()->at(0)->id();
+        typeText(u"Half typed"_qs);
+        QTRY_COMPARE(textOf(), u"Half typed"_qs);
+
+        QVERIFY(startEdit(details, r1, edited, u"See you soon"_qs));
+        QCOMPARE(textOf(), u"See you soon"_qs);
+        QCOMPARE(field->property("cursorPosition").toInt(), 12);
+        typeText(u", Per"_qs);
+        QTRY_COMPARE(textOf(), u"See you soon, Per"_qs);
+        if (saved) {
+            press({u"Return"_qs});
+            QTRY_COMPARE(r1->messages()->find(edited).objectCast<zov::chatMessage>()->content(),
+                         u"See you soon, Per"_qs);
+        } else {
+            QCOMPARE(openChat(u"r2"_qs), details);
+            QCOMPARE(openChat(u"r1"_qs), details);
+        }
+        QCOMPARE(textOf(), back);
+        QVERIFY(!details->property("editMessage").toBool());
+        // Nothing waits twice: the box is all there is.
+        QCOMPARE(m_app.modules()->chats()->takeUnsent(u"r1"_qs), QString());
+        click(field);
+        press({u"ctrl+a"_qs, u"Delete"_qs});
+        QTRY_COMPARE(textOf(), QString());
     }
 
     // A message the service refuses is told in the window's notice and its text is back in the
