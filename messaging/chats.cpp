@@ -131,6 +131,10 @@ void chats::init()
 
 void chats::takeRooms(const QJsonDocument &reply)
 {
+    // A reload (a token refresh, a reconnection) keeps the room the user has open: the new list's
+    // room of the same id takes its place. None open, or no longer listed: the first room.
+    const auto open = m_registry.selectedChat();
+    const QString openId = open ? open->id() : QString();
     m_registry.setSelectedChat({});
     list *rooms = m_registry.chats();
     rooms->clear();
@@ -146,7 +150,9 @@ void chats::takeRooms(const QJsonDocument &reply)
     // once per reply, never by a connection that would outlive it.
     if (m_startAssistant)
         m_startAssistant();
-    if (rooms->count() > 0)
+    if (const auto kept = openId.isEmpty() ? nullptr : room(openId))
+        m_registry.setSelectedChat(kept);
+    else if (rooms->count() > 0)
         m_registry.setSelectedChat(chatAt(0));
     refreshUnreadChats();
 }
@@ -309,6 +315,8 @@ void chats::stop()
     // The session's token is gone: the service ends the typing of a session that ended.
     m_typingIn.clear();
     emit unsentDropped();
+    // The next session's rooms open at the first, not at the room this one left open.
+    m_registry.setSelectedChat({});
 }
 
 void chats::writtingChanged()

@@ -95,8 +95,8 @@ public:
 public slots:
     // (Re)loads the chat rooms; each run of the session start chain calls it.
     void init();
-    // Drops the answers of the run under way and what the user had not sent: the session has
-    // ended.
+    // Drops the answers of the run under way, what the user had not sent and the open room: the
+    // session has ended.
     void stop();
     void qmlStartChatWithSingleUser(const QString &contactId);
     void qmlStartChatWithUsers(const QJsonArray &usersIds);

@@ -797,6 +797,38 @@ private slots:
         QCOMPARE(m_assistantStarts, before + 1);
         QCOMPARE(m_registry->chats()->count(), 3);
     }
+
+    // A reload of the rooms (a token refresh, a reconnection) keeps the room the user has open:
+    // the new list's room of that id is selected. A room the reply no longer lists, and the
+    // first load of the next session, select the first room.
+    void reloadKeepsTheOpenRoom_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("sessionEnded");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("still listed") << true << false << u"r2"_s;
+        QTest::newRow("no longer listed") << false << false << u"r1"_s;
+        QTest::newRow("next session") << true << true << u"r1"_s;
+    }
+    void reloadKeepsTheOpenRoom()
+    {
+        QFETCH(bool, listed);
+        QFETCH(bool, sessionEnded);
+        QFETCH(QString, selected);
+        const auto open = sharedRoom(u"r2"_s);
+        m_registry->setSelectedChat(open);
+        if (!listed)
+            m_rig.exchange.setReply("GET", u"/user/chat/rooms"_s,
+                                    zov::test::cannedReply::json(QJsonArray{
+                                        m_chats->room(u"r1"_s), m_chats->room(u"r3"_s)}));
+        if (sessionEnded)
+            m_manager->stop();
+        loadRooms();
+        QVERIFY(m_registry->selectedChat());
+        QCOMPARE(m_registry->selectedChat()->id(), selected);
+        QCOMPARE(m_registry->selectedChat(), sharedRoom(selected));
+        QVERIFY(m_registry->selectedChat() != open);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_chats)

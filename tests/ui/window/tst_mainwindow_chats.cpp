@@ -389,7 +389,8 @@ private slots:
         QCOMPARE(m_exchange.requests("PATCH", patch).size(), 0);
         QCOMPARE(textOf(), QString());
 
-        // Without the assistant's room, the reload selects the room it shows, row 0, anew.
+        // A reload of the rooms (here the assistant's permission changed) selects the room shown
+        // anew.
         QVERIFY(startEdit());
         const auto assistant = [this](int permission) {
             m_app.permissions()->parse(
@@ -416,7 +417,8 @@ private slots:
         QCOMPARE(textOf(), QString());
         restore.dismiss();
         assistant(2);
-        QTRY_VERIFY(m_app.models()->selectedChat() && m_app.models()->selectedChat()->isBot());
+        QTRY_VERIFY(rooms->at(0).objectCast<zov::chat>()->isBot());
+        QCOMPARE(m_app.models()->selectedChat(), rooms->find(u"r1"_qs));
     }
 
     // Picking "Edit" while a new message is half typed: the typed text waits and is back in the
@@ -468,6 +470,53 @@ private slots:
         click(field);
         press({u"ctrl+a"_qs, u"Delete"_qs});
         QTRY_COMPARE(textOf(), QString());
+    }
+
+    // A reload of the rooms, which a routine token refresh and every reconnection of the feed
+    // bring, leaves the user in the room shown (not the assistant's room, first in the list):
+    // the box keeps what was typed, and Return posts it to that room.
+    void openRoomOutlivesAReload_data()
+    {
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("token refresh") << true;
+        QTest::newRow("feed reconnection") << false;
+    }
+    void openRoomOutlivesAReload()
+    {
+        QFETCH(bool, refresh);
+        zov::list *rooms = m_app.models()->chats();
+        QVERIFY(rooms->at(0).objectCast<zov::chat>()->isBot());
+        QQuickItem *details = openChat(u"r2"_qs);
+        QVERIFY(details);
+        QQuickItem *field = find(u"messageField"_qs, details);
+        const auto textOf = [field] { return field->property("text").toString(); };
+        click(field);
+        typeText(u"Still here"_qs);
+        QTRY_COMPARE(textOf(), u"Still here"_qs);
+
+        const auto before = rooms->find(u"r2"_qs);
+        if (refresh)
+            m_app.connectionManager()->refreshTokenRequest();
+        else
+            m_exchange.dropFeedConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(rooms->find(u"r2"_qs) && rooms->find(u"r2"_qs) != before &&
+                                     rooms->at(0).objectCast<zov::chat>()->isBot(),
+                                 15000);
+        const auto r2 = rooms->find(u"r2"_qs).objectCast<zov::chat>();
+        QCOMPARE(m_app.models()->selectedChat(), r2);
+        QCOMPARE(details->property("room").value<QObject *>(), r2.data());
+        QCOMPARE(find(u"chatTitle"_qs, details)->property("text").toString(), r2->name());
+        QCOMPARE(textOf(), u"Still here"_qs);
+
+        const QString sent = u"/chat/room/r2/message"_qs;
+        const qsizetype sentBefore = m_exchange.requests("POST", sent).size();
+        click(field);
+        press({u"Return"_qs});
+        QTRY_COMPARE(m_exchange.requests("POST", sent).size(), sentBefore + 1);
+        QCOMPARE(m_exchange.requests("POST", sent).constLast().body, "message=Still%20here");
+        QTRY_COMPARE(r2->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+                     u"Still here"_qs);
+        QCOMPARE(textOf(), QString());
     }
 
     // A message the service refuses is told in the window's notice and its text is back in the
