@@ -418,6 +418,9 @@ private slots:
 
     void logoutAsksFirst()
     {
+        // Run alone, the case has no session to end yet.
+        if (status() != QStringLiteral("Success"))
+            logIn();
         QQuickItem *menu = find(QStringLiteral("sideMenu"));
         click(find(QStringLiteral("ownUserAvatar"), menu));
         click(find(QStringLiteral("logoutButton"), menu));
