@@ -263,7 +263,9 @@ QQC.Popup {
             font.pixelSize: 12
         }
         // The note in a box of the multi-line input's colours, outlined in both styles; the
-        // outline thickens while the note is being typed.
+        // outline thickens while the note is being typed. A note longer than the box scrolls
+        // in it, to the cursor's line as the user types or moves, so the form keeps its height
+        // and its place at the row.
         Rectangle {
             objectName: "taskNoteBox"
             Layout.fillWidth: true
@@ -273,54 +275,75 @@ QQC.Popup {
             border.width: note.activeFocus ? 2 : 1
             border.color: root.theme().defaultMultiLineInput.borderColor
 
-            TextEdit {
-                id: note
+            Flickable {
+                id: noteView
 
-                objectName: "taskNote"
+                objectName: "taskNoteView"
                 anchors.fill: parent
                 anchors.margins: 6
                 clip: true
-                readOnly: root.readOnly
-                wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.PlainText
-                color: root.theme().defaultMultiLineInput.textColor
-                font.family: fontRegular.name
-                font.pixelSize: 12
-                activeFocusOnTab: true
-                Accessible.role: Accessible.EditableText
-                Accessible.name: placeholder.text
-                // Tab and Shift+Tab move on to the buttons, as everywhere else, rather than type.
-                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-                Keys.onPressed: event => {
-                    const held = root.heldKey
-                    root.heldKey = null
-                    event.accepted = held !== null && held.key === event.key
-                                     && held.modifiers === event.modifiers
+                contentHeight: note.height
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                QQC.ScrollIndicator.vertical: ScrollIndicator {}
+
+                function showLine(line) {
+                    if (line.y < contentY)
+                        contentY = line.y
+                    else if (line.y + line.height > contentY + height)
+                        contentY = line.y + line.height - height
                 }
-                onTextChanged: {
-                    if (length > root.noteLimit) {
-                        remove(root.noteLimit, length)
-                        return
+
+                TextEdit {
+                    id: note
+
+                    objectName: "taskNote"
+                    width: noteView.width
+                    // The whole box takes the clicks that place the cursor, however short the note.
+                    height: Math.max(noteView.height, contentHeight)
+                    readOnly: root.readOnly
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    color: root.theme().defaultMultiLineInput.textColor
+                    font.family: fontRegular.name
+                    font.pixelSize: 12
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: placeholder.text
+                    // Tab and Shift+Tab move on to the buttons, as everywhere else, rather than type.
+                    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                    Keys.onPressed: event => {
+                        const held = root.heldKey
+                        root.heldKey = null
+                        event.accepted = held !== null && held.key === event.key
+                                         && held.modifiers === event.modifiers
                     }
-                    // What differs from the saved note is the call's draft.
-                    if (!root.row)
-                        return
-                    if (text === root.row.handledNote)
-                        root.drafts.dropNoteDraft(root.row.id)
-                    else
-                        root.drafts.keepNoteDraft(root.row.id, text)
-                }
+                    onCursorRectangleChanged: noteView.showLine(cursorRectangle)
+                    onTextChanged: {
+                        if (length > root.noteLimit) {
+                            remove(root.noteLimit, length)
+                            return
+                        }
+                        // What differs from the saved note is the call's draft.
+                        if (!root.row)
+                            return
+                        if (text === root.row.handledNote)
+                            root.drafts.dropNoteDraft(root.row.id)
+                        else
+                            root.drafts.keepNoteDraft(root.row.id, text)
+                    }
 
-                Text {
-                    id: placeholder
+                    Text {
+                        id: placeholder
 
-                    visible: note.text === ""
-                    width: parent.width
-                    elide: Text.ElideRight
-                    text: qsTr("Note text (optional), characters limit: %1").arg(root.noteLimit)
-                    color: root.theme().defaultMultiLineInput.placeholderTextColor
-                    font: note.font
+                        visible: note.text === ""
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: qsTr("Note text (optional), characters limit: %1").arg(root.noteLimit)
+                        color: root.theme().defaultMultiLineInput.placeholderTextColor
+                        font: note.font
+                    }
                 }
             }
         }

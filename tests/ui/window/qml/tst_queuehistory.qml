@@ -142,15 +142,16 @@ WindowTestCase {
         return module
     }
 
-    // What of `item` is cut off: by the window's edges, or by an item around it that clips
-    // what it holds (a list, a pane).
-    function cutOff(item) {
-        const at = item.mapToItem(null, 0, 0, item.width, item.height)
+    // What of `item`, or of its `area`, is cut off: by the window's edges, or by an item that
+    // clips what it holds (a list, a pane, a text field).
+    function cutOff(item, area) {
+        const at = area ? item.mapToItem(null, area.x, area.y, area.width, area.height)
+                        : item.mapToItem(null, 0, 0, item.width, item.height)
         const cuts = []
         if (at.x < -0.5 || at.y < -0.5 || at.x + at.width > window.width + 0.5
                 || at.y + at.height > window.height + 0.5)
             cuts.push("the window")
-        for (let outer = item.parent; outer; outer = outer.parent) {
+        for (let outer = item; outer; outer = outer.parent) {
             if (!outer.clip)
                 continue
             const box = outer.mapToItem(null, 0, 0, outer.width, outer.height)
@@ -704,6 +705,37 @@ WindowTestCase {
         compare(child("moduleArea", shown.dashboard).item, shown.module)
         verify(opened.form.opened)
         verify(note.activeFocus, "the focus is on " + window.activeFocusItem)
+    }
+
+    // A note typed to its limit scrolls in its box, and the form stays whole in the window:
+    // the cursor's line is in sight at every key, and Ctrl+Home and Ctrl+End bring the note's
+    // first and last characters into sight.
+    function test_longNoteScrollsToTheCursor() {
+        const shown = showHistory(2)
+        const opened = openForm(shown.module, 1)
+        const form = opened.form.contentItem
+        const note = child("taskNote", form)
+        // What of the line at `position` is cut off (a cursor after a space at the line's end
+        // stands beyond the note's width).
+        const lineCut = position => {
+            const at = note.positionToRectangle(position)
+            return cutOff(note, Qt.rect(0, at.y, note.width, at.height)).join(", ")
+        }
+        const words = "Called back at noon, left a message. "
+        for (let i = 0; i < opened.form.noteLimit; ++i) {
+            keyClick(words[i % words.length])
+            compare(lineCut(note.cursorPosition), "",
+                    "the cursor's line after " + (i + 1) + " characters cut off by")
+        }
+        compare(note.length, opened.form.noteLimit)
+        for (const name of ["taskNoteBox", "taskSaveButton"])
+            compare(cutOff(child(name, form)).join(", "), "", name + " cut off by")
+        keyClick(Qt.Key_Home, Qt.ControlModifier)
+        compare(lineCut(0), "", "the start cut off by")
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        compare(note.cursorPosition, note.length)
+        for (let position = note.length - 3; position <= note.length; ++position)
+            compare(lineCut(position), "", "the end cut off by")
     }
 
     // Calls landing above a low row while its note is typed: the list keeps the row where it
