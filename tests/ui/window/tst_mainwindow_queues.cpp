@@ -108,6 +108,11 @@ private slots:
         setStyle(1);
         shoot(QStringLiteral("queue-history-dark"));
         setStyle(0);
+        // A note typed to its limit scrolls in its box, to its end.
+        const QString note = QStringLiteral("Called back at noon, left a message. ").repeated(7);
+        for (const QChar typed : note.left(255))
+            QTest::keyClick(m_window, typed.toLatin1());
+        shootBoth(QStringLiteral("queue-history-long-note"));
         // The form pops up over the window: Escape closes it before the splitter is dragged.
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!form->property("visible").toBool());
