@@ -375,8 +375,9 @@ Components.ModuleBackground {
                         onRemoveRequested: id => ZOVApplication.modules.chats.qmlRemoveMessage(id)
                         onEditRequested: (id, content) => {
                             // What the user was writing waits, as for another room, and comes
-                            // back when the edit ends.
-                            const typed = root.editMessage ? "" : input.text
+                            // back when the edit ends; so does a changed edit left for this one.
+                            const typed = root.editMessage && input.text === root.editedContent
+                                          ? "" : input.text
                             root.editMessage = true
                             root.messageId = id
                             ZOVApplication.modules.chats.holdUnsent(root.inputRoomId, typed)
@@ -412,12 +413,12 @@ Components.ModuleBackground {
             Connections {
                 target: ZOVApplication.models
                 function onSelectedChatChanged() {
-                    // The name editor belongs to the room it was opened for; closing empties it.
-                    nameEditor.close()
                     // A reload of the rooms selects none, then maybe the same room anew: the
                     // input stays with its room, an edit under way too, until another is shown.
                     if (!root.room || root.room.id === root.inputRoomId)
                         return
+                    // The name editor belongs to the room it was opened for; closing empties it.
+                    nameEditor.close()
                     root.keepInputText()
                     input.text = ""
                     root.showRoomInput()

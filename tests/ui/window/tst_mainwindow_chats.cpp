@@ -422,19 +422,21 @@ private slots:
     }
 
     // Picking "Edit" while a new message is half typed: the typed text waits and is back in the
-    // box when the edit ends, saved or left with its room; words typed after "Edit" extend the
-    // message.
+    // box when the edit ends, saved, left with its room or left for another message's edit;
+    // words typed after "Edit" extend the message.
     void editKeepsTheTypedText_data()
     {
-        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("back"); // the box after the edit ended
-        QTest::newRow("edit saved") << true << u"Half typed"_qs;
+        QTest::newRow("edit saved") << u"saved"_qs << u"Half typed"_qs;
         // The changed edit comes back as a new message's text, after what was typed before.
-        QTest::newRow("room left") << false << u"Half typed\nSee you soon, Per"_qs;
+        QTest::newRow("room left") << u"room left"_qs << u"Half typed\nSee you soon, Per"_qs;
+        QTest::newRow("another message edited")
+            << u"another edit"_qs << u"Half typed\nSee you soon, Per"_qs;
     }
     void editKeepsTheTypedText()
     {
-        QFETCH(bool, saved);
+        QFETCH(QString, end);
         QFETCH(QString, back);
         QQuickItem *details = openChat(u"r1"_qs);
         QVERIFY(details);
@@ -455,13 +457,19 @@ private slots:
         QCOMPARE(field->property("cursorPosition").toInt(), 12);
         typeText(u", Per"_qs);
         QTRY_COMPARE(textOf(), u"See you soon, Per"_qs);
-        if (saved) {
+        if (end == u"saved") {
             press({u"Return"_qs});
             QTRY_COMPARE(r1->messages()->find(edited).objectCast<zov::chatMessage>()->content(),
                          u"See you soon, Per"_qs);
-        } else {
+        } else if (end == u"room left") {
             QCOMPARE(openChat(u"r2"_qs), details);
             QCOMPARE(openChat(u"r1"_qs), details);
+        } else {
+            const auto older = r1->messages()->at(1).objectCast<zov::chatMessage>();
+            QVERIFY(startEdit(details, r1, older->id(), older->content()));
+            QCOMPARE(textOf(), older->content());
+            press({u"Return"_qs});
+            QTRY_VERIFY(!details->property("editMessage").toBool());
         }
         QCOMPARE(textOf(), back);
         QVERIFY(!details->property("editMessage").toBool());
@@ -474,7 +482,8 @@ private slots:
 
     // A reload of the rooms, which a routine token refresh and every reconnection of the feed
     // bring, leaves the user in the room shown (not the assistant's room, first in the list):
-    // the box keeps what was typed, and Return posts it to that room.
+    // the box keeps what was typed, a name being typed for the room stays in its box, and
+    // Return posts the message to that room.
     void openRoomOutlivesAReload_data()
     {
         QTest::addColumn<bool>("refresh");
@@ -486,35 +495,45 @@ private slots:
         QFETCH(bool, refresh);
         zov::list *rooms = m_app.models()->chats();
         QVERIFY(rooms->at(0).objectCast<zov::chat>()->isBot());
-        QQuickItem *details = openChat(u"r2"_qs);
+        QQuickItem *details = openChat(u"r1"_qs);
         QVERIFY(details);
         QQuickItem *field = find(u"messageField"_qs, details);
         const auto textOf = [field] { return field->property("text").toString(); };
         click(field);
         typeText(u"Still here"_qs);
         QTRY_COMPARE(textOf(), u"Still here"_qs);
+        auto *nameEditor = find<QObject>(u"roomNameEditor"_qs, details);
+        QQuickItem *nameLine = find(u"roomNameLine"_qs, details);
+        click(find(u"renameChatButton"_qs, details));
+        QTRY_VERIFY(nameEditor->property("opened").toBool());
+        typeText(u"Night shift"_qs);
+        QTRY_COMPARE(nameLine->property("text").toString(), u"Night shift"_qs);
 
-        const auto before = rooms->find(u"r2"_qs);
+        const auto before = rooms->find(u"r1"_qs);
         if (refresh)
             m_app.connectionManager()->refreshTokenRequest();
         else
             m_exchange.dropFeedConnections();
-        QTRY_VERIFY_WITH_TIMEOUT(rooms->find(u"r2"_qs) && rooms->find(u"r2"_qs) != before &&
+        QTRY_VERIFY_WITH_TIMEOUT(rooms->find(u"r1"_qs) && rooms->find(u"r1"_qs) != before &&
                                      rooms->at(0).objectCast<zov::chat>()->isBot(),
                                  15000);
-        const auto r2 = rooms->find(u"r2"_qs).objectCast<zov::chat>();
-        QCOMPARE(m_app.models()->selectedChat(), r2);
-        QCOMPARE(details->property("room").value<QObject *>(), r2.data());
-        QCOMPARE(find(u"chatTitle"_qs, details)->property("text").toString(), r2->name());
+        const auto r1 = rooms->find(u"r1"_qs).objectCast<zov::chat>();
+        QCOMPARE(m_app.models()->selectedChat(), r1);
+        QCOMPARE(details->property("room").value<QObject *>(), r1.data());
+        QCOMPARE(find(u"chatTitle"_qs, details)->property("text").toString(), r1->name());
         QCOMPARE(textOf(), u"Still here"_qs);
+        QVERIFY(nameEditor->property("opened").toBool());
+        QCOMPARE(nameLine->property("text").toString(), u"Night shift"_qs);
+        press({u"Escape"_qs});
+        QTRY_VERIFY(!nameEditor->property("opened").toBool());
 
-        const QString sent = u"/chat/room/r2/message"_qs;
+        const QString sent = u"/chat/room/r1/message"_qs;
         const qsizetype sentBefore = m_exchange.requests("POST", sent).size();
         click(field);
         press({u"Return"_qs});
         QTRY_COMPARE(m_exchange.requests("POST", sent).size(), sentBefore + 1);
         QCOMPARE(m_exchange.requests("POST", sent).constLast().body, "message=Still%20here");
-        QTRY_COMPARE(r2->messages()->at(0).objectCast<zov::chatMessage>()->content(),
+        QTRY_COMPARE(r1->messages()->at(0).objectCast<zov::chatMessage>()->content(),
                      u"Still here"_qs);
         QCOMPARE(textOf(), QString());
     }
