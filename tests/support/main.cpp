@@ -1,6 +1,7 @@
 // standin-exchange: the stand-in exchange service as a program, serving the demo company for
 // local trials. Point the client at it with the two addresses it prints.
 #include "standincalls.h"
+#include "standinchats.h"
 #include "standindirectory.h"
 #include "standinexchange.h"
 #include "standinhistory.h"
@@ -10,14 +11,42 @@
 #include "standinwebchat.h"
 #include "standinrouting.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QTextStream>
 #include <QTimer>
+
+namespace {
+
+// A bar chart of calls per hour as a PNG picture, for a chat message to link.
+zov::test::cannedReply callsPerHourPicture()
+{
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const int calls[] = {4, 9, 14, 12, 7, 10, 13, 11, 6, 3};
+    for (int hour = 0; hour < 10; ++hour)
+        painter.fillRect(16 + hour * 30, 160 - calls[hour] * 10, 20, calls[hour] * 10,
+                         QColor(0x2C, 0x8A, 0xE0));
+    painter.fillRect(8, 160, 304, 2, Qt::darkGray);
+    painter.end();
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    zov::test::cannedReply reply;
+    reply.headers = {{"Content-Type", "image/png"}};
+    reply.body = png.data();
+    return reply;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -101,6 +130,20 @@ int main(int argc, char *argv[])
                                    {"name", "Web shop"},
                                    {"channels", QJsonObject{{"webchatt", true}}}}});
     webchat.runDemo(QStringLiteral("g1"), std::chrono::seconds(4));
+    // The user's chat rooms with their messages. The first room's owner links a picture on the
+    // stand-in's own address, which only the started stand-in knows.
+    zov::test::standInChats chats(exchange);
+    chats.setOwnUserId(exchange.account().value(u"userId").toVariant().toString());
+    const QJsonArray chatRooms = companyData.value(u"chatRooms").toArray();
+    chats.addRooms(chatRooms);
+    if (!chatRooms.isEmpty()) {
+        const QString picture = QStringLiteral("/pictures/calls-per-hour.png");
+        exchange.setReply("GET", picture, callsPerHourPicture());
+        const QJsonObject room = chatRooms.first().toObject();
+        chats.post(room.value(u"id").toString(), room.value(u"pbx_user_id").toString(),
+                   QStringLiteral("Calls per hour this week: ") + exchange.apiUrl().toString() +
+                       picture);
+    }
     // A few days of call history with paths and a transcript.
     zov::test::standInHistory history(exchange);
     history.fillDemo(QDateTime::currentDateTime());

@@ -5,6 +5,15 @@
 
 namespace zov::test {
 
+namespace {
+void sortNewestFirst(QList<QJsonObject> &messages)
+{
+    std::sort(messages.begin(), messages.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(u"created").toString() > b.value(u"created").toString();
+    });
+}
+} // namespace
+
 standInChats::standInChats(standInExchange &exchange, QObject *parent)
     : QObject(parent)
     , m_exchange(exchange)
@@ -165,10 +174,25 @@ void standInChats::fillRoom(const QString &roomId, int count, const QDateTime &n
         messages.append(message(roomId, sender, QStringLiteral("Message %1").arg(count - i),
                                 newest.addSecs(-qint64(i) * step)));
     }
-    // Newest first.
-    std::sort(messages.begin(), messages.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(u"created").toString() > b.value(u"created").toString();
-    });
+    sortNewestFirst(messages);
+}
+
+void standInChats::addRooms(const QJsonArray &rooms)
+{
+    for (const QJsonValue &value : rooms) {
+        QJsonObject room = value.toObject();
+        const QString id = room.value(u"id").toString();
+        QList<QJsonObject> &messages = m_messages[id];
+        for (const QJsonValue &one : room.take(u"messages").toArray()) {
+            QJsonObject message = one.toObject();
+            message.insert(u"pbx_chat_room_id", id);
+            messages.append(message);
+        }
+        sortNewestFirst(messages);
+        if (!m_rooms.contains(id))
+            m_roomOrder.append(id);
+        m_rooms.insert(id, room);
+    }
 }
 
 QJsonObject standInChats::post(const QString &roomId, const QString &userId, const QString &text)

@@ -31,6 +31,9 @@ public:
     // A room with its members (pbx user ids) and owner; no messages yet.
     void addRoom(const QString &id, const QString &name, const QStringList &members,
                  const QString &owner = {});
+    // Rooms as the service lists them, each with its "messages" (the service's message objects
+    // without their room, in any order), as a company file keeps them; nothing is pushed.
+    void addRooms(const QJsonArray &rooms);
     // `count` messages from the members in turn, oldest first, `step` seconds apart and ending
     // at `newest`; nothing is pushed.
     void fillRoom(const QString &roomId, int count, const QDateTime &newest, int step = 60);

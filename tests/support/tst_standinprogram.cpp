@@ -1,0 +1,173 @@
+// The stand-in program as scripts/run starts it, with the company file scripts/run gives it: the
+// demo user who logs in finds something on every screen that the program fills from the service.
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+const QString company = QStringLiteral(ZOV_STANDIN_DATA_DIR "/program-company.json");
+
+struct answer
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// The JSON value at `path` ("queues/0/callers": a key, then an index, then a key).
+QJsonValue at(QJsonValue value, const QString &path)
+{
+    for (const QString &step : path.split(u'/', Qt::SkipEmptyParts)) {
+        bool index = false;
+        const int row = step.toInt(&index);
+        value = index ? value.toArray().at(row) : value.toObject().value(step);
+    }
+    return value;
+}
+
+} // namespace
+
+class tst_standinprogram : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProcess m_standIn;
+    QString m_apiUrl;
+    QByteArray m_token;
+    QNetworkAccessManager m_network;
+
+    answer send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body = {})
+    {
+        QNetworkRequest request(
+            QUrl(pathAndQuery.startsWith(u"http") ? pathAndQuery : m_apiUrl + pathAndQuery));
+        if (!body.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              "application/x-www-form-urlencoded");
+        if (!m_token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + m_token);
+        QNetworkReply *reply = m_network.sendCustomRequest(request, verb, body);
+        answer got;
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+            return got;
+        got.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        got.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        got.body = reply->readAll();
+        reply->deleteLater();
+        return got;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_standIn.start(qEnvironmentVariable("ZOV_STANDIN_PROGRAM"),
+                        {QStringLiteral("--company"), company});
+        // The addresses come on the first lines, as scripts/run reads them.
+        QByteArray printed;
+        const QRegularExpression api(QStringLiteral("^ZOV_API_URL=(\\S+)$"),
+                                     QRegularExpression::MultilineOption);
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         printed += m_standIn.readAllStandardOutput();
+                         return api.match(QString::fromUtf8(printed)).hasMatch() ||
+                                m_standIn.state() == QProcess::NotRunning;
+                     },
+                     20000),
+                 "the stand-in printed no address");
+        m_apiUrl = api.match(QString::fromUtf8(printed)).captured(1);
+        QVERIFY2(!m_apiUrl.isEmpty(), m_standIn.readAllStandardError().constData());
+
+        // The demo user logs in with the account that scripts/run prints.
+        QFile file(company);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject account = QJsonDocument::fromJson(file.readAll())["account"].toObject();
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("password"));
+        form.addQueryItem(QStringLiteral("client_id"), QStringLiteral("program"));
+        form.addQueryItem(QStringLiteral("username"), account["username"].toString());
+        form.addQueryItem(QStringLiteral("password"), account["password"].toString());
+        const answer login = send("POST", QStringLiteral("/oauth2/user-credentials"),
+                                  form.toString(QUrl::FullyEncoded).toUtf8());
+        QCOMPARE(login.status, 200);
+        m_token = QJsonDocument::fromJson(login.body)["access_token"].toString().toUtf8();
+        QVERIFY(!m_token.isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        m_standIn.kill();
+        m_standIn.waitForFinished();
+    }
+
+    // The requests of the screens, as the program asks them, and the list each answer must
+    // hold rows in.
+    void screensHaveRows_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("rows");
+        const QString queues = QStringLiteral(
+            "/combifetch?browse_queues[]=access&browse_queues[]=members&browse_queues[]=callers"
+            "&browse_queues[]=webchats&browse_queues[]=tbr");
+        const QString history = QStringLiteral("/queue/cdr?limit=50&limit_from=0&order=DESC");
+        QTest::newRow("queues") << queues << QStringLiteral("queues");
+        QTest::newRow("callers waiting") << queues << QStringLiteral("queues/0/callers");
+        QTest::newRow("all queues' history") << history << QStringLiteral("cdr");
+        QTest::newRow("a queue's history")
+            << QStringLiteral("/queue/cdr?queues[]=q1&limit=50&limit_from=0&order=DESC")
+            << QStringLiteral("cdr");
+        // The rows that open the Handle Call form.
+        QTest::newRow("missed calls to handle")
+            << history + QStringLiteral("&disposition=NOANSWERED&handled_status=new")
+            << QStringLiteral("cdr");
+        QTest::newRow("chat rooms") << QStringLiteral("/user/chat/rooms") << QString();
+        QTest::newRow("a chat room's messages")
+            << QStringLiteral("/chat/room/r1/messages?limit=30&order=DEST&limit_from=0")
+            << QStringLiteral("messages");
+        QTest::newRow("voicemails")
+            << QStringLiteral("/mailbox/m1/voicemail?limit=50&order=DESC&limit_from=0&search=")
+            << QStringLiteral("voicemails");
+    }
+
+    void screensHaveRows()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, rows);
+        const answer got = send("GET", path);
+        QCOMPARE(got.status, 200);
+        const QJsonDocument json = QJsonDocument::fromJson(got.body);
+        const QJsonValue list =
+            at(json.isArray() ? QJsonValue(json.array()) : QJsonValue(json.object()), rows);
+        QVERIFY2(!list.toArray().isEmpty(), got.body.left(300).constData());
+    }
+
+    // A chat message links a picture that the stand-in serves itself, on loopback.
+    void chatPictureIsServed()
+    {
+        const answer page =
+            send("GET", QStringLiteral("/chat/room/r1/messages?limit=30&order=DEST&limit_from=0"));
+        const QRegularExpression link(QStringLiteral("http://\\S+"));
+        QString picture;
+        for (const QJsonValue &message : QJsonDocument::fromJson(page.body)["messages"].toArray()) {
+            const QRegularExpressionMatch found = link.match(message["message"].toString());
+            if (found.hasMatch())
+                picture = found.captured();
+        }
+        QVERIFY2(picture.startsWith(m_apiUrl + u'/'), qPrintable(picture));
+        const answer got = send("GET", picture);
+        QCOMPARE(got.status, 200);
+        QVERIFY(got.contentType.startsWith("image/"));
+        QVERIFY(!QImage::fromData(got.body).isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_standinprogram)
+#include "tst_standinprogram.moc"
