@@ -130,6 +130,17 @@ int main(int argc, char *argv[])
                                    {"name", "Web shop"},
                                    {"channels", QJsonObject{{"webchatt", true}}}}});
     webchat.runDemo(QStringLiteral("g1"), std::chrono::seconds(4));
+    // The finished web chats with what was written in them, in the user's history and in the
+    // support queue's.
+    QJsonArray finishedChats;
+    for (const QJsonValue &value : companyData.value(u"webchatHistory").toArray()) {
+        QJsonObject session = value.toObject();
+        webchat.setHistoryEvents(session.value(u"session_id").toVariant().toString(),
+                                 session.take(u"events").toArray());
+        finishedChats.append(session);
+    }
+    webchat.setHistory(finishedChats);
+    queues.setChatRecords(finishedChats);
     // The user's chat rooms with their messages. The first room's owner links a picture on the
     // stand-in's own address, which only the started stand-in knows.
     zov::test::standInChats chats(exchange);

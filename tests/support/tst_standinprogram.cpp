@@ -132,6 +132,16 @@ private slots:
         QTest::newRow("a chat room's messages")
             << QStringLiteral("/chat/room/r1/messages?limit=30&order=DEST&limit_from=0")
             << QStringLiteral("messages");
+        // The finished web chats of the user's history and of the queue's, and what was written
+        // in one.
+        QTest::newRow("finished web chats")
+            << QStringLiteral("/user/webchat/history?limit=50") << QStringLiteral("items/sessions");
+        QTest::newRow("a queue's finished web chats")
+            << QStringLiteral("/webchat/history?channelIds[]=wc1&limit=50&limit_from=0&order=DESC")
+            << QStringLiteral("sessions");
+        QTest::newRow("a finished web chat's messages")
+            << QStringLiteral("/user/webchat/session/301/history?limit=50&limit_from=0&order=DESC")
+            << QStringLiteral("items/events");
         QTest::newRow("voicemails")
             << QStringLiteral("/mailbox/m1/voicemail?limit=50&order=DESC&limit_from=0&search=")
             << QStringLiteral("voicemails");
