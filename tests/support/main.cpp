@@ -110,6 +110,9 @@ int main(int argc, char *argv[])
     directory.addPeople(120, 400);
     directory.serveAddressBook();
     directory.runPresenceDemo(std::chrono::seconds(2));
+    // The user's calendar entries, which the scheduler shows and changes.
+    directory.serveSchedules();
+    directory.setSchedules(companyData.value(u"schedules").toArray());
     combifetch = directory.combifetch();
     zov::test::standInQueues queues(exchange, combifetch);
     // The support queue also serves the web shop's chat.

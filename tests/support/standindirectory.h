@@ -41,6 +41,8 @@ public:
     // in a profile's calendar (the entry takes that profile and its owner) and removed; each
     // change comes back on the event feed ("UserScheduleCreate", "UserScheduleDelete").
     void serveSchedules();
+    // Calendar entries as the service writes them, in place of those before.
+    void setSchedules(const QJsonArray &schedules) { m_schedules = schedules; }
     // More profiles of colleagues ("pbx_user_id"), listed with their owner's profiles.
     void addProfiles(const QJsonArray &profiles);
     QJsonArray schedules() const { return m_schedules; }

@@ -1,5 +1,6 @@
 // The stand-in program as scripts/run starts it, with the company file scripts/run gives it: the
 // demo user who logs in finds something on every screen that the program fills from the service.
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -142,6 +143,12 @@ private slots:
         QTest::newRow("a finished web chat's messages")
             << QStringLiteral("/user/webchat/session/301/history?limit=50&limit_from=0&order=DESC")
             << QStringLiteral("items/events");
+        // The user's week in the scheduler, this week.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QTest::newRow("the user's schedule")
+            << QStringLiteral("/user/101/profile/schedule?start=%1&end=%2")
+                   .arg(now.addDays(-3).toString(Qt::ISODate), now.addDays(3).toString(Qt::ISODate))
+            << QStringLiteral("schedules");
         QTest::newRow("voicemails")
             << QStringLiteral("/mailbox/m1/voicemail?limit=50&order=DESC&limit_from=0&search=")
             << QStringLiteral("voicemails");
