@@ -166,6 +166,28 @@ private slots:
         QVERIFY2(!list.toArray().isEmpty(), got.body.left(300).constData());
     }
 
+    // A follow-up saved in the Handle Call form of a missed call comes back in the answer and
+    // stays on the call, which the handled filter then lists.
+    void followUpIsKept()
+    {
+        const answer saved = send("PATCH", QStringLiteral("/queue/cdr/handled/cdr12"),
+                                  "note=Called%20back%2C%20all%20good&status=handled"
+                                  "&assigned_pbx_user_id=101");
+        QCOMPARE(saved.status, 200);
+        QCOMPARE(QJsonDocument::fromJson(saved.body)["note"].toString(),
+                 QStringLiteral("Called back, all good"));
+        QCOMPARE(QJsonDocument::fromJson(saved.body)["created_by"].toString(),
+                 QStringLiteral("Anna Berg"));
+        const answer handled = send(
+            "GET", QStringLiteral("/queue/cdr?limit=50&limit_from=0&order=DESC"
+                                  "&disposition=NOANSWERED&handled_status=handled"));
+        QStringList notes;
+        for (const QJsonValue &record : QJsonDocument::fromJson(handled.body)["cdr"].toArray())
+            if (record["id"].toString() == u"cdr12")
+                notes << record["handled"]["note"].toString();
+        QCOMPARE(notes, QStringList{QStringLiteral("Called back, all good")});
+    }
+
     // A chat message links a picture that the stand-in serves itself, on loopback.
     void chatPictureIsServed()
     {
