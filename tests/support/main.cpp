@@ -11,7 +11,6 @@
 #include "standinwebchat.h"
 #include "standinrouting.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -38,13 +37,7 @@ zov::test::cannedReply callsPerHourPicture()
                          QColor(0x2C, 0x8A, 0xE0));
     painter.fillRect(8, 160, 304, 2, Qt::darkGray);
     painter.end();
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    image.save(&png, "PNG");
-    zov::test::cannedReply reply;
-    reply.headers = {{"Content-Type", "image/png"}};
-    reply.body = png.data();
-    return reply;
+    return zov::test::cannedReply::png(image);
 }
 
 } // namespace

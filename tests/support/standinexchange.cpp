@@ -1,9 +1,11 @@
 #include "standinexchange.h"
 
 #include <QAbstractHttpServer>
+#include <QBuffer>
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QImage>
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QTcpSocket>
@@ -82,6 +84,17 @@ cannedReply cannedReply::json(const QJsonValue &body, int status)
     reply.status = status;
     reply.headers = {{"Content-Type", "application/json"}};
     reply.body = compact(body);
+    return reply;
+}
+
+cannedReply cannedReply::png(const QImage &picture)
+{
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    picture.save(&file, "PNG");
+    cannedReply reply;
+    reply.headers = {{"Content-Type", "image/png"}};
+    reply.body = file.data();
     return reply;
 }
 

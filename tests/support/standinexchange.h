@@ -16,6 +16,7 @@
 #include <memory>
 
 class QHttpServerResponder;
+class QImage;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
@@ -58,6 +59,7 @@ struct cannedReply
     kind how = kind::answer;
 
     static cannedReply json(const QJsonValue &body, int status = 200);
+    static cannedReply png(const QImage &picture);
     static cannedReply of(kind how);
 };
 

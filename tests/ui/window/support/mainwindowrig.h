@@ -81,7 +81,6 @@
 #include <QSet>
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,13 +198,7 @@ protected:
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(QColor(0x2C, 0x8A, 0xE0));
-        QBuffer png;
-        png.open(QIODevice::WriteOnly);
-        image.save(&png, "PNG");
-        zov::test::cannedReply picture;
-        picture.headers = {{"Content-Type", "image/png"}};
-        picture.body = png.data();
-        return picture;
+        return zov::test::cannedReply::png(image);
     }
 
     // The texts of the filled text buttons that `view` shows: those drawn in the primary look
