@@ -119,12 +119,12 @@ int main(int argc, char *argv[])
     }
     queues.setQueues(companyQueues);
     queues.setCallRecords(companyData.value(u"queueCallRecords").toArray());
-    // A follow-up saved in the Handle Call form stays on its call, as the service keeps it, and
-    // the answer carries it back.
+    // A follow-up saved in the Handle Call form stays on its call, as the service keeps it; the
+    // answer carries it back, and the feed tells every list that shows the call.
     const QString ownName = exchange.account().value(u"name").toString();
     exchange.setHandler(
         "PATCH", QStringLiteral("/queue/cdr/handled/<arg>"),
-        [&queues, ownName](const zov::test::recordedRequest &request) {
+        [&queues, &exchange, ownName](const zov::test::recordedRequest &request) {
             const QUrlQuery form(QString::fromUtf8(request.body));
             const auto field = [&form](const char *key) {
                 return form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
@@ -145,6 +145,10 @@ int main(int argc, char *argv[])
                 record.insert(u"handled", handled);
                 records.replace(row, record);
                 queues.setCallRecords(records);
+                QJsonObject event = handled;
+                event.insert(u"queue_id", record.value(u"ast_queue_id"));
+                event.insert(u"cdr_queue_id", record.value(u"id"));
+                exchange.pushEvent(QStringLiteral("queue.cdr.handled"), event);
                 return zov::test::cannedReply::json(handled);
             }
             return zov::test::cannedReply::json(QJsonObject{}, 404);

@@ -12,6 +12,10 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebSocket>
+#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -44,6 +48,7 @@ class tst_standinprogram : public QObject
 private:
     QProcess m_standIn;
     QString m_apiUrl;
+    QString m_feedUrl;
     QByteArray m_token;
     QNetworkAccessManager m_network;
 
@@ -70,21 +75,29 @@ private:
 private slots:
     void initTestCase()
     {
+        // The stand-in ends with this test, also when a time-out or a crash ends the test.
+        m_standIn.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_standIn.start(qEnvironmentVariable("ZOV_STANDIN_PROGRAM"),
                         {QStringLiteral("--company"), company});
-        // The addresses come on the first lines, as scripts/run reads them.
+        // The addresses come on the first lines, as scripts/run reads them; the demo user's
+        // line follows them.
         QByteArray printed;
-        const QRegularExpression api(QStringLiteral("^ZOV_API_URL=(\\S+)$"),
-                                     QRegularExpression::MultilineOption);
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          printed += m_standIn.readAllStandardOutput();
-                         return api.match(QString::fromUtf8(printed)).hasMatch() ||
+                         return printed.contains("\ndemo user: ") ||
                                 m_standIn.state() == QProcess::NotRunning;
                      },
                      20000),
                  "the stand-in printed no address");
-        m_apiUrl = api.match(QString::fromUtf8(printed)).captured(1);
+        const auto address = [&printed](const QString &name) {
+            return QRegularExpression(u'^' + name + QStringLiteral("=(\\S+)$"),
+                                      QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(printed))
+                .captured(1);
+        };
+        m_apiUrl = address(QStringLiteral("ZOV_API_URL"));
+        m_feedUrl = address(QStringLiteral("ZOV_FEED_URL"));
         QVERIFY2(!m_apiUrl.isEmpty(), m_standIn.readAllStandardError().constData());
 
         // The demo user logs in with the account that scripts/run prints.
@@ -166,10 +179,18 @@ private slots:
         QVERIFY2(!list.toArray().isEmpty(), got.body.left(300).constData());
     }
 
-    // A follow-up saved in the Handle Call form of a missed call comes back in the answer and
-    // stays on the call, which the handled filter then lists.
+    // A follow-up saved in the Handle Call form of a missed call comes back in the answer, is
+    // told on the feed to every list that shows the call, and stays on the call, which the
+    // handled filter then lists.
     void followUpIsKept()
     {
+        QWebSocket feed;
+        QStringList frames;
+        connect(&feed, &QWebSocket::textMessageReceived, this,
+                [&frames](const QString &frame) { frames << frame; });
+        feed.open(QUrl(m_feedUrl + QStringLiteral("/1/") + QString::fromUtf8(m_token) +
+                       QStringLiteral("/websocket")));
+        QTRY_COMPARE(feed.state(), QAbstractSocket::ConnectedState);
         const answer saved = send("PATCH", QStringLiteral("/queue/cdr/handled/cdr12"),
                                   "note=Called%20back%2C%20all%20good&status=handled"
                                   "&assigned_pbx_user_id=101");
@@ -186,6 +207,10 @@ private slots:
             if (record["id"].toString() == u"cdr12")
                 notes << record["handled"]["note"].toString();
         QCOMPARE(notes, QStringList{QStringLiteral("Called back, all good")});
+        QTRY_VERIFY(std::any_of(frames.cbegin(), frames.cend(), [](const QString &frame) {
+            return frame.contains(u"queue.cdr.handled") && frame.contains(u"cdr12") &&
+                   frame.contains(u"Called back, all good");
+        }));
     }
 
     // A chat message links a picture that the stand-in serves itself, on loopback.
