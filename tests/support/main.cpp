@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QTextStream>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 
@@ -119,40 +118,8 @@ int main(int argc, char *argv[])
     }
     queues.setQueues(companyQueues);
     queues.setCallRecords(companyData.value(u"queueCallRecords").toArray());
-    // A follow-up saved in the Handle Call form stays on its call, as the service keeps it; the
-    // answer carries it back, and the feed tells every list that shows the call.
-    const QString ownName = exchange.account().value(u"name").toString();
-    exchange.setHandler(
-        "PATCH", QStringLiteral("/queue/cdr/handled/<arg>"),
-        [&queues, &exchange, ownName](const zov::test::recordedRequest &request) {
-            const QUrlQuery form(QString::fromUtf8(request.body));
-            const auto field = [&form](const char *key) {
-                return form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
-            };
-            const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
-            QJsonArray records = queues.callRecords();
-            for (int row = 0; row < records.size(); ++row) {
-                QJsonObject record = records.at(row).toObject();
-                if (record.value(u"id").toString() != request.segments().constLast())
-                    continue;
-                const QJsonObject handled{
-                    {"note", field("note")},
-                    {"status", field("status")},
-                    {"pbx_user_id", field("assigned_pbx_user_id")},
-                    {"created_by", ownName},
-                    {"added", record.value(u"handled").toObject().value(u"added").toString(now)},
-                    {"updated", now}};
-                record.insert(u"handled", handled);
-                records.replace(row, record);
-                queues.setCallRecords(records);
-                QJsonObject event = handled;
-                event.insert(u"queue_id", record.value(u"ast_queue_id"));
-                event.insert(u"cdr_queue_id", record.value(u"id"));
-                exchange.pushEvent(QStringLiteral("queue.cdr.handled"), event);
-                return zov::test::cannedReply::json(handled);
-            }
-            return zov::test::cannedReply::json(QJsonObject{}, 404);
-        });
+    // Save, Handled and Unhandled in the Handle Call form, under the demo user's name.
+    queues.serveFollowUps(exchange.account().value(u"name").toString());
     queues.runDemo(std::chrono::seconds(7));
     // The web shop's chat, where a visitor arrives, types and writes every few seconds.
     zov::test::standInWebchat webchat(exchange,

@@ -226,6 +226,39 @@ cannedReply standInQueues::chatRecordPage(const recordedRequest &request) const
         QJsonObject{{"total_session_count", int(m_chatRecords.size())}, {"sessions", page}});
 }
 
+void standInQueues::serveFollowUps(const QString &userName)
+{
+    m_exchange.setHandler(
+        "PATCH", QStringLiteral("/queue/cdr/handled/<arg>"),
+        [this, userName](const recordedRequest &request) {
+            const QUrlQuery form(QString::fromUtf8(request.body));
+            const auto field = [&form](const char *key) {
+                return form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+            };
+            const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+            for (int row = 0; row < m_records.size(); ++row) {
+                QJsonObject record = m_records.at(row).toObject();
+                if (record.value(u"id").toString() != request.segments().constLast())
+                    continue;
+                const QJsonObject handled{
+                    {"note", field("note")},
+                    {"status", field("status")},
+                    {"pbx_user_id", field("assigned_pbx_user_id")},
+                    {"created_by", userName},
+                    {"added", record.value(u"handled").toObject().value(u"added").toString(now)},
+                    {"updated", now}};
+                record.insert(u"handled", handled);
+                m_records.replace(row, record);
+                QJsonObject event = handled;
+                event.insert(u"queue_id", record.value(u"ast_queue_id"));
+                event.insert(u"cdr_queue_id", record.value(u"id"));
+                m_exchange.pushEvent(QStringLiteral("queue.cdr.handled"), event);
+                return cannedReply::json(handled);
+            }
+            return cannedReply::json(QJsonObject{}, 404);
+        });
+}
+
 cannedReply standInQueues::callRecordPage(const recordedRequest &request) const
 {
     const QUrlQuery query(request.query);

@@ -38,6 +38,10 @@ public:
     // The finished web chats of the queues' web-chat channels, newest first, as "/webchat/history"
     // pages them (every channel asked for gets them all).
     void setChatRecords(const QJsonArray &records) { m_chatRecords = records; }
+    // Follow-ups saved from the Handle Call form ("PATCH /queue/cdr/handled/<id>") stay on their
+    // call under `userName`; the answer carries the follow-up back and "queue.cdr.handled" on the
+    // feed tells every list that shows the call. Without it the route answers 404.
+    void serveFollowUps(const QString &userName);
 
     // A caller joins the end of the queue, or leaves it; each pushes the queue's event.
     void callerArrives(const QString &queueId, const QString &callerId, const QString &number);
