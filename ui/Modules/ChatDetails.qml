@@ -85,13 +85,18 @@ Components.ModuleBackground {
     // dropped, or Return would send a copy of the message.
     function keepInputText() {
         const roomId = root.inputRoomId
-        const unchanged = root.editMessage && root.inputItem
-                          && root.inputItem.text === root.editedContent
+        const unchanged = root.editUnchanged()
         root.inputRoomId = ""
         root.editMessage = false
         root.messageId = ""
         if (root.inputItem && roomId !== "" && !unchanged)
             ZOVApplication.modules.chats.holdUnsent(roomId, root.inputItem.text)
+    }
+
+    // An edit under way whose text the user has not changed: it holds nothing to keep.
+    function editUnchanged() {
+        return root.editMessage && root.inputItem !== null
+               && root.inputItem.text === root.editedContent
     }
 
     // The input takes the shown room, and what waits for it.
@@ -376,8 +381,7 @@ Components.ModuleBackground {
                         onEditRequested: (id, content) => {
                             // What the user was writing waits, as for another room, and comes
                             // back when the edit ends; so does a changed edit left for this one.
-                            const typed = root.editMessage && input.text === root.editedContent
-                                          ? "" : input.text
+                            const typed = root.editUnchanged() ? "" : input.text
                             root.editMessage = true
                             root.messageId = id
                             ZOVApplication.modules.chats.holdUnsent(root.inputRoomId, typed)
