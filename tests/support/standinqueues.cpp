@@ -244,6 +244,7 @@ void standInQueues::serveFollowUps(const QString &userName)
                     {"note", field("note")},
                     {"status", field("status")},
                     {"pbx_user_id", field("assigned_pbx_user_id")},
+                    {"assigned_pbx_user_id", field("assigned_pbx_user_id")},
                     {"created_by", userName},
                     {"added", record.value(u"handled").toObject().value(u"added").toString(now)},
                     {"updated", now}};
